@@ -1,0 +1,163 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/async/task.h"
+
+namespace vandrelle {
+
+// Keeps one listener attached; destroying or resetting it detaches.
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  ~Subscription() { reset(); }
+  Subscription(Subscription&& other) noexcept : cancel_(std::move(other.cancel_)) { other.cancel_ = nullptr; }
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      reset();
+      cancel_ = std::move(other.cancel_);
+      other.cancel_ = nullptr;
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+
+  void reset() {
+    if (cancel_) {
+      auto cancel = std::move(cancel_);
+      cancel_ = nullptr;
+      cancel();
+    }
+  }
+  bool active() const { return static_cast<bool>(cancel_); }
+
+ private:
+  std::function<void()> cancel_;
+};
+
+// A source of values over time, delivered on the main loop.
+template <class T>
+class StreamSource {
+ public:
+  using ValueHandler = std::function<void(const T&)>;
+  using ErrorHandler = std::function<void(std::exception_ptr)>;
+  virtual ~StreamSource() = default;
+  virtual Subscription listen(ValueHandler onValue, ErrorHandler onError) = 0;
+};
+
+// A shared handle to a stream. Listeners are called on the main loop only.
+template <class T>
+class Stream {
+ public:
+  using ValueHandler = typename StreamSource<T>::ValueHandler;
+  using ErrorHandler = typename StreamSource<T>::ErrorHandler;
+
+  Stream() = default;
+  explicit Stream(std::shared_ptr<StreamSource<T>> source) : source_(std::move(source)) {}
+
+  Subscription listen(ValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
+    return source_->listen(std::move(onValue), std::move(onError));
+  }
+  explicit operator bool() const { return static_cast<bool>(source_); }
+
+ private:
+  std::shared_ptr<StreamSource<T>> source_;
+};
+
+// A broadcast stream fed by `add`/`addError` from any thread; a new listener
+// first receives the latest value, when there is one.
+//
+// Threads: `add` from any thread (delivery hops through MainLoop::post);
+// listeners run on the main loop.
+template <class T>
+class StreamController : public StreamSource<T>,
+                         public std::enable_shared_from_this<StreamController<T>> {
+ public:
+  using typename StreamSource<T>::ValueHandler;
+  using typename StreamSource<T>::ErrorHandler;
+
+  static std::shared_ptr<StreamController> create() {
+    return std::shared_ptr<StreamController>(new StreamController());
+  }
+
+  Stream<T> stream() { return Stream<T>(this->shared_from_this()); }
+
+  std::optional<T> latest() const {
+    std::lock_guard lock(mutex_);
+    return latest_;
+  }
+
+  void add(T value) {
+    {
+      std::lock_guard lock(mutex_);
+      latest_ = value;
+    }
+    std::weak_ptr<StreamController> weak = this->shared_from_this();
+    MainLoop::post([weak, value = std::move(value)] {
+      if (auto self = weak.lock()) self->deliver([&](Listener& l) { if (l.onValue) l.onValue(value); });
+    });
+  }
+
+  void addError(std::exception_ptr error) {
+    std::weak_ptr<StreamController> weak = this->shared_from_this();
+    MainLoop::post([weak, error] {
+      if (auto self = weak.lock()) self->deliver([&](Listener& l) { if (l.onError) l.onError(error); });
+    });
+  }
+
+  Subscription listen(ValueHandler onValue, ErrorHandler onError) override {
+    auto listener = std::make_shared<Listener>(Listener{std::move(onValue), std::move(onError)});
+    std::optional<T> current;
+    {
+      std::lock_guard lock(mutex_);
+      listeners_.push_back(listener);
+      current = latest_;
+    }
+    if (current) {
+      std::weak_ptr<Listener> weakListener = listener;
+      MainLoop::post([weakListener, value = *current] {
+        if (auto l = weakListener.lock(); l && l->onValue) l->onValue(value);
+      });
+    }
+    std::weak_ptr<StreamController> weak = this->shared_from_this();
+    return Subscription([weak, listener] {
+      if (auto self = weak.lock()) self->remove(listener);
+    });
+  }
+
+ private:
+  struct Listener {
+    ValueHandler onValue;
+    ErrorHandler onError;
+  };
+
+  StreamController() = default;
+
+  template <class F>
+  void deliver(F call) {
+    std::vector<std::shared_ptr<Listener>> snapshot;
+    {
+      std::lock_guard lock(mutex_);
+      snapshot = listeners_;
+    }
+    for (auto& l : snapshot) call(*l);
+  }
+
+  void remove(const std::shared_ptr<Listener>& listener) {
+    std::lock_guard lock(mutex_);
+    std::erase(listeners_, listener);
+  }
+
+  mutable std::mutex mutex_;
+  std::optional<T> latest_;                            // guarded by mutex_
+  std::vector<std::shared_ptr<Listener>> listeners_;  // guarded by mutex_
+};
+
+}  // namespace vandrelle

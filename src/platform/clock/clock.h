@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace vandrelle {
+
+// A local wall-clock time with no zone, as the store keeps dates.
+using LocalDateTime = std::chrono::local_time<std::chrono::microseconds>;
+
+// The process's notion of "now", injectable so that tests fix it.
+//
+// `now()` is the local time in the process's time zone (TZ respected);
+// `setNowForTesting` pins it until `reset`. `utcNow()` follows the same pin.
+//
+// Threads: any; the pinned value is guarded.
+class Clock {
+ public:
+  static LocalDateTime now();
+  static std::chrono::system_clock::time_point utcNow();
+  static void setNowForTesting(LocalDateTime fixed);
+  static void reset();
+
+  // Conversions between local wall time and instants, through the C library's
+  // time-zone rules (mktime/localtime_r). An ambiguous or skipped local time
+  // resolves as mktime does with tm_isdst = -1.
+  static std::chrono::system_clock::time_point toInstant(LocalDateTime local);
+  static LocalDateTime toLocal(std::chrono::system_clock::time_point instant);
+  static std::int64_t toEpochMilliseconds(LocalDateTime local);
+  static LocalDateTime fromEpochMilliseconds(std::int64_t milliseconds);
+};
+
+}  // namespace vandrelle

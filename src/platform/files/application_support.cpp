@@ -1,0 +1,71 @@
+#include "platform/files/application_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+
+namespace vandrelle {
+namespace {
+
+std::mutex idMutex;
+std::string identifier;  // guarded by idMutex
+
+std::filesystem::path dataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) throw std::runtime_error("Cannot find the application-support folder: HOME is not set");
+  return std::filesystem::path(home) / ".local" / "share";
+}
+
+}  // namespace
+
+void setApplicationId(const std::string& value) {
+  std::lock_guard lock(idMutex);
+  identifier = value;
+}
+
+std::string applicationId() {
+  std::lock_guard lock(idMutex);
+  return identifier;
+}
+
+std::filesystem::path executableDirectory() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("Cannot find the executable: " + error.message());
+  return path.parent_path();
+}
+
+std::string executableName() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("Cannot find the executable: " + error.message());
+  return path.filename().string();
+}
+
+std::filesystem::path applicationSupportDirectory() {
+  const auto base = dataHome();
+  const std::string exe = executableName();
+  std::string id = applicationId();
+  if (id.empty()) id = exe;
+  const auto preferred = base / id;
+  std::error_code error;
+  if (std::filesystem::is_directory(preferred, error)) return preferred;
+  const auto legacy = base / exe;
+  if (std::filesystem::is_directory(legacy, error)) return legacy;
+  std::filesystem::create_directories(base, error);
+  if (::mkdir(preferred.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw std::runtime_error("Cannot create the application-support folder " + preferred.string() + ": " +
+                             std::strerror(errno));
+  }
+  ::chmod(preferred.c_str(), 0700);
+  return preferred;
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,163 @@
+#include "platform/sql/sql_connection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/sql/sql_error.h"
+
+namespace vandrelle {
+
+SqlConnection::SqlConnection(Options options) : options_(std::move(options)) {
+  worker_ = std::thread([this] { workLoop(); });
+}
+
+SqlConnection::~SqlConnection() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+}
+
+void SqlConnection::enqueue(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void SqlConnection::workLoop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (jobs_.empty()) break;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    auto openError = ensureOpen();
+    job(openError ? nullptr : session_.get(), openError);
+    if (db_ && !sqlite3_get_autocommit(db_)) {
+      // A job that left a transaction open must not leak it into the next job.
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      pendingChanges_.clear();
+    }
+    publishCommittedChanges();
+  }
+  closeHandle();
+}
+
+std::exception_ptr SqlConnection::ensureOpen() {
+  if (failure_) return failure_;
+  if (db_) return nullptr;
+
+  std::filesystem::path file;
+  try {
+    file = options_.locateFile();
+  } catch (...) {
+    failure_ = std::current_exception();
+    return failure_;
+  }
+
+  try {
+    if (file != ":memory:" && file.has_parent_path()) {
+      std::error_code ignored;
+      std::filesystem::create_directories(file.parent_path(), ignored);
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      sqlite3_close(db);
+      throw SqlError(rc, message + " (" + file.string() + ")");
+    }
+    db_ = db;
+  } catch (...) {
+    return std::current_exception();  // not remembered: the next job tries again
+  }
+
+  ++openCount_;
+  sqlite3_update_hook(db_, &SqlConnection::onUpdate, this);
+  sqlite3_commit_hook(db_, &SqlConnection::onCommit, this);
+  sqlite3_rollback_hook(db_, &SqlConnection::onRollback, this);
+  session_.reset(new SqlSession(*this, db_));
+
+  if (options_.prepare) {
+    try {
+      options_.prepare(*session_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  // What the opening created is not a change that any stream has seen.
+  pendingChanges_.clear();
+  committedChanges_.clear();
+  return failure_;
+}
+
+void SqlConnection::closeHandle() {
+  session_.reset();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void SqlConnection::recordChange(const std::string& table) {
+  if (sqlite3_get_autocommit(db_)) {
+    committedChanges_.insert(table);  // implicit transaction: committed with its statement
+  } else {
+    pendingChanges_.insert(table);
+  }
+}
+
+void SqlConnection::markChanged(const std::string& table) { recordChange(table); }
+
+void SqlConnection::onUpdate(void* self, int, const char*, const char* table, long long) {
+  static_cast<SqlConnection*>(self)->pendingChanges_.insert(table);
+}
+
+int SqlConnection::onCommit(void* self) {
+  auto connection = static_cast<SqlConnection*>(self);
+  connection->committedChanges_.merge(connection->pendingChanges_);
+  connection->pendingChanges_.clear();
+  return 0;
+}
+
+void SqlConnection::onRollback(void* self) { static_cast<SqlConnection*>(self)->pendingChanges_.clear(); }
+
+void SqlConnection::publishCommittedChanges() {
+  if (committedChanges_.empty()) return;
+  std::set<std::string> changed;
+  changed.swap(committedChanges_);
+  std::vector<std::shared_ptr<Watcher>> affected;
+  {
+    std::lock_guard lock(watchersMutex_);
+    std::erase_if(watchers_, [](const std::weak_ptr<Watcher>& w) { return w.expired(); });
+    for (auto& weak : watchers_) {
+      auto watcher = weak.lock();
+      const auto& tables = watcher->tables();
+      if (std::any_of(tables.begin(), tables.end(), [&](const std::string& t) { return changed.count(t); }))
+        affected.push_back(std::move(watcher));
+    }
+  }
+  for (auto& watcher : affected) watcher->tablesChanged();
+}
+
+void SqlConnection::addWatcher(const std::shared_ptr<Watcher>& watcher) {
+  std::lock_guard lock(watchersMutex_);
+  watchers_.push_back(watcher);
+}
+
+void SqlConnection::removeWatcher(const Watcher* watcher) {
+  std::lock_guard lock(watchersMutex_);
+  std::erase_if(watchers_, [&](const std::weak_ptr<Watcher>& w) {
+    auto locked = w.lock();
+    return !locked || locked.get() == watcher;
+  });
+}
+
+}  // namespace vandrelle

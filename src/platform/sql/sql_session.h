@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sql/sql_row.h"
+#include "platform/sql/sql_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vandrelle {
+
+class SqlConnection;
+
+// The worker-side face of a connection, handed to every job. All SQL runs
+// through it: prepared statements (cached by text), bound values, and the
+// transaction scope. Valid only inside the job that received it.
+//
+// Threads: SQL worker only.
+class SqlSession {
+ public:
+  SqlSession(const SqlSession&) = delete;
+  SqlSession(SqlSession&&) = delete;
+  ~SqlSession();
+  SqlSession& operator=(const SqlSession&) = delete;
+
+  // Runs one statement with bound values; returns the number of changed rows.
+  int execute(std::string_view sql, const std::vector<SqlValue>& params = {});
+  // Runs several statements separated by ";" without parameters.
+  void executeScript(std::string_view sql);
+  std::vector<SqlRow> query(std::string_view sql, const std::vector<SqlValue>& params = {});
+  // The first row, or nullopt when there is none.
+  std::optional<SqlRow> queryOne(std::string_view sql, const std::vector<SqlValue>& params = {});
+  // Streams rows to `onRow` without collecting them (for large results).
+  void forEach(std::string_view sql, const std::vector<SqlValue>& params,
+               const std::function<void(const SqlRow&)>& onRow);
+  std::int64_t lastInsertRowId() const;
+
+  // Marks a table as changed by this job, for changes the update hook misses
+  // (a DELETE without WHERE, a DROP TABLE).
+  void markChanged(std::string_view table);
+
+  // Runs `body` inside one transaction. A call inside an open scope joins it;
+  // the outermost scope commits when `body` returns and rolls back every
+  // statement of the scope, nested ones included, when anything throws.
+  template <class F>
+  auto transaction(F&& body) -> decltype(body()) {
+    TransactionScope scope(*this);
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      scope.commit();
+    } else {
+      auto result = body();
+      scope.commit();
+      return result;
+    }
+  }
+
+  bool inTransaction() const { return depth_ > 0; }
+  sqlite3* handle() const { return db_; }
+
+ private:
+  friend class SqlConnection;
+  class TransactionScope {
+   public:
+    explicit TransactionScope(SqlSession& session);
+    ~TransactionScope();
+    void commit();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+   private:
+    SqlSession& session_;
+    bool outermost_;
+    bool committed_ = false;
+  };
+
+  SqlSession(SqlConnection& connection, sqlite3* db) : connection_(connection), db_(db) {}
+
+  // A cached prepared statement, reset and bound with `params`.
+  sqlite3_stmt* prepare(std::string_view sql, const std::vector<SqlValue>& params);
+  template <class OnRow>
+  void step(sqlite3_stmt* statement, std::string_view sql, OnRow&& onRow);
+  [[noreturn]] void fail(std::string_view sql) const;
+
+  SqlConnection& connection_;
+  sqlite3* db_;
+  int depth_ = 0;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace vandrelle {
+
+// A random version-4 UUID in lower-case text form
+// ("3f2b8c1e-9d4a-4c6e-8b1f-2a7d5e9c0b34").
+std::string newUuid();
+
+}  // namespace vandrelle
