@@ -47,5 +47,13 @@ TEST(Task, ValueArrivesOnMainLoop) {
   EXPECT_TRUE(onMain);
 }
 
+TEST(Task, VoidTaskDeliversCompletionAndError) {
+  bool completed = false;
+  runInBackground([] {}).then([&] { completed = true; });
+  ASSERT_TRUE(pumpUntil([&] { return completed; }));
+  auto failing = runInBackground([] { throw std::runtime_error("void boom"); });
+  EXPECT_THROW(failing.wait(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace vandrelle

@@ -23,6 +23,16 @@ namespace detail {
 template <class T>
 using TaskStored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
+// std::function<void(void)> is ill-formed, so the void case is spelled apart.
+template <class T>
+struct TaskValueHandler {
+  using Type = std::function<void(T)>;
+};
+template <>
+struct TaskValueHandler<void> {
+  using Type = std::function<void()>;
+};
+
 // Shared between the producer (any thread) and the consumers.
 template <class T>
 struct TaskState {
@@ -65,8 +75,7 @@ template <class T>
 class Task {
  public:
   using Stored = detail::TaskStored<T>;
-  using ValueHandler = std::conditional_t<std::is_void_v<T>, std::function<void()>,
-                                          std::function<void(T)>>;
+  using ValueHandler = typename detail::TaskValueHandler<T>::Type;
   using ErrorHandler = std::function<void(std::exception_ptr)>;
 
   class Promise {
