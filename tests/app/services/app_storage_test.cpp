@@ -1,0 +1,234 @@
+#include "services/app_storage.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files/application_support.h"
+#include "platform/files/atomic_file.h"
+#include "support/main_loop_pump.h"
+#include "support/temp_data_home.h"
+
+extern char** environ;
+
+namespace vandrelle {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+using testing::pumpWait;
+
+class AppStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AppStorage::resetForTesting(); }
+  void TearDown() override { AppStorage::resetForTesting(); }
+
+  std::filesystem::path file() const { return home_.supportDirectory() / "shared_preferences.json"; }
+  void writeFile(const std::string& text) const {
+    std::ofstream(file()) << text;
+  }
+  nlohmann::ordered_json readFile() const { return nlohmann::ordered_json::parse(readWholeFile(file())); }
+
+  testing::TempDataHome home_;
+};
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
+  return info.st_mode & 0777;
+}
+
+TEST_F(AppStorageTest, BeforeInitReadsGiveNothingAndWritesAreDropped) {
+  writeFile(R"({"flutter.theme_mode":"ThemeMode.dark"})");
+  EXPECT_FALSE(AppStorage::getString("theme_mode"));
+  EXPECT_TRUE(AppStorage::getAllPreferences().empty());
+
+  auto write = AppStorage::setString("sync_paused", "true");
+  EXPECT_TRUE(write.isReady());
+  EXPECT_FALSE(AppStorage::getString("sync_paused"));
+  EXPECT_TRUE(AppStorage::remove("theme_mode").isReady());
+  EXPECT_TRUE(AppStorage::setAllPreferences({{"a", "b"}}).isReady());
+
+  pumpWait(AppStorage::init());
+  EXPECT_EQ("ThemeMode.dark", AppStorage::getString("theme_mode"));
+  EXPECT_FALSE(AppStorage::getString("sync_paused"));
+  EXPECT_FALSE(AppStorage::getString("a"));
+}
+
+TEST_F(AppStorageTest, WriteIsSeenAtOnceAndReachesTheFile) {
+  pumpWait(AppStorage::init());
+  auto write = AppStorage::setString("user_base_currency", "CHF");
+  EXPECT_EQ("CHF", AppStorage::getString("user_base_currency"));
+  pumpWait(write);
+  EXPECT_EQ(nlohmann::ordered_json({{"flutter.user_base_currency", "CHF"}}), readFile());
+
+  AppStorage::resetForTesting();
+  pumpWait(AppStorage::init());
+  EXPECT_EQ("CHF", AppStorage::getString("user_base_currency"));
+}
+
+TEST_F(AppStorageTest, LoadKeepsOnlyPrefixedKeysInFileOrderAndPreservesTheRest) {
+  writeFile(R"({"flutter.b":"1","other":"x","flutter.a":true,"flutter.n":1.5,"flutter.l":[1,"x"]})");
+  pumpWait(AppStorage::init());
+  EXPECT_EQ((Entries{{"b", "1"}, {"a", "true"}, {"n", "1.5"}, {"l", R"([1,"x"])"}}),
+            AppStorage::getAllPreferences());
+  EXPECT_FALSE(AppStorage::getString("other"));
+  EXPECT_EQ("true", AppStorage::getString("a"));
+
+  pumpWait(AppStorage::setString("c", "new"));
+  pumpWait(AppStorage::setString("b", "2"));
+  EXPECT_EQ((Entries{{"b", "2"}, {"a", "true"}, {"n", "1.5"}, {"l", R"([1,"x"])"}, {"c", "new"}}),
+            AppStorage::getAllPreferences());
+  const auto onDisk = readFile();
+  EXPECT_EQ("x", onDisk.at("other"));
+  EXPECT_EQ(true, onDisk.at("flutter.a"));
+  EXPECT_EQ("new", onDisk.at("flutter.c"));
+}
+
+TEST_F(AppStorageTest, SecondInitDoesNotReload) {
+  writeFile(R"({"flutter.k":"first"})");
+  pumpWait(AppStorage::init());
+  writeFile(R"({"flutter.k":"second"})");
+  auto again = AppStorage::init();
+  EXPECT_TRUE(again.isReady());
+  pumpWait(again);
+  EXPECT_EQ("first", AppStorage::getString("k"));
+}
+
+TEST_F(AppStorageTest, ConcurrentFirstCallsShareOneLoad) {
+  writeFile(R"({"flutter.k":"v"})");
+  auto first = AppStorage::init();
+  auto second = AppStorage::init();
+  pumpWait(second);
+  pumpWait(first);
+  EXPECT_EQ("v", AppStorage::getString("k"));
+}
+
+TEST_F(AppStorageTest, CorruptFileFailsInitAndIsLeftAsItIs) {
+  const std::string corrupt = R"({"flutter.k":"trunc)";
+  const std::string notAnObject = R"(["flutter.k"])";
+  for (const auto& text : {corrupt, notAnObject}) {
+    AppStorage::resetForTesting();
+    writeFile(text);
+    try {
+      pumpWait(AppStorage::init());
+      ADD_FAILURE() << "init succeeded on " << text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string::npos, std::string(error.what()).find(file().string())) << error.what();
+    }
+    EXPECT_FALSE(AppStorage::getString("k")) << text;
+    pumpWait(AppStorage::setString("k", "overwritten"));
+    EXPECT_EQ(text, readWholeFile(file()));
+  }
+  // Once the file is mended, a new init loads it.
+  writeFile(R"({"flutter.k":"mended"})");
+  pumpWait(AppStorage::init());
+  EXPECT_EQ("mended", AppStorage::getString("k"));
+}
+
+TEST_F(AppStorageTest, EmptyOrMissingFileIsAnEmptyStore) {
+  pumpWait(AppStorage::init());
+  EXPECT_TRUE(AppStorage::getAllPreferences().empty());
+  AppStorage::resetForTesting();
+  writeFile("");
+  pumpWait(AppStorage::init());
+  EXPECT_TRUE(AppStorage::getAllPreferences().empty());
+}
+
+TEST_F(AppStorageTest, LastOfManyUnawaitedWritesWinsOnDisk) {
+  pumpWait(AppStorage::init());
+  std::vector<Task<void>> writes;
+  for (int i = 0; i < 200; ++i) writes.push_back(AppStorage::setString("counter", std::to_string(i)));
+  EXPECT_EQ("199", AppStorage::getString("counter"));
+  for (const auto& write : writes) pumpWait(write);
+  EXPECT_EQ("199", readFile().at("flutter.counter"));
+}
+
+TEST_F(AppStorageTest, RemoveDeletesInMemoryAndOnDisk) {
+  pumpWait(AppStorage::init());
+  pumpWait(AppStorage::setAllPreferences({{"keep", "1"}, {"drop", "2"}}));
+  auto removal = AppStorage::remove("drop");
+  EXPECT_FALSE(AppStorage::getString("drop"));
+  pumpWait(removal);
+  EXPECT_EQ(nlohmann::ordered_json({{"flutter.keep", "1"}}), readFile());
+  EXPECT_NO_THROW(pumpWait(AppStorage::remove("never_there")));
+}
+
+TEST_F(AppStorageTest, SetAllPreferencesWritesGivenEntriesAndKeepsTheOthers) {
+  writeFile(R"({"flutter.flag":false,"flutter.kept":"yes"})");
+  pumpWait(AppStorage::init());
+  pumpWait(AppStorage::setAllPreferences({}));
+  EXPECT_EQ(R"({"flutter.flag":false,"flutter.kept":"yes"})", readWholeFile(file()));
+
+  // Values read as text are written back as text.
+  pumpWait(AppStorage::setAllPreferences({{"flag", "false"}, {"added", "1"}}));
+  EXPECT_EQ((Entries{{"flag", "false"}, {"kept", "yes"}, {"added", "1"}}), AppStorage::getAllPreferences());
+  EXPECT_EQ("false", readFile().at("flutter.flag"));
+}
+
+TEST_F(AppStorageTest, TextThatIsNotUtf8IsRefusedAndChangesNothing) {
+  pumpWait(AppStorage::init());
+  pumpWait(AppStorage::setString("k", "good"));
+  EXPECT_THROW(pumpWait(AppStorage::setString("k", "\xff\xfe")), std::invalid_argument);
+  EXPECT_EQ("good", AppStorage::getString("k"));
+  pumpWait(AppStorage::setString("other", "still writes"));
+  EXPECT_EQ("good", readFile().at("flutter.k"));
+}
+
+TEST_F(AppStorageTest, FileIsPrivateToTheUser) {
+  pumpWait(AppStorage::init());
+  pumpWait(AppStorage::setString("session", "secret"));
+  EXPECT_EQ(0600u, modeOf(file()));
+  EXPECT_EQ(0700u, modeOf(file().parent_path()));
+}
+
+TEST_F(AppStorageTest, KilledWriterNeverLeavesAPartialFile) {
+  int output[2];
+  ASSERT_EQ(0, ::pipe(output));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  char program[] = PREFERENCE_WRITER_CHILD;
+  // The child names its folder after this identifier, as the test does.
+  char identifier[] = "vandrelle-killed-writer";
+  setApplicationId(identifier);
+  struct ForgetIdentifier {
+    ~ForgetIdentifier() { setApplicationId(""); }
+  } forget;
+  char* arguments[] = {program, identifier, nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(0, ::posix_spawn(&child, program, &actions, nullptr, arguments, environ));
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+
+  char ready[6] = {};
+  ASSERT_EQ(6, ::read(output[0], ready, sizeof ready)) << "the writer never wrote";
+  ::close(output[0]);
+  // Let it rewrite the file many times, then kill it wherever it is.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(0, ::kill(child, SIGKILL));
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  const auto onDisk = readFile();
+  const long round = std::stol(onDisk.at("flutter.counter").get<std::string>());
+  const char letter = static_cast<char>('a' + round % 26);
+  EXPECT_EQ(std::string(256 * 1024, letter), onDisk.at("flutter.payload").get<std::string>());
+  EXPECT_EQ(0600u, modeOf(file()));
+}
+
+}  // namespace
+}  // namespace vandrelle
