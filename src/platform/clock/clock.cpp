@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <mutex>
+#include <thread>
 
 namespace vandrelle {
 namespace {
 
 std::mutex pinMutex;
 std::optional<LocalDateTime> pinned;  // guarded by pinMutex
+std::function<void(std::chrono::microseconds)> sleeper;  // guarded by pinMutex
 
 }  // namespace
 
@@ -63,6 +65,26 @@ void Clock::setNowForTesting(LocalDateTime fixed) {
 void Clock::reset() {
   std::lock_guard lock(pinMutex);
   pinned.reset();
+  sleeper = nullptr;
+}
+
+void Clock::sleepFor(std::chrono::microseconds duration) {
+  std::function<void(std::chrono::microseconds)> installed;
+  {
+    std::lock_guard lock(pinMutex);
+    installed = sleeper;
+  }
+  // Called outside the lock: a test sleeper usually moves the pinned time.
+  if (installed) {
+    installed(duration);
+  } else {
+    std::this_thread::sleep_for(duration);
+  }
+}
+
+void Clock::setSleeperForTesting(std::function<void(std::chrono::microseconds)> newSleeper) {
+  std::lock_guard lock(pinMutex);
+  sleeper = std::move(newSleeper);
 }
 
 std::int64_t Clock::toEpochMilliseconds(LocalDateTime local) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace vandrelle {
@@ -13,14 +14,20 @@ using LocalDateTime = std::chrono::local_time<std::chrono::microseconds>;
 //
 // `now()` is the local time in the process's time zone (TZ respected);
 // `setNowForTesting` pins it until `reset`. `utcNow()` follows the same pin.
+// `sleepFor` blocks the calling thread, unless a test installed a sleeper
+// (which usually records the wait and advances the pinned time instead).
 //
-// Threads: any; the pinned value is guarded.
+// Threads: any; the pinned value and the sleeper are guarded.
 class Clock {
  public:
   static LocalDateTime now();
   static std::chrono::system_clock::time_point utcNow();
   static void setNowForTesting(LocalDateTime fixed);
+  // Clears the pinned time and the sleeper.
   static void reset();
+
+  static void sleepFor(std::chrono::microseconds duration);
+  static void setSleeperForTesting(std::function<void(std::chrono::microseconds)> sleeper);
 
   // Conversions between local wall time and instants, through the C library's
   // time-zone rules (mktime/localtime_r). An ambiguous or skipped local time
