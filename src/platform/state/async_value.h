@@ -1,0 +1,52 @@
+#pragma once
+
+#include <concepts>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace vandrelle {
+
+// The value of a future or stream provider: loading, a value, or an error.
+//
+// A provider that recomputes keeps what it had (value or error) and is marked
+// loading, so a screen can go on showing the previous value meanwhile.
+template <class T>
+class AsyncValue {
+ public:
+  static AsyncValue loading() { return AsyncValue(std::nullopt, nullptr, true); }
+  static AsyncValue data(T value) { return AsyncValue(std::move(value), nullptr, false); }
+  static AsyncValue failure(std::exception_ptr error) { return AsyncValue(std::nullopt, error, false); }
+
+  // The same value and error, marked loading.
+  AsyncValue reloading() const { return AsyncValue(value_, error_, true); }
+  // The error, keeping the value held so far.
+  AsyncValue withError(std::exception_ptr error) const { return AsyncValue(value_, error, false); }
+
+  bool isLoading() const { return loading_; }
+  bool hasValue() const { return value_.has_value(); }
+  bool hasError() const { return error_ != nullptr; }
+  std::exception_ptr error() const { return error_; }
+  const T* valueOrNull() const { return value_ ? &*value_ : nullptr; }
+  const T& value() const {
+    if (!value_) throw std::logic_error("AsyncValue has no value yet");
+    return *value_;
+  }
+
+  friend bool operator==(const AsyncValue& a, const AsyncValue& b)
+    requires std::equality_comparable<T>
+  {
+    return a.loading_ == b.loading_ && a.error_ == b.error_ && a.value_ == b.value_;
+  }
+
+ private:
+  AsyncValue(std::optional<T> value, std::exception_ptr error, bool loading)
+      : value_(std::move(value)), error_(error), loading_(loading) {}
+
+  std::optional<T> value_;
+  std::exception_ptr error_;
+  bool loading_;
+};
+
+}  // namespace vandrelle

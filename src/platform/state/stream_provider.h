@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/async/stream.h"
+#include "platform/state/async_value.h"
+#include "platform/state/provider_container.h"
+
+namespace vandrelle {
+
+// The element of a stream provider: mirrors the latest element of the stream
+// that its `open` function gives. It listens while watched; when the last
+// watcher goes it stops listening (a query stream then stops re-running) and
+// keeps the last value; a new watcher makes it listen again. A read while
+// nobody watches listens until the next element arrives.
+//
+// Streams deliver on the main loop, never inside `listen`.
+template <class T>
+class StreamElement : public ProviderElement<AsyncValue<T>> {
+ public:
+  using Open = std::function<Stream<T>(Ref&)>;
+
+  StreamElement(ProviderContainer& container, Open open)
+      : ProviderElement<AsyncValue<T>>(container), open_(std::move(open)) {}
+
+  bool listening() const { return subscription_.active(); }
+
+ protected:
+  void build() override {
+    const auto& held = this->current();
+    this->setValue(held ? held->reloading() : AsyncValue<T>::loading());
+    subscription_.reset();
+    Ref ref(this->container(), *this);
+    try {
+      stream_ = open_(ref);
+    } catch (...) {
+      stream_ = Stream<T>();
+      this->setValue(this->current()->withError(std::current_exception()));
+      return;
+    }
+    subscribe();
+  }
+
+  void watchersResumed() override {
+    if (!subscription_.active()) subscribe();
+  }
+  void watchersGone() override { subscription_.reset(); }
+
+ private:
+  void subscribe() {
+    if (!stream_) return;
+    std::weak_ptr<ProviderElementBase> weak = this->weak_from_this();
+    subscription_ = stream_.listen(
+        [weak](const T& value) {
+          if (auto alive = weak.lock()) static_cast<StreamElement&>(*alive).receive(AsyncValue<T>::data(value));
+        },
+        [weak](std::exception_ptr error) {
+          if (auto alive = weak.lock()) {
+            auto& self = static_cast<StreamElement&>(*alive);
+            self.receive(self.current()->withError(error));
+          }
+        });
+  }
+
+  void receive(AsyncValue<T> next) {
+    if (this->watcherCount() == 0) subscription_.reset();
+    this->setValue(std::move(next));
+  }
+
+  Open open_;
+  Stream<T> stream_;
+  Subscription subscription_;
+};
+
+// A provider mirroring a stream.
+//   const StreamProvider<int> countProvider([](Ref&) { return connection.watch<int>(...); });
+template <class T>
+class StreamProvider : public SingleProvider<StreamElement<T>> {
+ public:
+  explicit StreamProvider(typename StreamElement<T>::Open open)
+      : SingleProvider<StreamElement<T>>([open = std::move(open)](ProviderContainer& container) {
+          return std::make_shared<StreamElement<T>>(container, open);
+        }) {}
+};
+
+// One stream provider per key value.
+template <class T, class Key>
+class StreamProviderFamily : public ProviderFamily<Key, StreamElement<T>> {
+ public:
+  using Open = std::function<Stream<T>(Ref&, const Key&)>;
+  explicit StreamProviderFamily(Open open)
+      : ProviderFamily<Key, StreamElement<T>>(
+            [open = std::move(open)](ProviderContainer& container, const Key& key) {
+              return std::make_shared<StreamElement<T>>(container, [open, key](Ref& ref) { return open(ref, key); });
+            }) {}
+};
+
+}  // namespace vandrelle
