@@ -1,0 +1,122 @@
+#include "models/recurring_transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/clock/iso_date_time.h"
+
+namespace vandrelle {
+namespace {
+
+// Puts the process in a time zone for the scope, then restores the old one.
+class TimeZoneScope {
+ public:
+  explicit TimeZoneScope(const char* zone) {
+    if (const char* old = std::getenv("TZ")) previous_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZoneScope() {
+    if (previous_) {
+      ::setenv("TZ", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+  TimeZoneScope(const TimeZoneScope&) = delete;
+  TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+RecurringTransaction series(const std::string& frequency) {
+  return RecurringTransaction({.id = "r1",
+                               .accountId = "a1",
+                               .amount = 50,
+                               .description = "Rent",
+                               .category = "Housing and Utilities",
+                               .currency = "EUR",
+                               .frequency = frequency,
+                               .nextDate = localDate(2024, 1, 1),
+                               .isActive = true});
+}
+
+struct OccurrenceCase {
+  const char* frequency;
+  const char* from;
+  const char* expected;
+};
+
+constexpr OccurrenceCase kOccurrenceCases[] = {
+    // Month ends clamp, and the clamped day is carried forward.
+    {"monthly", "2024-01-31T10:30:00.000", "2024-02-29T00:00:00.000"},
+    {"monthly", "2024-02-29T00:00:00.000", "2024-03-29T00:00:00.000"},
+    {"monthly", "2023-01-31T00:00:00.000", "2023-02-28T00:00:00.000"},
+    {"monthly", "2024-03-31T23:59:59.999", "2024-04-30T00:00:00.000"},
+    // Year wrap.
+    {"monthly", "2024-12-15T08:00:00.000", "2025-01-15T00:00:00.000"},
+    {"monthly", "2024-12-31T00:00:00.000", "2025-01-31T00:00:00.000"},
+    // Yearly, from 29 February and from an ordinary day.
+    {"yearly", "2024-02-29T00:00:00.000", "2025-02-28T00:00:00.000"},
+    {"yearly", "2023-06-15T13:00:00.000", "2024-06-15T00:00:00.000"},
+    // Any other frequency text behaves as monthly, letter case included.
+    {"Monthly", "2024-01-31T10:30:00.000", "2024-02-29T00:00:00.000"},
+    {"WEEKLY", "2024-05-10T09:00:00.000", "2024-06-10T00:00:00.000"},
+    {"daily", "2024-12-15T08:00:00.000", "2025-01-15T00:00:00.000"},
+    {"", "2024-05-10T09:00:00.000", "2024-06-10T00:00:00.000"},
+    // Weekly keeps the time of day, except across a daylight-saving change.
+    {"weekly", "2024-01-31T10:30:00.000", "2024-02-07T10:30:00.000"},
+    {"weekly", "2024-12-28T18:00:00.250", "2025-01-04T18:00:00.250"},
+    {"weekly", "2024-03-28T10:00:00.000", "2024-04-04T11:00:00.000"},
+    {"weekly", "2024-10-24T10:00:00.000", "2024-10-31T09:00:00.000"},
+};
+
+TEST(RecurringTransaction, CalculateNextOccurrence) {
+  TimeZoneScope berlin("Europe/Berlin");
+  for (const auto& c : kOccurrenceCases) {
+    const auto from = parseIsoDateTime(c.from);
+    ASSERT_TRUE(from) << c.from;
+    EXPECT_EQ(c.expected, toIsoString(series(c.frequency).calculateNextOccurrence(*from)))
+        << c.frequency << " from " << c.from;
+  }
+}
+
+TEST(RecurringTransaction, MonthlySeriesFromJanuaryThirtyFirstStaysOnTheClampedDay) {
+  const auto monthly = series("monthly");
+  auto date = localDateTime(2024, 1, 31, 10, 30);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    date = monthly.calculateNextOccurrence(date);
+    seen.push_back(toIsoDate(date));
+  }
+  EXPECT_EQ((std::vector<std::string>{"2024-02-29", "2024-03-29", "2024-04-29"}), seen);
+}
+
+TEST(RecurringTransaction, CopyWithChangesOnlyIsActive) {
+  const RecurringTransaction original({.id = "r1",
+                                       .accountId = "a1",
+                                       .amount = 12.5,
+                                       .frequency = "weekly",
+                                       .nextDate = localDate(2024, 5, 1),
+                                       .isActive = true,
+                                       .linkedHoldingId = "h1"});
+  const auto kept = original.copyWith({});
+  EXPECT_TRUE(kept.isActive());
+  EXPECT_EQ("h1", kept.linkedHoldingId());
+  const auto paused = original.copyWith({.isActive = false});
+  EXPECT_FALSE(paused.isActive());
+  EXPECT_EQ("r1", paused.id());
+  EXPECT_EQ(12.5, paused.amount());
+  EXPECT_EQ("weekly", paused.frequency());
+  EXPECT_EQ(localDate(2024, 5, 1), paused.nextDate());
+  EXPECT_EQ("h1", paused.linkedHoldingId());
+}
+
+}  // namespace
+}  // namespace vandrelle
