@@ -7,7 +7,7 @@
 namespace vandrelle::testing {
 
 LocalHttpServer::LocalHttpServer()
-    : server_(std::make_unique<httplib::Server>()), stopping_(std::make_shared<bool>(false)) {
+    : server_(std::make_unique<httplib::Server>()), stopping_(std::make_shared<std::atomic<bool>>(false)) {
   auto route = [this](const httplib::Request& req, httplib::Response& res) {
     RecordedRequest recorded;
     recorded.method = req.method;
@@ -28,14 +28,11 @@ LocalHttpServer::LocalHttpServer()
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
     res.set_content(answer.body, answer.contentType);
   };
-  for (auto method : {"GET", "POST", "PUT", "PATCH", "DELETE"}) {
-    const std::string m = method;
-    if (m == "GET") server_->Get(".*", route);
-    if (m == "POST") server_->Post(".*", route);
-    if (m == "PUT") server_->Put(".*", route);
-    if (m == "PATCH") server_->Patch(".*", route);
-    if (m == "DELETE") server_->Delete(".*", route);
-  }
+  server_->Get(".*", route);
+  server_->Post(".*", route);
+  server_->Put(".*", route);
+  server_->Patch(".*", route);
+  server_->Delete(".*", route);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("Cannot bind a local test server");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

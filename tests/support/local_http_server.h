@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -68,7 +69,7 @@ class LocalHttpServer {
   std::map<std::pair<std::string, std::string>, CannedResponse> routes_;  // guarded by mutex_
   std::vector<std::pair<std::string, Handler>> handlers_;                 // guarded by mutex_
   std::vector<RecordedRequest> log_;                                      // guarded by mutex_
-  std::shared_ptr<bool> stopping_;
+  std::shared_ptr<std::atomic<bool>> stopping_;  // read by the handler threads
 };
 
 }  // namespace vandrelle::testing

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 namespace vandrelle::testing {
 
@@ -15,10 +16,12 @@ bool pumpUntil(const std::function<bool()>& condition,
 void pumpFor(std::chrono::milliseconds duration);
 
 // Waits on a task while keeping the main loop running, so that continuations
-// and stream deliveries happen; returns the task's value or rethrows.
+// and stream deliveries happen; returns the task's value or rethrows. A task
+// still running at the deadline throws std::runtime_error rather than hang.
 template <class TaskType>
 auto pumpWait(const TaskType& task, std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
-  pumpUntil([&] { return task.isReady(); }, deadline);
+  if (!pumpUntil([&] { return task.isReady(); }, deadline))
+    throw std::runtime_error("The task did not finish before the deadline");
   return task.wait();
 }
 

@@ -140,7 +140,9 @@ class Task {
   const Task& then(ValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
     auto deliver = [onValue = std::move(onValue), onError = std::move(onError)](
                        const std::optional<Stored>& value, std::exception_ptr error) {
-      MainLoop::post([onValue, onError, value, error] {
+      // The posted callback owns its copy of the value and hands it over, so a
+      // large result is not copied again on the main loop.
+      MainLoop::post([onValue, onError, value, error]() mutable {
         if (error) {
           if (onError) onError(error);
           return;
@@ -148,7 +150,7 @@ class Task {
         if constexpr (std::is_void_v<T>) {
           if (onValue) onValue();
         } else {
-          if (onValue) onValue(*value);
+          if (onValue) onValue(std::move(*value));
         }
       });
     };

@@ -23,6 +23,13 @@ std::filesystem::path dataHome() {
   return std::filesystem::path(home) / ".local" / "share";
 }
 
+std::filesystem::path executablePath() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("Cannot find the executable: " + error.message());
+  return path;
+}
+
 }  // namespace
 
 void setApplicationId(const std::string& value) {
@@ -35,19 +42,9 @@ std::string applicationId() {
   return identifier;
 }
 
-std::filesystem::path executableDirectory() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw std::runtime_error("Cannot find the executable: " + error.message());
-  return path.parent_path();
-}
+std::filesystem::path executableDirectory() { return executablePath().parent_path(); }
 
-std::string executableName() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw std::runtime_error("Cannot find the executable: " + error.message());
-  return path.filename().string();
-}
+std::string executableName() { return executablePath().filename().string(); }
 
 std::filesystem::path applicationSupportDirectory() {
   const auto base = dataHome();
@@ -60,11 +57,21 @@ std::filesystem::path applicationSupportDirectory() {
   const auto legacy = base / exe;
   if (std::filesystem::is_directory(legacy, error)) return legacy;
   std::filesystem::create_directories(base, error);
-  if (::mkdir(preferred.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw std::runtime_error("Cannot create the application-support folder " + preferred.string() + ": " +
-                             std::strerror(errno));
+  if (::mkdir(preferred.c_str(), 0700) != 0) {
+    const int reason = errno;
+    // Another thread or process may have just made it; anything else in its
+    // place (a file) is not a folder to keep data in.
+    if (reason != EEXIST || !std::filesystem::is_directory(preferred, error)) {
+      throw std::runtime_error("Cannot create the application-support folder " + preferred.string() + ": " +
+                               std::strerror(reason));
+    }
+    return preferred;
   }
-  ::chmod(preferred.c_str(), 0700);
+  // The umask may have taken bits away from 0700.
+  if (::chmod(preferred.c_str(), 0700) != 0) {
+    const int reason = errno;
+    throw std::runtime_error("Cannot set the mode of " + preferred.string() + ": " + std::strerror(reason));
+  }
   return preferred;
 }
 

@@ -33,10 +33,16 @@ namespace vandrelle {
 // failure there is remembered). Jobs issued meanwhile wait for the opening.
 //
 // After each job, the tables changed by what it committed (update hook plus
-// SqlSession::markChanged) make every watching query stream run again.
+// SqlSession::markChanged) make every watching query stream run again. The
+// hook misses a DELETE without WHERE, DROP TABLE and changes to WITHOUT ROWID
+// tables: the job marks those.
+//
+// A job must not wait on another job of the same connection (it would wait
+// for itself); it calls its helpers with the session it was given.
 //
 // Threads: `run` and `watch` from any thread; stream listeners on the main
-// loop. The destructor finishes the queued jobs and joins the worker.
+// loop. The destructor finishes the queued jobs and joins the worker; the
+// connection outlives every stream it made and every subscription to them.
 class SqlConnection {
  public:
   struct Options {
@@ -179,11 +185,16 @@ class SqlConnection::QueryStream : public StreamSource<T>,
       self->queued_ = false;
       return self->query_(session);
     }).then([self](T value) { self->deliver(std::move(value)); },
-            [self](std::exception_ptr error) { self->deliverError(error); });
+            [self](std::exception_ptr error) {
+              // A failed opening skips the job above; without this the
+              // stream would never run again once the file opens.
+              self->queued_ = false;
+              self->deliverError(error);
+            });
   }
 
   void deliver(T value) {
-    latest_ = value;
+    latest_ = std::move(value);
     auto snapshot = listeners_;
     for (auto& l : snapshot)
       if (l->onValue) l->onValue(*latest_);

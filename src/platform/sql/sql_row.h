@@ -25,7 +25,9 @@ class SqlRow {
   bool has(std::string_view column) const;
   bool isNull(std::string_view column) const;
 
-  // Typed reads. An integer column read as real converts; NULL throws
+  // Typed reads. An integer column read as real converts; a real read as an
+  // integer truncates toward zero; text read as a number must be exactly one
+  // number (finite for reals), else std::runtime_error. NULL throws
   // std::runtime_error for the plain forms and gives nullopt for the optional ones.
   std::int64_t integer(std::string_view column) const;
   double real(std::string_view column) const;

@@ -13,24 +13,67 @@ SqlSession::~SqlSession() {
   for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
 }
 
-void SqlSession::fail(std::string_view sql) const {
-  (void)sql;
-  throw SqlError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+void SqlSession::fail() const { throw SqlError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_)); }
+
+// One use of a statement. Whatever happens, the statement is left reset and
+// without bindings (they point at the caller's values, bound without a copy).
+// A statement that is already stepping (the same SQL run again from inside a
+// forEach callback) is not disturbed: this use gets a one-off copy instead.
+class SqlSession::StatementUse {
+ public:
+  StatementUse(SqlSession& session, std::string_view sql) {
+    statement_ = session.statementFor(sql);
+    if (sqlite3_stmt_busy(statement_)) {
+      statement_ = session.compile(sql);
+      owned_ = true;
+    }
+  }
+  ~StatementUse() {
+    if (owned_) {
+      sqlite3_finalize(statement_);
+    } else {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+  bool owned_ = false;
+};
+
+sqlite3_stmt* SqlSession::compile(std::string_view sql) const {
+  sqlite3_stmt* statement = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                         &tail) != SQLITE_OK) {
+    fail();
+  }
+  if (!statement) throw SqlError(SQLITE_MISUSE, "No SQL statement in \"" + std::string(sql) + "\"");
+  // Text after the first statement would otherwise be ignored without a word.
+  const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+  if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+    sqlite3_finalize(statement);
+    throw SqlError(SQLITE_MISUSE, "More than one SQL statement in \"" + std::string(sql) + "\"");
+  }
+  return statement;
 }
 
-sqlite3_stmt* SqlSession::prepare(std::string_view sql, const std::vector<SqlValue>& params) {
-  auto found = statements_.find(std::string(sql));
-  sqlite3_stmt* statement = nullptr;
-  if (found != statements_.end()) {
-    statement = found->second;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  } else {
-    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr) != SQLITE_OK) {
-      fail(sql);
-    }
-    statements_.emplace(std::string(sql), statement);
+sqlite3_stmt* SqlSession::statementFor(std::string_view sql) {
+  if (auto found = statements_.find(sql); found != statements_.end()) return found->second;
+  sqlite3_stmt* statement = compile(sql);
+  statements_.emplace(std::string(sql), statement);
+  return statement;
+}
+
+void SqlSession::bind(sqlite3_stmt* statement, std::string_view sql, const std::vector<SqlValue>& params) const {
+  const auto expected = static_cast<std::size_t>(sqlite3_bind_parameter_count(statement));
+  if (params.size() != expected) {
+    throw SqlError(SQLITE_RANGE, "\"" + std::string(sql) + "\" takes " + std::to_string(expected) +
+                                     " values, not " + std::to_string(params.size()));
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
@@ -41,14 +84,12 @@ sqlite3_stmt* SqlSession::prepare(std::string_view sql, const std::vector<SqlVal
     } else if (auto real = std::get_if<double>(&value)) {
       rc = sqlite3_bind_double(statement, index, *real);
     } else if (auto text = std::get_if<std::string>(&value)) {
-      rc = sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
-                             SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text64(statement, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
     } else {
       rc = sqlite3_bind_null(statement, index);
     }
-    if (rc != SQLITE_OK) fail(sql);
+    if (rc != SQLITE_OK) fail();
   }
-  return statement;
 }
 
 namespace {
@@ -79,15 +120,12 @@ std::shared_ptr<const std::vector<std::string>> columnNames(sqlite3_stmt* statem
 }  // namespace
 
 template <class OnRow>
-void SqlSession::step(sqlite3_stmt* statement, std::string_view sql, OnRow&& onRow) {
+void SqlSession::step(sqlite3_stmt* statement, OnRow&& onRow) {
   std::shared_ptr<const std::vector<std::string>> names;
   for (;;) {
     const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) {
-      sqlite3_reset(statement);
-      fail(sql);
-    }
+    if (rc == SQLITE_DONE) return;
+    if (rc != SQLITE_ROW) fail();
     if (!names) names = columnNames(statement);
     const int count = sqlite3_column_count(statement);
     std::vector<SqlValue> values;
@@ -95,12 +133,12 @@ void SqlSession::step(sqlite3_stmt* statement, std::string_view sql, OnRow&& onR
     for (int i = 0; i < count; ++i) values.push_back(columnValue(statement, i));
     onRow(SqlRow(names, std::move(values)));
   }
-  sqlite3_reset(statement);
 }
 
 int SqlSession::execute(std::string_view sql, const std::vector<SqlValue>& params) {
-  auto statement = prepare(sql, params);
-  step(statement, sql, [](SqlRow&&) {});
+  StatementUse use(*this, sql);
+  bind(use.get(), sql, params);
+  step(use.get(), [](SqlRow&&) {});
   return sqlite3_changes(db_);
 }
 
@@ -116,8 +154,9 @@ void SqlSession::executeScript(std::string_view sql) {
 
 std::vector<SqlRow> SqlSession::query(std::string_view sql, const std::vector<SqlValue>& params) {
   std::vector<SqlRow> rows;
-  auto statement = prepare(sql, params);
-  step(statement, sql, [&](SqlRow&& row) { rows.push_back(std::move(row)); });
+  StatementUse use(*this, sql);
+  bind(use.get(), sql, params);
+  step(use.get(), [&](SqlRow&& row) { rows.push_back(std::move(row)); });
   return rows;
 }
 
@@ -129,8 +168,9 @@ std::optional<SqlRow> SqlSession::queryOne(std::string_view sql, const std::vect
 
 void SqlSession::forEach(std::string_view sql, const std::vector<SqlValue>& params,
                          const std::function<void(const SqlRow&)>& onRow) {
-  auto statement = prepare(sql, params);
-  step(statement, sql, [&](SqlRow&& row) { onRow(row); });
+  StatementUse use(*this, sql);
+  bind(use.get(), sql, params);
+  step(use.get(), [&](SqlRow&& row) { onRow(row); });
 }
 
 std::int64_t SqlSession::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }

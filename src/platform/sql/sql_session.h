@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,8 @@ class SqlSession {
   SqlSession& operator=(const SqlSession&) = delete;
 
   // Runs one statement with bound values; returns the number of changed rows.
+  // Every statement takes exactly one value per parameter; text holding more
+  // than one statement is refused (executeScript runs several).
   int execute(std::string_view sql, const std::vector<SqlValue>& params = {});
   // Runs several statements separated by ";" without parameters.
   void executeScript(std::string_view sql);
@@ -83,16 +87,24 @@ class SqlSession {
 
   SqlSession(SqlConnection& connection, sqlite3* db) : connection_(connection), db_(db) {}
 
-  // A cached prepared statement, reset and bound with `params`.
-  sqlite3_stmt* prepare(std::string_view sql, const std::vector<SqlValue>& params);
+  class StatementUse;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+
+  // The cached statement for `sql`, prepared on first use.
+  sqlite3_stmt* statementFor(std::string_view sql);
+  sqlite3_stmt* compile(std::string_view sql) const;
+  void bind(sqlite3_stmt* statement, std::string_view sql, const std::vector<SqlValue>& params) const;
   template <class OnRow>
-  void step(sqlite3_stmt* statement, std::string_view sql, OnRow&& onRow);
-  [[noreturn]] void fail(std::string_view sql) const;
+  void step(sqlite3_stmt* statement, OnRow&& onRow);
+  [[noreturn]] void fail() const;
 
   SqlConnection& connection_;
   sqlite3* db_;
   int depth_ = 0;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace vandrelle
