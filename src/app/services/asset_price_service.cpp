@@ -344,11 +344,11 @@ Price route(std::string_view ticker, std::string_view assetClass, const Source& 
 
 }  // namespace
 
-std::optional<double> AssetPriceService::lookUpPrice(std::string_view ticker, std::string_view assetClass) {
+std::optional<double> AssetPriceService::getPriceBlocking(std::string_view ticker, std::string_view assetClass) {
   return route(ticker, assetClass, stockPrice, cryptoPrice);
 }
 
-std::optional<double> AssetPriceService::lookUpHistoricalPrice(std::string_view ticker,
+std::optional<double> AssetPriceService::getHistoricalPriceBlocking(std::string_view ticker,
                                                                std::string_view assetClass,
                                                                LocalDateTime date) {
   return route(
@@ -358,14 +358,14 @@ std::optional<double> AssetPriceService::lookUpHistoricalPrice(std::string_view 
 
 Task<std::optional<double>> AssetPriceService::getPrice(std::string ticker, std::string assetClass) {
   return runInBackground([ticker = std::move(ticker), assetClass = std::move(assetClass)] {
-    return lookUpPrice(ticker, assetClass);
+    return getPriceBlocking(ticker, assetClass);
   });
 }
 
 Task<std::optional<double>> AssetPriceService::getHistoricalPrice(std::string ticker, std::string assetClass,
                                                                   LocalDateTime date) {
   return runInBackground([ticker = std::move(ticker), assetClass = std::move(assetClass), date] {
-    return lookUpHistoricalPrice(ticker, assetClass, date);
+    return getHistoricalPriceBlocking(ticker, assetClass, date);
   });
 }
 

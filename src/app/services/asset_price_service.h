@@ -37,8 +37,8 @@ class AssetPriceService {
                                                         LocalDateTime date);
 
   // Blocking forms of the two lookups, for background code.
-  static std::optional<double> lookUpPrice(std::string_view ticker, std::string_view assetClass);
-  static std::optional<double> lookUpHistoricalPrice(std::string_view ticker,
+  static std::optional<double> getPriceBlocking(std::string_view ticker, std::string_view assetClass);
+  static std::optional<double> getHistoricalPriceBlocking(std::string_view ticker,
                                                      std::string_view assetClass, LocalDateTime date);
 };
 

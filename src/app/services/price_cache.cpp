@@ -69,7 +69,7 @@ void PriceCache::storePrice(SqlSession& session, const std::string& ticker, cons
 std::optional<double> PriceCache::fetchAndCachePrice(SqlConnection& connection, const std::string& symbol,
                                                      const std::string& assetClass, LocalDateTime date) {
   try {
-    const std::optional<double> price = AssetPriceService::lookUpHistoricalPrice(symbol, assetClass, date);
+    const std::optional<double> price = AssetPriceService::getHistoricalPriceBlocking(symbol, assetClass, date);
     if (price) {
       connection.run([=](SqlSession& session) { storePrice(session, symbol, assetClass, date, *price); }).wait();
     }

@@ -53,7 +53,7 @@ TEST(AssetPriceService, CurrentPriceAsksEverySourceInOrderWhenNoneAnswers) {
   };
   for (const auto& c : cases) {
     MarketDataWorld world;
-    EXPECT_EQ(std::nullopt, AssetPriceService::lookUpPrice(c.ticker, c.assetClass)) << c.ticker;
+    EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking(c.ticker, c.assetClass)) << c.ticker;
     EXPECT_EQ(c.expected, world.targets()) << c.ticker;
   }
 }
@@ -69,7 +69,7 @@ TEST(AssetPriceService, HistoricalPriceAsksEverySourceInOrderWhenNoneAnswers) {
   };
   for (const auto& c : cases) {
     MarketDataWorld world;
-    EXPECT_EQ(std::nullopt, AssetPriceService::lookUpHistoricalPrice(c.ticker, c.assetClass, kJanuary31))
+    EXPECT_EQ(std::nullopt, AssetPriceService::getHistoricalPriceBlocking(c.ticker, c.assetClass, kJanuary31))
         << c.ticker;
     EXPECT_EQ(c.expected, world.targets()) << c.ticker;
   }
@@ -79,7 +79,7 @@ TEST(AssetPriceService, YahooIsAskedAsABrowser) {
   MarketDataWorld world;
   world.server.answer("GET", "/v7/finance/quote",
                       jsonAnswer(R"({"quoteResponse":{"result":[{"symbol":"AAPL","regularMarketPrice":187}]}})"));
-  EXPECT_EQ(187.0, AssetPriceService::lookUpPrice("aapl", "stocks"));
+  EXPECT_EQ(187.0, AssetPriceService::getPriceBlocking("aapl", "stocks"));
   const auto requests = world.server.requests();
   ASSERT_EQ(1u, requests.size());
   EXPECT_EQ("Mozilla/5.0", requests[0].headers.at("User-Agent"));
@@ -90,7 +90,7 @@ TEST(AssetPriceService, ChartWithoutRegularPriceGivesLastNonNullClose) {
   world.server.answer("GET", "/v8/finance/chart/AAPL", jsonAnswer(R"({"chart":{"result":[{
       "meta":{"symbol":"AAPL","currency":"USD"},
       "indicators":{"quote":[{"close":[180.5,181.25,null]}]}}],"error":null}})"));
-  EXPECT_EQ(181.25, AssetPriceService::lookUpPrice("AAPL", "stocks"));
+  EXPECT_EQ(181.25, AssetPriceService::getPriceBlocking("AAPL", "stocks"));
   EXPECT_EQ(2u, world.server.requests().size());
 }
 
@@ -98,7 +98,7 @@ TEST(AssetPriceService, ChartRegularPriceWinsOverCloses) {
   MarketDataWorld world;
   world.server.answer("GET", "/v8/finance/chart/AAPL", jsonAnswer(R"({"chart":{"result":[{
       "meta":{"regularMarketPrice":190.1},"indicators":{"quote":[{"close":[180.5]}]}}]}})"));
-  EXPECT_EQ(190.1, AssetPriceService::lookUpPrice("AAPL", "stocks"));
+  EXPECT_EQ(190.1, AssetPriceService::getPriceBlocking("AAPL", "stocks"));
 }
 
 TEST(AssetPriceService, ChartOfOnlyNullClosesFallsThroughToStooq) {
@@ -108,7 +108,7 @@ TEST(AssetPriceService, ChartOfOnlyNullClosesFallsThroughToStooq) {
   world.server.answer("GET", "/q/d/l/", csvAnswer("Date,Open,High,Low,Close,Volume\n"
                                                   "2024-06-13,210,214,209,213.5,1000\n"
                                                   "2024-06-14,213,215,211,212.49,1200\n"));
-  EXPECT_EQ(212.49, AssetPriceService::lookUpPrice("AAPL", "stocks"));
+  EXPECT_EQ(212.49, AssetPriceService::getPriceBlocking("AAPL", "stocks"));
   EXPECT_EQ("/q/d/l/?s=aapl&i=d", world.targets().back());
 }
 
@@ -126,7 +126,7 @@ TEST(AssetPriceService, HistoricalChartUsesCloseElseAdjustedClose) {
   for (const auto& c : cases) {
     MarketDataWorld world;
     world.server.answer("GET", "/v8/finance/chart/MSFT", jsonAnswer(c.body));
-    EXPECT_EQ(c.expected, AssetPriceService::lookUpHistoricalPrice("MSFT", "stocks", kJanuary31)) << c.body;
+    EXPECT_EQ(c.expected, AssetPriceService::getHistoricalPriceBlocking("MSFT", "stocks", kJanuary31)) << c.body;
     EXPECT_EQ(1u, world.server.requests().size()) << c.body;
   }
 }
@@ -141,7 +141,7 @@ TEST(AssetPriceService, UnreadableStockAnswerSkipsToCoinGecko) {
     MarketDataWorld world;
     world.server.answer("GET", path, jsonAnswer(body));
     world.server.answer("GET", "/api/v3/simple/price", jsonAnswer(R"({"aapl":{"usd":3}})"));
-    EXPECT_EQ(3.0, AssetPriceService::lookUpPrice("AAPL", "stocks")) << body;
+    EXPECT_EQ(3.0, AssetPriceService::getPriceBlocking("AAPL", "stocks")) << body;
     const auto targets = world.targets();
     EXPECT_EQ("/api/v3/simple/price?ids=aapl&vs_currencies=usd", targets.back()) << body;
     for (const auto& target : targets) EXPECT_EQ(std::string::npos, target.find("/q/d/l/")) << body;
@@ -169,7 +169,7 @@ TEST(AssetPriceService, StooqHistoricalPriceIsTheCloseOnOrBeforeTheDay) {
                                                     "2024-01-06,100,103,99,102,600\r\n"
                                                     "\r\n"
                                                     "2024-01-08,102,104,101,103,700\r\n"));
-    EXPECT_EQ(c.expected, AssetPriceService::lookUpHistoricalPrice("VOO", "etf", c.date)) << toIsoString(c.date);
+    EXPECT_EQ(c.expected, AssetPriceService::getHistoricalPriceBlocking("VOO", "etf", c.date)) << toIsoString(c.date);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(AssetPriceService, HeaderOnlyStooqAnswerTriesTheUsCandidate) {
     if (request.query == "s=vwce&i=d") return csvAnswer("Date,Open,High,Low,Close,Volume\n");
     return csvAnswer("Date,Open,High,Low,Close,Volume\n2024-06-14,1,1,1,118.2,1\n");
   });
-  EXPECT_EQ(118.2, AssetPriceService::lookUpPrice("VWCE", "etf"));
+  EXPECT_EQ(118.2, AssetPriceService::getPriceBlocking("VWCE", "etf"));
   const auto targets = world.targets();
   ASSERT_EQ(4u, targets.size());
   EXPECT_EQ("/q/d/l/?s=vwce&i=d", targets[2]);
@@ -189,14 +189,14 @@ TEST(AssetPriceService, HeaderOnlyStooqAnswerTriesTheUsCandidate) {
 TEST(AssetPriceService, NoDataStooqAnswerCountsAsEmpty) {
   MarketDataWorld world;
   world.server.answer("GET", "/q/d/l/", csvAnswer("No data"));
-  EXPECT_EQ(std::nullopt, AssetPriceService::lookUpPrice("ZZZZ", "stocks"));
+  EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking("ZZZZ", "stocks"));
   EXPECT_EQ(5u, world.server.requests().size());
 }
 
 TEST(AssetPriceService, CoinGeckoSimplePriceReadsTheCoinsDollarPrice) {
   MarketDataWorld world;
   world.server.answer("GET", "/api/v3/simple/price", jsonAnswer(R"({"bitcoin":{"usd":67123.5}})"));
-  EXPECT_EQ(67123.5, AssetPriceService::lookUpPrice("BTC", "crypto"));
+  EXPECT_EQ(67123.5, AssetPriceService::getPriceBlocking("BTC", "crypto"));
 }
 
 TEST(AssetPriceService, CoinHistoryBacksOffAfterRateLimits) {
@@ -226,7 +226,7 @@ TEST(AssetPriceService, CoinHistoryBacksOffAfterRateLimits) {
       const std::size_t index = std::min<std::size_t>(attempts++, c.answers.size() - 1);
       return c.answers[index];
     });
-    EXPECT_EQ(c.expected, AssetPriceService::lookUpHistoricalPrice("BTC", "crypto", kJanuary31)) << c.name;
+    EXPECT_EQ(c.expected, AssetPriceService::getHistoricalPriceBlocking("BTC", "crypto", kJanuary31)) << c.name;
     EXPECT_EQ(c.sleeps, world.sleeps()) << c.name;
     std::chrono::microseconds waited{0};
     for (auto sleep : c.sleeps) waited += sleep;
@@ -237,7 +237,7 @@ TEST(AssetPriceService, CoinHistoryBacksOffAfterRateLimits) {
 
 TEST(AssetPriceService, CoinIdsArePercentEncoded) {
   MarketDataWorld world;
-  EXPECT_EQ(std::nullopt, AssetPriceService::lookUpHistoricalPrice("x&y", "crypto", kJanuary31));
+  EXPECT_EQ(std::nullopt, AssetPriceService::getHistoricalPriceBlocking("x&y", "crypto", kJanuary31));
   EXPECT_EQ("/api/v3/coins/x%26y/history?date=31-01-2024", world.targets().back());
 }
 

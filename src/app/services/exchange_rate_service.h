@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/async/task.h"
+#include "platform/clock/clock.h"
+
+namespace vandrelle {
+
+// Units of each currency that one unit of the base buys; the base itself at 1.
+using ExchangeRates = std::map<std::string, double>;
+
+// Latest exchange rates from the Frankfurter service, conversions between
+// currencies, and the display symbol of a currency code.
+//
+// The service keeps one slot: the rates of the base loaded last, with their
+// fetch time, in memory and in the preferences ("exchange_rates_cache",
+// "exchange_rates_ts", "exchange_rates_base"). A lookup answers from memory,
+// else from the preferences, while the rates are less than an hour old, else
+// downloads them. A failed download changes nothing and yields only the base
+// at 1; nothing here ever fails. A refresh always downloads, but keeps the
+// rates it holds (and their fetch time) until a download succeeds.
+//
+// Threads: the slot is guarded by a mutex, so lookups, conversions and
+// `lastFetchTime` may be used from any thread; the Task forms run their
+// downloads on the background executor and the blocking forms must not run
+// on the main loop. The auto-refresh timer is main loop only.
+class ExchangeRateService {
+ public:
+  ExchangeRateService() = delete;
+
+  static constexpr std::chrono::milliseconds kAutoRefreshPeriod{600'000};
+  static constexpr std::chrono::minutes kRatesStayFresh{60};
+
+  static Task<ExchangeRates> getRates(std::string base);
+  // `amount` in `from` expressed in `to`: by the rate of `from`, else by the
+  // ratio of the two euro rates, a missing euro rate counting as 1.
+  static Task<double> convert(std::string from, std::string to, double amount);
+  // Downloads the rates of `base` even while the slot is fresh.
+  static Task<ExchangeRates> refresh(std::string base);
+
+  static ExchangeRates getRatesBlocking(const std::string& base);
+  static double convertBlocking(const std::string& from, const std::string& to, double amount);
+  static ExchangeRates refreshBlocking(const std::string& base);
+
+  // (Re)starts the timer that refreshes the base loaded last ("EUR" before
+  // any) once per period; the first tick comes one period after the start.
+  static void startAutoRefresh(std::chrono::milliseconds period = kAutoRefreshPeriod);
+
+  // When the rates in the slot were fetched; nothing before the first load.
+  static std::optional<LocalDateTime> lastFetchTime();
+
+  // The display symbol of a currency code, the code itself when unknown.
+  static std::string symbolFor(std::string_view code);
+
+  // Stops the timer, waits for the refreshes it started and empties the
+  // slot, as at process start. Tests only.
+  static void resetForTesting();
+};
+
+}  // namespace vandrelle
