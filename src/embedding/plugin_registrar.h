@@ -1,0 +1,35 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "embedding/app_entry_point.h"
+
+namespace vandrelle::embedding {
+class Messenger;
+}
+
+// What a plug-in gets to register itself: the messenger on which it offers or
+// calls channels, and the view it serves.
+//
+// Threads: main loop only. Reference-counted; it keeps the messenger alive
+// and holds the view weakly.
+
+struct VandrellePluginRegistrar;
+struct VandrellePluginRegistrarClass {
+  GObjectClass parent_class;
+};
+
+GType vandrelle_plugin_registrar_get_type(void);
+#define VANDRELLE_TYPE_PLUGIN_REGISTRAR (vandrelle_plugin_registrar_get_type())
+#define VANDRELLE_PLUGIN_REGISTRAR(object) \
+  (G_TYPE_CHECK_INSTANCE_CAST((object), VANDRELLE_TYPE_PLUGIN_REGISTRAR, VandrellePluginRegistrar))
+
+VandrellePluginRegistrar* vandrelle_plugin_registrar_new(GtkWidget* view,
+                                                         std::shared_ptr<vandrelle::embedding::Messenger> messenger);
+
+VandrelleMessenger* vandrelle_plugin_registrar_get_messenger(VandrellePluginRegistrar* registrar);
+
+// The view, or NULL once it has been destroyed.
+GtkWidget* vandrelle_plugin_registrar_get_view(VandrellePluginRegistrar* registrar);

@@ -1,0 +1,11 @@
+#include "embedding/plugin_registry.h"
+
+G_DEFINE_INTERFACE(VandrellePluginRegistry, vandrelle_plugin_registry, G_TYPE_OBJECT)
+
+static void vandrelle_plugin_registry_default_init(VandrellePluginRegistryInterface*) {}
+
+VandrellePluginRegistrar* vandrelle_plugin_registry_get_registrar_for_plugin(VandrellePluginRegistry* registry,
+                                                                             const gchar* name) {
+  auto* iface = G_TYPE_INSTANCE_GET_INTERFACE(registry, VANDRELLE_TYPE_PLUGIN_REGISTRY, VandrellePluginRegistryInterface);
+  return iface->get_registrar_for_plugin(registry, name);
+}

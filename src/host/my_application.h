@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+// The desktop host's GTK application: non-unique, it hands every command-line
+// argument after the program name to the application library untouched,
+// builds the one window with the view that runs the library, and shows the
+// window once the view reports its first frame.
+//
+// Threads: main loop only.
+
+struct MyApplication;
+struct MyApplicationClass {
+  GtkApplicationClass parent_class;
+};
+
+GType my_application_get_type(void);
+#define MY_TYPE_APPLICATION (my_application_get_type())
+#define MY_APPLICATION(object) (G_TYPE_CHECK_INSTANCE_CAST((object), MY_TYPE_APPLICATION, MyApplication))
+
+// A new application (the caller owns the reference); sets the GLib program
+// name to the application identifier first.
+MyApplication* my_application_new(void);
+
+// The title rule: a plain window title only on an X11 screen whose window
+// manager is not "GNOME Shell" (a missing name counts as another name); a
+// client-side header bar everywhere else, Wayland included.
+gboolean my_application_wants_header_bar(gboolean is_x11_screen, const gchar* window_manager_name);
