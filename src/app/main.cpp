@@ -1,5 +1,7 @@
 #include <gtkmm.h>
 
+#include <type_traits>
+
 #include "embedding/app_entry_point.h"
 
 // Entry point that the host's embedding calls once the window exists. The
