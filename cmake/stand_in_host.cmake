@@ -1,4 +1,4 @@
-# Pieces for running the host against a stand-in application library, used by
+# Helpers for running the host against a stand-in application library, used by
 # the tests and the benchmarks.
 
 # A stand-in application library (test-only) in `directory`/lib, where the

@@ -1,6 +1,6 @@
 // Built twice, each beside a lib/ folder that cannot start the application:
 // one without the library at all and one whose library lacks the entry point.
-// EXPECTED_LOADER_ERROR is a piece of the loader's message for that case.
+// EXPECTED_LOADER_ERROR is a fragment of the loader's message for that case.
 #include <gtest/gtest.h>
 
 #include <string>
