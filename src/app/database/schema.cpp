@@ -1,0 +1,39 @@
+#include "database/schema.h"
+
+#include "database/account_snapshots_table.h"
+#include "database/accounts_table.h"
+#include "database/asset_price_cache_table.h"
+#include "database/budgets_table.h"
+#include "database/holding_snapshots_table.h"
+#include "database/investment_holdings_table.h"
+#include "database/linked_accounts_table.h"
+#include "database/recurring_transactions_table.h"
+#include "database/savings_goals_table.h"
+#include "database/transactions_table.h"
+
+namespace vandrelle {
+
+const std::vector<const TableDefinition*>& schemaTables() {
+  static const std::vector<const TableDefinition*> tables = {
+      &AccountsTable::instance(),         &InvestmentHoldingsTable::instance(),
+      &TransactionsTable::instance(),     &BudgetsTable::instance(),
+      &RecurringTransactionsTable::instance(), &SavingsGoalsTable::instance(),
+      &LinkedAccountsTable::instance(),   &AccountSnapshotsTable::instance(),
+      &HoldingSnapshotsTable::instance(), &AssetPriceCacheTable::instance(),
+  };
+  return tables;
+}
+
+const std::vector<std::string>& indexStatements() {
+  static const std::vector<std::string> statements = {
+      "CREATE INDEX IF NOT EXISTS idx_transactions_date ON transactions (date)",
+      "CREATE INDEX IF NOT EXISTS idx_transactions_category ON transactions (category)",
+      "CREATE INDEX IF NOT EXISTS idx_transactions_is_income ON transactions (is_income)",
+      "CREATE INDEX IF NOT EXISTS idx_transactions_account_id ON transactions (account_id)",
+      "CREATE INDEX IF NOT EXISTS idx_account_snapshots_month ON account_snapshots (month)",
+      "CREATE INDEX IF NOT EXISTS idx_account_snapshots_account_id ON account_snapshots (account_id)",
+  };
+  return statements;
+}
+
+}  // namespace vandrelle

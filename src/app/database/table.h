@@ -1,0 +1,113 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "database/column_values.h"
+#include "database/field.h"
+#include "database/table_definition.h"
+#include "platform/sql/sql_row.h"
+#include "platform/sql/sql_session.h"
+#include "platform/sql/sql_value.h"
+
+namespace vandrelle {
+
+// A store table with its row type and companion: maps result rows to rows,
+// gives rows and companions their column values, JSON and text forms,
+// equality and hash, and runs the table's writes with bound values after the
+// integrity check. The ten concrete tables (AccountsTable, ...) derive from it
+// and each exists once per process (`instance()`).
+//
+// The write and read helpers take the SqlSession of a job on the SQL worker;
+// `where` and `clauses` are SQL written by the caller, never data: every value
+// goes in `params`.
+//
+// Threads: immutable; any thread.
+template <class Row, class Companion = NoCompanion>
+class Table : public TableDefinition {
+ public:
+  using RowType = Row;
+  using CompanionType = Companion;
+  using Json = nlohmann::ordered_json;
+  static constexpr bool kHasCompanion = !std::same_as<Companion, NoCompanion>;
+
+  Table(std::string name, std::string rowTypeName, std::string companionTypeName,
+        std::vector<FieldDeclaration<Row, Companion>> fields, std::vector<std::string> primaryKey = {"id"});
+
+  // One result row. Reads the column "name", or "prefix.name" when a table
+  // prefix is given; a missing key counts as NULL.
+  Row map(const SqlRow& data, std::optional<std::string_view> tablePrefix = std::nullopt) const;
+  std::vector<Row> mapAll(const std::vector<SqlRow>& rows) const;
+
+  // Row operations, in column order.
+  ColumnValues columnsOf(const Row& row) const;  // non-null fields and present nullable ones
+  Json toJson(const Row& row) const;
+  Row fromJson(const Json& object) const;  // throws RowTypeError
+  bool equal(const Row& a, const Row& b) const;
+  std::size_t hash(const Row& row) const;
+  std::string text(const Row& row) const;
+
+  // Companion operations, in column order.
+  // What the companion carries, a NULL in a non-null column included.
+  ColumnValues carried(const Companion& companion) const
+    requires kHasCompanion;
+  // The columns to write; a NULL in a non-null column throws RowTypeError.
+  ColumnValues columnsOf(const Companion& companion) const
+    requires kHasCompanion;
+  bool equal(const Companion& a, const Companion& b) const
+    requires kHasCompanion;
+  std::size_t hash(const Companion& companion) const
+    requires kHasCompanion;
+  std::string text(const Companion& companion) const
+    requires kHasCompanion;
+
+  // Writes; each returns the number of changed rows. An insert names only
+  // the carried columns, so the others take their SQL defaults.
+  int insert(SqlSession& session, const Row& row) const;
+  int insertOrReplace(SqlSession& session, const Row& row) const;
+  int insert(SqlSession& session, const Companion& companion) const
+    requires kHasCompanion;
+  int insertOrReplace(SqlSession& session, const Companion& companion) const
+    requires kHasCompanion;
+  // Sets the companion's present columns on the rows matching `where`; a
+  // companion with no present column changes nothing and runs no statement.
+  int update(SqlSession& session, const Companion& companion, std::string_view where,
+             const std::vector<SqlValue>& params = {}) const
+    requires kHasCompanion;
+  int updateById(SqlSession& session, const std::string& id, const Companion& companion) const
+    requires kHasCompanion;
+  int deleteWhere(SqlSession& session, std::string_view where, const std::vector<SqlValue>& params = {}) const;
+  int deleteById(SqlSession& session, const std::string& id) const;
+  // Empties the table and marks it changed (the update hook misses it).
+  int deleteAll(SqlSession& session) const;
+
+  // SELECT * FROM the table followed by `clauses` ("WHERE ... ORDER BY ...").
+  std::vector<Row> select(SqlSession& session, std::string_view clauses = {},
+                          const std::vector<SqlValue>& params = {}) const;
+  std::optional<Row> selectOne(SqlSession& session, std::string_view clauses = {},
+                               const std::vector<SqlValue>& params = {}) const;
+
+ private:
+  using Access = typename FieldDeclaration<Row, Companion>::Access;
+
+  static std::vector<Column> columnsOfDeclarations(const std::vector<FieldDeclaration<Row, Companion>>& fields);
+  std::string label(std::size_t field) const;
+  // What the companion carries; with `rejectNone`, NULL for a non-null
+  // column throws RowTypeError.
+  ColumnValues companionValues(const Companion& companion, bool rejectNone) const
+    requires kHasCompanion;
+  std::string selectSql(std::string_view clauses) const;
+  int write(SqlSession& session, std::string_view verb, const ColumnValues& values) const;
+
+  std::string rowTypeName_;
+  std::string companionTypeName_;
+  std::vector<Access> fields_;  // parallel to columns()
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "database/app_database.h"
+#include "support/temp_data_home.h"
+
+namespace vandrelle {
+namespace {
+
+using testing::TempDataHome;
+
+struct Seen {
+  int order;
+  std::int64_t version;
+  std::int64_t tables;
+};
+
+TEST(AppDatabase, StatementsIssuedAtOnceShareOneOpeningAndRunInOrder) {
+  TempDataHome home;
+  AppDatabase database(openConnection());
+  std::mutex mutex;
+  std::vector<int> order;
+  auto statement = [&](int number) {
+    return [&, number](SqlSession& session) {
+      {
+        std::lock_guard lock(mutex);
+        order.push_back(number);
+      }
+      return Seen{number, session.queryOne("PRAGMA user_version")->integer("user_version"),
+                  session.queryOne("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table'")->integer("n")};
+    };
+  };
+
+  auto first = database.run(statement(1));
+  auto second = database.run(statement(2));
+  const Seen a = first.wait();
+  const Seen b = second.wait();
+
+  EXPECT_EQ(1, database.connection().openCount());
+  EXPECT_EQ((std::vector<int>{1, 2}), order);
+  for (const Seen& seen : {a, b}) {
+    EXPECT_EQ(11, seen.version) << "statement " << seen.order << " ran before the schema step";
+    EXPECT_EQ(10, seen.tables) << "statement " << seen.order;
+  }
+}
+
+}  // namespace
+}  // namespace vandrelle
