@@ -48,17 +48,27 @@ void moveLegacySnapshots(SqlSession& session) {
   session.execute("DROP TABLE IF EXISTS \"net_worth_snapshots\";");
 }
 
+void writeCurrentVersion(SqlSession& session) {
+  session.execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+}
+
 }  // namespace
 
 void prepareSchema(SqlSession& session) {
   const int stored = storedVersion(session);
   if (stored == kSchemaVersion) return;
   if (stored == 0) {
-    createSchema(session);
-  } else {
-    upgradeSchema(session, stored);
+    // One transaction: a new store costs one disk sync instead of seventeen.
+    // Creation only adds what is missing, so after a failure the next start
+    // simply runs it again.
+    session.transaction([&] {
+      createSchema(session);
+      writeCurrentVersion(session);
+    });
+    return;
   }
-  session.execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  upgradeSchema(session, stored);
+  writeCurrentVersion(session);
 }
 
 void createSchema(SqlSession& session) {

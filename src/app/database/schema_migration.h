@@ -9,10 +9,11 @@ namespace vandrelle {
 // and either is then marked with the current version. A file at the current
 // version is neither read beyond its version nor written.
 //
-// The steps run statement by statement without a surrounding transaction, and
-// the version is written only at the end: after a failure, what ran stays and
-// the version keeps its old value, so the next start repeats the upgrade from
-// there. The failure propagates (the connection remembers it).
+// The creation step and its version write are one transaction. The upgrade
+// rules run statement by statement without one, and the version is written
+// only at the end: after a failure, what ran stays and the version keeps its
+// old value, so the next start repeats the upgrade from there. The failure
+// propagates (the connection remembers it).
 //
 // Threads: SQL worker (the connection's prepare step).
 void prepareSchema(SqlSession& session);
