@@ -43,6 +43,13 @@ std::string valueAfter(const std::string& text, const std::string& key) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+std::vector<unsigned long> windowIds(const std::string& listing) {
+  std::istringstream ids(listing);
+  std::vector<unsigned long> windows;
+  for (unsigned long id = 0; ids >> id;) windows.push_back(id);
+  return windows;
+}
+
 }  // namespace
 
 HostProcess::HostProcess(const std::vector<std::string>& arguments,
@@ -90,16 +97,17 @@ std::optional<int> HostProcess::waitForExit(std::chrono::milliseconds deadline) 
 }
 
 std::vector<unsigned long> hostWindows(pid_t pid) {
-  std::istringstream ids(run({"xdotool", "search", "--all", "--pid", std::to_string(pid), "--name", "^vandrelle$"}));
-  std::vector<unsigned long> windows;
-  for (unsigned long id = 0; ids >> id;) windows.push_back(id);
-  return windows;
+  return windowIds(run({"xdotool", "search", "--all", "--pid", std::to_string(pid), "--name", "^vandrelle$"}));
+}
+
+std::vector<unsigned long> mappedWindows(pid_t pid) {
+  return windowIds(run({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid)}));
 }
 
 WindowState windowState(unsigned long window) {
   const std::string id = std::to_string(window);
   const std::string info = run({"xwininfo", "-id", id});
-  const std::string properties = run({"xprop", "-id", id, "WM_NAME", "_GTK_FRAME_EXTENTS"});
+  const std::string properties = run({"xprop", "-id", id, "WM_NAME", "_MOTIF_WM_HINTS"});
   WindowState state;
   state.viewable = valueAfter(info, "Map State: ") == "IsViewable";
   state.width = std::atoi(valueAfter(info, "Width: ").c_str());
@@ -107,7 +115,8 @@ WindowState windowState(unsigned long window) {
   const std::string nameLine = valueAfter(properties, "WM_NAME(");
   const auto open = nameLine.find('"');
   if (open != std::string::npos) state.name = nameLine.substr(open + 1, nameLine.rfind('"') - open - 1);
-  state.clientSideFrame = properties.find("_GTK_FRAME_EXTENTS(CARDINAL)") != std::string::npos;
+  // Motif hints "flags, functions, decorations, ...": flag 0x2 with no decorations.
+  state.clientSideFrame = valueAfter(properties, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ").rfind("0x2, 0x0, 0x0", 0) == 0;
   return state;
 }
 

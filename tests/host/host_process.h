@@ -37,12 +37,14 @@ struct WindowState {
   bool viewable = false;
   int width = 0;
   int height = 0;
-  std::string name;        // WM_NAME
-  bool clientSideFrame = false;  // GTK draws its own frame (header bar)
+  std::string name;             // WM_NAME
+  bool clientSideFrame = false;  // asks for no window-manager decorations: GTK draws a header bar
 };
 
 // The windows named "vandrelle" that the process `pid` owns, mapped or not.
 std::vector<unsigned long> hostWindows(pid_t pid);
+// The mapped windows of the process `pid`, whatever their name.
+std::vector<unsigned long> mappedWindows(pid_t pid);
 WindowState windowState(unsigned long window);
 
 }  // namespace vandrelle::testing

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/fake_window_manager.h"
 #include "host/host_process.h"
 #include "host/private_session_bus.h"
+#include "host/private_x_server.h"
 #include "support/main_loop_pump.h"
 #include "support/temp_data_home.h"
 
@@ -97,6 +99,20 @@ TEST_F(HostProgram, WindowIsPlainlyTitledWithoutGnomeShell) {
   ASSERT_TRUE(window);
   EXPECT_EQ("vandrelle", window->name);
   EXPECT_FALSE(window->clientSideFrame) << "a header bar was built";
+}
+
+TEST_F(HostProgram, WindowGetsAHeaderBarUnderGnomeShell) {
+  PrivateXServer server;  // what the fake window manager announces reaches every client of its server
+  FakeWindowManager gnomeShell("GNOME Shell");
+  HostProcess& host = start({}, {{"DISPLAY", server.display()}});
+
+  std::optional<WindowState> window;
+  ASSERT_TRUE(waitFor([&] {
+    const auto mapped = mappedWindows(host.pid());
+    if (mapped.size() == 1) window = windowState(mapped.front());
+    return window.has_value();
+  })) << readFile(stderrFile(0));
+  EXPECT_TRUE(window->clientSideFrame) << "no header bar: the window asks for decorations";
 }
 
 TEST_F(HostProgram, WindowStaysUnmappedUntilFirstFrameThenMapsAt1280By720) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace vandrelle::testing {
+
+// An X server of its own (Xvfb) that DISPLAY points at while the object lives,
+// for tests that change what every client of the server sees (such as the
+// window manager's name), so that tests run alongside are not touched.
+class PrivateXServer {
+ public:
+  PrivateXServer();
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::optional<std::string> previous_;
+};
+
+}  // namespace vandrelle::testing
