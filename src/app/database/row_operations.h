@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -62,6 +63,11 @@ std::size_t hashCode(const T& value) {
 template <StoreRecord T>
 std::string toString(const T& value) {
   return T::TableType::instance().text(value);
+}
+
+template <StoreRecord T>
+std::ostream& operator<<(std::ostream& out, const T& value) {
+  return out << toString(value);
 }
 
 // For unordered containers of rows or companions.

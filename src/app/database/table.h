@@ -97,7 +97,6 @@ class Table : public TableDefinition {
   using Access = typename FieldDeclaration<Row, Companion>::Access;
 
   static std::vector<Column> columnsOfDeclarations(const std::vector<FieldDeclaration<Row, Companion>>& fields);
-  std::string label(std::size_t field) const;
   // What the companion carries; with `rejectNone`, NULL for a non-null
   // column throws RowTypeError.
   ColumnValues companionValues(const Companion& companion, bool rejectNone) const
@@ -107,7 +106,8 @@ class Table : public TableDefinition {
 
   std::string rowTypeName_;
   std::string companionTypeName_;
-  std::vector<Access> fields_;  // parallel to columns()
+  std::vector<Access> fields_;        // parallel to columns()
+  std::vector<std::string> labels_;  // "table.column", for error messages
 };
 
 }  // namespace vandrelle

@@ -18,6 +18,7 @@ Table<Row, Companion>::Table(std::string name, std::string rowTypeName, std::str
       companionTypeName_(std::move(companionTypeName)) {
   fields_.reserve(fields.size());
   for (const auto& field : fields) fields_.push_back(field.access());
+  for (const auto& column : columns()) labels_.push_back(this->name() + "." + column.name());
 }
 
 template <class Row, class Companion>
@@ -30,19 +31,18 @@ std::vector<Column> Table<Row, Companion>::columnsOfDeclarations(
 }
 
 template <class Row, class Companion>
-std::string Table<Row, Companion>::label(std::size_t field) const {
-  return name() + "." + columns()[field].name();
-}
-
-template <class Row, class Companion>
 Row Table<Row, Companion>::map(const SqlRow& data, std::optional<std::string_view> tablePrefix) const {
   Row row;
   const SqlValue none = nullptr;
+  std::string prefixed;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    const std::string& column = columns()[i].name();
-    const std::string key = tablePrefix ? std::string(*tablePrefix) + "." + column : column;
-    const SqlValue& value = data.has(key) ? data.at(key) : none;
-    std::visit([&](const auto& access) { access.read(row, value, label(i)); }, fields_[i]);
+    const std::string* key = &columns()[i].name();
+    if (tablePrefix) {
+      prefixed = std::string(*tablePrefix) + "." + *key;
+      key = &prefixed;
+    }
+    const SqlValue& value = data.has(*key) ? data.at(*key) : none;
+    std::visit([&](const auto& access) { access.read(row, value, labels_[i]); }, fields_[i]);
   }
   return row;
 }
@@ -81,7 +81,7 @@ Row Table<Row, Companion>::fromJson(const Json& object) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     auto found = object.find(columns()[i].getter());
     const Json* value = found == object.end() ? nullptr : &*found;
-    std::visit([&](const auto& access) { access.fromJson(row, value, label(i)); }, fields_[i]);
+    std::visit([&](const auto& access) { access.fromJson(row, value, labels_[i]); }, fields_[i]);
   }
   return row;
 }
@@ -122,7 +122,7 @@ ColumnValues Table<Row, Companion>::companionValues(const Companion& companion, 
     auto value = std::visit([&](const auto& access) { return access.carried(companion); }, fields_[i]);
     if (!value) continue;
     if (rejectNone && isNull(*value) && !columns()[i].nullable())
-      throw RowTypeError("None written to the non-null column " + label(i));
+      throw RowTypeError("None written to the non-null column " + labels_[i]);
     values.push_back({columns()[i].name(), std::move(*value)});
   }
   return values;
