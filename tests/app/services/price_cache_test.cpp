@@ -6,6 +6,7 @@
 #include <charconv>
 #include <thread>
 
+#include "database/app_database.h"
 #include "market_data_world.h"
 #include "platform/clock/iso_date_time.h"
 #include "support/temp_data_home.h"
@@ -18,24 +19,13 @@ using testing::jsonAnswer;
 using testing::MarketDataWorld;
 using testing::RecordedRequest;
 
-constexpr char kCreatePriceCache[] =
-    "CREATE TABLE IF NOT EXISTS \"asset_price_cache\" (\"ticker\" TEXT NOT NULL, \"asset_class\" TEXT NOT NULL, "
-    "\"date\" TEXT NOT NULL, \"price\" REAL NOT NULL, \"last_updated\" TEXT NOT NULL, "
-    "PRIMARY KEY (\"ticker\", \"asset_class\", \"date\"));";
-
-// A database file in a temporary folder, with or without the cache table.
+// The store's database in a temporary application-support folder.
 class PriceDatabase {
  public:
-  explicit PriceDatabase(bool withTable = true)
-      : connection_({.locateFile = [this] { return folder_.path() / "prices.db"; },
-                     .prepare = [withTable](SqlSession& session) {
-                       if (withTable) session.executeScript(kCreatePriceCache);
-                     }}) {}
-
-  SqlConnection& connection() { return connection_; }
+  SqlConnection& connection() { return database_.connection(); }
 
   std::vector<SqlRow> rows() {
-    return connection_
+    return database_
         .run([](SqlSession& session) {
           return session.query("SELECT * FROM \"asset_price_cache\" ORDER BY \"ticker\", \"date\"");
         })
@@ -43,13 +33,13 @@ class PriceDatabase {
   }
 
   void store(const std::string& ticker, const std::string& assetClass, LocalDateTime date, double price) {
-    connection_.run([=](SqlSession& session) { PriceCache::storePrice(session, ticker, assetClass, date, price); })
+    database_.run([=](SqlSession& session) { PriceCache::storePrice(session, ticker, assetClass, date, price); })
         .wait();
   }
 
  private:
-  testing::TempDirectory folder_;
-  SqlConnection connection_;
+  testing::TempDataHome home_;
+  AppDatabase database_{openConnection()};
 };
 
 std::int64_t periodStart(const RecordedRequest& request) {
@@ -199,10 +189,12 @@ TEST(PriceCache, ANewFetchReplacesTheRow) {
 
 TEST(PriceCache, FailedWriteIsLoggedAndGivesNoPrice) {
   MarketDataWorld world;
-  PriceDatabase database(/*withTable=*/false);
+  testing::TempDirectory folder;
+  // A database file without the cache table: every write fails.
+  SqlConnection bare({.locateFile = [&] { return folder.path() / "bare.db"; }});
   world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(3.0); });
   ::testing::internal::CaptureStderr();
-  const auto price = PriceCache::fetchAndCachePrice(database.connection(), "VOO", "etf", localDate(2024, 5, 31));
+  const auto price = PriceCache::fetchAndCachePrice(bare, "VOO", "etf", localDate(2024, 5, 31));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::nullopt, price);
   EXPECT_EQ(0u, log.find("Error fetching price for VOO: ")) << log;
