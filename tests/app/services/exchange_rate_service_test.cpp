@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "market_data_world.h"
@@ -135,15 +137,14 @@ TEST_F(ExchangeRateServiceTest, DownloadFillsTheSlotAndThePreferences) {
   EXPECT_EQ("2024-06-15T12:00:00.000", AppStorage::getString(keys::kExchangeRatesTimestamp));
   EXPECT_EQ("EUR", AppStorage::getString(keys::kExchangeRatesBase));
 
-  // The file holds the same three keys, so a restarted process reuses the rates.
+  // Once the file holds them, a restarted process reuses the rates.
   const auto file = home_.supportDirectory() / "shared_preferences.json";
   ASSERT_TRUE(pumpUntil([&] {
-    try {
-      return nlohmann::json::parse(readWholeFile(file)).contains("flutter.exchange_rates_base");
-    } catch (const std::exception&) {
-      return false;
-    }
+    std::error_code missing;
+    return std::filesystem::exists(file, missing) && readWholeFile(file).find("exchange_rates_base") != std::string::npos;
   }));
+  AppStorage::resetForTesting();
+  pumpWait(AppStorage::init());
   ExchangeRateService::resetForTesting();
   world_.server.clearRequests();
   EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR")));
