@@ -153,7 +153,9 @@ TEST_F(HostProgram, UrlLauncherHandsTheLinkToTheDesktopDefaultHandler) {
              {"VANDRELLE_STAND_IN_OPEN_URL", link},
              {"VANDRELLE_STAND_IN_REPLY", reply.string()}});
 
-  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(opened); })) << readFile(stderrFile(0));
+  // The handler may finish before the launcher's reply is written: wait for both.
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(opened) && std::filesystem::exists(reply); }))
+      << readFile(stderrFile(0));
   EXPECT_EQ(link, readFile(opened));
   EXPECT_EQ("0 true", readFile(reply));
 }
