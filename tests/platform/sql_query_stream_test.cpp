@@ -178,6 +178,22 @@ TEST(SqlQueryStream, StopsWhenNobodyListensAndResumesWithAFreshRun) {
   EXPECT_EQ(2, tables.runs_);
 }
 
+TEST(SqlQueryStream, ListenerJoiningWhileANewerResultIsOnItsWayEndsOnTheNewerResult) {
+  WatchedTables tables;
+  tables.listen();
+  // Without pumping the main loop: let the insert's re-run finish on the
+  // worker, so that its result waits in the main loop's queue.
+  tables.connection_->run([](SqlSession& s) { insertIntoT(s); }).wait();
+  while (tables.runs_ < 2) std::this_thread::sleep_for(1ms);
+  tables.connection_->run([](SqlSession&) {}).wait();
+
+  std::vector<std::int64_t> joined;
+  auto subscription = tables.t_.listen([&](const std::int64_t& n) { joined.push_back(n); });
+  tables.runAndSettle([](SqlSession&) {});
+  EXPECT_EQ(std::vector<std::int64_t>{3}, joined);
+  EXPECT_EQ((std::vector<std::int64_t>{2, 3}), tables.tValues_);
+}
+
 TEST(SqlQueryStream, QueryErrorReachesTheListener) {
   SqlTestConnection connection(kSchema);
   auto stream = connection->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "missing"); });

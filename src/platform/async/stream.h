@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/async/task.h"
@@ -63,6 +65,7 @@ class Stream {
   explicit Stream(std::shared_ptr<StreamSource<T>> source) : source_(std::move(source)) {}
 
   Subscription listen(ValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
+    if (!source_) throw std::logic_error("Stream::listen on a stream with no source");
     return source_->listen(std::move(onValue), std::move(onError));
   }
   explicit operator bool() const { return static_cast<bool>(source_); }
@@ -72,10 +75,11 @@ class Stream {
 };
 
 // A broadcast stream fed by `add`/`addError` from any thread; a new listener
-// first receives the latest value, when there is one.
+// first receives the latest value, when there is one, and then only what was
+// added after it joined (never an older value still on its way).
 //
-// Threads: `add` from any thread (delivery hops through MainLoop::post);
-// listeners run on the main loop.
+// Threads: `add` from any thread (delivery hops through MainLoop::post, in
+// the order added); listeners run on the main loop.
 template <class T>
 class StreamController : public StreamSource<T>,
                          public std::enable_shared_from_this<StreamController<T>> {
@@ -95,36 +99,39 @@ class StreamController : public StreamSource<T>,
   }
 
   void add(T value) {
-    {
-      std::lock_guard lock(mutex_);
-      latest_ = value;
-    }
     std::weak_ptr<StreamController> weak = this->shared_from_this();
-    MainLoop::post([weak, value = std::move(value)] {
-      if (auto self = weak.lock()) self->deliver([&](Listener& l) { if (l.onValue) l.onValue(value); });
+    // Posting under the lock keeps the main loop's order the order of `add`.
+    std::lock_guard lock(mutex_);
+    latest_ = value;
+    const auto number = ++added_;
+    MainLoop::post([weak, number, value = std::move(value)] {
+      if (auto self = weak.lock())
+        self->deliver(number, [&](Listener& l) { if (l.onValue) l.onValue(value); });
     });
   }
 
   void addError(std::exception_ptr error) {
     std::weak_ptr<StreamController> weak = this->shared_from_this();
-    MainLoop::post([weak, error] {
-      if (auto self = weak.lock()) self->deliver([&](Listener& l) { if (l.onError) l.onError(error); });
+    std::lock_guard lock(mutex_);
+    const auto number = ++added_;
+    MainLoop::post([weak, number, error] {
+      if (auto self = weak.lock())
+        self->deliver(number, [&](Listener& l) { if (l.onError) l.onError(error); });
     });
   }
 
   Subscription listen(ValueHandler onValue, ErrorHandler onError) override {
-    auto listener = std::make_shared<Listener>(Listener{std::move(onValue), std::move(onError)});
-    std::optional<T> current;
+    auto listener = std::make_shared<Listener>(Listener{std::move(onValue), std::move(onError), 0});
     {
       std::lock_guard lock(mutex_);
+      listener->joinedAfter = added_;
       listeners_.push_back(listener);
-      current = latest_;
-    }
-    if (current) {
-      std::weak_ptr<Listener> weakListener = listener;
-      MainLoop::post([weakListener, value = *current] {
-        if (auto l = weakListener.lock(); l && l->onValue) l->onValue(value);
-      });
+      if (latest_) {
+        std::weak_ptr<Listener> weakListener = listener;
+        MainLoop::post([weakListener, value = *latest_] {
+          if (auto l = weakListener.lock(); l && l->onValue) l->onValue(value);
+        });
+      }
     }
     std::weak_ptr<StreamController> weak = this->shared_from_this();
     return Subscription([weak, listener] {
@@ -136,18 +143,21 @@ class StreamController : public StreamSource<T>,
   struct Listener {
     ValueHandler onValue;
     ErrorHandler onError;
+    std::uint64_t joinedAfter;  // number of the last addition before it listened
   };
 
   StreamController() = default;
 
+  // Main loop. Gives addition `number` to every listener that joined before it.
   template <class F>
-  void deliver(F call) {
+  void deliver(std::uint64_t number, F call) {
     std::vector<std::shared_ptr<Listener>> snapshot;
     {
       std::lock_guard lock(mutex_);
       snapshot = listeners_;
     }
-    for (auto& l : snapshot) call(*l);
+    for (auto& l : snapshot)
+      if (l->joinedAfter < number) call(*l);
   }
 
   void remove(const std::shared_ptr<Listener>& listener) {
@@ -157,6 +167,7 @@ class StreamController : public StreamSource<T>,
 
   mutable std::mutex mutex_;
   std::optional<T> latest_;                            // guarded by mutex_
+  std::uint64_t added_ = 0;                            // guarded by mutex_
   std::vector<std::shared_ptr<Listener>> listeners_;  // guarded by mutex_
 };
 

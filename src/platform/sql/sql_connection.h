@@ -162,9 +162,14 @@ class SqlConnection::QueryStream : public StreamSource<T>,
       connection_.addWatcher(this->shared_from_this());
       scheduleRun();
     } else if (latest_) {
+      // The latest value as of delivery, not of now: a newer result may
+      // already be on its way, and the listener must not end on an older one.
       std::weak_ptr<Listener> weakListener = listener;
-      MainLoop::post([weakListener, value = *latest_] {
-        if (auto l = weakListener.lock(); l && l->onValue) l->onValue(value);
+      MainLoop::post([weakListener, self = this->shared_from_this()] {
+        auto l = weakListener.lock();
+        if (!l || l->received) return;
+        l->received = true;
+        if (l->onValue) l->onValue(*self->latest_);
       });
     }
     // The subscription keeps the stream alive while it listens.
@@ -175,6 +180,7 @@ class SqlConnection::QueryStream : public StreamSource<T>,
   struct Listener {
     ValueHandler onValue;
     ErrorHandler onError;
+    bool received = false;
   };
 
   // Any thread. Queues one run unless one is already queued.
@@ -196,8 +202,10 @@ class SqlConnection::QueryStream : public StreamSource<T>,
   void deliver(T value) {
     latest_ = std::move(value);
     auto snapshot = listeners_;
-    for (auto& l : snapshot)
+    for (auto& l : snapshot) {
+      l->received = true;
       if (l->onValue) l->onValue(*latest_);
+    }
   }
 
   void deliverError(std::exception_ptr error) {
