@@ -1,0 +1,135 @@
+// Ledger timings on a store of 100,000 transactions over ten years in twenty
+// accounts: the median of insertTransaction, and the time from listening to
+// the first emission of watchTransactions with a limit of 5 and with no
+// filter. A timed program; not run by ctest.
+//
+//   build/bench/ledger_bench
+
+#include <glib.h>
+#include <glibmm/init.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/async/main_loop.h"
+#include "platform/clock/iso_date_time.h"
+#include "services/database_service.h"
+
+namespace {
+
+using namespace vandrelle;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAccounts = 20;
+constexpr int kTransactions = 100'000;
+constexpr int kInserts = 200;
+constexpr int kLimitedWatches = 50;
+constexpr int kFullWatches = 10;
+
+void pumpUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+template <class T>
+T await(const Task<T>& task) {
+  pumpUntil([&] { return task.isReady(); });
+  return task.wait();
+}
+
+double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+Transaction randomTransaction(std::mt19937& random, const std::string& id) {
+  std::uniform_int_distribution<int> accountOf(0, kAccounts - 1), dayOf(0, 3652), minuteOf(0, 24 * 60 - 1);
+  std::uniform_real_distribution<double> amountOf(1, 500);
+  static const char* categories[] = {"Groceries", "Housing", "Transport", "Salary", "Others"};
+  const auto date = localDate(2015, 1, 1) + std::chrono::days(dayOf(random)) + std::chrono::minutes(minuteOf(random));
+  return Transaction({.id = id,
+                      .accountId = "account-" + std::to_string(accountOf(random)),
+                      .amount = amountOf(random),
+                      .date = date,
+                      .description = "Payment " + id,
+                      .category = categories[random() % 5],
+                      .isIncome = random() % 4 == 0,
+                      .currency = "EUR"});
+}
+
+void seed(std::mt19937& random) {
+  for (int i = 0; i < kAccounts; ++i) {
+    const auto id = "account-" + std::to_string(i);
+    await(DatabaseService::insertAccount(Account({.id = id, .name = "Account " + std::to_string(i),
+                                                  .type = "checking", .currency = "EUR"})));
+  }
+  std::vector<Transaction> transactions;
+  transactions.reserve(kTransactions);
+  for (int i = 0; i < kTransactions; ++i) transactions.push_back(randomTransaction(random, "seed-" + std::to_string(i)));
+  const auto start = Clock::now();
+  await(DatabaseService::insertTransactions(transactions));
+  std::printf("seed: insertTransactions of %d rows          %9.1f ms\n", kTransactions,
+              milliseconds(Clock::now() - start));
+}
+
+double firstEmission(const TransactionQuery& query, std::size_t& rows) {
+  const auto start = Clock::now();
+  std::optional<Clock::time_point> arrived;
+  auto subscription = DatabaseService::watchTransactions(query).listen([&](const std::vector<Transaction>& value) {
+    if (!arrived) arrived = Clock::now();
+    rows = value.size();
+  });
+  pumpUntil([&] { return arrived.has_value(); });
+  return milliseconds(*arrived - start);
+}
+
+void report(const char* label, const std::vector<double>& samples, std::size_t rows = 0) {
+  std::printf("%-44s median %7.2f ms  (min %.2f, max %.2f, n=%zu%s)\n", label, median(samples),
+              *std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end()),
+              samples.size(), rows ? (", rows=" + std::to_string(rows)).c_str() : "");
+}
+
+}  // namespace
+
+int main() {
+  char folder[] = "/tmp/vandrelle-bench-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  setenv("XDG_DATA_HOME", folder, 1);
+  // No conversion is needed (every row is in euros); keep any lookup local.
+  setenv("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9", 1);
+  Glib::init();
+  MainLoop::install();
+
+  std::mt19937 random(42);
+  seed(random);
+
+  std::vector<double> inserts;
+  for (int i = 0; i < kInserts; ++i) {
+    const auto transaction = randomTransaction(random, "bench-" + std::to_string(i));
+    const auto start = Clock::now();
+    await(DatabaseService::insertTransaction(transaction));
+    inserts.push_back(milliseconds(Clock::now() - start));
+  }
+  report("insertTransaction", inserts);
+
+  std::size_t rows = 0;
+  std::vector<double> limited;
+  for (int i = 0; i < kLimitedWatches; ++i) limited.push_back(firstEmission({.limit = 5}, rows));
+  report("watchTransactions(limit 5) first emission", limited, rows);
+
+  std::vector<double> full;
+  for (int i = 0; i < kFullWatches; ++i) full.push_back(firstEmission({}, rows));
+  report("watchTransactions() first emission", full, rows);
+
+  DatabaseService::resetDatabaseForTesting();
+  std::filesystem::remove_all(folder);
+  return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/sql/sql_value.h"
+
+namespace vandrelle {
+
+// The filters of DatabaseService::watchTransactions; every field is optional
+// and each one given adds a condition that must hold:
+// - accountId: the transaction's account;
+// - categories: category IN the list (an empty list does not filter);
+// - from / to: date bounds, both inclusive, compared as stored ISO text (a
+//   `to` at midnight leaves out the later hours of that day);
+// - minAmount (inclusive) / maxAmount (exclusive): the amount as entered, in
+//   its own currency, whatever the direction;
+// - isRecurring: true keeps only transactions generated from a series;
+// - searchQuery: case-insensitive substring of the description, where "%"
+//   and "_" typed by the user act as LIKE wildcards (empty does not filter);
+// - limit: at most that many rows, the newest.
+// Rows come newest first.
+struct TransactionQuery {
+  std::optional<std::string> accountId;
+  std::optional<std::vector<std::string>> categories;
+  std::optional<LocalDateTime> from;
+  std::optional<LocalDateTime> to;
+  std::optional<double> minAmount;
+  std::optional<double> maxAmount;
+  std::optional<bool> isRecurring;
+  std::optional<std::string> searchQuery;
+  std::optional<int> limit;
+};
+
+// A statement with its values; user input only ever travels as bound values.
+struct BoundStatement {
+  std::string sql;
+  std::vector<SqlValue> params;
+};
+
+BoundStatement selectTransactions(const TransactionQuery& query);
+
+}  // namespace vandrelle

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/account.h"
+#include "models/recurring_transaction.h"
+#include "models/transaction.h"
+#include "platform/async/stream.h"
+#include "platform/clock/iso_date_time.h"
+#include "services/database_service.h"
+#include "support/local_http_server.h"
+#include "support/main_loop_pump.h"
+#include "support/temp_data_home.h"
+
+namespace vandrelle::testing {
+
+// Every ledger test gets its own store file, a fixed "now" (15 April 2024,
+// 12:00) and a local exchange-rate server with fixed rates:
+// 1 USD = 0.9 EUR = 0.8 GBP, 1 EUR = 1.1 USD.
+class LedgerTest : public ::testing::Test {
+ protected:
+  LedgerTest();
+  ~LedgerTest() override;
+
+  // Shorthands for records; unnamed fields take plain values.
+  static Account account(const std::string& id, const std::string& currency = "EUR", double balance = 0,
+                         const std::string& name = "");
+  static Transaction transaction(const std::string& id, const std::string& accountId, double amount, bool isIncome,
+                                 const std::string& currency = "EUR",
+                                 LocalDateTime date = localDate(2024, 4, 1));
+
+  // The stored balance of an account (fails the test when it is missing).
+  double balanceOf(const std::string& accountId);
+  std::vector<std::string> transactionIds();
+  // A value of one column of one row, for direct checks of the store.
+  std::int64_t countRows(const std::string& sql, const std::vector<SqlValue>& params = {});
+
+  // Returns once every stream delivery caused by work finished so far has run
+  // on the main loop.
+  void settleStreams();
+
+  template <class T>
+  T await(const Task<T>& task) {
+    return pumpWait(task);
+  }
+
+  TempDataHome home_;
+  LocalHttpServer rates_;
+};
+
+// Collects what a stream delivers while it is listened to.
+template <class T>
+class StreamRecorder {
+ public:
+  explicit StreamRecorder(const Stream<T>& stream)
+      : subscription_(stream.listen([this](const T& value) { values_.push_back(value); },
+                                    [this](std::exception_ptr error) { errors_.push_back(error); })) {}
+
+  // Waits until at least `count` values have arrived.
+  bool waitFor(std::size_t count) {
+    return pumpUntil([&] { return values_.size() >= count || !errors_.empty(); }) && values_.size() >= count;
+  }
+  const std::vector<T>& values() const { return values_; }
+  const T& last() const { return values_.back(); }
+  const std::vector<std::exception_ptr>& errors() const { return errors_; }
+
+ private:
+  std::vector<T> values_;
+  std::vector<std::exception_ptr> errors_;
+  Subscription subscription_;
+};
+
+std::vector<std::string> idsOf(const std::vector<Transaction>& transactions);
+// The message of the error a task failed with ("" when it succeeded).
+std::string errorOf(const Task<void>& task);
+
+}  // namespace vandrelle::testing
