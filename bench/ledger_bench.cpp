@@ -25,7 +25,7 @@
 namespace {
 
 using namespace vandrelle;
-using Clock = std::chrono::steady_clock;
+using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kAccounts = 20;
 constexpr int kTransactions = 100'000;
@@ -33,17 +33,18 @@ constexpr int kInserts = 200;
 constexpr int kLimitedWatches = 50;
 constexpr int kFullWatches = 10;
 
+// Runs the main loop until `done`; each stream delivery wakes it.
 void pumpUntil(const std::function<bool()>& done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
 }
 
+// Tasks complete without the main loop; only stream deliveries need it.
 template <class T>
 T await(const Task<T>& task) {
-  pumpUntil([&] { return task.isReady(); });
   return task.wait();
 }
 
-double milliseconds(Clock::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+double milliseconds(Stopwatch::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -74,17 +75,17 @@ void seed(std::mt19937& random) {
   std::vector<Transaction> transactions;
   transactions.reserve(kTransactions);
   for (int i = 0; i < kTransactions; ++i) transactions.push_back(randomTransaction(random, "seed-" + std::to_string(i)));
-  const auto start = Clock::now();
+  const auto start = Stopwatch::now();
   await(DatabaseService::insertTransactions(transactions));
   std::printf("seed: insertTransactions of %d rows          %9.1f ms\n", kTransactions,
-              milliseconds(Clock::now() - start));
+              milliseconds(Stopwatch::now() - start));
 }
 
 double firstEmission(const TransactionQuery& query, std::size_t& rows) {
-  const auto start = Clock::now();
-  std::optional<Clock::time_point> arrived;
+  const auto start = Stopwatch::now();
+  std::optional<Stopwatch::time_point> arrived;
   auto subscription = DatabaseService::watchTransactions(query).listen([&](const std::vector<Transaction>& value) {
-    if (!arrived) arrived = Clock::now();
+    if (!arrived) arrived = Stopwatch::now();
     rows = value.size();
   });
   pumpUntil([&] { return arrived.has_value(); });
@@ -100,6 +101,7 @@ void report(const char* label, const std::vector<double>& samples, std::size_t r
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   char folder[] = "/tmp/vandrelle-bench-XXXXXX";
   if (!mkdtemp(folder)) return 1;
   setenv("XDG_DATA_HOME", folder, 1);
@@ -114,9 +116,9 @@ int main() {
   std::vector<double> inserts;
   for (int i = 0; i < kInserts; ++i) {
     const auto transaction = randomTransaction(random, "bench-" + std::to_string(i));
-    const auto start = Clock::now();
+    const auto start = Stopwatch::now();
     await(DatabaseService::insertTransaction(transaction));
-    inserts.push_back(milliseconds(Clock::now() - start));
+    inserts.push_back(milliseconds(Stopwatch::now() - start));
   }
   report("insertTransaction", inserts);
 

@@ -31,8 +31,8 @@ BoundStatement selectTransactions(const TransactionQuery& query) {
   WhereClause where;
   if (query.accountId) where.add("account_id = ?", {*query.accountId});
   if (query.categories && !query.categories->empty()) {
-    std::vector<SqlValue> names(query.categories->begin(), query.categories->end());
-    where.add("category IN (" + placeholders(names.size()) + ")", std::move(names));
+    const auto condition = "category IN (" + placeholders(query.categories->size()) + ")";
+    where.add(condition, std::vector<SqlValue>(query.categories->begin(), query.categories->end()));
   }
   if (query.from) where.add("date >= ?", {toIsoString(*query.from)});
   if (query.to) where.add("date <= ?", {toIsoString(*query.to)});

@@ -93,12 +93,22 @@ std::vector<std::string> idsOf(const std::vector<Transaction>& transactions) {
   return ids;
 }
 
+std::string describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
 std::string errorOf(const Task<void>& task) {
   try {
     pumpWait(task);
     return "";
-  } catch (const std::exception& error) {
-    return error.what();
+  } catch (...) {
+    return describe(std::current_exception());
   }
 }
 

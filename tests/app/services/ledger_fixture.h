@@ -52,6 +52,8 @@ class LedgerTest : public ::testing::Test {
   LocalHttpServer rates_;
 };
 
+std::string describe(std::exception_ptr error);
+
 // Collects what a stream delivers while it is listened to.
 template <class T>
 class StreamRecorder {
@@ -62,7 +64,9 @@ class StreamRecorder {
 
   // Waits until at least `count` values have arrived.
   bool waitFor(std::size_t count) {
-    return pumpUntil([&] { return values_.size() >= count || !errors_.empty(); }) && values_.size() >= count;
+    pumpUntil([&] { return values_.size() >= count || !errors_.empty(); });
+    for (const auto& error : errors_) ADD_FAILURE() << "stream failed: " << describe(error);
+    return values_.size() >= count;
   }
   const std::vector<T>& values() const { return values_; }
   const T& last() const { return values_.back(); }

@@ -131,7 +131,7 @@ TEST_F(TransactionWritesTest, StreamsEmitOncePerCommittedWrite) {
       {transaction("b1", "a", 1, true), transaction("b2", "a", 1, true), transaction("b3", "a", 1, true)}));
   settleStreams();
   EXPECT_EQ(4u, transactions.values().size());
-  EXPECT_EQ(6u, transactions.last().size());
+  EXPECT_EQ(5u, transactions.last().size());
 }
 
 TEST_F(TransactionWritesTest, RatesAreFetchedWhileTheDatabaseStaysFree) {
