@@ -7,10 +7,23 @@ namespace vandrelle {
 
 AppDatabase::AppDatabase(std::unique_ptr<SqlConnection> connection) : connection_(std::move(connection)) {}
 
+namespace {
+
+// Reads map the file instead of copying every page through read(): listing
+// every transaction of a large ledger is several times faster. Nothing is
+// written to the file by this setting.
+constexpr const char* kMapFileForReads = "PRAGMA mmap_size = 268435456";
+
+}  // namespace
+
 std::unique_ptr<SqlConnection> openConnection() {
   return std::make_unique<SqlConnection>(SqlConnection::Options{
       .locateFile = [] { return applicationSupportDirectory() / kDatabaseFileName; },
-      .prepare = prepareSchema,
+      .prepare =
+          [](SqlSession& session) {
+            session.execute(kMapFileForReads);
+            prepareSchema(session);
+          },
   });
 }
 

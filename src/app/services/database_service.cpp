@@ -21,8 +21,8 @@ std::unique_ptr<AppDatabase> databaseSlot;  // guarded by databaseMutex
 
 std::vector<Account> readAccounts(SqlSession& session) {
   std::vector<Account> accounts;
-  for (const auto& row : AccountsTable::instance().select(session, "ORDER BY name"))
-    accounts.push_back(mapAccount(row));
+  for (auto& row : AccountsTable::instance().select(session, "ORDER BY name"))
+    accounts.push_back(mapAccount(std::move(row)));
   return accounts;
 }
 
@@ -36,8 +36,8 @@ std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatem
 
 std::vector<RecurringTransaction> readRecurringTransactions(SqlSession& session) {
   std::vector<RecurringTransaction> series;
-  for (const auto& row : RecurringTransactionsTable::instance().select(session, "ORDER BY next_date"))
-    series.push_back(mapRecurringTransaction(row));
+  for (auto& row : RecurringTransactionsTable::instance().select(session, "ORDER BY next_date"))
+    series.push_back(mapRecurringTransaction(std::move(row)));
   return series;
 }
 

@@ -1,6 +1,7 @@
 #include "services/record_mappers.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/clock/iso_date_time.h"
 
@@ -40,18 +41,18 @@ LocalDateTime parseStoredDateTime(const std::string& text) {
   throw std::runtime_error("Invalid date-time text: \"" + text + "\"");
 }
 
-Account mapAccount(const DriftAccount& row) {
+Account mapAccount(DriftAccount row) {
   return Account({
-      .id = row.id,
-      .name = row.name,
-      .type = row.type,
+      .id = std::move(row.id),
+      .name = std::move(row.name),
+      .type = std::move(row.type),
       .balance = row.balance,
-      .currency = row.currency,
+      .currency = std::move(row.currency),
       .institution = row.institution.value_or(""),
       .lastSynced = row.lastSynced ? std::optional(parseStoredDateTime(*row.lastSynced)) : std::nullopt,
-      .assetClass = row.assetClass,
-      .region = row.region,
-      .countryCode = row.countryCode,
+      .assetClass = std::move(row.assetClass),
+      .region = std::move(row.region),
+      .countryCode = std::move(row.countryCode),
       .targetAllocationPct = row.targetAllocationPct,
   });
 }
@@ -73,22 +74,22 @@ AccountsCompanion createAccountCompanion(const Account& account) {
   };
 }
 
-Transaction mapTransaction(const DriftTransaction& row) {
+Transaction mapTransaction(DriftTransaction row) {
   return Transaction({
-      .id = row.id,
-      .accountId = row.accountId,
+      .id = std::move(row.id),
+      .accountId = std::move(row.accountId),
       .amount = row.amount,
       .date = parseStoredDateTime(row.date),
-      .description = row.description,
-      .category = row.category,
+      .description = std::move(row.description),
+      .category = std::move(row.category),
       .isIncome = row.isIncome,
-      .currency = row.currency,
-      .originalDescription = row.originalDescription,
+      .currency = std::move(row.currency),
+      .originalDescription = std::move(row.originalDescription),
       .metadata = row.metadata ? std::optional(parseMetadata(*row.metadata)) : std::nullopt,
       .isReconciled = row.isReconciled,
-      .receiptPath = row.receiptPath,
+      .receiptPath = std::move(row.receiptPath),
       .tags = splitTags(row.tags),
-      .linkedHoldingId = row.linkedHoldingId,
+      .linkedHoldingId = std::move(row.linkedHoldingId),
   });
 }
 
@@ -112,19 +113,19 @@ TransactionsCompanion createTransactionCompanion(const Transaction& transaction)
   };
 }
 
-RecurringTransaction mapRecurringTransaction(const DriftRecurringTransaction& row) {
+RecurringTransaction mapRecurringTransaction(DriftRecurringTransaction row) {
   return RecurringTransaction({
-      .id = row.id,
-      .accountId = row.accountId,
+      .id = std::move(row.id),
+      .accountId = std::move(row.accountId),
       .amount = row.amount,
-      .description = row.description,
-      .category = row.category,
+      .description = std::move(row.description),
+      .category = std::move(row.category),
       .isIncome = row.isIncome,
-      .currency = row.currency,
-      .frequency = row.frequency,
+      .currency = std::move(row.currency),
+      .frequency = std::move(row.frequency),
       .nextDate = parseStoredDateTime(row.nextDate),
       .isActive = row.isActive,
-      .linkedHoldingId = row.linkedHoldingId,
+      .linkedHoldingId = std::move(row.linkedHoldingId),
   });
 }
 

@@ -70,7 +70,10 @@ std::exception_ptr SqlConnection::ensureOpen() {
       std::filesystem::create_directories(file.parent_path(), ignored);
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Only this worker ever touches the handle, so SQLite's own locking
+    // around every call is not needed.
+    const int rc = sqlite3_open_v2(file.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       sqlite3_close(db);

@@ -189,8 +189,10 @@ class SqlConnection::QueryStream : public StreamSource<T>,
     auto self = this->shared_from_this();
     connection_.run([self](SqlSession& session) {
       self->queued_ = false;
-      return self->query_(session);
-    }).then([self](T value) { self->deliver(std::move(value)); },
+      // Moved onto the main loop, never copied: a result may hold every row.
+      auto value = std::make_shared<T>(self->query_(session));
+      MainLoop::post([self, value] { self->deliver(std::move(*value)); });
+    }).then([] {},
             [self](std::exception_ptr error) {
               // A failed opening skips the job above; without this the
               // stream would never run again once the file opens.
