@@ -18,8 +18,8 @@ namespace {
 
 // The shared-preferences file layout: one JSON object whose keys all carry
 // this prefix; entries without it belong to someone else and are kept as is.
-constexpr std::string_view kKeyPrefix = "flutter.";
-constexpr char kFileName[] = "shared_preferences.json";
+constexpr std::string_view kKeyPrefix = "vandrel.";
+constexpr char kFileName[] = "preferences.json";
 
 struct LoadedStore {
   LoadedStore(std::filesystem::path file, nlohmann::ordered_json content)

@@ -34,7 +34,7 @@ class AppStorageTest : public ::testing::Test {
   void SetUp() override { AppStorage::resetForTesting(); }
   void TearDown() override { AppStorage::resetForTesting(); }
 
-  std::filesystem::path file() const { return home_.supportDirectory() / "shared_preferences.json"; }
+  std::filesystem::path file() const { return home_.supportDirectory() / "preferences.json"; }
   void writeFile(const std::string& text) const {
     std::ofstream(file()) << text;
   }
@@ -50,7 +50,7 @@ mode_t modeOf(const std::filesystem::path& path) {
 }
 
 TEST_F(AppStorageTest, BeforeInitReadsGiveNothingAndWritesAreDropped) {
-  writeFile(R"({"flutter.theme_mode":"ThemeMode.dark"})");
+  writeFile(R"({"vandrel.theme_mode":"ThemeMode.dark"})");
   EXPECT_FALSE(AppStorage::getString("theme_mode"));
   EXPECT_TRUE(AppStorage::getAllPreferences().empty());
 
@@ -71,7 +71,7 @@ TEST_F(AppStorageTest, WriteIsSeenAtOnceAndReachesTheFile) {
   auto write = AppStorage::setString("user_base_currency", "CHF");
   EXPECT_EQ("CHF", AppStorage::getString("user_base_currency"));
   pumpWait(write);
-  EXPECT_EQ(nlohmann::ordered_json({{"flutter.user_base_currency", "CHF"}}), readFile());
+  EXPECT_EQ(nlohmann::ordered_json({{"vandrel.user_base_currency", "CHF"}}), readFile());
 
   AppStorage::resetForTesting();
   pumpWait(AppStorage::init());
@@ -79,7 +79,7 @@ TEST_F(AppStorageTest, WriteIsSeenAtOnceAndReachesTheFile) {
 }
 
 TEST_F(AppStorageTest, LoadKeepsOnlyPrefixedKeysInFileOrderAndPreservesTheRest) {
-  writeFile(R"({"flutter.b":"1","other":"x","flutter.a":true,"flutter.n":1.5,"flutter.l":[1,"x"]})");
+  writeFile(R"({"vandrel.b":"1","other":"x","vandrel.a":true,"vandrel.n":1.5,"vandrel.l":[1,"x"]})");
   pumpWait(AppStorage::init());
   EXPECT_EQ((Entries{{"b", "1"}, {"a", "true"}, {"n", "1.5"}, {"l", R"([1,"x"])"}}),
             AppStorage::getAllPreferences());
@@ -92,14 +92,14 @@ TEST_F(AppStorageTest, LoadKeepsOnlyPrefixedKeysInFileOrderAndPreservesTheRest) 
             AppStorage::getAllPreferences());
   const auto onDisk = readFile();
   EXPECT_EQ("x", onDisk.at("other"));
-  EXPECT_EQ(true, onDisk.at("flutter.a"));
-  EXPECT_EQ("new", onDisk.at("flutter.c"));
+  EXPECT_EQ(true, onDisk.at("vandrel.a"));
+  EXPECT_EQ("new", onDisk.at("vandrel.c"));
 }
 
 TEST_F(AppStorageTest, SecondInitDoesNotReload) {
-  writeFile(R"({"flutter.k":"first"})");
+  writeFile(R"({"vandrel.k":"first"})");
   pumpWait(AppStorage::init());
-  writeFile(R"({"flutter.k":"second"})");
+  writeFile(R"({"vandrel.k":"second"})");
   auto again = AppStorage::init();
   EXPECT_TRUE(again.isReady());
   pumpWait(again);
@@ -107,7 +107,7 @@ TEST_F(AppStorageTest, SecondInitDoesNotReload) {
 }
 
 TEST_F(AppStorageTest, ConcurrentFirstCallsShareOneLoad) {
-  writeFile(R"({"flutter.k":"v"})");
+  writeFile(R"({"vandrel.k":"v"})");
   auto first = AppStorage::init();
   auto second = AppStorage::init();
   pumpWait(second);
@@ -116,8 +116,8 @@ TEST_F(AppStorageTest, ConcurrentFirstCallsShareOneLoad) {
 }
 
 TEST_F(AppStorageTest, CorruptFileFailsInitAndIsLeftAsItIs) {
-  const std::string corrupt = R"({"flutter.k":"trunc)";
-  const std::string notAnObject = R"(["flutter.k"])";
+  const std::string corrupt = R"({"vandrel.k":"trunc)";
+  const std::string notAnObject = R"(["vandrel.k"])";
   for (const auto& text : {corrupt, notAnObject}) {
     AppStorage::resetForTesting();
     writeFile(text);
@@ -132,7 +132,7 @@ TEST_F(AppStorageTest, CorruptFileFailsInitAndIsLeftAsItIs) {
     EXPECT_EQ(text, readWholeFile(file()));
   }
   // Once the file is mended, a new init loads it.
-  writeFile(R"({"flutter.k":"mended"})");
+  writeFile(R"({"vandrel.k":"mended"})");
   pumpWait(AppStorage::init());
   EXPECT_EQ("mended", AppStorage::getString("k"));
 }
@@ -152,7 +152,7 @@ TEST_F(AppStorageTest, LastOfManyUnawaitedWritesWinsOnDisk) {
   for (int i = 0; i < 200; ++i) writes.push_back(AppStorage::setString("counter", std::to_string(i)));
   EXPECT_EQ("199", AppStorage::getString("counter"));
   for (const auto& write : writes) pumpWait(write);
-  EXPECT_EQ("199", readFile().at("flutter.counter"));
+  EXPECT_EQ("199", readFile().at("vandrel.counter"));
 }
 
 TEST_F(AppStorageTest, RemoveDeletesInMemoryAndOnDisk) {
@@ -161,20 +161,20 @@ TEST_F(AppStorageTest, RemoveDeletesInMemoryAndOnDisk) {
   auto removal = AppStorage::remove("drop");
   EXPECT_FALSE(AppStorage::getString("drop"));
   pumpWait(removal);
-  EXPECT_EQ(nlohmann::ordered_json({{"flutter.keep", "1"}}), readFile());
+  EXPECT_EQ(nlohmann::ordered_json({{"vandrel.keep", "1"}}), readFile());
   EXPECT_NO_THROW(pumpWait(AppStorage::remove("never_there")));
 }
 
 TEST_F(AppStorageTest, SetAllPreferencesWritesGivenEntriesAndKeepsTheOthers) {
-  writeFile(R"({"flutter.flag":false,"flutter.kept":"yes"})");
+  writeFile(R"({"vandrel.flag":false,"vandrel.kept":"yes"})");
   pumpWait(AppStorage::init());
   pumpWait(AppStorage::setAllPreferences({}));
-  EXPECT_EQ(R"({"flutter.flag":false,"flutter.kept":"yes"})", readWholeFile(file()));
+  EXPECT_EQ(R"({"vandrel.flag":false,"vandrel.kept":"yes"})", readWholeFile(file()));
 
   // Values read as text are written back as text.
   pumpWait(AppStorage::setAllPreferences({{"flag", "false"}, {"added", "1"}}));
   EXPECT_EQ((Entries{{"flag", "false"}, {"kept", "yes"}, {"added", "1"}}), AppStorage::getAllPreferences());
-  EXPECT_EQ("false", readFile().at("flutter.flag"));
+  EXPECT_EQ("false", readFile().at("vandrel.flag"));
 }
 
 TEST_F(AppStorageTest, TextThatIsNotUtf8IsRefusedAndChangesNothing) {
@@ -183,7 +183,7 @@ TEST_F(AppStorageTest, TextThatIsNotUtf8IsRefusedAndChangesNothing) {
   EXPECT_THROW(pumpWait(AppStorage::setString("k", "\xff\xfe")), std::invalid_argument);
   EXPECT_EQ("good", AppStorage::getString("k"));
   pumpWait(AppStorage::setString("other", "still writes"));
-  EXPECT_EQ("good", readFile().at("flutter.k"));
+  EXPECT_EQ("good", readFile().at("vandrel.k"));
 }
 
 TEST_F(AppStorageTest, FileIsPrivateToTheUser) {
@@ -224,9 +224,9 @@ TEST_F(AppStorageTest, KilledWriterNeverLeavesAPartialFile) {
   ASSERT_TRUE(WIFSIGNALED(status));
 
   const auto onDisk = readFile();
-  const long round = std::stol(onDisk.at("flutter.counter").get<std::string>());
+  const long round = std::stol(onDisk.at("vandrel.counter").get<std::string>());
   const char letter = static_cast<char>('a' + round % 26);
-  EXPECT_EQ(std::string(256 * 1024, letter), onDisk.at("flutter.payload").get<std::string>());
+  EXPECT_EQ(std::string(256 * 1024, letter), onDisk.at("vandrel.payload").get<std::string>());
   EXPECT_EQ(0600u, modeOf(file()));
 }
 

@@ -138,7 +138,7 @@ TEST_F(ExchangeRateServiceTest, DownloadFillsTheSlotAndThePreferences) {
   EXPECT_EQ("EUR", AppStorage::getString(keys::kExchangeRatesBase));
 
   // Once the file holds them, a restarted process reuses the rates.
-  const auto file = home_.supportDirectory() / "shared_preferences.json";
+  const auto file = home_.supportDirectory() / "preferences.json";
   ASSERT_TRUE(pumpUntil([&] {
     std::error_code missing;
     return std::filesystem::exists(file, missing) && readWholeFile(file).find("exchange_rates_base") != std::string::npos;
