@@ -60,6 +60,16 @@ TEST(StreamController, ErrorReachesTheErrorHandler) {
   EXPECT_EQ("feed closed", message);
 }
 
+TEST(StreamController, ListenerThatThrowsDoesNotKeepTheOthersFromTheValue) {
+  auto controller = StreamController<int>::create();
+  std::vector<int> seen;
+  auto failing = controller->stream().listen([](const int&) { throw std::runtime_error("listener failed"); });
+  auto sound = controller->stream().listen([&](const int& value) { seen.push_back(value); });
+  controller->add(7);
+  ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(std::vector<int>{7}, seen);
+}
+
 TEST(Stream, ListeningToAnEmptyStreamIsAnError) {
   EXPECT_THROW(Stream<int>().listen([](const int&) {}), std::logic_error);
 }

@@ -13,6 +13,17 @@
 
 namespace vandrelle {
 
+// Calls one listener; what it throws is logged, so that one failing listener
+// neither unwinds through the main loop nor keeps the others from their value.
+template <class F>
+void callListener(F&& call) noexcept {
+  try {
+    call();
+  } catch (...) {
+    reportUnhandledTaskError(std::current_exception());
+  }
+}
+
 // Keeps one listener attached; destroying or resetting it detaches.
 class Subscription {
  public:
@@ -157,7 +168,7 @@ class StreamController : public StreamSource<T>,
       snapshot = listeners_;
     }
     for (auto& l : snapshot)
-      if (l->joinedAfter < number) call(*l);
+      if (l->joinedAfter < number) callListener([&] { call(*l); });
   }
 
   void remove(const std::shared_ptr<Listener>& listener) {

@@ -206,14 +206,14 @@ class SqlConnection::QueryStream : public StreamSource<T>,
     auto snapshot = listeners_;
     for (auto& l : snapshot) {
       l->received = true;
-      if (l->onValue) l->onValue(*latest_);
+      if (l->onValue) callListener([&] { l->onValue(*latest_); });
     }
   }
 
   void deliverError(std::exception_ptr error) {
     auto snapshot = listeners_;
     for (auto& l : snapshot)
-      if (l->onError) l->onError(error);
+      if (l->onError) callListener([&] { l->onError(error); });
   }
 
   void remove(const std::shared_ptr<Listener>& listener) {

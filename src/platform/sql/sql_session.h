@@ -52,7 +52,9 @@ class SqlSession {
 
   // Runs `body` inside one transaction. A call inside an open scope joins it;
   // the outermost scope commits when `body` returns and rolls back every
-  // statement of the scope, nested ones included, when anything throws.
+  // statement of the scope, nested ones included, when anything throws. The
+  // scope is one transaction, not savepoints: an exception caught inside the
+  // outer body undoes nothing by itself.
   template <class F>
   auto transaction(F&& body) -> decltype(body()) {
     TransactionScope scope(*this);
