@@ -1,0 +1,116 @@
+#include "config/app_theme.h"
+
+namespace vandrelle {
+namespace {
+
+// Every rule reads the palette through the @vd_<name> colours defined above
+// it, so one sheet serves both themes and every frame of a theme change.
+// Sizes are in CSS pixels, the units the design gives.
+constexpr const char* kRules = R"css(
+* { font-family: "Inter"; }
+window, .vd-page { background-color: @vd_background; color: @vd_textPrimary; }
+scrolledwindow, viewport, stack { background-color: transparent; }
+label { color: inherit; }
+separator { background-color: @vd_divider; min-height: 1px; }
+.material-icon { font-family: "Material Icons"; font-size: 24px; }
+
+button.interactive-glow, button.nav-item {
+  background-image: none; background-color: transparent; border: none; box-shadow: none;
+  text-shadow: none; -gtk-icon-shadow: none; outline-width: 0; padding: 0; min-height: 0; min-width: 0;
+  border-radius: 0;
+}
+.tile-title { font-size: 15px; font-weight: 600; color: @vd_textPrimary; }
+.tile-subtitle { font-size: 13px; color: @vd_textSecondary; }
+.chevron { color: @vd_textSecondary; }
+.settings-section-title, .section-header {
+  font-size: 11px; font-weight: 700; letter-spacing: 1.5px; color: alpha(@vd_textSecondary, 0.6);
+}
+.section-header { font-weight: 800; margin-left: 4px; }
+
+button.primary-button {
+  background-image: none; background-color: @vd_primary; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 14px; min-height: 52px; padding: 0 16px;
+}
+button.primary-button label { color: @vd_background; font-weight: 700; font-size: 16px; }
+button.primary-button:hover { background-color: shade(@vd_primary, 1.06); }
+button.primary-button:disabled { background-color: alpha(@vd_textPrimary, 0.12); }
+button.primary-button:disabled label { color: alpha(@vd_textPrimary, 0.38); }
+
+.nav-bar { background-color: @vd_surface; border-top: 1px solid @vd_divider; min-height: 64px; }
+.nav-indicator { border-radius: 16px; min-width: 56px; min-height: 32px; }
+button.nav-item.selected .nav-indicator { background-color: alpha(@vd_primary, 0.2); }
+.nav-item .nav-icon { color: @vd_textSecondary; }
+.nav-item .nav-label { font-size: 12px; color: @vd_textSecondary; }
+button.nav-item.selected .nav-icon { color: @vd_primary; }
+button.nav-item.selected .nav-label { color: @vd_textPrimary; font-weight: 600; }
+
+.bottom-sheet {
+  background-color: @vd_surface; border-radius: 32px 32px 0 0; box-shadow: 0 -4px 24px rgba(0,0,0,0.16);
+}
+.grab-handle { background-color: alpha(@vd_textSecondary, 0.3); min-width: 40px; min-height: 4px; border-radius: 2px; }
+.sheet-title { font-size: 20px; font-weight: 700; color: @vd_textPrimary; }
+.sheet-subtitle { color: @vd_textSecondary; }
+
+.dialog-card {
+  background-color: @vd_surface; border-radius: 20px; padding: 24px; box-shadow: 0 8px 24px rgba(0,0,0,0.24);
+}
+.dialog-title { font-size: 20px; font-weight: 700; color: @vd_textPrimary; }
+.dialog-message { font-size: 14px; color: @vd_textPrimary; }
+button.dialog-cancel, button.danger-button {
+  background-image: none; border: none; box-shadow: none; text-shadow: none; border-radius: 12px;
+  padding: 8px 16px; min-height: 24px;
+}
+button.dialog-cancel { background-color: transparent; }
+button.dialog-cancel label { color: @vd_textSecondary; font-weight: 600; }
+button.dialog-cancel:hover { background-color: alpha(@vd_textSecondary, 0.08); }
+button.danger-button { background-color: @vd_danger; }
+button.danger-button label { color: #FFFFFF; font-weight: 600; }
+button.danger-button:hover { background-color: shade(@vd_danger, 1.08); }
+
+.modal-scrim { background-color: rgba(0,0,0,0.54); }
+.modal-page { background-color: @vd_background; }
+.modal-spinner { color: @vd_primary; }
+
+.snack-bar { background-color: #323232; padding: 14px 16px; }
+.snack-bar label { color: #F4F4F4; font-size: 14px; }
+.snack-bar.floating { margin: 16px; border-radius: 12px; box-shadow: 0 4px 12px rgba(0,0,0,0.24); }
+.snack-bar.tone-done { background-color: @vd_primary; }
+.snack-bar.tone-nothing-to-do { background-color: @vd_secondary; }
+.snack-bar.tone-failed { background-color: @vd_danger; }
+.snack-bar.tone-done label, .snack-bar.tone-nothing-to-do label, .snack-bar.tone-failed label { color: @vd_background; }
+
+.app-bar { background-color: transparent; }
+.app-bar-title { font-size: 22px; font-weight: 700; color: @vd_textPrimary; }
+button.fab {
+  background-image: none; background-color: @vd_primary; color: @vd_background; border: none; border-radius: 16px;
+  min-width: 56px; min-height: 56px; box-shadow: 0 4px 8px rgba(0,0,0,0.3);
+}
+button.fab label { color: @vd_background; }
+
+entry {
+  background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
+  border: 1px solid @vd_border; border-radius: 14px; padding: 12px;
+}
+entry:focus { border: 2px solid @vd_primary; padding: 11px; }
+.field-label { color: @vd_textSecondary; }
+switch:checked { background-image: none; background-color: @vd_primary; border-color: @vd_primary; }
+)css";
+
+constexpr const char* kColourTransitions = R"css(
+* { transition: background-color 200ms ease-in-out, color 200ms ease-in-out, border-color 200ms ease-in-out; }
+)css";
+
+}  // namespace
+
+std::string AppTheme::styleSheet(const ThemeData& theme, bool colourTransitions) {
+  const auto& colors = of(theme);
+  std::string sheet;
+  for (const auto& [name, colour] : AppThemeColors::namedColors())
+    sheet += std::string("@define-color vd_") + name + " " + (colors.*colour).css() + ";\n";
+  sheet += kRules;
+  sheet += ".glass-card { " + glassCard(theme).css() + " }\n";
+  if (colourTransitions) sheet += kColourTransitions;
+  return sheet;
+}
+
+}  // namespace vandrelle

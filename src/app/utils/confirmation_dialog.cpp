@@ -1,0 +1,61 @@
+#include "utils/confirmation_dialog.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/buttonbox.h>
+#include <gtkmm/label.h>
+
+namespace vandrelle {
+namespace {
+
+Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* styleClass) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(name);
+  label->get_style_context()->add_class(styleClass);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_max_width_chars(36);
+  return *label;
+}
+
+Gtk::Button& answerButton(const char* text, const char* name, const char* styleClass,
+                          const ModalAnswer<bool>& answer, bool value) {
+  auto* button = Gtk::manage(new Gtk::Button(text));
+  button->set_name(name);
+  button->get_style_context()->add_class(styleClass);
+  button->signal_clicked().connect([answer, value] { answer.give(value); });
+  return *button;
+}
+
+Gtk::Widget* buildDialog(const std::string& message, const std::string& title, const ModalAnswer<bool>& answer) {
+  auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
+  card->set_name("confirmation_dialog");
+  card->get_style_context()->add_class("dialog-card");
+  card->set_size_request(320, -1);
+  card->set_margin_start(24);
+  card->set_margin_end(24);
+  card->pack_start(dialogLabel(title, "confirmation_title", "dialog-title"), Gtk::PACK_SHRINK);
+  card->pack_start(dialogLabel(message, "confirmation_message", "dialog-message"), Gtk::PACK_SHRINK);
+
+  auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  buttons->set_halign(Gtk::ALIGN_END);
+  buttons->set_margin_top(8);
+  buttons->pack_start(answerButton("Cancel", "confirmation_cancel", "dialog-cancel", answer, false), Gtk::PACK_SHRINK);
+  buttons->pack_start(answerButton("Delete", "confirmation_delete", "danger-button", answer, true), Gtk::PACK_SHRINK);
+  card->pack_start(*buttons, Gtk::PACK_SHRINK);
+  return card;
+}
+
+}  // namespace
+
+Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title) {
+  Task<bool>::Promise confirmed;
+  host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) {
+        return buildDialog(message, title, answer);
+      })
+      .then([confirmed](std::optional<bool> answer) { confirmed.setValue(answer.value_or(false)); },
+            [confirmed](std::exception_ptr error) { confirmed.setException(error); });
+  return confirmed.task();
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,43 @@
+#include "widgets/base_bottom_sheet.h"
+
+namespace vandrelle {
+
+BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::string& title,
+                                 const std::string& subtitle)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), column_(Gtk::ORIENTATION_VERTICAL, 8), title_(title), subtitle_(subtitle) {
+  set_name("bottom_sheet");
+  get_style_context()->add_class("bottom-sheet");
+  set_margin_top(kTopGap);
+  set_margin_bottom(bottomInset);
+
+  handle_.get_style_context()->add_class("grab-handle");
+  handle_.set_halign(Gtk::ALIGN_CENTER);
+  handle_.set_size_request(40, 4);
+  handle_.set_margin_bottom(12);
+
+  title_.set_name("sheet_title");
+  title_.get_style_context()->add_class("sheet-title");
+  title_.set_xalign(0);
+  subtitle_.set_name("sheet_subtitle");
+  subtitle_.get_style_context()->add_class("sheet-subtitle");
+  subtitle_.set_xalign(0);
+  subtitle_.set_line_wrap(true);
+
+  column_.set_margin_start(24);
+  column_.set_margin_end(24);
+  column_.set_margin_top(12);
+  column_.set_margin_bottom(24);
+  column_.pack_start(handle_, Gtk::PACK_SHRINK);
+  column_.pack_start(title_, Gtk::PACK_SHRINK);
+  column_.pack_start(subtitle_, Gtk::PACK_SHRINK);
+  body.set_margin_top(16);
+  column_.pack_start(*Gtk::manage(&body), Gtk::PACK_SHRINK);
+
+  scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller_.set_propagate_natural_height(true);
+  scroller_.add(column_);
+  pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+}  // namespace vandrelle

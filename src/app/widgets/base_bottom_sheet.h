@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <string>
+
+namespace vandrelle {
+
+// The frame of a bottom sheet: `surface` fill, top corners rounded by 32, a
+// soft shadow; it stays 60 below the top of the window and is lifted by the
+// bottom inset (an on-screen keyboard). Its content scrolls: a grab handle,
+// the title, the subtitle, then the body. Shown through the modal host as a
+// sheet route.
+//
+// Children named "sheet_title", "sheet_subtitle".
+class BaseBottomSheet : public Gtk::Box {
+ public:
+  static constexpr int kTopGap = 60;
+
+  BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::string& title, const std::string& subtitle);
+
+ private:
+  // Widgets
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box column_;
+  Gtk::Box handle_;
+  Gtk::Label title_;
+  Gtk::Label subtitle_;
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/color.h"
+#include "widgets/interactive_glow.h"
+
+namespace vandrelle {
+
+// What a settings or menu row shows.
+struct TileContent {
+  std::uint32_t icon = 0;
+  std::string title;
+  std::optional<std::string> subtitle;
+  std::function<void()> onTap;
+  Gtk::Widget* trailing = nullptr;  // managed; a chevron when absent
+  std::optional<Color> color;       // `primary` when absent
+};
+
+// A row on a glass card, tappable as a whole: icon badge, title (with the
+// subtitle below when given), then the trailing widget or a chevron.
+// Children named "tile_title", "tile_subtitle", "tile_chevron".
+class GlassTile : public InteractiveGlow {
+ public:
+  GlassTile(const TileContent& content, double cornerRadius);
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,16 @@
+#include "widgets/material_icon.h"
+
+#include <glibmm/ustring.h>
+
+#include "platform/ui/widget_css.h"
+
+namespace vandrelle {
+
+MaterialIcon::MaterialIcon(std::uint32_t codePoint, int size) : Gtk::Label(glyph(codePoint)) {
+  get_style_context()->add_class("material-icon");
+  addWidgetCss(*this, "font-size: " + std::to_string(size) + "px;");
+}
+
+std::string MaterialIcon::glyph(std::uint32_t codePoint) { return Glib::ustring(1, gunichar(codePoint)).raw(); }
+
+}  // namespace vandrelle

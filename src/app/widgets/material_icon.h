@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtkmm/label.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vandrelle {
+
+// One glyph of the Material icon font, by the code point that records store
+// (0xE5CC is the chevron).
+class MaterialIcon : public Gtk::Label {
+ public:
+  static constexpr std::uint32_t kChevronRight = 0xE5CC;
+
+  explicit MaterialIcon(std::uint32_t codePoint, int size = 24);
+
+  // The UTF-8 text of a code point.
+  static std::string glyph(std::uint32_t codePoint);
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vandrelle {
+
+struct NavigationItem {
+  std::uint32_t icon = 0;
+  std::string label;
+};
+
+// A page: the body above a bottom navigation bar (65 high, `surface`, a
+// `divider` line along its top). Every label always shows; the selected item
+// carries an indicator of `primary` at 20 %. Selecting an item calls the
+// handler with its number; the owner then sets the selected index. One
+// layout for every window size.
+//
+// Items named "nav_item_<number>".
+class ResponsiveScaffold : public Gtk::Box {
+ public:
+  static constexpr int kBarHeight = 65;
+
+  ResponsiveScaffold(Gtk::Widget& body, int selectedIndex, std::function<void(int)> onSelected,
+                     const std::vector<NavigationItem>& items);
+
+  void setSelectedIndex(int index);
+  int selectedIndex() const { return selected_; }
+
+ private:
+  Gtk::Button& makeItem(const NavigationItem& item, int index);
+
+  std::function<void(int)> onSelected_;
+  int selected_;
+  std::vector<Gtk::Button*> items_;  // managed by bar_
+
+  // Widgets
+  Gtk::Box bar_;
+};
+
+}  // namespace vandrelle

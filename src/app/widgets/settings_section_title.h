@@ -1,0 +1,13 @@
+#pragma once
+
+#include "widgets/caption_label.h"
+
+namespace vandrelle {
+
+// The caption above a group of settings rows: small, bold, spaced, muted.
+class SettingsSectionTitle : public CaptionLabel {
+ public:
+  explicit SettingsSectionTitle(const std::string& text) : CaptionLabel(text, "settings-section-title") {}
+};
+
+}  // namespace vandrelle

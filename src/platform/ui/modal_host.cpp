@@ -1,0 +1,173 @@
+#include "platform/ui/modal_host.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
+
+
+namespace vandrelle {
+namespace {
+
+constexpr unsigned kSheetSlideMs = 220;
+
+}  // namespace
+
+// One route: a layer over the whole host with the scrim below and the framed
+// content above. The frame is an event box so that clicks on the content's
+// background never reach the scrim.
+struct ModalHost::Route {
+  RouteId id;
+  ModalKind kind;
+  std::function<void()> onDismissed;
+  Gtk::Overlay layer;
+  Gtk::EventBox scrim;
+  Gtk::Revealer slide;
+  Gtk::EventBox frame;
+};
+
+ModalHost::ModalHost() {
+  set_name("modal_host");
+  signal_hierarchy_changed().connect(sigc::mem_fun(*this, &ModalHost::onHierarchyChanged));
+}
+
+ModalHost::~ModalHost() { keyConnection_.disconnect(); }
+
+void ModalHost::setContent(Gtk::Widget& content) {
+  if (get_child()) Gtk::Bin::remove();
+  add(content);
+  content.show();
+}
+
+void ModalHost::setTopmost(Gtk::Widget& widget) {
+  topmost_ = &widget;
+  add_overlay(widget);
+  widget.show();
+}
+
+ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::function<void()> onDismissed) {
+  auto route = std::make_unique<Route>();
+  route->id = nextId_++;
+  route->kind = kind;
+  route->onDismissed = std::move(onDismissed);
+
+  route->scrim.set_name("modal_scrim");
+  route->scrim.get_style_context()->add_class(kind == ModalKind::page ? "modal-page" : "modal-scrim");
+  route->scrim.signal_button_press_event().connect(
+      sigc::bind(sigc::mem_fun(*this, &ModalHost::onScrimPressed), route->id));
+  route->layer.add(route->scrim);
+
+  route->frame.set_name("modal_frame");
+  route->frame.set_visible_window(false);
+  route->frame.add_events(Gdk::BUTTON_PRESS_MASK);
+  // The frame swallows clicks that its content leaves unhandled.
+  route->frame.signal_button_press_event().connect([](GdkEventButton*) { return true; });
+  route->frame.add(*Gtk::manage(&content));
+
+  switch (kind) {
+    case ModalKind::page:
+      route->layer.add_overlay(route->frame);
+      break;
+    case ModalKind::sheet:
+      route->slide.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
+      route->slide.set_transition_duration(kSheetSlideMs);
+      route->slide.set_valign(Gtk::ALIGN_END);
+      route->slide.add(route->frame);
+      route->layer.add_overlay(route->slide);
+      break;
+    case ModalKind::dialog:
+    case ModalKind::spinner:
+      route->frame.set_halign(Gtk::ALIGN_CENTER);
+      route->frame.set_valign(Gtk::ALIGN_CENTER);
+      route->layer.add_overlay(route->frame);
+      break;
+  }
+  add_overlay(route->layer);
+  route->layer.show_all();
+  if (kind == ModalKind::sheet) route->slide.set_reveal_child(true);
+  const RouteId id = route->id;
+  routes_.push_back(std::move(route));
+  raiseTopmost();
+  return id;
+}
+
+ModalHost::RouteId ModalHost::showSpinner() {
+  auto* spinner = Gtk::manage(new Gtk::Spinner());
+  spinner->set_name("modal_spinner");
+  spinner->get_style_context()->add_class("modal-spinner");
+  spinner->set_size_request(48, 48);
+  spinner->start();
+  return push(ModalKind::spinner, *spinner, nullptr);
+}
+
+void ModalHost::close(RouteId id) {
+  auto found = std::find_if(routes_.begin(), routes_.end(), [id](const auto& r) { return r->id == id; });
+  if (found == routes_.end()) return;
+  std::unique_ptr<Route> route = std::move(*found);
+  routes_.erase(found);
+  discard(std::move(route));
+}
+
+bool ModalHost::dismissTop() {
+  if (routes_.empty() || routes_.back()->kind == ModalKind::spinner) return false;
+  auto onDismissed = routes_.back()->onDismissed;
+  close(routes_.back()->id);
+  if (onDismissed) onDismissed();
+  return true;
+}
+
+Gtk::Widget* ModalHost::topContent() const {
+  if (routes_.empty()) return nullptr;
+  return routes_.back()->frame.get_child();
+}
+
+bool ModalHost::onScrimPressed(GdkEventButton* event, RouteId id) {
+  if (event->type != GDK_BUTTON_PRESS) return true;
+  if (!routes_.empty() && routes_.back()->id == id) dismissTop();
+  return true;
+}
+
+bool ModalHost::onKeyPressed(GdkEventKey* event) {
+  if (event->keyval != GDK_KEY_Escape || routes_.empty()) return false;
+  return dismissTop();
+}
+
+void ModalHost::onHierarchyChanged(Gtk::Widget*) {
+  keyConnection_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    keyConnection_ = window->signal_key_press_event().connect(sigc::mem_fun(*this, &ModalHost::onKeyPressed), false);
+  }
+}
+
+void ModalHost::raiseTopmost() {
+  if (topmost_) reorder_overlay(*topmost_, -1);
+}
+
+// A closed route takes no more input at once; a sheet slides down first.
+// Its widgets are destroyed later, never inside one of their own handlers.
+void ModalHost::discard(std::unique_ptr<Route> route) {
+  const RouteId id = route->id;
+  const bool slides = route->kind == ModalKind::sheet;
+  route->layer.set_sensitive(false);
+  if (slides) {
+    route->slide.set_reveal_child(false);
+  } else {
+    route->layer.hide();
+  }
+  closing_.push_back(std::move(route));
+  auto destroy = sigc::bind(sigc::mem_fun(*this, &ModalHost::destroyClosed), id);
+  if (slides) {
+    Glib::signal_timeout().connect_once(destroy, kSheetSlideMs);
+  } else {
+    Glib::signal_idle().connect_once(destroy);
+  }
+}
+
+void ModalHost::destroyClosed(RouteId id) {
+  auto found = std::find_if(closing_.begin(), closing_.end(), [id](const auto& r) { return r->id == id; });
+  if (found == closing_.end()) return;
+  Gtk::Container::remove((*found)->layer);
+  closing_.erase(found);
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtkmm/stack.h>
+
+#include <string>
+
+namespace vandrelle {
+
+// The pages of the shell: each switch shows a freshly built page with a short
+// cross-fade, and the page it replaces is destroyed once the fade is over.
+//
+// Threads: main loop only.
+class PageStack : public Gtk::Stack {
+ public:
+  static constexpr unsigned kFadeMs = 180;
+
+  PageStack();
+
+  // Shows managed `page` under `name`.
+  void showPage(const std::string& name, Gtk::Widget& page);
+  Gtk::Widget* currentPage() { return get_visible_child(); }
+
+ private:
+  void dropHiddenPages();
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,19 @@
+#include "platform/ui/widget_css.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+namespace vandrelle {
+
+void addWidgetCss(Gtk::Widget& widget, const std::string& declarations) {
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data("* { " + declarations + " }");
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+void addStyleClasses(Gtk::Widget& widget, std::initializer_list<const char*> classes) {
+  auto context = widget.get_style_context();
+  for (const char* name : classes) context->add_class(name);
+}
+
+}  // namespace vandrelle

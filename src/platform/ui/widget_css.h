@@ -1,0 +1,16 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+
+#include <string>
+
+namespace vandrelle {
+
+// Gives one widget CSS declarations of its own (geometry such as a corner
+// radius chosen by the caller), above the application's style sheet.
+void addWidgetCss(Gtk::Widget& widget, const std::string& declarations);
+
+// Adds each class to the widget's style context.
+void addStyleClasses(Gtk::Widget& widget, std::initializer_list<const char*> classes);
+
+}  // namespace vandrelle

@@ -1,0 +1,177 @@
+#include "platform/ui/widget_finder.h"
+
+#include <gtkmm/bin.h>
+#include <gtkmm/button.h>
+#include <gtkmm/container.h>
+#include <gtkmm/stack.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace vandrelle {
+namespace {
+
+// Depth-first over every child, internal ones included; stops when `visit`
+// returns true.
+bool walk(GtkWidget* widget, const std::function<bool(GtkWidget*)>& visit) {
+  if (visit(widget)) return true;
+  if (!GTK_IS_CONTAINER(widget)) return false;
+  std::vector<GtkWidget*> children;
+  gtk_container_forall(
+      GTK_CONTAINER(widget), [](GtkWidget* child, gpointer out) { static_cast<std::vector<GtkWidget*>*>(out)->push_back(child); },
+      &children);
+  for (GtkWidget* child : children)
+    if (walk(child, visit)) return true;
+  return false;
+}
+
+bool hasName(GtkWidget* widget, const std::string& name) {
+  const char* own = gtk_widget_get_name(widget);
+  return own && name == own;
+}
+
+GdkEvent* eventFor(GdkEventType type, GdkWindow* window, GdkDevice* device) {
+  GdkEvent* event = gdk_event_new(type);
+  event->any.window = GDK_WINDOW(g_object_ref(window));
+  event->any.send_event = TRUE;
+  gdk_event_set_device(event, device);
+  gdk_event_set_source_device(event, device);
+  return event;
+}
+
+// The innermost shown window under (x, y) of `window`, as the X server would
+// pick it; the point comes back in that window's coordinates.
+GdkWindow* windowAt(GdkWindow* window, int& x, int& y) {
+  for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
+    auto* candidate = GDK_WINDOW(child->data);
+    if (!gdk_window_is_visible(candidate)) continue;
+    int left = 0, top = 0;
+    gdk_window_get_position(candidate, &left, &top);
+    if (x < left || y < top || x >= left + gdk_window_get_width(candidate) ||
+        y >= top + gdk_window_get_height(candidate))
+      continue;
+    x -= left;
+    y -= top;
+    return windowAt(candidate, x, y);
+  }
+  return window;
+}
+
+GdkSeat* seatOf(Gtk::Widget& widget) { return gdk_display_get_default_seat(gtk_widget_get_display(widget.gobj())); }
+
+}  // namespace
+
+Gtk::Widget* WidgetFinder::findByName(Gtk::Widget& root, const std::string& name) {
+  GtkWidget* found = nullptr;
+  walk(root.gobj(), [&](GtkWidget* w) {
+    if (hasName(w, name)) found = w;
+    return found != nullptr;
+  });
+  return found ? Glib::wrap(found) : nullptr;
+}
+
+std::vector<Gtk::Widget*> WidgetFinder::findAllByName(Gtk::Widget& root, const std::string& name) {
+  std::vector<Gtk::Widget*> found;
+  walk(root.gobj(), [&](GtkWidget* w) {
+    if (hasName(w, name)) found.push_back(Glib::wrap(w));
+    return false;
+  });
+  return found;
+}
+
+Gtk::Widget& WidgetFinder::requireByName(Gtk::Widget& root, const std::string& name) {
+  if (auto* widget = findByName(root, name)) return *widget;
+  throw std::runtime_error("no widget named \"" + name + "\"");
+}
+
+Gtk::Label* WidgetFinder::findLabelWithText(Gtk::Widget& root, const std::string& text) {
+  GtkWidget* found = nullptr;
+  walk(root.gobj(), [&](GtkWidget* w) {
+    if (GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w))) found = w;
+    return found != nullptr;
+  });
+  return found ? Glib::wrap(GTK_LABEL(found)) : nullptr;
+}
+
+Gtk::Label& WidgetFinder::requireLabelWithText(Gtk::Widget& root, const std::string& text) {
+  if (auto* label = findLabelWithText(root, text)) return *label;
+  throw std::runtime_error("no label showing \"" + text + "\"");
+}
+
+std::string WidgetFinder::labelText(Gtk::Widget& widget) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) return label->get_text();
+  GtkWidget* found = nullptr;
+  walk(widget.gobj(), [&](GtkWidget* w) {
+    if (GTK_IS_LABEL(w)) found = w;
+    return found != nullptr;
+  });
+  if (!found) throw std::runtime_error("widget \"" + widget.get_name() + "\" holds no label");
+  return gtk_label_get_text(GTK_LABEL(found));
+}
+
+std::string WidgetFinder::labelText(Gtk::Widget& root, const std::string& name) {
+  return labelText(requireByName(root, name));
+}
+
+bool WidgetFinder::isShowing(const Gtk::Widget& widget) {
+  for (GtkWidget* w = const_cast<GtkWidget*>(widget.gobj()); w; w = gtk_widget_get_parent(w)) {
+    if (!gtk_widget_get_visible(w)) return false;
+    GtkWidget* parent = gtk_widget_get_parent(w);
+    if (parent && GTK_IS_STACK(parent) && gtk_stack_get_visible_child(GTK_STACK(parent)) != w) return false;
+  }
+  return true;
+}
+
+bool WidgetFinder::activate(Gtk::Widget& widget) {
+  // A button's own activation clicks only after a short pressed look.
+  if (auto* button = dynamic_cast<Gtk::Button*>(&widget)) {
+    if (!button->is_sensitive()) return false;
+    button->clicked();
+    return true;
+  }
+  return gtk_widget_activate(widget.gobj());
+}
+
+bool WidgetFinder::activate(Gtk::Widget& root, const std::string& name) {
+  return activate(requireByName(root, name));
+}
+
+void WidgetFinder::click(Gtk::Widget& widget) {
+  clickAt(widget, widget.get_allocated_width() / 2, widget.get_allocated_height() / 2);
+}
+
+void WidgetFinder::clickAt(Gtk::Widget& widget, int widgetX, int widgetY) {
+  auto* toplevel = widget.get_toplevel();
+  GdkWindow* root = toplevel ? gtk_widget_get_window(GTK_WIDGET(toplevel->gobj())) : nullptr;
+  int x = 0, y = 0;
+  if (!root || !widget.get_mapped() ||
+      !widget.translate_coordinates(*toplevel, widgetX, widgetY, x, y))
+    throw std::runtime_error("cannot click \"" + widget.get_name() + "\": it is not on screen");
+  GdkWindow* target = windowAt(root, x, y);
+  GdkDevice* pointer = gdk_seat_get_pointer(seatOf(widget));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = eventFor(type, target, pointer);
+    event->button.button = 1;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.time = GDK_CURRENT_TIME;
+    if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+void WidgetFinder::pressKey(Gtk::Window& window, guint keyval) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
+  if (!gdkWindow) throw std::runtime_error("cannot press a key on a window that is not shown");
+  GdkDevice* keyboard = gdk_seat_get_keyboard(seatOf(window));
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = eventFor(type, gdkWindow, keyboard);
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+}  // namespace vandrelle

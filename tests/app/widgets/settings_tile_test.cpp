@@ -1,0 +1,84 @@
+#include "widgets/settings_tile.h"
+
+#include <gtkmm/switch.h>
+
+#include "config/theme_host.h"
+#include "platform/ui/widget_finder.h"
+#include "support/screen_test.h"
+#include "widgets/icon_badge.h"
+#include "widgets/menu_tile.h"
+
+namespace vandrelle {
+namespace {
+
+class SettingsTileTest : public testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ThemeHost::instance().apply(AppTheme::lightTheme());
+  }
+};
+
+constexpr std::uint32_t kPaletteIcon = 0xE40A;
+
+TEST_F(SettingsTileTest, WithoutSubtitleShowsTheTitleAloneAndAChevron) {
+  SettingsTile tile(TileContent{kPaletteIcon, "Theme"});
+  showInWindow(tile);
+  EXPECT_EQ("Theme", WidgetFinder::labelText(tile, "tile_title"));
+  EXPECT_EQ(nullptr, WidgetFinder::findByName(tile, "tile_subtitle"));
+  EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(tile, "tile_chevron")));
+}
+
+TEST_F(SettingsTileTest, TrailingSwitchReplacesTheChevron) {
+  auto* toggle = Gtk::manage(new Gtk::Switch());
+  toggle->set_name("lock_switch");
+  SettingsTile tile(TileContent{kPaletteIcon, "App lock", std::string("Ask on start"), {}, toggle});
+  showInWindow(tile);
+  EXPECT_EQ("Ask on start", WidgetFinder::labelText(tile, "tile_subtitle"));
+  EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(tile, "lock_switch")));
+  EXPECT_EQ(nullptr, WidgetFinder::findByName(tile, "tile_chevron"));
+}
+
+TEST_F(SettingsTileTest, TapRunsTheActionAndNoActionMeansNoReaction) {
+  int taps = 0;
+  SettingsTile tappable(TileContent{kPaletteIcon, "Currency", {}, [&] { ++taps; }});
+  WidgetFinder::activate(tappable);
+  EXPECT_EQ(1, taps);
+  SettingsTile inert(TileContent{kPaletteIcon, "Version"});
+  EXPECT_FALSE(inert.reacts());
+  EXPECT_FALSE(inert.get_can_focus());
+}
+
+TEST_F(SettingsTileTest, IconColourDefaultsToPrimaryAndFollowsTheTheme) {
+  TileContent content{kPaletteIcon, "Delete all data"};
+  SettingsTile plain(content);
+  content.color = AppThemeColors::light().danger;
+  SettingsTile coloured(content);
+  auto badgeOf = [](Gtk::Widget& tile) -> IconBadge& {
+    IconBadge* badge = nullptr;
+    std::function<void(Gtk::Widget&)> look = [&](Gtk::Widget& w) {
+      if (auto* b = dynamic_cast<IconBadge*>(&w)) badge = b;
+      if (auto* c = dynamic_cast<Gtk::Container*>(&w))
+        for (auto* child : c->get_children()) look(*child);
+    };
+    look(tile);
+    return *badge;
+  };
+  EXPECT_EQ(AppThemeColors::light().primary, badgeOf(plain).color());
+  EXPECT_EQ(AppThemeColors::light().danger, badgeOf(coloured).color());
+  ThemeHost::instance().apply(AppTheme::darkTheme());
+  EXPECT_EQ(AppThemeColors::dark().primary, badgeOf(plain).color());
+}
+
+TEST_F(SettingsTileTest, MenuTileAlwaysHasSubtitleAndChevron) {
+  int taps = 0;
+  MenuTile tile(0xE8B8, "Settings", "Currency, theme and data", [&] { ++taps; });
+  showInWindow(tile);
+  EXPECT_EQ("Currency, theme and data", WidgetFinder::labelText(tile, "tile_subtitle"));
+  EXPECT_NE(nullptr, WidgetFinder::findByName(tile, "tile_chevron"));
+  WidgetFinder::click(tile);
+  EXPECT_EQ(1, taps);
+}
+
+}  // namespace
+}  // namespace vandrelle

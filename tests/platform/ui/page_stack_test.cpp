@@ -1,0 +1,40 @@
+#include "platform/ui/page_stack.h"
+
+#include <gtkmm/label.h>
+
+#include "platform/ui/widget_finder.h"
+#include "support/main_loop_pump.h"
+#include "support/screen_test.h"
+
+namespace vandrelle {
+namespace {
+
+using testing::pumpUntil;
+
+class PageStackTest : public testing::ScreenTest {};
+
+Gtk::Label& page(const char* text) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(text);
+  return *label;
+}
+
+TEST_F(PageStackTest, ShowsEachFreshPageAndDropsTheOldOneAfterTheFade) {
+  PageStack stack;
+  stack.showPage("home", page("home page"));
+  showInWindow(stack);
+  EXPECT_EQ(1u, stack.get_children().size());
+
+  stack.showPage("settings", page("settings page"));
+  EXPECT_EQ("settings page", WidgetFinder::labelText(*stack.currentPage()));
+  ASSERT_TRUE(pumpUntil([&] { return stack.get_children().size() == 1; }));
+  EXPECT_EQ(nullptr, WidgetFinder::findByName(stack, "home page"));
+
+  // The same name again is a new page, not the old one kept.
+  stack.showPage("settings", page("settings again"));
+  ASSERT_TRUE(pumpUntil([&] { return stack.get_children().size() == 1; }));
+  EXPECT_EQ("settings again", WidgetFinder::labelText(*stack.currentPage()));
+}
+
+}  // namespace
+}  // namespace vandrelle

@@ -1,0 +1,67 @@
+#include "platform/ui/widget_finder.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/stack.h>
+
+#include <stdexcept>
+
+#include "support/screen_test.h"
+
+namespace vandrelle {
+namespace {
+
+class WidgetFinderTest : public testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    button_.set_name("save");
+    button_.signal_clicked().connect([this] { ++clicks_; });
+    hiddenPage_.set_name("hidden_page");
+    stack_.add(shownPage_, "shown");
+    stack_.add(hiddenPage_, "hidden");
+    box_.pack_start(button_);
+    box_.pack_start(stack_);
+    showInWindow(box_);
+    stack_.set_visible_child("shown");
+  }
+
+  Gtk::Box box_;
+  Gtk::Button button_{"Save"};
+  Gtk::Stack stack_;
+  Gtk::Label shownPage_{"Shown"};
+  Gtk::Label hiddenPage_{"Hidden"};
+  int clicks_ = 0;
+};
+
+TEST_F(WidgetFinderTest, FindsByNameAndByLabelText) {
+  EXPECT_EQ(&button_, WidgetFinder::findByName(*window_, "save"));
+  EXPECT_EQ(&hiddenPage_, WidgetFinder::findLabelWithText(*window_, "Hidden"));
+  EXPECT_EQ("Save", WidgetFinder::labelText(*window_, "save"));  // a button's internal label
+  EXPECT_EQ(nullptr, WidgetFinder::findByName(*window_, "missing"));
+}
+
+TEST_F(WidgetFinderTest, RequireNamesWhatIsMissing) {
+  try {
+    WidgetFinder::requireByName(*window_, "missing");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ("no widget named \"missing\"", error.what());
+  }
+}
+
+TEST_F(WidgetFinderTest, ActivatesAndClicksButtons) {
+  EXPECT_TRUE(WidgetFinder::activate(*window_, "save"));
+  WidgetFinder::click(button_);
+  EXPECT_EQ(2, clicks_);
+  EXPECT_FALSE(WidgetFinder::activate(shownPage_));
+}
+
+TEST_F(WidgetFinderTest, PagesBehindAStackAreNotShowing) {
+  EXPECT_TRUE(WidgetFinder::isShowing(shownPage_));
+  EXPECT_FALSE(WidgetFinder::isShowing(hiddenPage_));
+}
+
+}  // namespace
+}  // namespace vandrelle

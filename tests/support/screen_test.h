@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vandrelle::testing {
+
+// Starts GTK once for the process (under Xvfb in ctest) and keeps numbers
+// in the "C" locale, as the app does.
+void initGtkForTests();
+
+// The folder where screen tests leave screenshots: test-artifacts/ in the
+// build folder.
+std::filesystem::path artifactsDirectory();
+
+// Draws `widget` as it is now into a PNG file in the artefacts folder and
+// returns its path.
+std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fileName);
+
+// Waits until `widget` is mapped and laid out, so that clicks land on it.
+bool waitUntilOnScreen(Gtk::Widget& widget);
+
+// A fixture with a real shown window of phone-like size.
+class ScreenTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initGtkForTests(); }
+  void SetUp() override;
+  void TearDown() override;
+
+  // Shows the window with `content` and waits until it is drawn.
+  void showInWindow(Gtk::Widget& content, int width = 420, int height = 860);
+
+  std::unique_ptr<Gtk::Window> window_;
+};
+
+}  // namespace vandrelle::testing
