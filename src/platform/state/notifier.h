@@ -40,8 +40,6 @@ class Notifier {
 
  protected:
   virtual T build(Ref& ref) = 0;
-  // The container the notifier lives in, for reading other providers.
-  ProviderContainer& container() const { return element_->home(); }
 
  private:
   template <class N>
@@ -52,7 +50,6 @@ class Notifier {
     virtual ~Holder() = default;
     virtual const T& heldValue() = 0;
     virtual void assign(T value) = 0;
-    virtual ProviderContainer& home() const = 0;
   };
   Holder* element_ = nullptr;  // not owned
 };
@@ -82,7 +79,6 @@ class NotifierElement : public ProviderElement<typename N::Value>, private Notif
  private:
   const T& heldValue() override { return this->value(); }
   void assign(T value) override { this->setValue(std::move(value)); }
-  ProviderContainer& home() const override { return this->container(); }
 
   std::unique_ptr<N> notifier_;
 };

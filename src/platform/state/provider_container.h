@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/state/provider_element.h"
@@ -151,7 +152,6 @@ class ProviderFamily {
         if (auto found = members->find(key_); found != members->end()) found->second->invalidate();
       }
     }
-    const Key& key() const { return key_; }
 
    private:
     const ProviderFamily& family_;

@@ -86,7 +86,6 @@ class ProviderElement : public ProviderElementBase {
     if (!value_) throw std::logic_error("provider read while it builds its first value");
     return *value_;
   }
-  bool hasValue() const { return value_.has_value(); }
 
  protected:
   // Stores `next`; watchers hear of it only when it differs from the value held.

@@ -11,9 +11,4 @@ void addWidgetCss(Gtk::Widget& widget, const std::string& declarations) {
   widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
 
-void addStyleClasses(Gtk::Widget& widget, std::initializer_list<const char*> classes) {
-  auto context = widget.get_style_context();
-  for (const char* name : classes) context->add_class(name);
-}
-
 }  // namespace vandrelle

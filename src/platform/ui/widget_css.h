@@ -10,7 +10,4 @@ namespace vandrelle {
 // radius chosen by the caller), above the application's style sheet.
 void addWidgetCss(Gtk::Widget& widget, const std::string& declarations);
 
-// Adds each class to the widget's style context.
-void addStyleClasses(Gtk::Widget& widget, std::initializer_list<const char*> classes);
-
 }  // namespace vandrelle
