@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <glibmm/init.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +82,17 @@ void seed(std::mt19937& random) {
               milliseconds(Stopwatch::now() - start));
 }
 
-double firstEmission(const TransactionQuery& query, std::size_t& rows) {
+// CPU time of the whole process (worker and main loop), which the load of
+// other programs on the machine does not inflate the way it does wall time.
+double processCpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double firstEmission(const TransactionQuery& query, std::size_t& rows, std::vector<double>& cpu) {
+  const double cpuStart = processCpuMilliseconds();
   const auto start = Stopwatch::now();
   std::optional<Stopwatch::time_point> arrived;
   auto subscription = DatabaseService::watchTransactions(query).listen([&](const std::vector<Transaction>& value) {
@@ -89,6 +100,7 @@ double firstEmission(const TransactionQuery& query, std::size_t& rows) {
     rows = value.size();
   });
   pumpUntil([&] { return arrived.has_value(); });
+  cpu.push_back(processCpuMilliseconds() - cpuStart);
   return milliseconds(*arrived - start);
 }
 
@@ -123,13 +135,15 @@ int main() {
   report("insertTransaction", inserts);
 
   std::size_t rows = 0;
-  std::vector<double> limited;
-  for (int i = 0; i < kLimitedWatches; ++i) limited.push_back(firstEmission({.limit = 5}, rows));
+  std::vector<double> limited, limitedCpu;
+  for (int i = 0; i < kLimitedWatches; ++i) limited.push_back(firstEmission({.limit = 5}, rows, limitedCpu));
   report("watchTransactions(limit 5) first emission", limited, rows);
+  report("  process CPU time", limitedCpu);
 
-  std::vector<double> full;
-  for (int i = 0; i < kFullWatches; ++i) full.push_back(firstEmission({}, rows));
+  std::vector<double> full, fullCpu;
+  for (int i = 0; i < kFullWatches; ++i) full.push_back(firstEmission({}, rows, fullCpu));
   report("watchTransactions() first emission", full, rows);
+  report("  process CPU time", fullCpu);
 
   DatabaseService::resetDatabaseForTesting();
   std::filesystem::remove_all(folder);

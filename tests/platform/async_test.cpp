@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/async/executor.h"
@@ -53,6 +54,27 @@ TEST(Task, VoidTaskDeliversCompletionAndError) {
   ASSERT_TRUE(pumpUntil([&] { return completed; }));
   auto failing = runInBackground([] { throw std::runtime_error("void boom"); });
   EXPECT_THROW(failing.wait(), std::runtime_error);
+}
+
+TEST(Task, WhenSettledRunsOnTheCompletingThreadWithoutTheMainLoop) {
+  Task<int>::Promise promise;
+  std::thread::id ranOn;
+  int seen = 0;
+  promise.task().whenSettled([&](const std::optional<int>& value, std::exception_ptr) {
+    ranOn = std::this_thread::get_id();
+    seen = *value;
+  });
+  std::thread producer([&] { promise.setValue(7); });
+  const auto producerId = producer.get_id();
+  producer.join();
+  EXPECT_EQ(producerId, ranOn);
+  EXPECT_EQ(7, seen);
+
+  // Already complete: at once, on the calling thread, error included.
+  auto failed = Task<void>::fromException(std::make_exception_ptr(std::runtime_error("late")));
+  bool sawError = false;
+  failed.whenSettled([&](const auto&, std::exception_ptr error) { sawError = error != nullptr; });
+  EXPECT_TRUE(sawError);
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ Row Table<Row, Companion>::map(const SqlRow& data, std::optional<std::string_vie
       prefixed = std::string(*tablePrefix) + "." + *key;
       key = &prefixed;
     }
-    const SqlValue& value = data.has(*key) ? data.at(*key) : none;
+    // "SELECT *" returns the columns in table order: try that place first.
+    const bool inPlace = i < data.size() && data.columnNames()[i] == *key;
+    const SqlValue& value = inPlace ? data.at(i) : data.has(*key) ? data.at(*key) : none;
     std::visit([&](const auto& access) { access.read(row, value, labels_[i]); }, fields_[i]);
   }
   return row;

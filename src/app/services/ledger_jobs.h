@@ -22,9 +22,10 @@ using RatedJob = std::function<void(SqlSession&, const RateBook&)>;
 Executor& ledgerExecutor();
 
 // Queues `job` at once (so writes reach the database in the order they were
-// issued), first with an empty rate book. When it fails for want of rates,
-// those are fetched from ExchangeRateService outside any database job,
-// memoised for this operation, and the job runs again with them; every
+// issued), first with an empty rate book; a write that needs no conversion
+// completes with that attempt. When it fails for want of rates, the ledger
+// executor fetches them from ExchangeRateService outside any database job,
+// memoised for this operation, and runs the job again with them. Every
 // attempt is its own transaction, so a failed attempt leaves nothing behind.
 Task<void> runRatedJob(SqlConnection& connection, RatedJob job);
 

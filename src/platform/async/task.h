@@ -166,6 +166,25 @@ class Task {
     return *this;
   }
 
+  using SettledHandler = typename detail::TaskState<T>::Continuation;
+
+  // Calls `onSettled` with the outcome on the thread that completes the task,
+  // or at once on the calling thread when it is complete already. For short,
+  // non-blocking hand-offs between worker threads that must not wait for the
+  // main loop; anything that touches application state uses `then`.
+  const Task& whenSettled(SettledHandler onSettled) const {
+    std::unique_lock lock(state_->mutex);
+    if (!state_->done) {
+      state_->continuations.push_back(std::move(onSettled));
+      return *this;
+    }
+    auto value = state_->value;
+    auto error = state_->error;
+    lock.unlock();
+    onSettled(value, error);
+    return *this;
+  }
+
  private:
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
   std::shared_ptr<detail::TaskState<T>> state_;
