@@ -10,6 +10,7 @@ namespace vandrelle::testing {
 namespace {
 
 CannedResponse ratesFor(const RecordedRequest& request) {
+  // One unit of USD or EUR.
   if (request.query == "from=USD") return {.body = R"({"amount":1,"base":"USD","rates":{"EUR":0.9,"GBP":0.8}})"};
   if (request.query == "from=EUR") return {.body = R"({"amount":1,"base":"EUR","rates":{"USD":1.1}})"};
   return {.status = 404, .body = R"({"message":"not found"})"};
@@ -18,7 +19,16 @@ CannedResponse ratesFor(const RecordedRequest& request) {
 }  // namespace
 
 LedgerTest::LedgerTest() {
-  rates_.handle("/latest", ratesFor);
+  releaseRates();
+  rates_.handle("/latest", [this](const RecordedRequest& request) {
+    std::shared_future<void> gate;
+    {
+      std::lock_guard lock(gateMutex_);
+      gate = gate_;
+    }
+    gate.wait();
+    return ratesFor(request);
+  });
   setenv("VANDRELLE_FRANKFURTER_HOST", rates_.baseUrl().c_str(), 1);
   Clock::setNowForTesting(localDateTime(2024, 4, 15, 12, 0));
   AppStorage::resetForTesting();
@@ -27,12 +37,30 @@ LedgerTest::LedgerTest() {
 }
 
 LedgerTest::~LedgerTest() {
+  releaseRates();
   settleStreams();
   DatabaseService::resetDatabaseForTesting();
   ExchangeRateService::resetForTesting();
   AppStorage::resetForTesting();
   Clock::reset();
   unsetenv("VANDRELLE_FRANKFURTER_HOST");
+}
+
+void LedgerTest::holdRates() {
+  std::lock_guard lock(gateMutex_);
+  held_.emplace();
+  gate_ = held_->get_future().share();
+}
+
+void LedgerTest::releaseRates() {
+  std::lock_guard lock(gateMutex_);
+  if (held_) held_->set_value();
+  held_.reset();
+  if (!gate_.valid()) {
+    std::promise<void> open;
+    open.set_value();
+    gate_ = open.get_future().share();
+  }
 }
 
 Account LedgerTest::account(const std::string& id, const std::string& currency, double balance,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,18 +38,29 @@ class LedgerTest : public ::testing::Test {
   // The stored balance of an account (fails the test when it is missing).
   double balanceOf(const std::string& accountId);
   std::vector<std::string> transactionIds();
-  // A value of one column of one row, for direct checks of the store.
+  // The "count" column of the one row that `sql` gives, for direct checks of the store.
   std::int64_t countRows(const std::string& sql, const std::vector<SqlValue>& params = {});
 
   // Returns once every stream delivery caused by work finished so far has run
   // on the main loop.
   void settleStreams();
 
+  // While held, the rate server keeps every request waiting until released.
+  void holdRates();
+  void releaseRates();
+
   template <class T>
   T await(const Task<T>& task) {
     return pumpWait(task);
   }
 
+ private:
+  // Declared before the server, so they outlive its request thread.
+  std::mutex gateMutex_;
+  std::shared_future<void> gate_;            // guarded by gateMutex_; ready unless held
+  std::optional<std::promise<void>> held_;   // guarded by gateMutex_
+
+ protected:
   TempDataHome home_;
   LocalHttpServer rates_;
 };

@@ -135,17 +135,18 @@ TEST_F(TransactionWritesTest, StreamsEmitOncePerCommittedWrite) {
 }
 
 TEST_F(TransactionWritesTest, RatesAreFetchedWhileTheDatabaseStaysFree) {
-  rates_.answer("GET", "/latest",
-                {.body = R"({"rates":{"EUR":0.9}})", .delay = std::chrono::milliseconds(500)});
   await(DatabaseService::insertAccount(account("a")));
+  holdRates();
 
   auto write = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
-  // Issued after the write, this read completes while the rate is still being
-  // fetched: no database job waits for the network.
+  // Issued after the write, this read completes while the rate download is
+  // still held: no database job waits for the network.
   auto read = DatabaseService::getAccounts();
   ASSERT_TRUE(pumpUntil([&] { return read.isReady(); }));
   EXPECT_FALSE(write.isReady());
   EXPECT_DOUBLE_EQ(0, read.wait().front().balance());
+
+  releaseRates();
   await(write);
   EXPECT_DOUBLE_EQ(9, balanceOf("a"));
 }
