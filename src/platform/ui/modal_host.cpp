@@ -1,9 +1,11 @@
 #include "platform/ui/modal_host.h"
 
 #include <glibmm/main.h>
+#include <gdkmm/frameclock.h>
 #include <gtkmm/spinner.h>
 
 #include <algorithm>
+#include <cstdint>
 
 
 namespace vandrelle {
@@ -22,8 +24,44 @@ struct ModalHost::Route {
   std::function<void()> onDismissed;
   Gtk::Overlay layer;
   Gtk::EventBox scrim;
-  Gtk::Revealer slide;
   Gtk::EventBox frame;
+
+  // A sheet's slide: how much of it shows (0 to 1), moving towards `target`.
+  double shown = 0;
+  double target = 1;
+  std::int64_t slideStartUs = -1;
+  double slideFrom = 0;
+
+  // The sheet on the bottom edge at its natural height, but never taller than
+  // the window (a long sheet scrolls inside), lifted by how much it shows.
+  bool placeSheet(Gtk::Widget* sheet, Gdk::Rectangle& place) {
+    const int width = layer.get_allocated_width();
+    const int available = layer.get_allocated_height();
+    int minimum = 0, natural = 0;
+    sheet->get_preferred_height_for_width(width, minimum, natural);
+    const int height = std::min(natural, available);
+    const double eased = 1 - (1 - shown) * (1 - shown);
+    place = Gdk::Rectangle(0, available - static_cast<int>(height * eased), width, height);
+    return true;
+  }
+
+  void slideTo(double to) {
+    target = to;
+    slideFrom = shown;
+    slideStartUs = -1;
+    if (!layer.get_mapped()) {
+      shown = to;
+      return;
+    }
+    layer.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+      const std::int64_t now = clock->get_frame_time();
+      if (slideStartUs < 0) slideStartUs = now;
+      const double t = std::min(1.0, double(now - slideStartUs) / (kSheetSlideMs * 1000.0));
+      shown = slideFrom + (target - slideFrom) * t;
+      layer.queue_resize();
+      return t < 1.0;
+    });
+  }
 };
 
 ModalHost::ModalHost() {
@@ -69,11 +107,8 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
       route->layer.add_overlay(route->frame);
       break;
     case ModalKind::sheet:
-      route->slide.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_SLIDE_UP);
-      route->slide.set_transition_duration(kSheetSlideMs);
-      route->slide.set_valign(Gtk::ALIGN_END);
-      route->slide.add(route->frame);
-      route->layer.add_overlay(route->slide);
+      route->layer.add_overlay(route->frame);
+      route->layer.signal_get_child_position().connect(sigc::mem_fun(*route, &Route::placeSheet), false);
       break;
     case ModalKind::dialog:
     case ModalKind::spinner:
@@ -84,7 +119,7 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
   }
   add_overlay(route->layer);
   route->layer.show_all();
-  if (kind == ModalKind::sheet) route->slide.set_reveal_child(true);
+  if (kind == ModalKind::sheet) route->slideTo(1);
   const RouteId id = route->id;
   routes_.push_back(std::move(route));
   raiseTopmost();
@@ -150,7 +185,7 @@ void ModalHost::discard(std::unique_ptr<Route> route) {
   const bool slides = route->kind == ModalKind::sheet;
   route->layer.set_sensitive(false);
   if (slides) {
-    route->slide.set_reveal_child(false);
+    route->slideTo(0);
   } else {
     route->layer.hide();
   }

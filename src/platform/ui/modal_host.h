@@ -2,7 +2,6 @@
 
 #include <gtkmm/eventbox.h>
 #include <gtkmm/overlay.h>
-#include <gtkmm/revealer.h>
 #include <gtkmm/window.h>
 
 #include <functional>
