@@ -125,14 +125,17 @@ int main() {
   std::mt19937 random(42);
   seed(random);
 
-  std::vector<double> inserts;
+  std::vector<double> inserts, insertsCpu;
   for (int i = 0; i < kInserts; ++i) {
     const auto transaction = randomTransaction(random, "bench-" + std::to_string(i));
+    const double cpuStart = processCpuMilliseconds();
     const auto start = Stopwatch::now();
     await(DatabaseService::insertTransaction(transaction));
     inserts.push_back(milliseconds(Stopwatch::now() - start));
+    insertsCpu.push_back(processCpuMilliseconds() - cpuStart);
   }
   report("insertTransaction", inserts);
+  report("  process CPU time", insertsCpu);
 
   std::size_t rows = 0;
   std::vector<double> limited, limitedCpu;
