@@ -13,6 +13,7 @@ namespace vandrelle {
 //
 // Children named "confirmation_dialog", "confirmation_title",
 // "confirmation_message", "confirmation_cancel", "confirmation_delete".
+// Threads: main loop only.
 Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title);
 
 }  // namespace vandrelle

@@ -15,6 +15,8 @@ namespace vandrelle {
 // sheet route.
 //
 // Children named "sheet_title", "sheet_subtitle".
+//
+// Threads: main loop only.
 class BaseBottomSheet : public Gtk::Box {
  public:
   static constexpr int kTopGap = 60;

@@ -23,6 +23,8 @@ struct TileContent {
 // A row on a glass card, tappable as a whole: icon badge, title (with the
 // subtitle below when given), then the trailing widget or a chevron.
 // Children named "tile_title", "tile_subtitle", "tile_chevron".
+//
+// Threads: main loop only.
 class GlassTile : public InteractiveGlow {
  public:
   GlassTile(const TileContent& content, double cornerRadius);

@@ -11,6 +11,8 @@ namespace vandrelle {
 
 // An icon glyph in a colour on a small rounded square of that colour at 10 %
 // opacity. Without a colour it follows the theme's `primary`.
+//
+// Threads: main loop only.
 class IconBadge : public Gtk::DrawingArea {
  public:
   static constexpr int kSize = 40;

@@ -9,6 +9,8 @@ namespace vandrelle {
 
 // One glyph of the Material icon font, by the code point that records store
 // (0xE5CC is the chevron).
+//
+// Threads: main loop only.
 class MaterialIcon : public Gtk::Label {
  public:
   static constexpr std::uint32_t kChevronRight = 0xE5CC;

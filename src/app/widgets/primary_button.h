@@ -10,6 +10,8 @@ namespace vandrelle {
 // The filled main action of a page or sheet: as wide as its parent, 52 high,
 // `primary` fill with a bold label in `background`. Without an action it is
 // disabled.
+//
+// Threads: main loop only.
 class PrimaryButton : public Gtk::Button {
  public:
   static constexpr int kHeight = 52;

@@ -22,6 +22,8 @@ struct NavigationItem {
 // layout for every window size.
 //
 // Items named "nav_item_<number>".
+//
+// Threads: main loop only.
 class ResponsiveScaffold : public Gtk::Box {
  public:
   static constexpr int kBarHeight = 65;
