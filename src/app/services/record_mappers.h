@@ -22,7 +22,7 @@ Account mapAccount(DriftAccount row);
 AccountsCompanion createAccountCompanion(const Account& account);
 
 // Tags are stored joined with ","; reading splits at every "," and keeps
-// empty pieces, so "a,,b" reads as three tags and "" as none.
+// empty tags, so "a,,b" reads as three tags and "" as none.
 Transaction mapTransaction(DriftTransaction row);
 TransactionsCompanion createTransactionCompanion(const Transaction& transaction);
 
