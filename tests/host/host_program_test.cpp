@@ -119,8 +119,12 @@ TEST_F(HostProgram, WindowStaysUnmappedUntilFirstFrameThenMapsAt1280By720) {
   const auto gate = folder_.path() / "attach";
   HostProcess& host = start({}, {{"VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string()}});
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(record(0)); })) << readFile(stderrFile(0));
-  const auto windows = hostWindows(host.pid());
-  ASSERT_EQ(1u, windows.size()) << "the window exists, hidden, while the application starts";
+  // The host's X requests may still be unflushed when the application starts.
+  std::vector<unsigned long> windows;
+  ASSERT_TRUE(waitFor([&] {
+    windows = hostWindows(host.pid());
+    return windows.size() == 1;
+  })) << "the window exists, hidden, while the application starts";
   pumpFor(milliseconds(200));
   EXPECT_FALSE(windowState(windows.front()).viewable) << "mapped before the first frame";
 
