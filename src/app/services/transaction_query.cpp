@@ -1,6 +1,7 @@
 #include "services/transaction_query.h"
 
 #include "platform/clock/iso_date_time.h"
+#include "platform/text/lower_case.h"
 
 namespace vandrelle {
 namespace {
@@ -39,8 +40,9 @@ BoundStatement selectTransactions(const TransactionQuery& query) {
   if (query.minAmount) where.add("amount >= ?", {*query.minAmount});
   if (query.maxAmount) where.add("amount < ?", {*query.maxAmount});
   if (query.isRecurring.value_or(false)) where.add("id LIKE 'rt-%'", {});
+  // SQLite's lower() folds ASCII only, so the query is lower-cased here in full.
   if (query.searchQuery && !query.searchQuery->empty())
-    where.add("lower(description) LIKE '%' || lower(?) || '%'", {*query.searchQuery});
+    where.add("lower(description) LIKE '%' || ? || '%'", {toLowerCase(*query.searchQuery)});
 
   BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC",
                            std::move(where.params())};

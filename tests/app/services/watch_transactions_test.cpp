@@ -61,6 +61,15 @@ TEST_F(WatchTransactionsTest, EachFilterKeepsWhatItSays) {
   }
 }
 
+// The database folds only ASCII letters; the query is lower-cased in full, so
+// an upper-case accented query still finds the lower-case description.
+TEST_F(WatchTransactionsTest, SearchLowerCasesTheWholeQuery) {
+  await(DatabaseService::insertTransaction(entry("bistro", "b", 5, localDate(2024, 4, 2), "Bistro café", "Others")));
+  StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions({.searchQuery = "CAFÉ"}));
+  ASSERT_TRUE(watched.waitFor(1));
+  EXPECT_EQ(std::vector<std::string>{"bistro"}, idsOf(watched.last()));
+}
+
 TEST_F(WatchTransactionsTest, EmitsAgainAfterEachCommittedWrite) {
   StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions({.accountId = "b"}));
   ASSERT_TRUE(watched.waitFor(1));
