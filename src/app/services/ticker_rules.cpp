@@ -18,6 +18,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kCoinGec
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// ASCII only: the C library's case mapping follows the locale, and in Turkish
+// it leaves "i" and "I" unchanged.
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -36,13 +41,13 @@ std::string_view trimmed(std::string_view text) {
 
 std::string trimmedUpper(std::string_view text) {
   std::string out(trimmed(text));
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(out.begin(), out.end(), out.begin(), asciiUpper);
   return out;
 }
 
 std::string lowerCase(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(out.begin(), out.end(), out.begin(), asciiLower);
   return out;
 }
 

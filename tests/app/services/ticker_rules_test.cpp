@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <vector>
 
 #include "services/price_cache.h"
@@ -54,6 +56,20 @@ TEST(TickerRules, TellsCryptoTickersApart) {
 TEST(TickerRules, NormalisedTickerHasNoSpacesAndIsUpperCase) {
   EXPECT_EQ("BRKB", tickers::normalizeTicker("  brk b\t"));
   EXPECT_EQ("", tickers::normalizeTicker(" \t "));
+}
+
+// The desktop runs under the user's locale; in Turkish the C library leaves
+// "i" and "I" alone when changing case, which must not bend tickers.
+TEST(TickerRules, CaseFollowsAsciiUnderATurkishLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale on this machine";
+  const std::string upper = tickers::normalizeTicker(" link ");
+  const std::string id = tickers::coinGeckoId("uni");
+  const std::string lower = tickers::lowerCase("INTC");
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ("LINK", upper);
+  EXPECT_EQ("uniswap", id);
+  EXPECT_EQ("intc", lower);
 }
 
 TEST(TickerRules, CryptoAssetClassesAreExactLowerCaseNames) {
