@@ -23,14 +23,17 @@ Executor& ledgerExecutor();
 
 // Queues `job` at once (so writes reach the database in the order they were
 // issued), first with an empty rate book; a write that needs no conversion
-// completes with that attempt. When it fails for want of rates, the ledger
-// executor fetches them from ExchangeRateService outside any database job,
-// memoised for this operation, and runs the job again with them. Every
+// completes with that attempt. When it fails for want of rates, it joins a
+// queue of waiting writes whose own thread fetches them from
+// ExchangeRateService outside any database job, memoised for this operation,
+// and runs the job again with them. While a write waits there, every later
+// write queues behind it, so writes still apply in the order issued. Every
 // attempt is its own transaction, so a failed attempt leaves nothing behind.
 Task<void> runRatedJob(SqlConnection& connection, RatedJob job);
 
 // The same, blocking until the job has committed or failed. Background
-// threads only (the recurring engine runs its inserts this way).
+// threads only, never the SQL worker (the recurring engine runs its inserts
+// this way).
 void runRatedJobNow(SqlConnection& connection, const RatedJob& job);
 
 }  // namespace vandrelle

@@ -151,5 +151,25 @@ TEST_F(TransactionWritesTest, RatesAreFetchedWhileTheDatabaseStaysFree) {
   EXPECT_DOUBLE_EQ(9, balanceOf("a"));
 }
 
+TEST_F(TransactionWritesTest, AWriteWaitingForRatesIsNotOvertakenByALaterWrite) {
+  await(DatabaseService::insertAccount(account("a")));
+  holdRates();
+
+  // Issued at once, without waiting: the delete must apply after the insert
+  // even though the insert waits for a rate download and the delete does not.
+  auto insert = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
+  auto remove = DatabaseService::deleteTransaction("usd", "a");
+  auto later = DatabaseService::insertTransaction(transaction("eur", "a", 5, true));
+  pumpFor(std::chrono::milliseconds(200));
+  EXPECT_FALSE(remove.isReady()) << "the delete overtook the insert";
+
+  releaseRates();
+  await(insert);
+  await(remove);
+  await(later);
+  EXPECT_EQ(std::vector<std::string>{"eur"}, transactionIds());
+  EXPECT_DOUBLE_EQ(5, balanceOf("a"));
+}
+
 }  // namespace
 }  // namespace vandrelle::testing
