@@ -38,7 +38,10 @@ std::string plainNotation(const Digits& d) {
 
 std::string exponentNotation(const Digits& d) {
   std::string text = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) {
+    text += '.';
+    text += d.digits.substr(1);
+  }
   text += d.exponent < 0 ? "e-" : "e+";
   return text + std::to_string(std::abs(d.exponent));
 }

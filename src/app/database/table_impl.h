@@ -281,8 +281,14 @@ int Table<Row, Companion>::deleteAll(SqlSession& session) const {
 
 template <class Row, class Companion>
 std::string Table<Row, Companion>::selectSql(std::string_view clauses) const {
-  std::string sql = "SELECT * FROM \"" + name() + "\"";
-  if (!clauses.empty()) sql += " " + std::string(clauses);
+  // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string.
+  std::string sql = "SELECT * FROM \"";
+  sql += name();
+  sql += '"';
+  if (!clauses.empty()) {
+    sql += ' ';
+    sql += clauses;
+  }
   return sql;
 }
 

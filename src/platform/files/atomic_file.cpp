@@ -20,7 +20,11 @@ namespace {
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& target, std::string_view content, mode_t mode) {
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 warns falsely on "literal" + std::string here.
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (target.parent_path() / hidden).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) fail("Cannot create a temporary file beside", target, errno);
   const std::filesystem::path temporary = pattern;
