@@ -66,25 +66,16 @@ class FutureElement : public ProviderElement<AsyncValue<T>> {
 // A provider holding the result of an asynchronous computation.
 //   const FutureProvider<int> answerProvider([](Ref& ref) { return computeAnswer(); });
 template <class T>
-class FutureProvider : public SingleProvider<FutureElement<T>> {
+class FutureProvider : public SourcedProvider<FutureElement<T>, Task<T>> {
  public:
-  explicit FutureProvider(typename FutureElement<T>::Compute compute)
-      : SingleProvider<FutureElement<T>>([compute = std::move(compute)](ProviderContainer& container) {
-          return std::make_shared<FutureElement<T>>(container, compute);
-        }) {}
+  using SourcedProvider<FutureElement<T>, Task<T>>::SourcedProvider;
 };
 
 // One future provider per key value.
 template <class T, class Key>
-class FutureProviderFamily : public ProviderFamily<Key, FutureElement<T>> {
+class FutureProviderFamily : public SourcedProviderFamily<FutureElement<T>, Key, Task<T>> {
  public:
-  using Compute = std::function<Task<T>(Ref&, const Key&)>;
-  explicit FutureProviderFamily(Compute compute)
-      : ProviderFamily<Key, FutureElement<T>>(
-            [compute = std::move(compute)](ProviderContainer& container, const Key& key) {
-              return std::make_shared<FutureElement<T>>(container,
-                                                        [compute, key](Ref& ref) { return compute(ref, key); });
-            }) {}
+  using SourcedProviderFamily<FutureElement<T>, Key, Task<T>>::SourcedProviderFamily;
 };
 
 }  // namespace vandrelle

@@ -190,4 +190,27 @@ class ProviderFamily {
   MakeElement make_;
 };
 
+// Providers whose element is built as `Element(container, source)`, where
+// `source` is a function of Ref& giving `Source` (a task, a stream, ...).
+template <class Element, class Source>
+class SourcedProvider : public SingleProvider<Element> {
+ public:
+  using MakeSource = std::function<Source(Ref&)>;
+  explicit SourcedProvider(MakeSource source)
+      : SingleProvider<Element>([source = std::move(source)](ProviderContainer& container) {
+          return std::make_shared<Element>(container, source);
+        }) {}
+};
+
+// The family form: the key is passed on to the source function.
+template <class Element, class Key, class Source>
+class SourcedProviderFamily : public ProviderFamily<Key, Element> {
+ public:
+  using MakeSource = std::function<Source(Ref&, const Key&)>;
+  explicit SourcedProviderFamily(MakeSource source)
+      : ProviderFamily<Key, Element>([source = std::move(source)](ProviderContainer& container, const Key& key) {
+          return std::make_shared<Element>(container, [source, key](Ref& ref) { return source(ref, key); });
+        }) {}
+};
+
 }  // namespace vandrelle

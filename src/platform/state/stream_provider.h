@@ -76,24 +76,16 @@ class StreamElement : public ProviderElement<AsyncValue<T>> {
 // A provider mirroring a stream.
 //   const StreamProvider<int> countProvider([](Ref&) { return connection.watch<int>(...); });
 template <class T>
-class StreamProvider : public SingleProvider<StreamElement<T>> {
+class StreamProvider : public SourcedProvider<StreamElement<T>, Stream<T>> {
  public:
-  explicit StreamProvider(typename StreamElement<T>::Open open)
-      : SingleProvider<StreamElement<T>>([open = std::move(open)](ProviderContainer& container) {
-          return std::make_shared<StreamElement<T>>(container, open);
-        }) {}
+  using SourcedProvider<StreamElement<T>, Stream<T>>::SourcedProvider;
 };
 
 // One stream provider per key value.
 template <class T, class Key>
-class StreamProviderFamily : public ProviderFamily<Key, StreamElement<T>> {
+class StreamProviderFamily : public SourcedProviderFamily<StreamElement<T>, Key, Stream<T>> {
  public:
-  using Open = std::function<Stream<T>(Ref&, const Key&)>;
-  explicit StreamProviderFamily(Open open)
-      : ProviderFamily<Key, StreamElement<T>>(
-            [open = std::move(open)](ProviderContainer& container, const Key& key) {
-              return std::make_shared<StreamElement<T>>(container, [open, key](Ref& ref) { return open(ref, key); });
-            }) {}
+  using SourcedProviderFamily<StreamElement<T>, Key, Stream<T>>::SourcedProviderFamily;
 };
 
 }  // namespace vandrelle
