@@ -62,9 +62,7 @@ TEST(HttpClient, ErrorStatusIsAnAnswerNotAnError) {
 
 TEST(HttpClient, RequestToAServerThatNeverAnswersFailsAfterItsTimeOut) {
   LocalHttpServer server;
-  CannedResponse silence;
-  silence.neverAnswer = true;
-  server.answer("GET", "/quote", silence);
+  server.answer("GET", "/quote", CannedResponse{.neverAnswer = true});
   HttpRequest request;
   request.url = server.baseUrl() + "/quote";
   request.totalTimeout = 300ms;
@@ -78,9 +76,7 @@ TEST(HttpClient, RequestToAServerThatNeverAnswersFailsAfterItsTimeOut) {
 
 TEST(HttpClient, TransportFailureOfAnAsyncRequestReachesThenAndWait) {
   LocalHttpServer server;
-  CannedResponse silence;
-  silence.neverAnswer = true;
-  server.answer("POST", "/functions/v1/delete-account", silence);
+  server.answer("POST", "/functions/v1/delete-account", CannedResponse{.neverAnswer = true});
   HttpRequest request;
   request.method = "POST";
   request.url = server.baseUrl() + "/functions/v1/delete-account";
