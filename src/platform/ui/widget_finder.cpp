@@ -25,6 +25,16 @@ bool walk(GtkWidget* widget, const std::function<bool(GtkWidget*)>& visit) {
   return false;
 }
 
+// The first widget, depth-first from `root`, that `matches`; null if none.
+GtkWidget* findFirst(GtkWidget* root, const std::function<bool(GtkWidget*)>& matches) {
+  GtkWidget* found = nullptr;
+  walk(root, [&](GtkWidget* w) {
+    if (matches(w)) found = w;
+    return found != nullptr;
+  });
+  return found;
+}
+
 bool hasName(GtkWidget* widget, const std::string& name) {
   const char* own = gtk_widget_get_name(widget);
   return own && name == own;
@@ -62,11 +72,7 @@ GdkSeat* seatOf(Gtk::Widget& widget) { return gdk_display_get_default_seat(gtk_w
 }  // namespace
 
 Gtk::Widget* WidgetFinder::findByName(Gtk::Widget& root, const std::string& name) {
-  GtkWidget* found = nullptr;
-  walk(root.gobj(), [&](GtkWidget* w) {
-    if (hasName(w, name)) found = w;
-    return found != nullptr;
-  });
+  GtkWidget* found = findFirst(root.gobj(), [&](GtkWidget* w) { return hasName(w, name); });
   return found ? Glib::wrap(found) : nullptr;
 }
 
@@ -85,11 +91,8 @@ Gtk::Widget& WidgetFinder::requireByName(Gtk::Widget& root, const std::string& n
 }
 
 Gtk::Label* WidgetFinder::findLabelWithText(Gtk::Widget& root, const std::string& text) {
-  GtkWidget* found = nullptr;
-  walk(root.gobj(), [&](GtkWidget* w) {
-    if (GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w))) found = w;
-    return found != nullptr;
-  });
+  GtkWidget* found =
+      findFirst(root.gobj(), [&](GtkWidget* w) { return GTK_IS_LABEL(w) && text == gtk_label_get_text(GTK_LABEL(w)); });
   return found ? Glib::wrap(GTK_LABEL(found)) : nullptr;
 }
 
@@ -100,11 +103,7 @@ Gtk::Label& WidgetFinder::requireLabelWithText(Gtk::Widget& root, const std::str
 
 std::string WidgetFinder::labelText(Gtk::Widget& widget) {
   if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) return label->get_text();
-  GtkWidget* found = nullptr;
-  walk(widget.gobj(), [&](GtkWidget* w) {
-    if (GTK_IS_LABEL(w)) found = w;
-    return found != nullptr;
-  });
+  GtkWidget* found = findFirst(widget.gobj(), [](GtkWidget* w) { return GTK_IS_LABEL(w); });
   if (!found) throw std::runtime_error("widget \"" + widget.get_name() + "\" holds no label");
   return gtk_label_get_text(GTK_LABEL(found));
 }
