@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "database/asset_price_cache_table.h"
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
 #include "services/asset_price_service.h"
@@ -49,9 +50,10 @@ bool PriceCache::looksLikeCryptoTicker(std::string_view symbol) {
 std::map<std::string, double> PriceCache::readCachedPrices(SqlSession& session, const std::string& ticker,
                                                            const std::string& assetClass) {
   std::map<std::string, double> prices;
-  session.forEach("SELECT \"date\", \"price\" FROM \"asset_price_cache\" WHERE \"ticker\" = ? AND \"asset_class\" = ?",
-                  {ticker, assetClass},
-                  [&](const SqlRow& row) { prices[row.text("date")] = row.real("price"); });
+  for (const DriftAssetPriceCache& row : AssetPriceCacheTable::instance().select(
+           session, "WHERE \"ticker\" = ? AND \"asset_class\" = ?", {ticker, assetClass})) {
+    prices[row.date] = row.price;
+  }
   return prices;
 }
 
@@ -60,10 +62,11 @@ void PriceCache::storePrice(SqlSession& session, const std::string& ticker, cons
   const LocalDateTime now = Clock::now();
   const std::string day = toIsoDate(date);
   if (day > toIsoDate(now)) return;  // a day still to come may close at another price
-  session.execute(
-      "INSERT OR REPLACE INTO \"asset_price_cache\" (\"ticker\", \"asset_class\", \"date\", \"price\", "
-      "\"last_updated\") VALUES (?, ?, ?, ?, ?)",
-      {ticker, assetClass, day, price, toIsoString(now)});
+  AssetPriceCacheTable::instance().insertOrReplace(session, DriftAssetPriceCache{.ticker = ticker,
+                                                                                  .assetClass = assetClass,
+                                                                                  .date = day,
+                                                                                  .price = price,
+                                                                                  .lastUpdated = toIsoString(now)});
 }
 
 std::optional<double> PriceCache::fetchAndCachePrice(SqlConnection& connection, const std::string& symbol,
