@@ -26,9 +26,4 @@ std::optional<double> RateBook::tryConvert(const std::string& from, const std::s
   return amount * found->second;
 }
 
-double RateBook::convert(const std::string& from, const std::string& to, double amount) const {
-  if (auto converted = tryConvert(from, to, amount)) return *converted;
-  throw MissingRates({CurrencyPair{from, to}});
-}
-
 }  // namespace vandrelle

@@ -31,7 +31,7 @@ class MissingRates : public std::runtime_error {
 // The conversion factors one operation has fetched, kept for the whole
 // operation so that a database job converts from memory and never waits for
 // the network. A factor is what ExchangeRateService::convert gives for one
-// unit, so `convert` yields the same number the service would for any amount.
+// unit, so `tryConvert` yields the same number the service would for any amount.
 //
 // Threads: filled by the operation before a job starts; the job reads a copy.
 class RateBook {
@@ -39,9 +39,7 @@ class RateBook {
   void add(const CurrencyPair& pair, double factor);
 
   // `amount` in `from` expressed in `to`; unchanged when both are the same
-  // code. Throws MissingRates when the factor was not fetched.
-  double convert(const std::string& from, const std::string& to, double amount) const;
-  // The same, or nothing when the factor was not fetched.
+  // code; nothing when the factor was not fetched.
   std::optional<double> tryConvert(const std::string& from, const std::string& to, double amount) const;
 
  private:
