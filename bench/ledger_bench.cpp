@@ -21,7 +21,7 @@
 
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
-#include "services/database_service.h"
+#include "app/services/ledger/database_service.h"
 
 namespace {
 

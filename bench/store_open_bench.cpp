@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "database/app_database.h"
+#include "app/database/app_database.h"
 #include "platform/files/application_support.h"
 
 namespace vandrelle {

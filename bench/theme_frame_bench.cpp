@@ -13,11 +13,11 @@
 #include <clocale>
 #include <memory>
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/async/main_loop.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
-#include "support/kit_page.h"
+#include "tests/support/kit_page.h"
 
 namespace vandrelle {
 namespace {

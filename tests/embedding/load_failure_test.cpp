@@ -6,7 +6,7 @@
 #include <string>
 
 #include "embedding/view.h"
-#include "support/main_loop_pump.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "embedding/gtk_application_plugin.h"
 #include "embedding/plugin_registry.h"
 #include "embedding/url_launcher_plugin.h"
-#include "support/main_loop_pump.h"
-#include "support/temp_data_home.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 

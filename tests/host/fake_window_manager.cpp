@@ -1,4 +1,4 @@
-#include "host/fake_window_manager.h"
+#include "tests/host/fake_window_manager.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

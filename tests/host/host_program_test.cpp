@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/fake_window_manager.h"
-#include "host/host_process.h"
-#include "host/private_session_bus.h"
-#include "host/private_x_server.h"
-#include "support/main_loop_pump.h"
-#include "support/temp_data_home.h"
+#include "tests/host/fake_window_manager.h"
+#include "tests/host/host_process.h"
+#include "tests/host/private_session_bus.h"
+#include "tests/host/private_x_server.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle::testing {
 namespace {

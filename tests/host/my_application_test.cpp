@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/private_session_bus.h"
-#include "support/temp_data_home.h"
+#include "tests/host/private_session_bus.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 

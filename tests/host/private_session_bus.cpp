@@ -1,4 +1,4 @@
-#include "host/private_session_bus.h"
+#include "tests/host/private_session_bus.h"
 
 namespace vandrelle::testing {
 

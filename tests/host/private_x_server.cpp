@@ -1,4 +1,4 @@
-#include "host/private_x_server.h"
+#include "tests/host/private_x_server.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,16 +1,16 @@
-#include "support/kit_page.h"
+#include "tests/support/kit_page.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 
-#include "config/theme_host.h"
-#include "widgets/menu_tile.h"
-#include "widgets/primary_button.h"
-#include "widgets/responsive_scaffold.h"
-#include "widgets/section_header.h"
-#include "widgets/settings_section_title.h"
-#include "widgets/settings_tile.h"
+#include "app/config/theme_host.h"
+#include "app/widgets/menu_tile.h"
+#include "app/widgets/primary_button.h"
+#include "app/widgets/responsive_scaffold.h"
+#include "app/widgets/section_header.h"
+#include "app/widgets/settings_section_title.h"
+#include "app/widgets/settings_tile.h"
 
 namespace vandrelle::testing {
 

@@ -1,4 +1,4 @@
-#include "support/main_loop_pump.h"
+#include "tests/support/main_loop_pump.h"
 
 #include <glib.h>
 

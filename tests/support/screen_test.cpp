@@ -1,4 +1,4 @@
-#include "support/screen_test.h"
+#include "tests/support/screen_test.h"
 
 #include <cairomm/surface.h>
 #include <gtk/gtk.h>
@@ -7,7 +7,7 @@
 #include <clocale>
 #include <stdexcept>
 
-#include "support/main_loop_pump.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testing {
 

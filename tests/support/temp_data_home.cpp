@@ -1,4 +1,4 @@
-#include "support/temp_data_home.h"
+#include "tests/support/temp_data_home.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "config/app_theme_colors.h"
-#include "config/color.h"
-#include "config/theme_data.h"
+#include "app/config/app_theme_colors.h"
+#include "app/config/color.h"
+#include "app/config/theme_data.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "config/app_theme_colors.h"
+#include "app/config/app_theme_colors.h"
 
 #include <array>
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "config/color.h"
-#include "config/theme_data.h"
+#include "app/config/color.h"
+#include "app/config/theme_data.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "config/color.h"
+#include "app/config/color.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 
 #include <gtkmm/stylecontext.h>
 

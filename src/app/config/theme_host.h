@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "config/app_theme.h"
-#include "config/theme_data.h"
+#include "app/config/app_theme.h"
+#include "app/config/theme_data.h"
 
 namespace vandrelle {
 

@@ -1,6 +1,6 @@
-#include "database/app_database.h"
+#include "app/database/app_database.h"
 
-#include "database/schema_migration.h"
+#include "app/database/schema_migration.h"
 #include "platform/files/application_support.h"
 
 namespace vandrelle {

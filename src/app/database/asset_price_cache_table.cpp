@@ -1,6 +1,6 @@
-#include "database/asset_price_cache_table.h"
+#include "app/database/asset_price_cache_table.h"
 
-#include "database/table_impl.h"
+#include "app/database/table_impl.h"
 
 namespace vandrelle {
 

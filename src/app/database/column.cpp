@@ -1,4 +1,4 @@
-#include "database/column.h"
+#include "app/database/column.h"
 
 #include <cctype>
 

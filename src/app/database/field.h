@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/column.h"
-#include "database/data_errors.h"
-#include "database/field_traits.h"
-#include "database/value.h"
+#include "app/database/column.h"
+#include "app/database/data_errors.h"
+#include "app/database/field_traits.h"
+#include "app/database/value.h"
 #include "platform/sql/sql_value.h"
 
 namespace vandrelle {

@@ -1,12 +1,12 @@
-#include "database/field_traits.h"
+#include "app/database/field_traits.h"
 
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 
-#include "database/data_errors.h"
-#include "database/real_text.h"
+#include "app/database/data_errors.h"
+#include "app/database/real_text.h"
 
 namespace vandrelle {
 namespace {

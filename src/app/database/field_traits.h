@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/column.h"
+#include "app/database/column.h"
 #include "platform/sql/sql_value.h"
 
 namespace vandrelle {

@@ -1,6 +1,6 @@
-#include "database/holding_snapshots_table.h"
+#include "app/database/holding_snapshots_table.h"
 
-#include "database/table_impl.h"
+#include "app/database/table_impl.h"
 
 namespace vandrelle {
 

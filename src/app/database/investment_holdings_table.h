@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "database/row_operations.h"
-#include "database/table.h"
-#include "database/value.h"
+#include "app/database/row_operations.h"
+#include "app/database/table.h"
+#include "app/database/value.h"
 
 namespace vandrelle {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "database/row_operations.h"
-#include "database/table.h"
+#include "app/database/row_operations.h"
+#include "app/database/table.h"
 
 namespace vandrelle {
 

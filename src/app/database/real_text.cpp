@@ -1,4 +1,4 @@
-#include "database/real_text.h"
+#include "app/database/real_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/column_values.h"
+#include "app/database/column_values.h"
 
 namespace vandrelle {
 

@@ -1,15 +1,15 @@
-#include "database/schema.h"
+#include "app/database/schema.h"
 
-#include "database/account_snapshots_table.h"
-#include "database/accounts_table.h"
-#include "database/asset_price_cache_table.h"
-#include "database/budgets_table.h"
-#include "database/holding_snapshots_table.h"
-#include "database/investment_holdings_table.h"
-#include "database/linked_accounts_table.h"
-#include "database/recurring_transactions_table.h"
-#include "database/savings_goals_table.h"
-#include "database/transactions_table.h"
+#include "app/database/account_snapshots_table.h"
+#include "app/database/accounts_table.h"
+#include "app/database/asset_price_cache_table.h"
+#include "app/database/budgets_table.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/database/linked_accounts_table.h"
+#include "app/database/recurring_transactions_table.h"
+#include "app/database/savings_goals_table.h"
+#include "app/database/transactions_table.h"
 
 namespace vandrelle {
 

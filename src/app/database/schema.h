@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "database/table_definition.h"
+#include "app/database/table_definition.h"
 
 namespace vandrelle {
 

@@ -1,14 +1,14 @@
-#include "database/schema_migration.h"
+#include "app/database/schema_migration.h"
 
 #include <string>
 
-#include "database/account_snapshots_table.h"
-#include "database/asset_price_cache_table.h"
-#include "database/holding_snapshots_table.h"
-#include "database/investment_holdings_table.h"
-#include "database/recurring_transactions_table.h"
-#include "database/schema.h"
-#include "database/transactions_table.h"
+#include "app/database/account_snapshots_table.h"
+#include "app/database/asset_price_cache_table.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/database/recurring_transactions_table.h"
+#include "app/database/schema.h"
+#include "app/database/transactions_table.h"
 
 namespace vandrelle {
 namespace {

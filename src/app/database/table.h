@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "database/column_values.h"
-#include "database/field.h"
-#include "database/table_definition.h"
+#include "app/database/column_values.h"
+#include "app/database/field.h"
+#include "app/database/table_definition.h"
 #include "platform/sql/sql_row.h"
 #include "platform/sql/sql_session.h"
 #include "platform/sql/sql_value.h"

@@ -1,11 +1,11 @@
-#include "database/table_definition.h"
+#include "app/database/table_definition.h"
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 
-#include "database/data_errors.h"
-#include "database/field_traits.h"
+#include "app/database/data_errors.h"
+#include "app/database/field_traits.h"
 
 namespace vandrelle {
 namespace {

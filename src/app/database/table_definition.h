@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "database/column.h"
-#include "database/column_values.h"
+#include "app/database/column.h"
+#include "app/database/column_values.h"
 
 namespace vandrelle {
 

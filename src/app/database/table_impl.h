@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "database/table.h"
+#include "app/database/table.h"
 
 namespace vandrelle {
 

@@ -1,9 +1,9 @@
-#include "models/asset_class.h"
+#include "app/models/asset_class.h"
 
 #include <mutex>
 #include <utility>
 
-#include "models/catalogue_map_fields.h"
+#include "app/models/catalogue_map_fields.h"
 
 namespace vandrelle {
 namespace {

@@ -1,4 +1,4 @@
-#include "models/budget.h"
+#include "app/models/budget.h"
 
 #include <utility>
 

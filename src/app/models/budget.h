@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "models/budget_alert.h"
-#include "models/budget_period.h"
+#include "app/models/budget_alert.h"
+#include "app/models/budget_period.h"
 
 namespace vandrelle {
 

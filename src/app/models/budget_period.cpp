@@ -1,4 +1,4 @@
-#include "models/budget_period.h"
+#include "app/models/budget_period.h"
 
 namespace vandrelle {
 

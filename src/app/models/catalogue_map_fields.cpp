@@ -1,4 +1,4 @@
-#include "models/catalogue_map_fields.h"
+#include "app/models/catalogue_map_fields.h"
 
 #include <stdexcept>
 

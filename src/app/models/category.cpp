@@ -1,9 +1,9 @@
-#include "models/category.h"
+#include "app/models/category.h"
 
 #include <mutex>
 #include <utility>
 
-#include "models/catalogue_map_fields.h"
+#include "app/models/catalogue_map_fields.h"
 #include "platform/text/lower_case.h"
 
 namespace vandrelle {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "models/argb_color.h"
-#include "models/icon_glyph.h"
+#include "app/models/argb_color.h"
+#include "app/models/icon_glyph.h"
 
 namespace vandrelle {
 

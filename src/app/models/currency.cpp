@@ -1,4 +1,4 @@
-#include "models/currency.h"
+#include "app/models/currency.h"
 
 #include <unordered_map>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "models/investment_holding.h"
+#include "app/models/investment_holding.h"
 
 #include <array>
 #include <string_view>
 
-#include "models/asset_class.h"
-#include "models/copy_field.h"
+#include "app/models/asset_class.h"
+#include "app/models/copy_field.h"
 #include "platform/text/lower_case.h"
 
 namespace vandrelle {

@@ -1,8 +1,8 @@
-#include "models/recurring_transaction.h"
+#include "app/models/recurring_transaction.h"
 
 #include <algorithm>
 
-#include "models/copy_field.h"
+#include "app/models/copy_field.h"
 
 namespace vandrelle {
 namespace {

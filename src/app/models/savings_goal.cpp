@@ -1,8 +1,8 @@
-#include "models/savings_goal.h"
+#include "app/models/savings_goal.h"
 
 #include <algorithm>
 
-#include "models/copy_field.h"
+#include "app/models/copy_field.h"
 
 namespace vandrelle {
 

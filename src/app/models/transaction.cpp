@@ -1,8 +1,8 @@
-#include "models/transaction.h"
+#include "app/models/transaction.h"
 
 #include <utility>
 
-#include "models/copy_field.h"
+#include "app/models/copy_field.h"
 
 namespace vandrelle {
 

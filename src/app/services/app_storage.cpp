@@ -1,4 +1,4 @@
-#include "services/app_storage.h"
+#include "app/services/app_storage.h"
 
 #include <filesystem>
 #include <memory>

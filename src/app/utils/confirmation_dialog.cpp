@@ -1,4 +1,4 @@
-#include "utils/confirmation_dialog.h"
+#include "app/utils/confirmation_dialog.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

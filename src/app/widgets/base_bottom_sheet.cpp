@@ -1,4 +1,4 @@
-#include "widgets/base_bottom_sheet.h"
+#include "app/widgets/base_bottom_sheet.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "widgets/caption_label.h"
+#include "app/widgets/caption_label.h"
 
 #include <glibmm/ustring.h>
 

@@ -1,11 +1,11 @@
-#include "widgets/glass_tile.h"
+#include "app/widgets/glass_tile.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
 #include "platform/ui/widget_css.h"
-#include "widgets/icon_badge.h"
-#include "widgets/material_icon.h"
+#include "app/widgets/icon_badge.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "config/color.h"
-#include "widgets/interactive_glow.h"
+#include "app/config/color.h"
+#include "app/widgets/interactive_glow.h"
 
 namespace vandrelle {
 

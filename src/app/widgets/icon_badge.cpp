@@ -1,11 +1,11 @@
-#include "widgets/icon_badge.h"
+#include "app/widgets/icon_badge.h"
 
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/ui/cairo_shapes.h"
-#include "widgets/material_icon.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "config/color.h"
+#include "app/config/color.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "widgets/material_icon.h"
+#include "app/widgets/material_icon.h"
 
 #include <glibmm/ustring.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "widgets/glass_tile.h"
+#include "app/widgets/glass_tile.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "widgets/primary_button.h"
+#include "app/widgets/primary_button.h"
 
 namespace vandrelle {
 

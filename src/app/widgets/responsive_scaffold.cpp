@@ -1,8 +1,8 @@
-#include "widgets/responsive_scaffold.h"
+#include "app/widgets/responsive_scaffold.h"
 
 #include <gtkmm/label.h>
 
-#include "widgets/material_icon.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 

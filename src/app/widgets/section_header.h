@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/caption_label.h"
+#include "app/widgets/caption_label.h"
 
 namespace vandrelle {
 

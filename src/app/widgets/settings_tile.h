@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/glass_tile.h"
+#include "app/widgets/glass_tile.h"
 
 namespace vandrelle {
 

@@ -1,4 +1,4 @@
-#include "config/app_theme.h"
+#include "app/config/app_theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "support/main_loop_pump.h"
-#include "support/screen_test.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

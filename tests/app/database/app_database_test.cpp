@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "database/app_database.h"
-#include "support/temp_data_home.h"
+#include "app/database/app_database.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

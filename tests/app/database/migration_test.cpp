@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/database/sqlite_file.h"
-#include "database/app_database.h"
+#include "tests/app/database/sqlite_file.h"
+#include "app/database/app_database.h"
 #include "platform/files/atomic_file.h"
 #include "platform/sql/sql_error.h"
-#include "support/temp_data_home.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "database/app_database.h"
-#include "database/data_errors.h"
-#include "database/real_text.h"
-#include "support/temp_data_home.h"
+#include "app/database/app_database.h"
+#include "app/database/data_errors.h"
+#include "app/database/real_text.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "database/app_database.h"
-#include "database/data_errors.h"
-#include "support/temp_data_home.h"
+#include "app/database/app_database.h"
+#include "app/database/data_errors.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/database/sqlite_file.h"
-#include "database/app_database.h"
-#include "support/temp_data_home.h"
+#include "tests/app/database/sqlite_file.h"
+#include "app/database/app_database.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

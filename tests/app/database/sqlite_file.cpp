@@ -1,4 +1,4 @@
-#include "app/database/sqlite_file.h"
+#include "tests/app/database/sqlite_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

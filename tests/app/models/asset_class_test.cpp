@@ -1,4 +1,4 @@
-#include "models/asset_class.h"
+#include "app/models/asset_class.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "models/category.h"
+#include "app/models/category.h"
 
 #include <gtest/gtest.h>
 

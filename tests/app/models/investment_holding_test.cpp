@@ -1,11 +1,11 @@
-#include "models/investment_holding.h"
+#include "app/models/investment_holding.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "models/asset_class.h"
+#include "app/models/asset_class.h"
 #include "platform/clock/iso_date_time.h"
 
 namespace vandrelle {

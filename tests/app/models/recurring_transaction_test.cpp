@@ -1,4 +1,4 @@
-#include "models/recurring_transaction.h"
+#include "app/models/recurring_transaction.h"
 
 #include <gtest/gtest.h>
 

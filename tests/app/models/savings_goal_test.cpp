@@ -1,4 +1,4 @@
-#include "models/savings_goal.h"
+#include "app/models/savings_goal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "models/transaction.h"
+#include "app/models/transaction.h"
 
 #include <gtest/gtest.h>
 

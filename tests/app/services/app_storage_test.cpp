@@ -1,4 +1,4 @@
-#include "services/app_storage.h"
+#include "app/services/app_storage.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,8 +18,8 @@
 
 #include "platform/files/application_support.h"
 #include "platform/files/atomic_file.h"
-#include "support/main_loop_pump.h"
-#include "support/temp_data_home.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files/application_support.h"
-#include "services/app_storage.h"
+#include "app/services/app_storage.h"
 
 int main(int argc, char** argv) {
   using vandrelle::AppStorage;

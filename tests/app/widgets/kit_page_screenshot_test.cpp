@@ -1,14 +1,14 @@
 #include <gtkmm/label.h>
 
-#include "config/theme_host.h"
-#include "support/kit_page.h"
+#include "app/config/theme_host.h"
+#include "tests/support/kit_page.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
-#include "support/main_loop_pump.h"
-#include "support/screen_test.h"
-#include "utils/confirmation_dialog.h"
-#include "widgets/base_bottom_sheet.h"
-#include "widgets/responsive_scaffold.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+#include "app/utils/confirmation_dialog.h"
+#include "app/widgets/base_bottom_sheet.h"
+#include "app/widgets/responsive_scaffold.h"
 
 namespace vandrelle {
 namespace {

@@ -1,8 +1,8 @@
-#include "widgets/primary_button.h"
+#include "app/widgets/primary_button.h"
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/ui/widget_finder.h"
-#include "support/screen_test.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

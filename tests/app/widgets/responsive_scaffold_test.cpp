@@ -1,10 +1,10 @@
-#include "widgets/responsive_scaffold.h"
+#include "app/widgets/responsive_scaffold.h"
 
 #include <gtkmm/label.h>
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/ui/widget_finder.h"
-#include "support/screen_test.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

@@ -1,12 +1,12 @@
-#include "widgets/settings_tile.h"
+#include "app/widgets/settings_tile.h"
 
 #include <gtkmm/switch.h>
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/ui/widget_finder.h"
-#include "support/screen_test.h"
-#include "widgets/icon_badge.h"
-#include "widgets/menu_tile.h"
+#include "tests/support/screen_test.h"
+#include "app/widgets/icon_badge.h"
+#include "app/widgets/menu_tile.h"
 
 namespace vandrelle {
 namespace {

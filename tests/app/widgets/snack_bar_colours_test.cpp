@@ -1,11 +1,11 @@
 #include <gtkmm/label.h>
 
-#include "config/theme_host.h"
+#include "app/config/theme_host.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
-#include "support/main_loop_pump.h"
-#include "support/screen_test.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

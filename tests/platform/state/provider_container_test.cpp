@@ -10,7 +10,7 @@
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier.h"
 #include "platform/state/scoped_connection.h"
-#include "support/main_loop_pump.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace vandrelle {
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/sql/sql_connection.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/scoped_connection.h"
-#include "support/main_loop_pump.h"
-#include "support/temp_data_home.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {

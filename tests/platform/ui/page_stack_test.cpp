@@ -3,8 +3,8 @@
 #include <gtkmm/label.h>
 
 #include "platform/ui/widget_finder.h"
-#include "support/main_loop_pump.h"
-#include "support/screen_test.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

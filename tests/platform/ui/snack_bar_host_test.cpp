@@ -4,8 +4,8 @@
 #include <gtkmm/overlay.h>
 
 #include "platform/ui/widget_finder.h"
-#include "support/main_loop_pump.h"
-#include "support/screen_test.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

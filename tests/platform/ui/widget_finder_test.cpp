@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "support/screen_test.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/database/app_database.h"
+#include "app/models/account.h"
+#include "app/models/recurring_transaction.h"
+#include "app/models/transaction.h"
+#include "platform/async/stream.h"
+#include "platform/async/task.h"
+#include "app/services/ledger/transaction_query.h"
+
+namespace vandrelle {
+
+// The ledger engine: every read and write of accounts, transactions and
+// recurring series goes through these operations, which keep each account's
+// balance consistent with its transactions.
+//
+// Operations return at once; their work runs as jobs on the database worker,
+// in the order issued, and any error travels in the task. A transaction write
+// is one database transaction with its balance recomputation and rolls back
+// whole on any error. Conversions use rates fetched before the job starts
+// (never a network request inside a job). Streams emit when listened to and
+// again after every committed change of the tables they read, with the rows
+// mapped to records on the worker.
+//
+// Threads: any thread may call; stream listeners and `then` continuations run
+// on the main loop. The database handle lives until exit.
+class DatabaseService {
+ public:
+  DatabaseService() = delete;
+
+  // The one database of the process, made on first use over openConnection();
+  // the file opens with the first statement.
+  static AppDatabase& database();
+  // Drops the handle, after its queued jobs, so that the next use opens the
+  // file of the current application-support folder. Tests only; no stream of
+  // the old handle may still be listened to.
+  static void resetDatabaseForTesting();
+
+  // Accounts, by name in byte order (upper case before lower case).
+  static Task<std::vector<Account>> getAccounts();
+  static Stream<std::vector<Account>> watchAccounts();
+  // Insert-or-replace, then a "manual" snapshot of the balance for the current
+  // month; two statements, so a failed snapshot leaves the account written.
+  static Task<void> insertAccount(const Account& account);
+  // Rewrites every column, balance included, as given.
+  static Task<void> updateAccount(const Account& account);
+  // Deletes the account's holdings, transactions, recurring series and then
+  // the account, one statement after another; its snapshots stay.
+  static Task<void> deleteAccount(const std::string& accountId);
+
+  // Every balance converted into the base currency (preference
+  // user_base_currency, "EUR" when unset) and summed.
+  static Task<double> getTotalNetWorth();
+  // The plain sum of the balances, each in its own currency.
+  static Stream<double> watchTotalNetWorth();
+
+  // All transactions, newest first.
+  static Task<std::vector<Transaction>> getTransactions();
+  static Stream<std::vector<Transaction>> watchTransactions(const TransactionQuery& query = {});
+
+  static Task<void> insertTransaction(const Transaction& transaction);
+  static Task<void> insertTransactions(const std::vector<Transaction>& transactions);
+  static Task<void> updateTransaction(const Transaction& transaction);
+  // `accountId` is the account the caller shows the transaction in; the
+  // stored row's own account is recomputed as well when it differs.
+  static Task<void> deleteTransaction(const std::string& id, const std::string& accountId);
+
+  // Recurring series, by next date.
+  static Task<std::vector<RecurringTransaction>> getRecurringTransactions();
+  static Stream<std::vector<RecurringTransaction>> watchRecurringTransactions();
+  static Task<void> insertRecurringTransaction(const RecurringTransaction& series);
+  static Task<void> updateRecurringTransaction(const RecurringTransaction& series);
+  // The transactions it generated stay.
+  static Task<void> deleteRecurringTransaction(const std::string& seriesId);
+  // Turns every due occurrence of the active series into a transaction with
+  // the id "rt-<series id>-<ISO occurrence>", skipping ids already stored;
+  // gives the number created. Each insert is its own transaction write.
+  static Task<int> processRecurringTransactions();
+
+  // Number of transactions per account id and per category name; keys without
+  // transactions are absent.
+  static Stream<std::map<std::string, int>> watchAccountCounts();
+  static Stream<std::map<std::string, int>> watchCategoryCounts();
+};
+
+}  // namespace vandrelle

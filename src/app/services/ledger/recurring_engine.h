@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/database/app_database.h"
+#include "app/models/recurring_transaction.h"
+#include "platform/clock/clock.h"
+
+namespace vandrelle {
+
+// "rt-", the series id, "-" and the occurrence in the stored date form, so a
+// series S due on 31 March 2024 at midnight yields
+// "rt-S-2024-03-31T00:00:00.000". Deterministic, so a second run finds what
+// the first created.
+std::string recurringTransactionId(const std::string& seriesId, LocalDateTime occurrence);
+
+// Walks each active series of `allSeries` in turn from its next date through `now`
+// (inclusive, to the microsecond) and inserts every occurrence whose id is
+// not stored yet, each as its own transaction write with the balance rule.
+// The series themselves are never written. Returns the number created; the
+// first failing insert ends the run with its error, keeping what came before.
+//
+// Threads: blocks; background threads only.
+int processDueRecurringTransactions(AppDatabase& database, const std::vector<RecurringTransaction>& allSeries,
+                                    LocalDateTime now);
+
+}  // namespace vandrelle

@@ -1,0 +1,56 @@
+#include "app/services/ledger/transaction_query.h"
+
+#include "platform/clock/iso_date_time.h"
+#include "platform/text/lower_case.h"
+
+namespace vandrelle {
+namespace {
+
+class WhereClause {
+ public:
+  void add(const std::string& condition, std::vector<SqlValue> values) {
+    text_ += (text_.empty() ? " WHERE " : " AND ") + condition;
+    for (auto& value : values) params_.push_back(std::move(value));
+  }
+  const std::string& text() const { return text_; }
+  std::vector<SqlValue>& params() { return params_; }
+
+ private:
+  std::string text_;
+  std::vector<SqlValue> params_;
+};
+
+std::string placeholders(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
+  return text;
+}
+
+}  // namespace
+
+BoundStatement selectTransactions(const TransactionQuery& query) {
+  WhereClause where;
+  if (query.accountId) where.add("account_id = ?", {*query.accountId});
+  if (query.categories && !query.categories->empty()) {
+    const auto condition = "category IN (" + placeholders(query.categories->size()) + ")";
+    where.add(condition, std::vector<SqlValue>(query.categories->begin(), query.categories->end()));
+  }
+  if (query.from) where.add("date >= ?", {toIsoString(*query.from)});
+  if (query.to) where.add("date <= ?", {toIsoString(*query.to)});
+  if (query.minAmount) where.add("amount >= ?", {*query.minAmount});
+  if (query.maxAmount) where.add("amount < ?", {*query.maxAmount});
+  if (query.isRecurring.value_or(false)) where.add("id LIKE 'rt-%'", {});
+  // SQLite's lower() folds ASCII only, so the query is lower-cased here in full.
+  if (query.searchQuery && !query.searchQuery->empty())
+    where.add("lower(description) LIKE '%' || ? || '%'", {toLowerCase(*query.searchQuery)});
+
+  BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC",
+                           std::move(where.params())};
+  if (query.limit) {
+    statement.sql += " LIMIT ?";
+    statement.params.emplace_back(static_cast<std::int64_t>(*query.limit));
+  }
+  return statement;
+}
+
+}  // namespace vandrelle

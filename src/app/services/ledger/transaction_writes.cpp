@@ -1,0 +1,109 @@
+#include "app/services/ledger/transaction_writes.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/database/transactions_table.h"
+#include "app/services/ledger/balance_rule.h"
+#include "app/services/ledger/linked_holding_timeline.h"
+#include "app/services/ledger/record_mappers.h"
+
+namespace vandrelle {
+namespace {
+
+// Distinct ids in order of first appearance.
+class OrderedIds {
+ public:
+  void add(const std::string& id) {
+    if (!contains(id)) ids_.push_back(id);
+  }
+  // An optional link: none and the empty text link nothing.
+  void add(const std::optional<std::string>& id) {
+    if (id && !id->empty()) add(*id);
+  }
+  bool contains(const std::string& id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
+  const std::vector<std::string>& ids() const { return ids_; }
+
+ private:
+  std::vector<std::string> ids_;
+};
+
+// What a write needs to know of the row it replaces or removes.
+struct StoredLinks {
+  std::string accountId;
+  std::optional<std::string> linkedHoldingId;
+};
+
+std::optional<StoredLinks> storedLinks(SqlSession& session, const std::string& id) {
+  auto row = session.queryOne("SELECT account_id, linked_holding_id FROM transactions WHERE id = ?", {id});
+  if (!row) return std::nullopt;
+  return StoredLinks{row->text("account_id"), row->optionalText("linked_holding_id")};
+}
+
+bool accountExists(SqlSession& session, const std::string& id) {
+  return session.queryOne("SELECT 1 FROM accounts WHERE id = ?", {id}).has_value();
+}
+
+// `required` must exist (the balance rule fails otherwise); `former` are
+// accounts that lost a row and are recomputed only while they exist.
+void recalculate(SqlSession& session, const OrderedIds& required, const OrderedIds& former,
+                 const RateBook& rates) {
+  auto accounts = required.ids();
+  for (const auto& id : former.ids())
+    if (!required.contains(id) && accountExists(session, id)) accounts.push_back(id);
+  recalculateBalances(session, accounts, rates);
+}
+
+void rebuildTimelines(SqlSession& session, const OrderedIds& holdings, const RateBook& rates) {
+  for (const auto& holdingId : holdings.ids()) rebuildLinkedHoldingTimeline(session, holdingId, rates);
+}
+
+}  // namespace
+
+void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates) {
+  const auto& table = TransactionsTable::instance();
+  OrderedIds accounts, formerAccounts, holdings;
+  for (const auto& transaction : transactions) {
+    if (auto stored = storedLinks(session, transaction.id())) {
+      if (stored->accountId != transaction.accountId()) formerAccounts.add(stored->accountId);
+      holdings.add(stored->linkedHoldingId);
+    }
+    table.insertOrReplace(session, createTransactionCompanion(transaction));
+    accounts.add(transaction.accountId());
+    holdings.add(transaction.linkedHoldingId());
+  }
+  recalculate(session, accounts, formerAccounts, rates);
+  rebuildTimelines(session, holdings, rates);
+}
+
+void rewriteTransaction(SqlSession& session, const Transaction& transaction, const RateBook& rates) {
+  const auto stored = storedLinks(session, transaction.id());
+  TransactionsTable::instance().updateById(session, transaction.id(), createTransactionCompanion(transaction));
+
+  OrderedIds accounts, holdings;
+  accounts.add(transaction.accountId());
+  if (stored) {
+    accounts.add(stored->accountId);
+    holdings.add(stored->linkedHoldingId);
+  }
+  holdings.add(transaction.linkedHoldingId());
+  recalculateBalances(session, accounts.ids(), rates);
+  rebuildTimelines(session, holdings, rates);
+}
+
+void removeTransaction(SqlSession& session, const std::string& id, const std::string& accountId,
+                       const RateBook& rates) {
+  const auto stored = storedLinks(session, id);
+  TransactionsTable::instance().deleteById(session, id);
+
+  OrderedIds accounts, formerAccounts, holdings;
+  accounts.add(accountId);
+  if (stored) {
+    formerAccounts.add(stored->accountId);
+    holdings.add(stored->linkedHoldingId);
+  }
+  recalculate(session, accounts, formerAccounts, rates);
+  rebuildTimelines(session, holdings, rates);
+}
+
+}  // namespace vandrelle

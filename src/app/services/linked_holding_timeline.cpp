@@ -1,7 +1,0 @@
-#include "services/linked_holding_timeline.h"
-
-namespace vandrelle {
-
-void rebuildLinkedHoldingTimeline(SqlSession&, const std::string&, const RateBook&) {}
-
-}  // namespace vandrelle

@@ -1,0 +1,330 @@
+#include "app/services/market/asset_price_service.h"
+
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/async/executor.h"
+#include "platform/clock/iso_date_time.h"
+#include "app/services/market/market_data_client.h"
+#include "app/services/market/stooq_daily_csv.h"
+#include "app/services/market/ticker_rules.h"
+
+namespace vandrelle {
+namespace {
+
+using tickers::trimmed;
+using Json = nlohmann::json;
+using Price = std::optional<double>;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kRequestTimeout = 8s;
+constexpr std::chrono::milliseconds kSimplePriceTimeout = 5s;
+constexpr int kCoinHistoryAttempts = 3;
+const MarketDataClient::Headers kYahooHeaders{{"User-Agent", "Mozilla/5.0"}};
+
+// An answer that arrived but is not in the form the service documents.
+class UnreadableAnswer : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// ---- Reading answers ------------------------------------------------------
+
+// The member `key` of `object`, or nullptr when it is absent or null.
+const Json* member(const Json& object, const char* key) {
+  if (!object.is_object()) throw UnreadableAnswer(std::string("expected an object holding ") + key);
+  auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+const Json& firstElement(const Json& list) {
+  if (!list.is_array() || list.empty()) throw UnreadableAnswer("expected a non-empty list");
+  return list.front();
+}
+
+double numberOf(const Json& value) {
+  if (!value.is_number()) throw UnreadableAnswer("expected a number");
+  return value.get<double>();
+}
+
+// The last entry that is not null, scanning from the end of `list`.
+Price lastNonNull(const Json& list) {
+  if (!list.is_array()) throw UnreadableAnswer("expected a list");
+  for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
+    if (!entry->is_null()) return numberOf(*entry);
+  }
+  return std::nullopt;
+}
+
+// The last non-null entry of the non-empty list `object[key]`.
+Price lastNonNullOfList(const Json& object, const char* key) {
+  const Json* list = member(object, key);
+  if (!list) return std::nullopt;
+  if (!list->is_array()) throw UnreadableAnswer(std::string("expected a list under ") + key);
+  return list->empty() ? std::nullopt : lastNonNull(*list);
+}
+
+Json parseJson(const std::string& text) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw UnreadableAnswer(std::string("not JSON: ") + e.what());
+  }
+}
+
+// Yahoo quote: "quoteResponse" → "result"[0] → "regularMarketPrice".
+Price priceFromQuote(const std::string& text) {
+  const Json data = parseJson(text);
+  const Json* response = member(data, "quoteResponse");
+  if (!response) return std::nullopt;
+  const Json* result = member(*response, "result");
+  if (!result) return std::nullopt;
+  if (!result->is_array()) throw UnreadableAnswer("expected a list of quotes");
+  if (result->empty()) return std::nullopt;
+  const Json* price = member(result->front(), "regularMarketPrice");
+  return price ? Price(numberOf(*price)) : std::nullopt;
+}
+
+// Element 0 of "chart" → "result", or nullptr when either member is absent.
+const Json* chartResult(const Json& data) {
+  const Json* chart = member(data, "chart");
+  if (!chart) return nullptr;
+  const Json* result = member(*chart, "result");
+  return result ? &firstElement(*result) : nullptr;
+}
+
+// The last close in "indicators" → "quote"[0] → "close".
+Price lastClose(const Json& result) {
+  const Json* indicators = member(result, "indicators");
+  if (!indicators) return std::nullopt;
+  const Json* quote = member(*indicators, "quote");
+  return quote ? lastNonNullOfList(firstElement(*quote), "close") : std::nullopt;
+}
+
+// The last adjusted close in "indicators" → "adjclose"[0] → "adjclose".
+Price lastAdjustedClose(const Json& result) {
+  const Json* indicators = member(result, "indicators");
+  if (!indicators) return std::nullopt;
+  const Json* adjusted = member(*indicators, "adjclose");
+  return adjusted ? lastNonNullOfList(firstElement(*adjusted), "adjclose") : std::nullopt;
+}
+
+// Yahoo chart, latest: the regular market price, else the last close.
+Price latestPriceFromChart(const std::string& text) {
+  const Json data = parseJson(text);
+  const Json* result = chartResult(data);
+  if (!result) return std::nullopt;
+  if (const Json* meta = member(*result, "meta")) {
+    if (const Json* price = member(*meta, "regularMarketPrice")) return numberOf(*price);
+  }
+  return lastClose(*result);
+}
+
+// Yahoo chart, history: the last close of the window, else the last adjusted close.
+Price historicalPriceFromChart(const std::string& text) {
+  const Json data = parseJson(text);
+  const Json* result = chartResult(data);
+  if (!result) return std::nullopt;
+  if (Price close = lastClose(*result)) return close;
+  return lastAdjustedClose(*result);
+}
+
+LocalDateTime midnightOf(LocalDateTime value) {
+  return std::chrono::floor<std::chrono::days>(value);
+}
+
+// ---- Requests -------------------------------------------------------------
+
+bool isBlank(const std::string& text) {
+  return trimmed(text).empty();
+}
+
+// The body of a status-200, non-blank answer; nothing on any failure.
+std::optional<std::string> fetchText(const std::string& url, const MarketDataClient::Headers& headers = {}) {
+  try {
+    HttpResponse response = MarketDataClient::get(url, kRequestTimeout, headers);
+    if (response.status != 200 || isBlank(response.body)) return std::nullopt;
+    return std::move(response.body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string yahooChartUrl(const std::string& ticker) {
+  return MarketDataClient::baseUrl(MarketDataService::yahoo) + "/v8/finance/chart/" + percentEncode(ticker);
+}
+
+// The daily series of the first Stooq candidate that has one.
+std::vector<DailyClose> stooqSeries(const std::string& ticker) {
+  const std::string symbol = tickers::lowerCase(ticker);
+  for (const std::string& candidate : {symbol, symbol + ".us"}) {
+    const auto text = fetchText(MarketDataClient::baseUrl(MarketDataService::stooq) + "/q/d/l/?s=" +
+                                percentEncode(candidate) + "&i=d");
+    if (!text) continue;
+    auto series = parseStooqCsvCloseSeries(*text);
+    if (!series.empty()) return series;
+  }
+  return {};
+}
+
+Price stockPriceFromStooq(const std::string& ticker) {
+  const auto series = stooqSeries(ticker);
+  return series.empty() ? std::nullopt : Price(series.back().close);
+}
+
+// The close of the last day on or before `date`; the first close when every day is later.
+Price stockHistoricalPriceFromStooq(const std::string& ticker, LocalDateTime date) {
+  const auto series = stooqSeries(ticker);
+  if (series.empty()) return std::nullopt;
+  const LocalDateTime target = midnightOf(date);
+  for (auto entry = series.rbegin(); entry != series.rend(); ++entry) {
+    if (entry->day <= target) return entry->close;
+  }
+  return series.front().close;
+}
+
+// An answer in another form than documented ends the stock lookup with no
+// price; the router then asks CoinGecko.
+Price unlessUnreadable(const std::function<Price()>& lookup) {
+  try {
+    return lookup();
+  } catch (const UnreadableAnswer&) {
+    return std::nullopt;
+  }
+}
+
+Price stockPrice(const std::string& ticker) {
+  return unlessUnreadable([&]() -> Price {
+    const std::string yahoo = MarketDataClient::baseUrl(MarketDataService::yahoo);
+    if (auto text = fetchText(yahoo + "/v7/finance/quote?symbols=" + percentEncode(ticker), kYahooHeaders)) {
+      if (Price price = priceFromQuote(*text)) return price;
+    }
+    if (auto text = fetchText(yahooChartUrl(ticker), kYahooHeaders)) {
+      if (Price price = latestPriceFromChart(*text)) return price;
+    }
+    return stockPriceFromStooq(ticker);
+  });
+}
+
+std::int64_t epochSeconds(LocalDateTime value) {
+  return Clock::toEpochMilliseconds(value) / 1000;
+}
+
+Price stockHistoricalPrice(const std::string& ticker, LocalDateTime date) {
+  return unlessUnreadable([&]() -> Price {
+    const std::int64_t at = epochSeconds(date);
+    const std::string url = yahooChartUrl(ticker) + "?period1=" + std::to_string(at - 604800) +
+                            "&period2=" + std::to_string(at + 86400) + "&interval=1d";
+    if (auto text = fetchText(url, kYahooHeaders)) {
+      if (Price price = historicalPriceFromChart(*text)) return price;
+    }
+    return stockHistoricalPriceFromStooq(ticker, date);
+  });
+}
+
+std::string coinGeckoUrl(const std::string& pathAndQuery) {
+  return MarketDataClient::baseUrl(MarketDataService::coinGecko) + "/api/v3" + pathAndQuery;
+}
+
+Price cryptoPrice(const std::string& ticker) {
+  const std::string id = tickers::coinGeckoId(ticker);
+  try {
+    const HttpResponse response = MarketDataClient::get(
+        coinGeckoUrl("/simple/price?ids=" + percentEncode(id) + "&vs_currencies=usd"), kSimplePriceTimeout);
+    if (response.status != 200) return std::nullopt;
+    const Json data = parseJson(response.body);
+    const Json* coin = member(data, id.c_str());
+    const Json* usd = coin ? member(*coin, "usd") : nullptr;
+    return usd ? Price(numberOf(*usd)) : std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// "31-01-2024": day, month and year of `date`.
+std::string coinGeckoDate(LocalDateTime date) {
+  const std::string iso = toIsoDate(date);
+  return iso.substr(8, 2) + "-" + iso.substr(5, 2) + "-" + iso.substr(0, 4);
+}
+
+Price coinHistoryPrice(const HttpResponse& response) {
+  const Json data = parseJson(response.body);
+  const Json* market = member(data, "market_data");
+  const Json* current = market ? member(*market, "current_price") : nullptr;
+  const Json* usd = current ? member(*current, "usd") : nullptr;
+  return usd ? Price(numberOf(*usd)) : std::nullopt;
+}
+
+Price cryptoHistoricalPrice(const std::string& ticker, LocalDateTime date) {
+  const std::string url = coinGeckoUrl("/coins/" + percentEncode(tickers::coinGeckoId(ticker)) +
+                                       "/history?date=" + coinGeckoDate(date));
+  for (int attempt = 1; attempt <= kCoinHistoryAttempts; ++attempt) {
+    try {
+      const HttpResponse response = MarketDataClient::get(url, kRequestTimeout);
+      if (response.status == 429) {
+        Clock::sleepFor(std::chrono::seconds(2 * attempt));  // rate limited: back off
+        continue;
+      }
+      if (response.status != 200) return std::nullopt;
+      return coinHistoryPrice(response);
+    } catch (const std::exception&) {
+      if (attempt < kCoinHistoryAttempts) Clock::sleepFor(std::chrono::seconds(attempt));
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- Routing --------------------------------------------------------------
+
+using Source = std::function<Price(const std::string& ticker)>;
+
+// Crypto assets are asked as "<base>-USD" of the stock source, then by base of
+// CoinGecko; other assets by ticker of both. Nothing escapes as an error.
+Price route(std::string_view ticker, std::string_view assetClass, const Source& stockSource,
+            const Source& cryptoSource) {
+  try {
+    const std::string normalized = tickers::normalizeTicker(ticker);
+    if (normalized.empty()) return std::nullopt;
+    const bool crypto = tickers::isCryptoAssetClass(tickers::lowerCase(assetClass)) ||
+                        tickers::looksLikeCryptoTicker(normalized);
+    const std::string asked = crypto ? tickers::normalizeCryptoBaseTicker(normalized) : normalized;
+    if (Price price = stockSource(crypto ? asked + "-USD" : asked)) return price;
+    return cryptoSource(asked);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<double> AssetPriceService::getPriceBlocking(std::string_view ticker, std::string_view assetClass) {
+  return route(ticker, assetClass, stockPrice, cryptoPrice);
+}
+
+std::optional<double> AssetPriceService::getHistoricalPriceBlocking(std::string_view ticker,
+                                                               std::string_view assetClass,
+                                                               LocalDateTime date) {
+  return route(
+      ticker, assetClass, [date](const std::string& t) { return stockHistoricalPrice(t, date); },
+      [date](const std::string& t) { return cryptoHistoricalPrice(t, date); });
+}
+
+Task<std::optional<double>> AssetPriceService::getPrice(std::string ticker, std::string assetClass) {
+  return runInBackground([ticker = std::move(ticker), assetClass = std::move(assetClass)] {
+    return getPriceBlocking(ticker, assetClass);
+  });
+}
+
+Task<std::optional<double>> AssetPriceService::getHistoricalPrice(std::string ticker, std::string assetClass,
+                                                                  LocalDateTime date) {
+  return runInBackground([ticker = std::move(ticker), assetClass = std::move(assetClass), date] {
+    return getHistoricalPriceBlocking(ticker, assetClass, date);
+  });
+}
+
+}  // namespace vandrelle

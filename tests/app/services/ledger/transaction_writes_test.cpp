@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/services/ledger/ledger_fixture.h"
+
+namespace vandrelle::testing {
+namespace {
+
+class TransactionWritesTest : public LedgerTest {};
+
+TEST_F(TransactionWritesTest, BalanceIsTheConvertedSumOfAllTransactions) {
+  struct Entry {
+    double amount;
+    bool isIncome;
+    const char* currency;
+  };
+  struct Case {
+    const char* label;
+    const char* accountCurrency;
+    std::vector<Entry> entries;
+    double expected;
+  };
+  const Case cases[] = {
+      {"expense in the account's currency", "EUR", {{120, true, "EUR"}, {20, false, "EUR"}}, 100},
+      {"income in another currency", "EUR", {{120, true, "EUR"}, {20, false, "EUR"}, {10, true, "USD"}}, 100 + 9},
+      {"expense in another currency", "USD", {{10, false, "EUR"}, {5, true, "USD"}}, -11 + 5},
+      {"a third currency", "GBP", {{10, true, "USD"}, {1, false, "GBP"}}, 8 - 1},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const auto accountId = "acc" + std::to_string(++n);
+    await(DatabaseService::insertAccount(account(accountId, c.accountCurrency)));
+    for (const auto& e : c.entries) {
+      const auto id = accountId + "-" + std::to_string(&e - c.entries.data());
+      await(DatabaseService::insertTransaction(transaction(id, accountId, e.amount, e.isIncome, e.currency)));
+    }
+    EXPECT_NEAR(c.expected, balanceOf(accountId), 1e-9) << c.label;
+  }
+}
+
+TEST_F(TransactionWritesTest, FirstTransactionReplacesAHandSetBalance) {
+  await(DatabaseService::insertAccount(account("a", "EUR", 500)));
+  await(DatabaseService::insertTransaction(transaction("t1", "a", 30, false)));
+  EXPECT_DOUBLE_EQ(-30, balanceOf("a"));
+
+  await(DatabaseService::deleteTransaction("t1", "a"));
+  EXPECT_DOUBLE_EQ(0, balanceOf("a"));
+}
+
+TEST_F(TransactionWritesTest, MovingATransactionRecomputesBothAccounts) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertAccount(account("b", "USD")));
+  await(DatabaseService::insertTransactions({transaction("t1", "a", 40, true), transaction("t2", "a", 10, true)}));
+  ASSERT_DOUBLE_EQ(50, balanceOf("a"));
+
+  await(DatabaseService::updateTransaction(transaction("t1", "b", 40, true)));
+  EXPECT_DOUBLE_EQ(10, balanceOf("a"));
+  EXPECT_NEAR(44, balanceOf("b"), 1e-9);
+}
+
+TEST_F(TransactionWritesTest, UpdateOfAnUnknownIdOnlyRecomputesItsAccount) {
+  await(DatabaseService::insertAccount(account("a", "EUR", 75)));
+  await(DatabaseService::updateTransaction(transaction("ghost", "a", 40, true)));
+  EXPECT_TRUE(transactionIds().empty());
+  EXPECT_DOUBLE_EQ(0, balanceOf("a"));
+}
+
+TEST_F(TransactionWritesTest, DeleteRecomputesTheStoredRowsOwnAccountToo) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertAccount(account("b", "EUR", 12)));
+  await(DatabaseService::insertTransaction(transaction("t1", "a", 40, true)));
+
+  await(DatabaseService::deleteTransaction("t1", "b"));
+  EXPECT_DOUBLE_EQ(0, balanceOf("a"));
+  EXPECT_DOUBLE_EQ(0, balanceOf("b"));
+}
+
+TEST_F(TransactionWritesTest, ReplacingARowOfAnotherAccountRecomputesTheFormerAccount) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertAccount(account("b")));
+  await(DatabaseService::insertTransaction(transaction("t1", "a", 40, true)));
+
+  await(DatabaseService::insertTransactions({transaction("t1", "b", 40, true)}));
+  EXPECT_DOUBLE_EQ(0, balanceOf("a"));
+  EXPECT_DOUBLE_EQ(40, balanceOf("b"));
+}
+
+TEST_F(TransactionWritesTest, FailedWritesLeaveNothingBehind) {
+  await(DatabaseService::insertAccount(account("a", "EUR", 5)));
+  await(DatabaseService::insertAccount(account("b", "USD")));
+  await(DatabaseService::insertTransaction(transaction("kept", "a", 5, true)));
+  StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions());
+  ASSERT_TRUE(watched.waitFor(1));
+
+  EXPECT_EQ("No element", errorOf(DatabaseService::insertTransaction(transaction("t1", "nobody", 1, true))));
+  EXPECT_EQ("No element", errorOf(DatabaseService::insertTransactions({
+                              transaction("t2", "a", 1, true),
+                              transaction("t3", "b", 1, true, "EUR"),
+                              transaction("t4", "nobody", 1, true),
+                          })));
+  EXPECT_EQ("No element", errorOf(DatabaseService::deleteTransaction("kept", "nobody")));
+  EXPECT_EQ("No element", errorOf(DatabaseService::updateTransaction(transaction("kept", "nobody", 9, true))));
+
+  EXPECT_EQ((std::vector<std::string>{"kept"}), transactionIds());
+  EXPECT_DOUBLE_EQ(5, balanceOf("a"));
+  EXPECT_DOUBLE_EQ(0, balanceOf("b"));
+  settleStreams();
+  EXPECT_EQ(1u, watched.values().size());
+}
+
+TEST_F(TransactionWritesTest, StreamsEmitOncePerCommittedWrite) {
+  await(DatabaseService::insertAccount(account("a")));
+  StreamRecorder<std::vector<Transaction>> transactions(DatabaseService::watchTransactions());
+  StreamRecorder<std::vector<Account>> accounts(DatabaseService::watchAccounts());
+  ASSERT_TRUE(transactions.waitFor(1));
+  ASSERT_TRUE(accounts.waitFor(1));
+
+  await(DatabaseService::insertTransaction(transaction("same", "a", 1, true)));
+  settleStreams();
+  EXPECT_EQ(2u, transactions.values().size());
+  EXPECT_EQ(2u, accounts.values().size());
+
+  // A write in another currency first fails for want of the rate and runs
+  // again once it is fetched; only the attempt that commits is seen.
+  await(DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD")));
+  settleStreams();
+  EXPECT_EQ(3u, transactions.values().size());
+  EXPECT_EQ(3u, accounts.values().size());
+  EXPECT_NEAR(1 + 9, accounts.last().front().balance(), 1e-9);
+
+  await(DatabaseService::insertTransactions(
+      {transaction("b1", "a", 1, true), transaction("b2", "a", 1, true), transaction("b3", "a", 1, true)}));
+  settleStreams();
+  EXPECT_EQ(4u, transactions.values().size());
+  EXPECT_EQ(5u, transactions.last().size());
+}
+
+TEST_F(TransactionWritesTest, RatesAreFetchedWhileTheDatabaseStaysFree) {
+  await(DatabaseService::insertAccount(account("a")));
+  holdRates();
+
+  auto write = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
+  // Issued after the write, this read completes while the rate download is
+  // still held: no database job waits for the network.
+  auto read = DatabaseService::getAccounts();
+  ASSERT_TRUE(pumpUntil([&] { return read.isReady(); }));
+  EXPECT_FALSE(write.isReady());
+  EXPECT_DOUBLE_EQ(0, read.wait().front().balance());
+
+  releaseRates();
+  await(write);
+  EXPECT_DOUBLE_EQ(9, balanceOf("a"));
+}
+
+TEST_F(TransactionWritesTest, AWriteWaitingForRatesIsNotOvertakenByALaterWrite) {
+  await(DatabaseService::insertAccount(account("a")));
+  holdRates();
+
+  // Issued at once, without waiting: the delete must apply after the insert
+  // even though the insert waits for a rate download and the delete does not.
+  auto insert = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
+  auto remove = DatabaseService::deleteTransaction("usd", "a");
+  auto later = DatabaseService::insertTransaction(transaction("eur", "a", 5, true));
+  pumpFor(std::chrono::milliseconds(200));
+  EXPECT_FALSE(remove.isReady()) << "the delete overtook the insert";
+
+  releaseRates();
+  await(insert);
+  await(remove);
+  await(later);
+  EXPECT_EQ(std::vector<std::string>{"eur"}, transactionIds());
+  EXPECT_DOUBLE_EQ(5, balanceOf("a"));
+}
+
+}  // namespace
+}  // namespace vandrelle::testing

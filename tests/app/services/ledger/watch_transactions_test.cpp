@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/services/ledger/ledger_fixture.h"
+
+namespace vandrelle::testing {
+namespace {
+
+class WatchTransactionsTest : public LedgerTest {
+ protected:
+  WatchTransactionsTest() {
+    await(DatabaseService::insertAccount(account("a")));
+    await(DatabaseService::insertAccount(account("b")));
+    await(DatabaseService::insertTransactions({
+        entry("coffee", "a", 100.0, localDateTime(2024, 1, 31, 10, 0), "Coffee at O'Brien's", "Groceries"),
+        entry("rent", "a", 50.0, localDate(2024, 1, 31), "Rent", "Housing"),
+        entry("rt-s1-2024-02-15T00:00:00.000", "b", 99.99, localDate(2024, 2, 15), "Salary", "Income"),
+        entry("juice", "b", 100.01, localDate(2024, 1, 1), "100% juice", "Groceries"),
+        entry("fee", "a", 20.0, localDate(2024, 3, 1), "Axb fee", "Others"),
+    }));
+  }
+
+  static Transaction entry(const std::string& id, const std::string& accountId, double amount, LocalDateTime date,
+                           const std::string& description, const std::string& category) {
+    return transaction(id, accountId, amount, false, "EUR", date)
+        .copyWith({.category = category, .description = description});
+  }
+};
+
+TEST_F(WatchTransactionsTest, EachFilterKeepsWhatItSays) {
+  struct Case {
+    const char* label;
+    TransactionQuery query;
+    std::vector<std::string> expected;  // newest first
+  };
+  const std::string recurring = "rt-s1-2024-02-15T00:00:00.000";
+  const std::vector<std::string> all = {"fee", recurring, "coffee", "rent", "juice"};
+  const Case cases[] = {
+      {"no filter", {}, all},
+      {"account", {.accountId = "a"}, {"fee", "coffee", "rent"}},
+      {"empty category list", {.categories = std::vector<std::string>{}}, all},
+      {"categories", {.categories = std::vector<std::string>{"Groceries", "Housing"}}, {"coffee", "rent", "juice"}},
+      {"from is inclusive", {.from = localDate(2024, 1, 31)}, {"fee", recurring, "coffee", "rent"}},
+      {"to at midnight leaves out later hours", {.to = localDate(2024, 1, 31)}, {"rent", "juice"}},
+      {"minimum amount is inclusive", {.minAmount = 100.0}, {"coffee", "juice"}},
+      {"maximum amount is exclusive", {.maxAmount = 100.0}, {"fee", recurring, "rent"}},
+      {"recurring only", {.isRecurring = true}, {recurring}},
+      {"recurring false does not filter", {.isRecurring = false}, all},
+      {"search ignores case and keeps quotes", {.searchQuery = "o'BRIEN"}, {"coffee"}},
+      {"search underscore matches one character", {.searchQuery = "a_b"}, {"fee"}},
+      {"search percent matches any run", {.searchQuery = "co%s"}, {"coffee"}},
+      {"search percent typed literally", {.searchQuery = "100%"}, {"juice"}},
+      {"search is not trimmed", {.searchQuery = " rent"}, {}},
+      {"empty search does not filter", {.searchQuery = ""}, all},
+      {"limit keeps the newest", {.limit = 2}, {"fee", recurring}},
+      {"conditions combine", {.accountId = "a", .minAmount = 20.0, .limit = 2}, {"fee", "coffee"}},
+  };
+  for (const auto& c : cases) {
+    StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions(c.query));
+    ASSERT_TRUE(watched.waitFor(1)) << c.label;
+    EXPECT_EQ(c.expected, idsOf(watched.last())) << c.label;
+  }
+}
+
+// The database folds only ASCII letters; the query is lower-cased in full, so
+// an upper-case accented query still finds the lower-case description.
+TEST_F(WatchTransactionsTest, SearchLowerCasesTheWholeQuery) {
+  await(DatabaseService::insertTransaction(entry("bistro", "b", 5, localDate(2024, 4, 2), "Bistro café", "Others")));
+  StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions({.searchQuery = "CAFÉ"}));
+  ASSERT_TRUE(watched.waitFor(1));
+  EXPECT_EQ(std::vector<std::string>{"bistro"}, idsOf(watched.last()));
+}
+
+TEST_F(WatchTransactionsTest, EmitsAgainAfterEachCommittedWrite) {
+  StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions({.accountId = "b"}));
+  ASSERT_TRUE(watched.waitFor(1));
+  await(DatabaseService::insertTransaction(entry("new", "b", 1, localDate(2024, 4, 2), "New", "Others")));
+  ASSERT_TRUE(watched.waitFor(2));
+  EXPECT_EQ("new", idsOf(watched.last()).front());
+}
+
+}  // namespace
+}  // namespace vandrelle::testing

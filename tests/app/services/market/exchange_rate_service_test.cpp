@@ -1,0 +1,278 @@
+#include "app/services/market/exchange_rate_service.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/services/market/market_data_world.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/files/atomic_file.h"
+#include "app/services/app_storage.h"
+#include "app/services/preference_keys.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
+
+namespace vandrelle {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::jsonAnswer;
+using testing::pumpUntil;
+using testing::pumpWait;
+using testing::RecordedRequest;
+namespace keys = preference_keys;
+
+const ExchangeRates kEuroRates{{"EUR", 1.0}, {"USD", 1.08}, {"GBP", 0.85}, {"JPY", 168.0}};
+const ExchangeRates kDollarRates{{"USD", 1.0}, {"EUR", 0.925}, {"GBP", 0.79}};
+
+// Frankfurter's answer: the rates without the base itself.
+std::string frankfurterBody(const std::string& base, const ExchangeRates& rates) {
+  nlohmann::json body{{"amount", 1.0}, {"base", base}, {"date", "2024-06-14"}, {"rates", nlohmann::json::object()}};
+  for (const auto& [code, rate] : rates) {
+    if (code != base) body["rates"][code] = rate;
+  }
+  return body.dump();
+}
+
+class ExchangeRateServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppStorage::resetForTesting();
+    ExchangeRateService::resetForTesting();
+    pumpWait(AppStorage::init());
+    world_.server.handle("/latest", [](const RecordedRequest& request) {
+      if (request.query == "from=EUR") return jsonAnswer(frankfurterBody("EUR", kEuroRates));
+      if (request.query == "from=USD") return jsonAnswer(frankfurterBody("USD", kDollarRates));
+      return jsonAnswer(R"({"message":"not found"})", 404);
+    });
+  }
+  void TearDown() override {
+    ExchangeRateService::resetForTesting();
+    // The service does not wait for its preference writes; one more write
+    // completes only once they are on disk, before the folder goes.
+    pumpWait(AppStorage::setString("test_writes_settled", "true"));
+    AppStorage::resetForTesting();
+  }
+
+  std::vector<std::string> targets() const { return world_.targets(); }
+
+  // Points the service at a port where nothing listens.
+  void takeServiceDown() {
+    std::string address;
+    {
+      testing::LocalHttpServer gone;
+      address = gone.baseUrl();
+    }
+    ::setenv("VANDRELLE_FRANKFURTER_HOST", address.c_str(), 1);
+  }
+
+  void storeRates(const std::string& text, LocalDateTime fetchedAt, const std::string& base) {
+    pumpWait(AppStorage::setAllPreferences({{keys::kExchangeRatesCache, text},
+                                            {keys::kExchangeRatesTimestamp, toIsoString(fetchedAt)},
+                                            {keys::kExchangeRatesBase, base}}));
+  }
+
+  testing::TempDataHome home_;
+  testing::MarketDataWorld world_;
+};
+
+TEST_F(ExchangeRateServiceTest, SameCurrencyConvertsWithoutARequest) {
+  EXPECT_EQ(12.5, pumpWait(ExchangeRateService::convert("EUR", "EUR", 12.5)));
+  EXPECT_EQ(-3.0, ExchangeRateService::convertBlocking("XYZ", "XYZ", -3.0));
+  EXPECT_TRUE(targets().empty());
+}
+
+TEST_F(ExchangeRateServiceTest, ServiceDownYieldsOnlyTheBase) {
+  takeServiceDown();
+  EXPECT_EQ((ExchangeRates{{"USD", 1.0}}), pumpWait(ExchangeRateService::getRates("USD")));
+  EXPECT_EQ(10.0, pumpWait(ExchangeRateService::convert("USD", "GBP", 10.0)));
+  EXPECT_EQ(std::nullopt, ExchangeRateService::lastFetchTime());
+  EXPECT_EQ(std::nullopt, AppStorage::getString(keys::kExchangeRatesCache));
+}
+
+TEST_F(ExchangeRateServiceTest, OddAnswersYieldOnlyTheBase) {
+  const std::vector<std::pair<const char*, testing::CannedResponse>> answers{
+      {"unknown base", jsonAnswer(R"({"message":"not found"})", 404)},
+      {"not JSON", jsonAnswer("<html></html>")},
+      {"no rates", jsonAnswer(R"({"amount":1.0,"base":"EUR"})")},
+      {"rate as text", jsonAnswer(R"({"rates":{"USD":"1.08"}})")},
+  };
+  for (const auto& [name, answer] : answers) {
+    world_.server.answer("GET", "/latest", answer);
+    EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), ExchangeRateService::getRatesBlocking("EUR")) << name;
+    EXPECT_EQ(std::nullopt, ExchangeRateService::lastFetchTime()) << name;
+  }
+}
+
+TEST_F(ExchangeRateServiceTest, ConvertsByTheRateOfTheSourceElseThroughTheEuro) {
+  struct Case {
+    const char* from;
+    const char* to;
+    double expected;
+    std::vector<std::string> requests;
+  };
+  const std::vector<Case> cases{
+      {"USD", "GBP", 10.0 * 0.79, {"/latest?from=USD"}},
+      {"USD", "JPY", 10.0 * (168.0 / 1.08), {"/latest?from=USD", "/latest?from=EUR"}},
+      {"USD", "XYZ", 10.0 * (1.0 / 1.08), {"/latest?from=USD", "/latest?from=EUR"}},
+      {"XYZ", "GBP", 10.0 * 0.85, {"/latest?from=XYZ", "/latest?from=EUR"}},
+  };
+  for (const auto& c : cases) {
+    ExchangeRateService::resetForTesting();
+    pumpWait(AppStorage::remove(keys::kExchangeRatesCache));
+    world_.server.clearRequests();
+    EXPECT_DOUBLE_EQ(c.expected, pumpWait(ExchangeRateService::convert(c.from, c.to, 10.0)))
+        << c.from << "→" << c.to;
+    EXPECT_EQ(c.requests, targets()) << c.from << "→" << c.to;
+  }
+}
+
+TEST_F(ExchangeRateServiceTest, DownloadFillsTheSlotAndThePreferences) {
+  const LocalDateTime now = Clock::now();
+  EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR")));
+  EXPECT_EQ(now, ExchangeRateService::lastFetchTime());
+  EXPECT_EQ(nlohmann::json(kEuroRates), nlohmann::json::parse(*AppStorage::getString(keys::kExchangeRatesCache)));
+  EXPECT_EQ("2024-06-15T12:00:00.000", AppStorage::getString(keys::kExchangeRatesTimestamp));
+  EXPECT_EQ("EUR", AppStorage::getString(keys::kExchangeRatesBase));
+
+  // Once the file holds them, a restarted process reuses the rates.
+  const auto file = home_.supportDirectory() / "preferences.json";
+  ASSERT_TRUE(pumpUntil([&] {
+    std::error_code missing;
+    return std::filesystem::exists(file, missing) && readWholeFile(file).find("exchange_rates_base") != std::string::npos;
+  }));
+  AppStorage::resetForTesting();
+  pumpWait(AppStorage::init());
+  ExchangeRateService::resetForTesting();
+  world_.server.clearRequests();
+  EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR")));
+  EXPECT_EQ(now, ExchangeRateService::lastFetchTime());
+  EXPECT_TRUE(targets().empty());
+}
+
+TEST_F(ExchangeRateServiceTest, RatesStayFreshForLessThanAnHour) {
+  struct Case {
+    const char* name;
+    std::chrono::minutes age;  // how long ago the stored rates were fetched
+    const char* storedBase;
+    bool fetchesAgain;
+  };
+  const std::vector<Case> cases{
+      {"59 minutes old", 59min, "USD", false},
+      {"60 minutes old", 60min, "USD", true},
+      {"three hours old", 180min, "USD", true},
+      {"stored for another base", 5min, "EUR", true},
+      {"stored in the future", -30min, "USD", false},
+  };
+  const std::string stored = R"({"USD":1.0,"EUR":0.9,"CHF":0.88})";
+  const ExchangeRates storedRates{{"USD", 1.0}, {"EUR", 0.9}, {"CHF", 0.88}};
+  for (const auto& c : cases) {
+    ExchangeRateService::resetForTesting();
+    world_.server.clearRequests();
+    storeRates(stored, Clock::now() - c.age, c.storedBase);
+    const ExchangeRates rates = pumpWait(ExchangeRateService::getRates("USD"));
+    EXPECT_EQ(c.fetchesAgain ? 1u : 0u, targets().size()) << c.name;
+    EXPECT_EQ(c.fetchesAgain ? kDollarRates : storedRates, rates) << c.name;
+  }
+}
+
+TEST_F(ExchangeRateServiceTest, MemorySlotAnswersWithinTheHourOnlyForItsBase) {
+  const LocalDateTime start = Clock::now();
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  Clock::setNowForTesting(start + 59min);
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  EXPECT_EQ(1u, targets().size());
+  Clock::setNowForTesting(start + 60min);
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  EXPECT_EQ(2u, targets().size());
+  pumpWait(ExchangeRateService::getRates("USD"));
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  EXPECT_EQ((std::vector<std::string>{"/latest?from=EUR", "/latest?from=EUR", "/latest?from=USD",
+                                      "/latest?from=EUR"}),
+            targets());
+}
+
+TEST_F(ExchangeRateServiceTest, BrokenStoredRatesAreFetchedAgain) {
+  for (const char* stored : {"not json", "[1,2]", R"({"USD":"1.08"})"}) {
+    ExchangeRateService::resetForTesting();
+    world_.server.clearRequests();
+    storeRates(stored, Clock::now(), "EUR");
+    EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR"))) << stored;
+    EXPECT_EQ(1u, targets().size()) << stored;
+  }
+}
+
+TEST_F(ExchangeRateServiceTest, RefreshDownloadsEvenWhileFresh) {
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  Clock::setNowForTesting(Clock::now() + 10min);
+  EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::refresh("EUR")));
+  EXPECT_EQ(2u, targets().size());
+  EXPECT_EQ(Clock::now(), ExchangeRateService::lastFetchTime());
+  EXPECT_EQ(toIsoString(Clock::now()), AppStorage::getString(keys::kExchangeRatesTimestamp));
+}
+
+TEST_F(ExchangeRateServiceTest, OfflineRefreshKeepsTheRatesItHolds) {
+  const LocalDateTime fetchedAt = Clock::now();
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  const auto storedCache = AppStorage::getString(keys::kExchangeRatesCache);
+  takeServiceDown();
+  Clock::setNowForTesting(fetchedAt + 10min);
+
+  EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::refresh("EUR")));
+  EXPECT_EQ(fetchedAt, ExchangeRateService::lastFetchTime());
+  EXPECT_EQ(storedCache, AppStorage::getString(keys::kExchangeRatesCache));
+  EXPECT_EQ(toIsoString(fetchedAt), AppStorage::getString(keys::kExchangeRatesTimestamp));
+  EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR")));
+
+  // Once the held rates are stale, an offline refresh has nothing but the base.
+  Clock::setNowForTesting(fetchedAt + 2h);
+  EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), pumpWait(ExchangeRateService::refresh("EUR")));
+  EXPECT_EQ(fetchedAt, ExchangeRateService::lastFetchTime());
+}
+
+TEST_F(ExchangeRateServiceTest, BaseCodeIsPercentEncoded) {
+  EXPECT_EQ((ExchangeRates{{"A&B", 1.0}}), pumpWait(ExchangeRateService::getRates("A&B")));
+  EXPECT_EQ((std::vector<std::string>{"/latest?from=A%26B"}), targets());
+}
+
+TEST_F(ExchangeRateServiceTest, StalledServiceEndsWithinItsTimeOut) {
+  MarketDataClient::setTimeoutLimitForTesting(200ms);
+  testing::CannedResponse stalled;
+  stalled.neverAnswer = true;
+  world_.server.answer("GET", "/latest", stalled);
+  EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), pumpWait(ExchangeRateService::getRates("EUR")));
+  EXPECT_EQ(1u, targets().size());
+}
+
+TEST_F(ExchangeRateServiceTest, AutoRefreshFiresOncePerPeriodWithEuroBeforeAnyLoad) {
+  constexpr auto kPeriod = 150ms;
+  const auto started = std::chrono::steady_clock::now();
+  ExchangeRateService::startAutoRefresh(kPeriod);
+  ExchangeRateService::startAutoRefresh(kPeriod);  // replaces the first timer
+  ASSERT_TRUE(pumpUntil([&] { return targets().size() >= 4; }));
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  // Two timers would have sent four requests in two periods.
+  EXPECT_GE(elapsed, 3.5 * kPeriod);
+  for (const auto& target : targets()) EXPECT_EQ("/latest?from=EUR", target);
+}
+
+TEST_F(ExchangeRateServiceTest, AutoRefreshUsesTheBaseLoadedLast) {
+  pumpWait(ExchangeRateService::getRates("USD"));
+  ExchangeRateService::startAutoRefresh(50ms);
+  ASSERT_TRUE(pumpUntil([&] { return targets().size() >= 2; }));
+  EXPECT_EQ("/latest?from=USD", targets()[1]);
+}
+
+TEST(ExchangeRateService, SymbolForUsesItsOwnTable) {
+  const std::vector<std::pair<const char*, const char*>> cases{
+      {"EUR", "€"}, {"USD", "$"},  {"GBP", "£"},   {"JPY", "¥"},      {"CHF", "CHF"}, {"BRL", "R$"},
+      {"PLN", "zł"}, {"CZK", "Kč"}, {"RON", "RON"}, {"SAR", "Riyal"}, {"UZS", "soʼm"}, {"ZMK", "ZWK"},
+      {"AED", "dh"}, {"ZMW", "ZK"}, {"eur", "eur"}, {"XYZ", "XYZ"},   {"", ""},
+  };
+  for (const auto& [code, symbol] : cases) EXPECT_EQ(symbol, ExchangeRateService::symbolFor(code)) << code;
+}
+
+}  // namespace
+}  // namespace vandrelle

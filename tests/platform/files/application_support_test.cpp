@@ -1,0 +1,137 @@
+#include "platform/files/application_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_data_home.h"
+
+namespace vandrelle {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDirectory;
+
+// Sets (or, with nullopt, unsets) an environment variable for one scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) previous_ = old;
+    apply(value);
+  }
+  ~ScopedEnvironment() { apply(previous_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  void apply(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+class ScopedApplicationId {
+ public:
+  explicit ScopedApplicationId(const std::string& id) { setApplicationId(id); }
+  ~ScopedApplicationId() { setApplicationId(""); }
+};
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+
+ private:
+  mode_t previous_;
+};
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+enum class DataHome { Set, Empty, Unset };
+constexpr const char* kId = "org.vandrelle.app";
+constexpr const char* kExecutable = "<executable>";  // the test executable's name
+
+struct FolderCase {
+  const char* name;
+  DataHome dataHome;
+  std::string id;
+  std::vector<std::string> existing;  // folders made beforehand, under the data home
+  mode_t umask;
+  std::string expected;               // under the data home
+  bool created;
+};
+
+const FolderCase kFolderCases[] = {
+    {"XDG_DATA_HOME set", DataHome::Set, kId, {}, 022, kId, true},
+    {"XDG_DATA_HOME empty falls back to HOME", DataHome::Empty, kId, {}, 022, kId, true},
+    {"XDG_DATA_HOME unset falls back to HOME", DataHome::Unset, kId, {}, 022, kId, true},
+    {"no identifier uses the executable's name", DataHome::Set, "", {}, 022, kExecutable, true},
+    {"an existing executable-named folder is used", DataHome::Set, kId, {kExecutable}, 022, kExecutable, false},
+    {"the identifier's folder wins when both exist", DataHome::Set, kId, {kExecutable, kId}, 022, kId, false},
+    {"a new folder is 0700 whatever the umask", DataHome::Set, kId, {"."}, 0777, kId, true},
+};
+
+std::string resolve(const std::string& name) { return name == kExecutable ? executableName() : name; }
+
+TEST(ApplicationSupportDirectory, FollowsTheDataHomeAndFolderRules) {
+  for (const auto& c : kFolderCases) {
+    TempDirectory root;
+    const fs::path home = root.path() / "home";
+    const fs::path xdg = root.path() / "xdg";
+    const fs::path base = c.dataHome == DataHome::Set ? xdg : home / ".local" / "share";
+    for (const auto& folder : c.existing) fs::create_directories(base / resolve(folder));
+
+    ScopedEnvironment homeVariable("HOME", home.string());
+    ScopedEnvironment xdgVariable("XDG_DATA_HOME", c.dataHome == DataHome::Set     ? std::optional(xdg.string())
+                                                   : c.dataHome == DataHome::Empty ? std::optional(std::string())
+                                                                                   : std::nullopt);
+    ScopedApplicationId id(c.id);
+    fs::path found;
+    {
+      ScopedUmask mask(c.umask);
+      found = applicationSupportDirectory();
+    }
+
+    EXPECT_EQ(base / resolve(c.expected), found) << c.name;
+    EXPECT_TRUE(fs::is_directory(found)) << c.name;
+    if (c.created) {
+      EXPECT_EQ(0700u, modeOf(found)) << c.name;
+    }
+    if (!c.created && resolve(c.expected) != c.id) {
+      EXPECT_FALSE(fs::exists(base / c.id)) << c.name;
+    }
+  }
+}
+
+TEST(ApplicationSupportDirectory, FileInTheFolderPlaceIsAnError) {
+  TempDirectory xdg;
+  ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+  ScopedApplicationId id(kId);
+  std::ofstream(xdg.path() / kId) << "not a folder";
+  EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
+}
+
+TEST(ApplicationSupportDirectory, NoDataHomeAndNoHomeIsAnError) {
+  ScopedEnvironment xdgVariable("XDG_DATA_HOME", std::nullopt);
+  ScopedEnvironment homeVariable("HOME", std::nullopt);
+  EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vandrelle

@@ -1,0 +1,189 @@
+#include "platform/sql/sql_connection.h"
+
+#include <glibmm/main.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sql/sql_error.h"
+#include "tests/platform/sql/sql_test_connection.h"
+#include "tests/support/main_loop_pump.h"
+
+namespace vandrelle {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::pumpUntil;
+using testing::pumpWait;
+using testing::SqlTestConnection;
+
+constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL)";
+
+void insertName(SqlSession& session, const std::string& name) {
+  session.execute("INSERT INTO t(name) VALUES (?)", {name});
+}
+
+// A helper with a scope of its own, as store operations have.
+void insertNameInScope(SqlSession& session, const std::string& name) {
+  session.transaction([&] { insertName(session, name); });
+}
+
+TEST(SqlConnectionJobs, ThousandJobsRunAndReportInTheOrderIssued) {
+  SqlTestConnection connection(kSchema);
+  std::vector<int> reported;
+  for (int i = 0; i < 1000; ++i) {
+    connection->run([i](SqlSession& session) { insertName(session, std::to_string(i)); })
+        .then([&reported, i] { reported.push_back(i); });
+  }
+  ASSERT_TRUE(pumpUntil([&] { return reported.size() == 1000; }));
+  auto rows = pumpWait(connection->run([](SqlSession& session) {
+    return session.query("SELECT name FROM t ORDER BY id");
+  }));
+  ASSERT_EQ(1000u, rows.size());
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(std::to_string(i), rows[i].text("name")) << "row " << i;
+    ASSERT_EQ(i, reported[i]) << "report " << i;
+  }
+}
+
+struct ScopeCase {
+  const char* name;
+  std::function<void(SqlSession&)> body;  // runs inside the outer scope
+  bool fails;
+  std::int64_t rowsKept;
+};
+
+const ScopeCase kScopeCases[] = {
+    {"a scope that returns commits its own and its helper's statements",
+     [](SqlSession& s) {
+       insertName(s, "outer");
+       insertNameInScope(s, "nested");
+     },
+     false, 2},
+    {"a failing statement after a nested helper undoes both",
+     [](SqlSession& s) {
+       insertName(s, "outer");
+       insertNameInScope(s, "nested");
+       s.execute("INSERT INTO t(name) VALUES (NULL)");
+     },
+     true, 0},
+    {"a failing statement inside the nested helper undoes the outer one too",
+     [](SqlSession& s) {
+       insertName(s, "outer");
+       s.transaction([&] {
+         insertName(s, "nested");
+         s.execute("INSERT INTO t(name) VALUES (NULL)");
+       });
+     },
+     true, 0},
+    {"an exception that is not SQL undoes the scope",
+     [](SqlSession& s) {
+       insertNameInScope(s, "nested");
+       throw std::runtime_error("stop");
+     },
+     true, 0},
+};
+
+TEST(SqlSessionTransaction, OuterScopeCommitsOrUndoesEveryStatement) {
+  for (const auto& c : kScopeCases) {
+    SqlTestConnection connection(kSchema);
+    auto task = connection->run([&c](SqlSession& session) { session.transaction([&] { c.body(session); }); });
+    bool failed = false;
+    try {
+      pumpWait(task);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+    EXPECT_EQ(c.fails, failed) << c.name;
+    EXPECT_EQ(c.rowsKept, connection.count("t")) << c.name;
+    // The next job starts outside any transaction.
+    EXPECT_FALSE(pumpWait(connection->run([](SqlSession& s) { return s.inTransaction(); }))) << c.name;
+  }
+}
+
+TEST(SqlSessionTransaction, StatementFromAnotherCallerRunsAfterTheScopeCommits) {
+  SqlTestConnection connection(kSchema);
+  std::mutex mutex;
+  std::vector<std::string> events;
+  auto log = [&](std::string event) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+  };
+  std::promise<void> scopeOpen;
+  std::promise<void> otherIssued;
+  auto otherIssuedSignal = otherIssued.get_future();
+
+  auto holder = connection->run([&](SqlSession& session) {
+    session.transaction([&] {
+      insertName(session, "first");
+      scopeOpen.set_value();
+      otherIssuedSignal.wait_for(20s);
+      insertName(session, "second");
+    });
+    log("scope committed");
+  });
+
+  std::int64_t seenByOther = -1;
+  std::thread other([&] {
+    scopeOpen.get_future().wait();
+    auto task = connection->run([&](SqlSession& session) {
+      log("other caller ran");
+      return session.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
+    });
+    log("other caller issued");
+    otherIssued.set_value();
+    seenByOther = task.wait();
+  });
+  pumpWait(holder);
+  other.join();
+
+  EXPECT_EQ(2, seenByOther);
+  EXPECT_EQ((std::vector<std::string>{"other caller issued", "scope committed", "other caller ran"}), events);
+}
+
+TEST(SqlConnectionJobs, LargeQueryLeavesTheMainLoopRunning) {
+  SqlTestConnection connection(kSchema);
+  constexpr int kRows = 100000;
+  pumpWait(connection->run([](SqlSession& session) {
+    session.transaction([&] {
+      for (int i = 0; i < kRows; ++i) insertName(session, "name " + std::to_string(i));
+    });
+  }));
+
+  std::atomic<int> ticks{0};
+  auto timer = Glib::signal_timeout().connect([&] {
+    ++ticks;
+    return true;
+  }, 1);
+  // Waits on the worker for the main-loop timer to fire a few more times: it
+  // can only do so if the main loop is free while the job runs.
+  auto mainLoopTicks = [&] {
+    const int target = ticks.load() + 3;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (ticks.load() < target && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    return ticks.load() >= target;
+  };
+  std::atomic<bool> tickedDuringQuery{false};
+  auto task = connection->run([&](SqlSession& session) {
+    auto rows = session.query("SELECT id, name FROM t ORDER BY id");
+    tickedDuringQuery = mainLoopTicks();
+    return rows;
+  });
+  auto rows = pumpWait(task);
+  timer.disconnect();
+
+  EXPECT_TRUE(tickedDuringQuery);
+  ASSERT_EQ(static_cast<std::size_t>(kRows), rows.size());
+  EXPECT_EQ("name 99999", rows.back().text("name"));
+}
+
+}  // namespace
+}  // namespace vandrelle

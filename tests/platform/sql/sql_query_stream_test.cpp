@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/sql/sql_connection.h"
+#include "tests/platform/sql/sql_test_connection.h"
+#include "tests/support/main_loop_pump.h"
+
+namespace vandrelle {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::pumpUntil;
+using testing::pumpWait;
+using testing::SqlTestConnection;
+
+constexpr const char* kSchema =
+    "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+    "CREATE TABLE u(id INTEGER PRIMARY KEY);"
+    "INSERT INTO t(name) VALUES ('a'), ('b');";
+
+std::int64_t countRows(SqlSession& session, const char* table) {
+  return session.queryOne(std::string("SELECT COUNT(*) AS n FROM ") + table)->integer("n");
+}
+
+void insertIntoT(SqlSession& session) { session.execute("INSERT INTO t(name) VALUES ('x')"); }
+
+// Watches the row count of t, and of u as a sentinel: u's stream runs after
+// any run of t's that a job caused, so once u has emitted for a later job,
+// every emission of t for the job under test has been delivered.
+class WatchedTables {
+ public:
+  WatchedTables()
+      : t_(connection_->watch<std::int64_t>({"t"}, [this](SqlSession& s) {
+          ++runs_;
+          return countRows(s, "t");
+        })),
+        u_(connection_->watch<std::int64_t>({"u"}, [](SqlSession& s) { return countRows(s, "u"); })) {}
+
+  void listen() {
+    tListening_ = t_.listen([this](const std::int64_t& n) { tValues_.push_back(n); });
+    uListening_ = u_.listen([this](const std::int64_t& n) { uValues_.push_back(n); });
+    EXPECT_TRUE(pumpUntil([&] { return tValues_.size() == 1 && uValues_.size() == 1; }));
+  }
+
+  // Runs `job`, then lets every stream run it caused deliver.
+  void runAndSettle(std::function<void(SqlSession&)> job) {
+    auto task = connection_->run(std::move(job));
+    const auto sentinelValues = uValues_.size();
+    connection_->run([](SqlSession& s) { s.execute("INSERT INTO u DEFAULT VALUES"); });
+    EXPECT_TRUE(pumpUntil([&] { return uValues_.size() > sentinelValues; }));
+    EXPECT_TRUE(task.isReady());
+  }
+
+  std::atomic<int> runs_{0};  // before the connection, whose end drains the runs
+  SqlTestConnection connection_{kSchema};
+  Stream<std::int64_t> t_;
+  Stream<std::int64_t> u_;
+  Subscription tListening_;
+  Subscription uListening_;
+  std::vector<std::int64_t> tValues_;
+  std::vector<std::int64_t> uValues_;
+};
+
+struct EmissionCase {
+  const char* name;
+  std::function<void(SqlSession&)> job;
+  std::size_t emissions;
+};
+
+const EmissionCase kEmissionCases[] = {
+    {"an insert outside a transaction", [](SqlSession& s) { insertIntoT(s); }, 1},
+    {"three statements of one job", [](SqlSession& s) {
+       insertIntoT(s);
+       insertIntoT(s);
+       s.execute("UPDATE t SET name = 'y'");
+     }, 1},
+    {"a transaction of three statements", [](SqlSession& s) {
+       s.transaction([&] {
+         insertIntoT(s);
+         insertIntoT(s);
+         s.execute("DELETE FROM t WHERE name = 'a'");
+       });
+     }, 1},
+    {"DELETE without WHERE, marked", [](SqlSession& s) {
+       s.execute("DELETE FROM t");
+       s.markChanged("t");
+     }, 1},
+    {"DELETE without WHERE, marked inside a transaction", [](SqlSession& s) {
+       s.transaction([&] {
+         s.execute("DELETE FROM t");
+         s.markChanged("t");
+       });
+     }, 1},
+    {"a rolled-back transaction", [](SqlSession& s) {
+       try {
+         s.transaction([&] {
+           insertIntoT(s);
+           s.markChanged("t");
+           throw std::runtime_error("undo");
+         });
+       } catch (const std::runtime_error&) {
+       }
+     }, 0},
+    {"a job that fails inside its transaction", [](SqlSession& s) {
+       s.transaction([&] {
+         insertIntoT(s);
+         s.execute("INSERT INTO t(name) VALUES (NULL)");
+       });
+     }, 0},
+    {"a change to another table", [](SqlSession& s) { s.execute("INSERT INTO u DEFAULT VALUES"); }, 0},
+    {"a read", [](SqlSession& s) { countRows(s, "t"); }, 0},
+};
+
+TEST(SqlQueryStream, EmitsOncePerCommittedJobThatChangesItsTable) {
+  for (const auto& c : kEmissionCases) {
+    WatchedTables tables;
+    tables.listen();
+    tables.runAndSettle(c.job);
+    ASSERT_EQ(c.emissions + 1, tables.tValues_.size()) << c.name;
+    EXPECT_EQ(tables.connection_.count("t"), tables.tValues_.back()) << c.name;
+  }
+}
+
+TEST(SqlQueryStream, EmitsOnListenOnTheMainLoop) {
+  WatchedTables tables;
+  bool onMainLoop = false;
+  std::vector<std::int64_t> seen;
+  auto subscription = tables.t_.listen([&](const std::int64_t& n) {
+    onMainLoop = MainLoop::isMainThread();
+    seen.push_back(n);
+  });
+  ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{2}, seen);
+  EXPECT_TRUE(onMainLoop);
+}
+
+TEST(SqlQueryStream, CoalescesRunsWhileOneIsQueued) {
+  WatchedTables tables;
+  tables.listen();
+  // The first job holds the worker until all fifty are queued, so every
+  // commit finds the stream's run already queued behind them.
+  std::atomic<bool> allIssued{false};
+  tables.connection_->run([&](SqlSession& s) {
+    while (!allIssued) std::this_thread::sleep_for(1ms);
+    insertIntoT(s);
+  });
+  for (int i = 1; i < 50; ++i) tables.connection_->run([](SqlSession& s) { insertIntoT(s); });
+  allIssued = true;
+  tables.runAndSettle([](SqlSession&) {});
+  EXPECT_EQ((std::vector<std::int64_t>{2, 52}), tables.tValues_);
+}
+
+TEST(SqlQueryStream, StopsWhenNobodyListensAndResumesWithAFreshRun) {
+  WatchedTables tables;
+  tables.listen();
+  std::vector<std::int64_t> late;
+  auto second = tables.t_.listen([&](const std::int64_t& n) { late.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !late.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{2}, late) << "a second listener gets the latest value";
+  EXPECT_EQ(1, tables.runs_) << "without running the query again";
+
+  tables.tListening_.reset();
+  second.reset();
+  tables.runAndSettle([](SqlSession& s) { insertIntoT(s); });
+  tables.runAndSettle([](SqlSession& s) { insertIntoT(s); });
+  EXPECT_EQ(1, tables.runs_);
+
+  std::vector<std::int64_t> resumed;
+  auto again = tables.t_.listen([&](const std::int64_t& n) { resumed.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !resumed.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{4}, resumed);
+  EXPECT_EQ(2, tables.runs_);
+}
+
+TEST(SqlQueryStream, ListenerJoiningWhileANewerResultIsOnItsWayEndsOnTheNewerResult) {
+  WatchedTables tables;
+  tables.listen();
+  // Without pumping the main loop: let the insert's re-run finish on the
+  // worker, so that its result waits in the main loop's queue.
+  tables.connection_->run([](SqlSession& s) { insertIntoT(s); }).wait();
+  while (tables.runs_ < 2) std::this_thread::sleep_for(1ms);
+  tables.connection_->run([](SqlSession&) {}).wait();
+
+  std::vector<std::int64_t> joined;
+  auto subscription = tables.t_.listen([&](const std::int64_t& n) { joined.push_back(n); });
+  tables.runAndSettle([](SqlSession&) {});
+  EXPECT_EQ(std::vector<std::int64_t>{3}, joined);
+  EXPECT_EQ((std::vector<std::int64_t>{2, 3}), tables.tValues_);
+}
+
+TEST(SqlQueryStream, QueryErrorReachesTheListener) {
+  SqlTestConnection connection(kSchema);
+  auto stream = connection->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "missing"); });
+  std::string message;
+  auto subscription = stream.listen([](const std::int64_t&) { FAIL() << "value delivered"; },
+                                    [&](std::exception_ptr error) {
+                                      try {
+                                        std::rethrow_exception(error);
+                                      } catch (const std::exception& e) {
+                                        message = e.what();
+                                      }
+                                    });
+  ASSERT_TRUE(pumpUntil([&] { return !message.empty(); }));
+  EXPECT_EQ("no such table: missing", message);
+}
+
+}  // namespace
+}  // namespace vandrelle
