@@ -27,7 +27,7 @@ Gtk::Window* kitWindow() {
   static Gtk::Window* window = [] {
     auto* w = new Gtk::Window();
     auto* host = Gtk::manage(new ModalHost());
-    host->setContent(testing::buildKitPage());
+    host->setContent(testkit::buildKitPage());
     host->setTopmost(*Gtk::manage(new SnackBarHost()));
     w->set_default_size(420, 860);
     w->add(*host);

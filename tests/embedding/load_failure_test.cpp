@@ -10,7 +10,7 @@
 
 namespace {
 
-using vandrelle::testing::pumpUntil;
+using vandrelle::testkit::pumpUntil;
 
 void recordWarning(const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
   static_cast<std::string*>(data)->append(message);

@@ -15,9 +15,9 @@
 
 namespace {
 
-using vandrelle::testing::pumpFor;
-using vandrelle::testing::pumpUntil;
-using vandrelle::testing::TempDirectory;
+using vandrelle::testkit::pumpFor;
+using vandrelle::testkit::pumpUntil;
+using vandrelle::testkit::TempDirectory;
 
 std::vector<std::string> readRecord(const std::filesystem::path& path) {
   gchar* contents = nullptr;

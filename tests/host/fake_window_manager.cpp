@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 void setWindowProperty(Display* display, Window target, const char* name, Window value) {
@@ -33,4 +33,4 @@ FakeWindowManager::~FakeWindowManager() {
   XCloseDisplay(display_);
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

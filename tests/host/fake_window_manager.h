@@ -4,7 +4,7 @@
 
 typedef struct _XDisplay Display;
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // Announces a window manager of the given name on the test's X server the way
 // EWMH window managers do (_NET_SUPPORTING_WM_CHECK and _NET_WM_NAME on a
@@ -21,4 +21,4 @@ class FakeWindowManager {
   unsigned long checkWindow_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 std::string run(const std::vector<std::string>& command) {
@@ -120,4 +120,4 @@ WindowState windowState(unsigned long window) {
   return state;
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // The copy of the host program that lies beside this test program, next to a
 // lib/ folder that holds the stand-in application library, run as a child
@@ -47,4 +47,4 @@ std::vector<unsigned long> hostWindows(pid_t pid);
 std::vector<unsigned long> mappedWindows(pid_t pid);
 WindowState windowState(unsigned long window);
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

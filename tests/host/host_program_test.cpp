@@ -14,7 +14,7 @@
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 using std::chrono::milliseconds;
@@ -165,4 +165,4 @@ TEST_F(HostProgram, UrlLauncherHandsTheLinkToTheDesktopDefaultHandler) {
 }
 
 }  // namespace
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -10,8 +10,8 @@
 
 namespace {
 
-using vandrelle::testing::PrivateSessionBus;
-using vandrelle::testing::TempDirectory;
+using vandrelle::testkit::PrivateSessionBus;
+using vandrelle::testkit::TempDirectory;
 
 TEST(MyApplication, TitleRuleKeepsThePlainTitleOnlyForX11OutsideGnomeShell) {
   struct Case {

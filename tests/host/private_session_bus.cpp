@@ -1,6 +1,6 @@
 #include "tests/host/private_session_bus.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 PrivateSessionBus::PrivateSessionBus() : bus_(g_test_dbus_new(G_TEST_DBUS_NONE)) {
   const std::optional<std::string> display =
@@ -14,4 +14,4 @@ PrivateSessionBus::~PrivateSessionBus() {
   g_object_unref(bus_);
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

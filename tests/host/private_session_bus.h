@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // A real D-Bus session bus of its own (a dbus-daemon run by GTestDBus) that
 // DBUS_SESSION_BUS_ADDRESS points at while the object lives; the X display
@@ -21,4 +21,4 @@ class PrivateSessionBus {
   GTestDBus* bus_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

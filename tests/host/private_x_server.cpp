@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 // The server writes its display number, then a newline, once it accepts clients.
@@ -55,4 +55,4 @@ PrivateXServer::~PrivateXServer() {
   ::waitpid(pid_, nullptr, 0);
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

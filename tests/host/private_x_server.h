@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // An X server of its own (Xvfb) that DISPLAY points at while the object lives,
 // for tests that change what every client of the server sees (such as the
@@ -25,4 +25,4 @@ class PrivateXServer {
   std::optional<std::string> previous_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -12,7 +12,7 @@
 #include "app/widgets/settings_section_title.h"
 #include "app/widgets/settings_tile.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 Gtk::Widget& buildKitPage() {
   auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
@@ -51,4 +51,4 @@ Gtk::Widget& buildKitPage() {
                                               {0xE5D3, "More"}}));
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -2,7 +2,7 @@
 
 #include <gtkmm/widget.h>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // A settings-like page built only from the shared kit, for screenshots and
 // benchmarks: captions, settings and menu rows (one with a switch, one in
@@ -10,4 +10,4 @@ namespace vandrelle::testing {
 // screenshot tests and the theme benchmark.
 Gtk::Widget& buildKitPage();
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 LocalHttpServer::LocalHttpServer()
     : server_(std::make_unique<httplib::Server>()), stopping_(std::make_shared<std::atomic<bool>>(false)) {
@@ -88,4 +88,4 @@ CannedResponse LocalHttpServer::respond(const RecordedRequest& request) {
   return missing;
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

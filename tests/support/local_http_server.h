@@ -14,7 +14,7 @@ namespace httplib {
 class Server;
 }
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // What the server saw of one request.
 struct RecordedRequest {
@@ -72,4 +72,4 @@ class LocalHttpServer {
   std::shared_ptr<std::atomic<bool>> stopping_;  // read by the handler threads
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

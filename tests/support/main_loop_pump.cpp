@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -21,4 +21,4 @@ void pumpFor(std::chrono::milliseconds duration) {
   }
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -4,7 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // Iterates the default GLib main context until `condition` holds or the
 // deadline passes; returns whether it held. The deadline is a safety net for
@@ -25,4 +25,4 @@ auto pumpWait(const TaskType& task, std::chrono::milliseconds deadline = std::ch
   return task.wait();
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

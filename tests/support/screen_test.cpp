@@ -9,7 +9,7 @@
 
 #include "tests/support/main_loop_pump.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 void initGtkForTests() {
   static const bool started = [] {
@@ -63,4 +63,4 @@ void ScreenTest::showInWindow(Gtk::Widget& content, int width, int height) {
   pumpFor(std::chrono::milliseconds(50));
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

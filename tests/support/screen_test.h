@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // Starts GTK once for the process (under Xvfb in ctest) and keeps numbers
 // in the "C" locale, as the app does.
@@ -38,4 +38,4 @@ class ScreenTest : public ::testing::Test {
   std::unique_ptr<Gtk::Window> window_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

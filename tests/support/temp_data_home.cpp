@@ -6,7 +6,7 @@
 
 #include "platform/files/application_support.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 std::filesystem::path makeTemporaryFolder() {
@@ -41,4 +41,4 @@ TempDataHome::~TempDataHome() {
 
 std::filesystem::path TempDataHome::supportDirectory() const { return applicationSupportDirectory(); }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

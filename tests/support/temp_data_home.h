@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // A fresh temporary folder that XDG_DATA_HOME points at for the lifetime of
 // the object; the previous value is restored and the folder removed after.
@@ -37,4 +37,4 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -12,9 +12,9 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
-class ThemeHostTest : public testing::ScreenTest {
+class ThemeHostTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();

@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::TempDataHome;
+using testkit::TempDataHome;
 
 struct Seen {
   int order;

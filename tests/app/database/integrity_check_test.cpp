@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::TempDataHome;
+using testkit::TempDataHome;
 
 const std::string kRequired = "This value was required, but isn't present";
 const std::string kNotNullable =

@@ -15,8 +15,8 @@
 namespace vandrelle {
 namespace {
 
-using testing::SqliteFile;
-using testing::TempDataHome;
+using testkit::SqliteFile;
+using testkit::TempDataHome;
 using Names = std::vector<std::string>;
 
 // Small tables as older versions of the store left them: only the columns

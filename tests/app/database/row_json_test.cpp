@@ -14,7 +14,7 @@ namespace vandrelle {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using testing::TempDataHome;
+using testkit::TempDataHome;
 
 // One row of every table with every field set; reals whole and fractional.
 const auto kFullRows = std::make_tuple(

@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::TempDataHome;
+using testkit::TempDataHome;
 
 SqlRow resultRow(std::vector<std::pair<std::string, SqlValue>> columns) {
   auto names = std::make_shared<std::vector<std::string>>();

@@ -12,8 +12,8 @@
 namespace vandrelle {
 namespace {
 
-using testing::SqliteFile;
-using testing::TempDataHome;
+using testkit::SqliteFile;
+using testkit::TempDataHome;
 
 struct ExpectedTable {
   const char* name;

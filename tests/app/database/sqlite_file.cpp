@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 SqliteFile::SqliteFile(const std::filesystem::path& path) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
@@ -60,4 +60,4 @@ std::vector<std::string> SqliteFile::schemaDump() {
   return column("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name");
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

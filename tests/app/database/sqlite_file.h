@@ -7,7 +7,7 @@
 
 struct sqlite3;
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // A database file opened with the bare SQLite C API, beside the store's own
 // connection: builds fixture files and inspects what the store left.
@@ -35,4 +35,4 @@ class SqliteFile {
   sqlite3* db_ = nullptr;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

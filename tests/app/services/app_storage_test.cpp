@@ -27,7 +27,7 @@ namespace vandrelle {
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
-using testing::pumpWait;
+using testkit::pumpWait;
 
 class AppStorageTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class AppStorageTest : public ::testing::Test {
   }
   nlohmann::ordered_json readFile() const { return nlohmann::ordered_json::parse(readWholeFile(file())); }
 
-  testing::TempDataHome home_;
+  testkit::TempDataHome home_;
 };
 
 mode_t modeOf(const std::filesystem::path& path) {

@@ -10,10 +10,10 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
-using testing::pumpWait;
+using testkit::pumpUntil;
+using testkit::pumpWait;
 
-class ConfirmationDialogTest : public testing::ScreenTest {
+class ConfirmationDialogTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -84,7 +84,7 @@ TEST_F(ConfirmationDialogTest, EscapeYieldsFalse) {
 TEST_F(ConfirmationDialogTest, ClickOnTheDialogItselfKeepsItOpen) {
   auto answer = ask();
   WidgetFinder::click(WidgetFinder::requireByName(host_, "confirmation_message"));
-  testing::pumpFor(std::chrono::milliseconds(50));
+  testkit::pumpFor(std::chrono::milliseconds(50));
   EXPECT_FALSE(answer.isReady());
   EXPECT_EQ(1u, host_.depth());
   host_.dismissTop();

@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-class BaseBottomSheetTest : public testing::ScreenTest {};
+class BaseBottomSheetTest : public testkit::ScreenTest {};
 
 TEST_F(BaseBottomSheetTest, ShowsTitleSubtitleAndBodyAndStaysBelowTheTopGap) {
   ThemeHost::instance().apply(AppTheme::lightTheme());
@@ -27,8 +27,8 @@ TEST_F(BaseBottomSheetTest, ShowsTitleSubtitleAndBodyAndStaysBelowTheTopGap) {
   auto* sheet = Gtk::manage(
       new BaseBottomSheet(0, *body, "Update Balance", "Enter the current total outstanding balance."));
   host.push(ModalKind::sheet, *sheet, nullptr);
-  ASSERT_TRUE(testing::waitUntilOnScreen(*sheet));
-  testing::pumpFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(testkit::waitUntilOnScreen(*sheet));
+  testkit::pumpFor(std::chrono::milliseconds(300));
 
   EXPECT_EQ("Update Balance", WidgetFinder::labelText(*sheet, "sheet_title"));
   EXPECT_EQ("Enter the current total outstanding balance.", WidgetFinder::labelText(*sheet, "sheet_subtitle"));

@@ -13,16 +13,16 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpFor;
-using testing::pumpUntil;
+using testkit::pumpFor;
+using testkit::pumpUntil;
 
 // Screenshots of the kit in both themes, kept in test-artifacts/ for a person
 // to look at; nothing is compared pixel by pixel.
-class KitPageScreenshotTest : public testing::ScreenTest {
+class KitPageScreenshotTest : public testkit::ScreenTest {
  protected:
   void showKitPage(const ThemeData& theme) {
     ThemeHost::instance().apply(theme);
-    host_.setContent(testing::buildKitPage());
+    host_.setContent(testkit::buildKitPage());
     host_.setTopmost(snackBars_);
     snackBars_.setBottomInset(ResponsiveScaffold::kBarHeight);
     showInWindow(host_);
@@ -40,7 +40,7 @@ TEST_F(KitPageScreenshotTest, Page) {
     }
     snackBars_.show({"Rates refreshed", SnackBarStyle::floating, SnackBarTone::done, std::chrono::seconds(30)});
     pumpFor(std::chrono::milliseconds(300));
-    const auto path = testing::saveScreenshot(*window_, std::string("kit_page_") + name + ".png");
+    const auto path = testkit::saveScreenshot(*window_, std::string("kit_page_") + name + ".png");
     EXPECT_TRUE(std::filesystem::file_size(path) > 0) << path;
     snackBars_.dismissCurrent();
     pumpFor(std::chrono::milliseconds(250));
@@ -53,16 +53,16 @@ TEST_F(KitPageScreenshotTest, DialogAndSheet) {
     if (!window_->get_child()) showKitPage(*theme);
     auto confirmed = showConfirmationDialog(host_, "Are you sure you want to delete this budget?", "Delete Budget");
     pumpFor(std::chrono::milliseconds(200));
-    testing::saveScreenshot(*window_, std::string("confirmation_dialog_") + name + ".png");
+    testkit::saveScreenshot(*window_, std::string("confirmation_dialog_") + name + ".png");
     host_.dismissTop();
-    EXPECT_FALSE(testing::pumpWait(confirmed));
+    EXPECT_FALSE(testkit::pumpWait(confirmed));
 
     auto* body = Gtk::manage(new Gtk::Label("Balance field goes here"));
     auto* sheet = Gtk::manage(new BaseBottomSheet(0, *body, "Update Balance",
                                                   "Enter the current total outstanding balance."));
     host_.push(ModalKind::sheet, *sheet, nullptr);
     pumpFor(std::chrono::milliseconds(400));
-    testing::saveScreenshot(*window_, std::string("bottom_sheet_") + name + ".png");
+    testkit::saveScreenshot(*window_, std::string("bottom_sheet_") + name + ".png");
     host_.dismissTop();
     pumpFor(std::chrono::milliseconds(300));
   }

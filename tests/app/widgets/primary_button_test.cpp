@@ -7,7 +7,7 @@
 namespace vandrelle {
 namespace {
 
-class PrimaryButtonTest : public testing::ScreenTest {};
+class PrimaryButtonTest : public testkit::ScreenTest {};
 
 TEST_F(PrimaryButtonTest, WithoutAnActionIsDisabled) {
   ThemeHost::instance().apply(AppTheme::lightTheme());

@@ -9,7 +9,7 @@
 namespace vandrelle {
 namespace {
 
-class ResponsiveScaffoldTest : public testing::ScreenTest {};
+class ResponsiveScaffoldTest : public testkit::ScreenTest {};
 
 TEST_F(ResponsiveScaffoldTest, SelectingAnItemCallsTheHandlerWithItsNumber) {
   ThemeHost::instance().apply(AppTheme::lightTheme());

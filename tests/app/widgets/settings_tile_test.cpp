@@ -11,7 +11,7 @@
 namespace vandrelle {
 namespace {
 
-class SettingsTileTest : public testing::ScreenTest {
+class SettingsTileTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();

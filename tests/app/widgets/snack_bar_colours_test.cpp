@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-class SnackBarColoursTest : public testing::ScreenTest {};
+class SnackBarColoursTest : public testkit::ScreenTest {};
 
 struct ToneCase {
   SnackBarTone tone;
@@ -49,7 +49,7 @@ TEST_F(SnackBarColoursTest, SnackBarsStayAboveModalRoutes) {
   showInWindow(host);
   host.showSpinner();
   snackBars.show({"Error saving holding: offline"});
-  ASSERT_TRUE(testing::pumpUntil([&] { return snackBars.get_child_revealed(); }));
+  ASSERT_TRUE(testkit::pumpUntil([&] { return snackBars.get_child_revealed(); }));
   // The last overlay child is drawn on top.
   auto children = host.get_children();
   EXPECT_EQ(&snackBars, children.back());

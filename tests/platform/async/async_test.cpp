@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
 TEST(MainLoop, RunsPostedCallbacksInOrder) {
   std::vector<int> seen;

@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
 TEST(StreamController, DeliversValuesFromAnyThreadInOrderOnTheMainLoop) {
   auto controller = StreamController<int>::create();
@@ -36,12 +36,12 @@ TEST(StreamController, NewListenerGetsTheLatestValueAndAResetOneGetsNothing) {
   std::vector<int> late;
   auto subscription = controller->stream().listen([&](const int& value) { late.push_back(value); });
   ASSERT_TRUE(pumpUntil([&] { return !late.empty(); }));
-  testing::pumpFor(std::chrono::milliseconds(20));
+  testkit::pumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(std::vector<int>{2}, late);
 
   subscription.reset();
   controller->add(3);
-  testing::pumpFor(std::chrono::milliseconds(20));
+  testkit::pumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(std::vector<int>{2}, late);
 }
 

@@ -17,7 +17,7 @@ namespace vandrelle {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDirectory;
+using testkit::TempDirectory;
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnvironment {

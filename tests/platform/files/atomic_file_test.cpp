@@ -15,7 +15,7 @@ namespace vandrelle {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDirectory;
+using testkit::TempDirectory;
 
 std::size_t entriesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));

@@ -12,9 +12,9 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::CannedResponse;
-using testing::LocalHttpServer;
-using testing::pumpUntil;
+using testkit::CannedResponse;
+using testkit::LocalHttpServer;
+using testkit::pumpUntil;
 
 struct MethodCase {
   const char* method;
@@ -27,7 +27,7 @@ const MethodCase kMethodCases[] = {
 
 TEST(HttpClient, SendsEachMethodWithHeadersAndBody) {
   LocalHttpServer server;
-  server.handle("/rows", [](const testing::RecordedRequest& request) {
+  server.handle("/rows", [](const testkit::RecordedRequest& request) {
     CannedResponse answer;
     answer.status = 201;
     answer.body = request.method + ":" + request.body;

@@ -18,9 +18,9 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::pumpUntil;
-using testing::pumpWait;
-using testing::TempDirectory;
+using testkit::pumpUntil;
+using testkit::pumpWait;
+using testkit::TempDirectory;
 
 // The error message of a finished task, or nullopt when it succeeded.
 std::optional<std::string> errorOf(const Task<void>& task) {

@@ -15,9 +15,9 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::pumpUntil;
-using testing::pumpWait;
-using testing::SqlTestConnection;
+using testkit::pumpUntil;
+using testkit::pumpWait;
+using testkit::SqlTestConnection;
 
 constexpr const char* kSchema =
     "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"

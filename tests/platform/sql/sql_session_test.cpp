@@ -12,8 +12,8 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpWait;
-using testing::SqlTestConnection;
+using testkit::pumpWait;
+using testkit::SqlTestConnection;
 
 constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, value, name TEXT NOT NULL DEFAULT '')";
 

@@ -6,7 +6,7 @@
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // A connection to a fresh database file in a temporary folder, created with
 // `schema` by its opening step.
@@ -31,4 +31,4 @@ class SqlTestConnection {
   SqlConnection connection_;
 };
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

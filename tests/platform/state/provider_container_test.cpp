@@ -15,7 +15,7 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
 class CounterNotifier : public Notifier<int> {
  public:
@@ -124,7 +124,7 @@ TEST(FutureProvider, StaleResultIsDropped) {
   computation.pending.at(1).setValue(2);
   computation.pending.at(0).setValue(1);
   ASSERT_TRUE(pumpUntil([&] { return !container.read(provider).isLoading(); }));
-  testing::pumpFor(std::chrono::milliseconds(20));
+  testkit::pumpFor(std::chrono::milliseconds(20));
   EXPECT_EQ(2, container.read(provider).value());
 }
 

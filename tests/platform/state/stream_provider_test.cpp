@@ -13,8 +13,8 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpFor;
-using testing::pumpUntil;
+using testkit::pumpFor;
+using testkit::pumpUntil;
 
 // A real database file with one table, and a counted query over it.
 class StreamProviderTest : public ::testing::Test {
@@ -42,7 +42,7 @@ class StreamProviderTest : public ::testing::Test {
     return v.hasValue() && !v.isLoading() && v.value() == expected;
   }
 
-  testing::TempDirectory folder_;
+  testkit::TempDirectory folder_;
   SqlConnection connection_;
   std::atomic<int> queryRuns_{0};
 };

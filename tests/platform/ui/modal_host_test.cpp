@@ -10,10 +10,10 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
-using testing::pumpWait;
+using testkit::pumpUntil;
+using testkit::pumpWait;
 
-class ModalHostTest : public testing::ScreenTest {
+class ModalHostTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
@@ -46,8 +46,8 @@ TEST_F(ModalHostTest, ContentAnswersThroughItsRoute) {
     auto answer = presentAnswering(kind);
     ASSERT_EQ(1u, host_.depth());
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(*host_.topContent(), "answer_button"); }));
-    ASSERT_TRUE(testing::waitUntilOnScreen(*host_.topContent()));
-    testing::pumpFor(std::chrono::milliseconds(250));  // a sheet slides in
+    ASSERT_TRUE(testkit::waitUntilOnScreen(*host_.topContent()));
+    testkit::pumpFor(std::chrono::milliseconds(250));  // a sheet slides in
     WidgetFinder::click(WidgetFinder::requireByName(*host_.topContent(), "answer_button"));
     EXPECT_EQ(std::optional<int>(42), pumpWait(answer)) << static_cast<int>(kind);
     EXPECT_EQ(0u, host_.depth());
@@ -56,7 +56,7 @@ TEST_F(ModalHostTest, ContentAnswersThroughItsRoute) {
 
 TEST_F(ModalHostTest, ScrimClickDismissesWithNoAnswer) {
   auto answer = presentAnswering(ModalKind::dialog);
-  ASSERT_TRUE(testing::waitUntilOnScreen(topScrim()));
+  ASSERT_TRUE(testkit::waitUntilOnScreen(topScrim()));
   WidgetFinder::clickAt(topScrim(), 10, 10);
   EXPECT_EQ(std::nullopt, pumpWait(answer));
   EXPECT_EQ(0u, host_.depth());
@@ -65,7 +65,7 @@ TEST_F(ModalHostTest, ScrimClickDismissesWithNoAnswer) {
 TEST_F(ModalHostTest, EscapeDismissesOnlyTheTopRoute) {
   auto below = presentAnswering(ModalKind::sheet);
   auto above = presentAnswering(ModalKind::dialog);
-  testing::pumpFor(std::chrono::milliseconds(30));
+  testkit::pumpFor(std::chrono::milliseconds(30));
   WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(std::nullopt, pumpWait(above));
   EXPECT_EQ(1u, host_.depth());
@@ -76,7 +76,7 @@ TEST_F(ModalHostTest, EscapeDismissesOnlyTheTopRoute) {
 
 TEST_F(ModalHostTest, SpinnerIgnoresEscapeAndClosesFromCode) {
   const auto spinner = host_.showSpinner();
-  testing::pumpFor(std::chrono::milliseconds(30));
+  testkit::pumpFor(std::chrono::milliseconds(30));
   WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(1u, host_.depth());
   host_.close(spinner);

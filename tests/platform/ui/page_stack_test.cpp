@@ -9,9 +9,9 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
-class PageStackTest : public testing::ScreenTest {};
+class PageStackTest : public testkit::ScreenTest {};
 
 Gtk::Label& page(const char* text) {
   auto* label = Gtk::manage(new Gtk::Label(text));

@@ -10,9 +10,9 @@
 namespace vandrelle {
 namespace {
 
-using testing::pumpUntil;
+using testkit::pumpUntil;
 
-class SnackBarHostTest : public testing::ScreenTest {
+class SnackBarHostTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();

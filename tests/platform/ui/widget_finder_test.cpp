@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-class WidgetFinderTest : public testing::ScreenTest {
+class WidgetFinderTest : public testkit::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();

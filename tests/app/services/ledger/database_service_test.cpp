@@ -3,7 +3,7 @@
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/app_storage.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 class DatabaseServiceTest : public LedgerTest {};
@@ -226,4 +226,4 @@ TEST_F(DatabaseServiceTest, RecurringSeriesAreStoredWatchedAndDeleted) {
 }
 
 }  // namespace
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

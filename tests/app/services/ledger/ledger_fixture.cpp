@@ -6,7 +6,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 CannedResponse ratesFor(const RecordedRequest& request) {
@@ -140,4 +140,4 @@ std::string errorOf(const Task<void>& task) {
   }
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

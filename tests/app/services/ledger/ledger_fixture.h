@@ -18,7 +18,7 @@
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // Every ledger test gets its own store file, a fixed "now" (15 April 2024,
 // 12:00) and a local exchange-rate server with fixed rates:
@@ -95,4 +95,4 @@ std::vector<std::string> idsOf(const std::vector<Transaction>& transactions);
 // The message of the error a task failed with ("" when it succeeded).
 std::string errorOf(const Task<void>& task);
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -3,7 +3,7 @@
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/ledger/recurring_engine.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 class RecurringEngineTest : public LedgerTest {
@@ -72,4 +72,4 @@ TEST_F(RecurringEngineTest, AnEditedOccurrenceIsKeptAsEdited) {
 }
 
 }  // namespace
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -2,7 +2,7 @@
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 class TransactionWritesTest : public LedgerTest {};
@@ -172,4 +172,4 @@ TEST_F(TransactionWritesTest, AWriteWaitingForRatesIsNotOvertakenByALaterWrite) 
 }
 
 }  // namespace
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

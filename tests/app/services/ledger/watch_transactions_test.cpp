@@ -2,7 +2,7 @@
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 namespace {
 
 class WatchTransactionsTest : public LedgerTest {
@@ -79,4 +79,4 @@ TEST_F(WatchTransactionsTest, EmitsAgainAfterEachCommittedWrite) {
 }
 
 }  // namespace
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

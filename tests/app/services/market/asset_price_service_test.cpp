@@ -14,9 +14,9 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::csvAnswer;
-using testing::jsonAnswer;
-using testing::MarketDataWorld;
+using testkit::csvAnswer;
+using testkit::jsonAnswer;
+using testkit::MarketDataWorld;
 
 const LocalDateTime kJanuary31 = localDate(2024, 1, 31);
 
@@ -175,7 +175,7 @@ TEST(AssetPriceService, StooqHistoricalPriceIsTheCloseOnOrBeforeTheDay) {
 
 TEST(AssetPriceService, HeaderOnlyStooqAnswerTriesTheUsCandidate) {
   MarketDataWorld world;
-  world.server.handle("/q/d/l/", [](const testing::RecordedRequest& request) {
+  world.server.handle("/q/d/l/", [](const testkit::RecordedRequest& request) {
     if (request.query == "s=vwce&i=d") return csvAnswer("Date,Open,High,Low,Close,Volume\n");
     return csvAnswer("Date,Open,High,Low,Close,Volume\n2024-06-14,1,1,1,118.2,1\n");
   });
@@ -202,7 +202,7 @@ TEST(AssetPriceService, CoinGeckoSimplePriceReadsTheCoinsDollarPrice) {
 TEST(AssetPriceService, CoinHistoryBacksOffAfterRateLimits) {
   struct Case {
     const char* name;
-    std::vector<testing::CannedResponse> answers;  // one per attempt; the last repeats
+    std::vector<testkit::CannedResponse> answers;  // one per attempt; the last repeats
     std::optional<double> expected;
     std::vector<std::chrono::microseconds> sleeps;
     int attempts;
@@ -222,7 +222,7 @@ TEST(AssetPriceService, CoinHistoryBacksOffAfterRateLimits) {
     MarketDataWorld world;
     const LocalDateTime start = Clock::now();
     std::atomic<int> attempts = 0;
-    world.server.handle("/api/v3/coins/", [&](const testing::RecordedRequest&) {
+    world.server.handle("/api/v3/coins/", [&](const testkit::RecordedRequest&) {
       const std::size_t index = std::min<std::size_t>(attempts++, c.answers.size() - 1);
       return c.answers[index];
     });
@@ -244,11 +244,11 @@ TEST(AssetPriceService, CoinIdsArePercentEncoded) {
 TEST(AssetPriceService, StalledServerEndsWithinItsTimeOutWithNoPrice) {
   MarketDataWorld world;
   MarketDataClient::setTimeoutLimitForTesting(200ms);
-  testing::CannedResponse stalled;
+  testkit::CannedResponse stalled;
   stalled.neverAnswer = true;
-  world.server.handle("/", [&](const testing::RecordedRequest&) { return stalled; });
+  world.server.handle("/", [&](const testkit::RecordedRequest&) { return stalled; });
   const auto price = AssetPriceService::getPrice("AAPL", "stocks");
-  ASSERT_TRUE(testing::pumpUntil([&] { return price.isReady(); }));
+  ASSERT_TRUE(testkit::pumpUntil([&] { return price.isReady(); }));
   EXPECT_EQ(std::nullopt, price.wait());
   EXPECT_EQ(5u, world.server.requests().size());
 }
@@ -260,7 +260,7 @@ TEST(AssetPriceService, TaskFormsDeliverOnTheMainLoop) {
   std::optional<double> delivered;
   AssetPriceService::getHistoricalPrice("eth", "cryptocurrency", kJanuary31)
       .then([&](std::optional<double> price) { delivered = price; });
-  ASSERT_TRUE(testing::pumpUntil([&] { return delivered.has_value(); }));
+  ASSERT_TRUE(testkit::pumpUntil([&] { return delivered.has_value(); }));
   EXPECT_EQ(2280.75, *delivered);
 }
 

@@ -18,10 +18,10 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::jsonAnswer;
-using testing::pumpUntil;
-using testing::pumpWait;
-using testing::RecordedRequest;
+using testkit::jsonAnswer;
+using testkit::pumpUntil;
+using testkit::pumpWait;
+using testkit::RecordedRequest;
 namespace keys = preference_keys;
 
 const ExchangeRates kEuroRates{{"EUR", 1.0}, {"USD", 1.08}, {"GBP", 0.85}, {"JPY", 168.0}};
@@ -62,7 +62,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
   void takeServiceDown() {
     std::string address;
     {
-      testing::LocalHttpServer gone;
+      testkit::LocalHttpServer gone;
       address = gone.baseUrl();
     }
     ::setenv("VANDRELLE_FRANKFURTER_HOST", address.c_str(), 1);
@@ -74,8 +74,8 @@ class ExchangeRateServiceTest : public ::testing::Test {
                                             {keys::kExchangeRatesBase, base}}));
   }
 
-  testing::TempDataHome home_;
-  testing::MarketDataWorld world_;
+  testkit::TempDataHome home_;
+  testkit::MarketDataWorld world_;
 };
 
 TEST_F(ExchangeRateServiceTest, SameCurrencyConvertsWithoutARequest) {
@@ -93,7 +93,7 @@ TEST_F(ExchangeRateServiceTest, ServiceDownYieldsOnlyTheBase) {
 }
 
 TEST_F(ExchangeRateServiceTest, OddAnswersYieldOnlyTheBase) {
-  const std::vector<std::pair<const char*, testing::CannedResponse>> answers{
+  const std::vector<std::pair<const char*, testkit::CannedResponse>> answers{
       {"unknown base", jsonAnswer(R"({"message":"not found"})", 404)},
       {"not JSON", jsonAnswer("<html></html>")},
       {"no rates", jsonAnswer(R"({"amount":1.0,"base":"EUR"})")},
@@ -239,7 +239,7 @@ TEST_F(ExchangeRateServiceTest, BaseCodeIsPercentEncoded) {
 
 TEST_F(ExchangeRateServiceTest, StalledServiceEndsWithinItsTimeOut) {
   MarketDataClient::setTimeoutLimitForTesting(200ms);
-  testing::CannedResponse stalled;
+  testkit::CannedResponse stalled;
   stalled.neverAnswer = true;
   world_.server.answer("GET", "/latest", stalled);
   EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), pumpWait(ExchangeRateService::getRates("EUR")));

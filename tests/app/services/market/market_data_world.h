@@ -11,7 +11,7 @@
 #include "app/services/market/market_data_client.h"
 #include "tests/support/local_http_server.h"
 
-namespace vandrelle::testing {
+namespace vandrelle::testkit {
 
 // One local server standing in for every market-data service, a pinned clock
 // and a sleeper that records each wait and moves the clock on instead of
@@ -79,4 +79,4 @@ inline CannedResponse csvAnswer(std::string body) {
   return response;
 }
 
-}  // namespace vandrelle::testing
+}  // namespace vandrelle::testkit

@@ -15,9 +15,9 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::jsonAnswer;
-using testing::MarketDataWorld;
-using testing::RecordedRequest;
+using testkit::jsonAnswer;
+using testkit::MarketDataWorld;
+using testkit::RecordedRequest;
 
 // The store's database in a temporary application-support folder.
 class PriceDatabase {
@@ -38,7 +38,7 @@ class PriceDatabase {
   }
 
  private:
-  testing::TempDataHome home_;
+  testkit::TempDataHome home_;
   AppDatabase database_{openConnection()};
 };
 
@@ -54,7 +54,7 @@ double priceServedFor(LocalDateTime date) {
   return static_cast<double>(Clock::toEpochMilliseconds(date) / 1000 - 604800);
 }
 
-testing::CannedResponse chartAnswer(double close) {
+testkit::CannedResponse chartAnswer(double close) {
   return jsonAnswer(R"({"chart":{"result":[{"indicators":{"quote":[{"close":[)" + std::to_string(close) +
                     "]}]}}]}}");
 }
@@ -189,7 +189,7 @@ TEST(PriceCache, ANewFetchReplacesTheRow) {
 
 TEST(PriceCache, FailedWriteIsLoggedAndGivesNoPrice) {
   MarketDataWorld world;
-  testing::TempDirectory folder;
+  testkit::TempDirectory folder;
   // A database file without the cache table: every write fails.
   SqlConnection bare({.locateFile = [&] { return folder.path() / "bare.db"; }});
   world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(3.0); });
