@@ -1,6 +1,7 @@
 #include "platform/http/http_client.h"
 
 #include <curl/curl.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "platform/async/executor.h"
+#include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
@@ -20,14 +22,6 @@ void initialiseCurlOnce() {
 size_t appendBody(char* data, size_t size, size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
   return size * count;
-}
-
-// ASCII only: the C library's classification follows the locale.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool isUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~';
 }
 
 // At least one millisecond: libcurl reads 0 as "no time-out".
@@ -46,8 +40,7 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
   }
   auto colon = line.find(':');
   if (colon != std::string_view::npos) {
-    std::string name(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(), asciiLower);
+    std::string name = asciiLowerCase(line.substr(0, colon));
     auto value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
@@ -121,19 +114,11 @@ Task<HttpResponse> HttpClient::sendAsync(HttpRequest request) {
 }
 
 std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (isUnreserved(c)) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
-  return out;
+  // GLib escapes every byte outside the unreserved set when no reserved
+  // character is allowed; the byte form also keeps embedded NULs.
+  std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_bytes(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr), &g_free);
+  return escaped.get();
 }
 
 }  // namespace vandrelle

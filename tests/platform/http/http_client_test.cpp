@@ -120,10 +120,15 @@ const EncodingCase kEncodingCases[] = {
     {"a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f"},
     {"BTC+EUR%", "BTC%2BEUR%25"},
     {"caf\xC3\xA9", "caf%C3%A9"},
+    {"!*'();:@$,[]", "%21%2A%27%28%29%3B%3A%40%24%2C%5B%5D"},
 };
 
 TEST(PercentEncode, EncodesEveryByteOutsideTheUnreservedSet) {
   for (const auto& c : kEncodingCases) EXPECT_EQ(c.encoded, percentEncode(c.text)) << c.text;
+}
+
+TEST(PercentEncode, EncodesEmbeddedNulAndEveryControlByte) {
+  EXPECT_EQ("a%00b%0A%7F%FF", percentEncode(std::string_view("a\0b\n\x7F\xFF", 6)));
 }
 
 }  // namespace

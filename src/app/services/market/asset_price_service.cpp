@@ -9,6 +9,7 @@
 
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/text/ascii.h"
 #include "app/services/market/market_data_client.h"
 #include "app/services/market/stooq_daily_csv.h"
 #include "app/services/market/ticker_rules.h"
@@ -16,7 +17,6 @@
 namespace vandrelle {
 namespace {
 
-using tickers::trimmed;
 using Json = nlohmann::json;
 using Price = std::optional<double>;
 using namespace std::chrono_literals;
@@ -141,7 +141,7 @@ LocalDateTime midnightOf(LocalDateTime value) {
 // ---- Requests -------------------------------------------------------------
 
 bool isBlank(const std::string& text) {
-  return trimmed(text).empty();
+  return trimAsciiSpace(text).empty();
 }
 
 // The body of a status-200, non-blank answer; nothing on any failure.
@@ -161,7 +161,7 @@ std::string yahooChartUrl(const std::string& ticker) {
 
 // The daily series of the first Stooq candidate that has one.
 std::vector<DailyClose> stooqSeries(const std::string& ticker) {
-  const std::string symbol = tickers::lowerCase(ticker);
+  const std::string symbol = asciiLowerCase(ticker);
   for (const std::string& candidate : {symbol, symbol + ".us"}) {
     const auto text = fetchText(MarketDataClient::baseUrl(MarketDataService::stooq) + "/q/d/l/?s=" +
                                 percentEncode(candidate) + "&i=d");
@@ -290,8 +290,8 @@ Price route(std::string_view ticker, std::string_view assetClass, const Source& 
   try {
     const std::string normalized = tickers::normalizeTicker(ticker);
     if (normalized.empty()) return std::nullopt;
-    const bool crypto = tickers::isCryptoAssetClass(tickers::lowerCase(assetClass)) ||
-                        tickers::looksLikeCryptoTicker(normalized);
+    const bool crypto = tickers::isCryptoAssetClass(asciiLowerCase(assetClass)) ||
+                        tickers::takesCryptoRoute(normalized);
     const std::string asked = crypto ? tickers::normalizeCryptoBaseTicker(normalized) : normalized;
     if (Price price = stockSource(crypto ? asked + "-USD" : asked)) return price;
     return cryptoSource(asked);

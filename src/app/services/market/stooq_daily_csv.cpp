@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "platform/clock/iso_date_time.h"
-#include "app/services/market/ticker_rules.h"
+#include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
-
-using tickers::trimmed;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -35,12 +33,12 @@ std::vector<DailyClose> parseStooqCsvCloseSeries(std::string_view text) {
   const auto lines = split(text, '\n');
   std::vector<DailyClose> series;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = trimmed(lines[i]);
+    const std::string_view line = trimAsciiSpace(lines[i]);
     if (line.empty()) continue;
     const auto columns = split(line, ',');
     if (columns.size() < 5) continue;
-    const auto day = parseIsoDateTime(trimmed(columns[0]));
-    const auto close = parseFiniteNumber(trimmed(columns[4]));
+    const auto day = parseIsoDateTime(trimAsciiSpace(columns[0]));
+    const auto close = parseFiniteNumber(trimAsciiSpace(columns[4]));
     if (!day || !close) continue;
     series.push_back({std::chrono::floor<std::chrono::days>(*day), *close});
   }
