@@ -4,7 +4,11 @@
 #include <gtkmm/label.h>
 #include <pangomm/fontfamily.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -70,6 +74,28 @@ TEST_F(ThemeHostTest, ChangeAnimatesThroughInterpolatedPalettes) {
     return c != AppThemeColors::light().background && c != AppThemeColors::dark().background;
   });
   EXPECT_GE(between, 1);
+}
+
+TEST_F(ThemeHostTest, ChangeEndsWhenItsWindowGoes) {
+  const std::vector<std::pair<const char*, std::function<void(std::unique_ptr<Gtk::Window>&)>>> ways{
+      {"hidden", [](std::unique_ptr<Gtk::Window>& window) { window->hide(); }},
+      {"destroyed", [](std::unique_ptr<Gtk::Window>& window) { window.reset(); }},
+  };
+  if (ThemeHost::instance().usesColourTransitions())
+    GTEST_SKIP() << "an earlier change in this process fell back to CSS transitions, so changes no longer animate";
+  for (const auto& [name, letGo] : ways) {
+    ThemeHost::instance().apply(AppTheme::lightTheme());
+    if (!window_) window_ = std::make_unique<Gtk::Window>();
+    Gtk::Label label("Balance");
+    showInWindow(label);
+    ThemeHost::instance().setFrameBudget(std::chrono::seconds(10));
+    ThemeHost::instance().changeTo(AppTheme::darkTheme());
+    ASSERT_TRUE(ThemeHost::instance().animating()) << name;
+    letGo(window_);
+    EXPECT_FALSE(ThemeHost::instance().animating()) << name;
+    EXPECT_EQ(AppThemeColors::dark(), ThemeHost::instance().colors()) << name;
+    if (window_) window_->remove();
+  }
 }
 
 TEST_F(ThemeHostTest, FrameOverBudgetFallsBackToAnInstantSwitch) {
