@@ -72,6 +72,12 @@ std::vector<int> reportedBursts(const std::vector<std::string>& lines) {
 void expectSoundStoreWithBursts(const fs::path& file, const std::string& run, const std::vector<int>& reported) {
   SqliteFile store(file);
   EXPECT_EQ("ok", store.text("PRAGMA integrity_check"));
+  const auto tables = store.tables();
+  if (std::find(tables.begin(), tables.end(), "transactions") == tables.end()) {
+    // Killed before its schema step had committed.
+    EXPECT_EQ(std::vector<int>{}, reported);
+    return;
+  }
   for (const int burst : reported) {
     EXPECT_EQ(std::to_string(testkit::kStoreWriterBurstRows),
               store.text("SELECT COUNT(*) FROM transactions WHERE id LIKE '" +
