@@ -52,6 +52,7 @@ HttpResponse MarketDataClient::get(const std::string& url, std::chrono::millisec
   request.headers = headers;
   request.totalTimeout = limited(totalTimeout);
   request.connectTimeout = std::min(limited(kConnectTimeout), request.totalTimeout);
+  request.maxResponseBytes = kMaxAnswerBytes;
   return HttpClient::send(request);
 }
 

@@ -19,8 +19,9 @@ enum class MarketDataService { yahoo, stooq, coinGecko, frankfurter };
 // (VANDRELLE_YAHOO_HOST, VANDRELLE_STOOQ_HOST, VANDRELLE_COINGECKO_HOST,
 // VANDRELLE_FRANKFURTER_HOST) holding a scheme and host such as
 // "http://127.0.0.1:8080", read on every request; the real service when unset.
-// Every request has a connect time-out of 5 s (less when the total is less)
-// and the total time-out its caller gives.
+// Every request has a connect time-out of 5 s (less when the total is less),
+// the total time-out its caller gives, and answers are capped at 4 MiB after
+// decompression (the largest of these answers is a few kilobytes).
 //
 // Threads: any thread but the main loop (requests block); the time-out limit
 // for tests is guarded.
@@ -29,11 +30,13 @@ class MarketDataClient {
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
   static constexpr std::chrono::milliseconds kConnectTimeout{5000};
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 
   // Scheme and host of `service`, without a trailing "/".
   static std::string baseUrl(MarketDataService service);
 
-  // A GET of `url`; a transport failure (time-out included) throws HttpError.
+  // A GET of `url`; a transport failure (time-out and an answer over the cap
+  // included) throws HttpError.
   static HttpResponse get(const std::string& url, std::chrono::milliseconds totalTimeout,
                           const Headers& headers = {});
 
