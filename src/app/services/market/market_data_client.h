@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <optional>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,10 @@ class MarketDataClient {
   // included) throws HttpError.
   static HttpResponse get(const std::string& url, std::chrono::milliseconds totalTimeout,
                           const Headers& headers = {});
+
+  // Prints why a look-up of `subject` at `source` gave nothing, as one line:
+  // "Market data: <source> for <subject> failed: <error>".
+  static void logFailure(std::string_view source, std::string_view subject, const std::exception& error);
 
   // Caps every time-out, so that a test of a stalled server ends quickly.
   static void setTimeoutLimitForTesting(std::optional<std::chrono::milliseconds> limit);
