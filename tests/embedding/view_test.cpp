@@ -11,12 +11,14 @@
 #include "embedding/plugin_registry.h"
 #include "embedding/url_launcher_plugin.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace {
 
 using vandrelle::testkit::pumpFor;
 using vandrelle::testkit::pumpUntil;
+using vandrelle::testkit::ScopedEnvironmentVariable;
 using vandrelle::testkit::TempDirectory;
 
 std::vector<std::string> readRecord(const std::filesystem::path& path) {
@@ -46,8 +48,6 @@ class VandrelleViewTest : public ::testing::Test {
   static void SetUpTestSuite() { gtk_init(nullptr, nullptr); }
 
   void SetUp() override {
-    g_setenv("VANDRELLE_STAND_IN_RECORD", recordPath().c_str(), TRUE);
-    g_unsetenv("VANDRELLE_STAND_IN_ATTACH_WHEN");
     project_ = vandrelle_project_new();
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window_), 1280, 720);
@@ -75,6 +75,8 @@ class VandrelleViewTest : public ::testing::Test {
   std::filesystem::path recordPath() const { return folder_.path() / "record"; }
 
   TempDirectory folder_;
+  ScopedEnvironmentVariable record_{"VANDRELLE_STAND_IN_RECORD", recordPath().string()};
+  ScopedEnvironmentVariable noGate_{"VANDRELLE_STAND_IN_ATTACH_WHEN", std::nullopt};
   VandrelleProject* project_ = nullptr;
   GtkWidget* window_ = nullptr;
   VandrelleView* view_ = nullptr;
@@ -102,7 +104,7 @@ TEST_F(VandrelleViewTest, DoesNotLoadTheLibraryBeforeItIsRealised) {
 
 TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   const auto gate = folder_.path() / "attach";
-  g_setenv("VANDRELLE_STAND_IN_ATTACH_WHEN", gate.c_str(), TRUE);
+  ScopedEnvironmentVariable gateVariable("VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string());
   startView();
   ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(recordPath()); }));
   pumpFor(std::chrono::milliseconds(200));
@@ -192,7 +194,7 @@ VandrelleReply recordOpen(const gchar* method, const gchar* argument, gpointer d
 }
 
 TEST_F(VandrelleViewTest, GtkApplicationPluginHandsOpenedLinksToTheApplication) {
-  g_setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", TRUE);  // no session bus: registers locally
+  ScopedEnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");  // registers locally
   GtkApplication* application = gtk_application_new("app.vandrelle.EmbeddingTest", G_APPLICATION_NON_UNIQUE);
   ASSERT_TRUE(g_application_register(G_APPLICATION(application), nullptr, nullptr));
   gtk_widget_destroy(window_);

@@ -2,37 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "platform/clock/iso_date_time.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
 
 // Puts the process in a time zone for the scope, then restores the old one.
-class TimeZoneScope {
- public:
-  explicit TimeZoneScope(const char* zone) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~TimeZoneScope() {
-    if (previous_) {
-      ::setenv("TZ", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  TimeZoneScope(const TimeZoneScope&) = delete;
-  TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
- private:
-  std::optional<std::string> previous_;
+struct TimeZoneScope : testkit::ScopedEnvironmentVariable {
+  explicit TimeZoneScope(const char* zone) : ScopedEnvironmentVariable("TZ", zone) {}
 };
 
 RecurringTransaction series(const std::string& frequency) {
