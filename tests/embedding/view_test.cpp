@@ -16,7 +16,7 @@
 
 namespace {
 
-using vandrelle::testkit::pumpFor;
+using vandrelle::testkit::pumpPending;
 using vandrelle::testkit::pumpUntil;
 using vandrelle::testkit::ScopedEnvironmentVariable;
 using vandrelle::testkit::TempDirectory;
@@ -33,6 +33,12 @@ std::vector<std::string> readRecord(const std::filesystem::path& path) {
   }
   g_free(contents);
   return entries;
+}
+
+// Whether the shown `window` has drawn at least one frame.
+bool drewAFrame(GtkWidget* window) {
+  GdkFrameClock* clock = gtk_widget_get_mapped(window) ? gtk_widget_get_frame_clock(window) : nullptr;
+  return clock && gdk_frame_clock_get_frame_counter(clock) > 0;
 }
 
 std::string takeValue(VandrelleReply reply) {
@@ -97,7 +103,7 @@ TEST_F(VandrelleViewTest, StartsTheApplicationWithTheProjectArguments) {
 
 TEST_F(VandrelleViewTest, DoesNotLoadTheLibraryBeforeItIsRealised) {
   addView();
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpPending());
   EXPECT_FALSE(std::filesystem::exists(recordPath()));
   EXPECT_EQ(nullptr, root());
 }
@@ -107,7 +113,7 @@ TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   ScopedEnvironmentVariable gateVariable("VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string());
   startView();
   ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(recordPath()); }));
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpPending());
   EXPECT_EQ(0, firstFrames_) << "first frame before the application attached its root";
 
   std::ofstream(gate).put('\n');
@@ -118,7 +124,8 @@ TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   EXPECT_FALSE(gtk_widget_get_visible(window_)) << "the view never shows the window itself";
 
   gtk_widget_show(window_);
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpUntil([&] { return drewAFrame(window_); }));
+  ASSERT_TRUE(pumpPending());
   EXPECT_EQ(1, firstFrames_);
 }
 
