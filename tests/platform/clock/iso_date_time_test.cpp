@@ -69,7 +69,7 @@ TEST(IsoDateTime, ParsesDatesAndTimesAndRefusesImpossibleOnes) {
   for (const auto& c : kParseCases) EXPECT_EQ(c.expected, parseIsoDateTime(c.text)) << c.text;
 }
 
-TEST(IsoDateTime, DateAndMonthKeys) {
+TEST(IsoDateTime, DateAndMonthKeysArePaddedAndNeverRoundTheTimeUp) {
   const auto value = localDateTime(2024, 3, 9, 23, 59, 59, 999);
   EXPECT_EQ("2024-03-09", toIsoDate(value));
   EXPECT_EQ("2024-03", toMonthKey(value));
