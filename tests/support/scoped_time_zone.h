@@ -1,33 +1,12 @@
 #pragma once
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
-#include <string>
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle::testkit {
 
 // Puts the process in a time zone (TZ) for the scope, then restores the old one.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_) {
-      ::setenv("TZ", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<std::string> previous_;
+struct ScopedTimeZone : ScopedEnvironmentVariable {
+  explicit ScopedTimeZone(const char* zone) : ScopedEnvironmentVariable("TZ", zone) {}
 };
 
 }  // namespace vandrelle::testkit

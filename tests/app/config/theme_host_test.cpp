@@ -69,7 +69,10 @@ TEST_F(ThemeHostTest, ChangeAnimatesThroughInterpolatedPalettes) {
   EXPECT_EQ(AppThemeColors::dark(), ThemeHost::instance().colors());
   // After a fallback the CSS transition may still be fading.
   EXPECT_TRUE(pumpUntil([&] { return windowBackground() == AppThemeColors::dark().background; }));
-  if (ThemeHost::instance().usesColourTransitions()) GTEST_SKIP() << "frames over budget on this display";
+  if (ThemeHost::instance().usesColourTransitions())
+    GTEST_SKIP() << "needs a display that restyles and paints this window within the frame budget of "
+                 << ThemeHost::kDefaultFrameBudget.count() << " us; a frame here took "
+                 << ThemeHost::instance().lastFrameCost().count() << " us, so the host fell back to CSS transitions";
   const auto between = std::count_if(seen.begin(), seen.end(), [](const Color& c) {
     return c != AppThemeColors::light().background && c != AppThemeColors::dark().background;
   });
