@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,36 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::ScopedEnvironmentVariable;
 using testkit::TempDirectory;
-
-// Sets (or, with nullopt, unsets) an environment variable for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    apply(value);
-  }
-  ~ScopedEnvironment() { apply(previous_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 class ScopedApplicationId {
  public:
@@ -98,8 +76,8 @@ TEST(ApplicationSupportDirectory, FollowsTheDataHomeAndFolderRules) {
     const fs::path base = c.dataHome == DataHome::Set ? xdg : home / ".local" / "share";
     for (const auto& folder : c.existing) fs::create_directories(base / resolve(folder));
 
-    ScopedEnvironment homeVariable("HOME", home.string());
-    ScopedEnvironment xdgVariable("XDG_DATA_HOME", c.dataHome == DataHome::Set     ? std::optional(xdg.string())
+    ScopedEnvironmentVariable homeVariable("HOME", home.string());
+    ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", c.dataHome == DataHome::Set     ? std::optional(xdg.string())
                                                    : c.dataHome == DataHome::Empty ? std::optional(std::string())
                                                                                    : std::nullopt);
     ScopedApplicationId id(c.id);
@@ -141,7 +119,7 @@ TEST(ApplicationSupportDirectory, LooserFolderOfTheUserIsTightenedTo0700) {
   for (const auto& c : kExistingFolderCases) {
     if (c.ownedByAnother && ::geteuid() != 0) continue;
     TempDirectory xdg;
-    ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+    ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", xdg.path().string());
     ScopedApplicationId id(kId);
     const fs::path folder = xdg.path() / resolve(c.folder);
     fs::create_directories(folder);
@@ -157,15 +135,15 @@ TEST(ApplicationSupportDirectory, LooserFolderOfTheUserIsTightenedTo0700) {
 
 TEST(ApplicationSupportDirectory, FileInTheFolderPlaceIsAnError) {
   TempDirectory xdg;
-  ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+  ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", xdg.path().string());
   ScopedApplicationId id(kId);
   std::ofstream(xdg.path() / kId) << "not a folder";
   EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
 }
 
 TEST(ApplicationSupportDirectory, NoDataHomeAndNoHomeIsAnError) {
-  ScopedEnvironment xdgVariable("XDG_DATA_HOME", std::nullopt);
-  ScopedEnvironment homeVariable("HOME", std::nullopt);
+  ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", std::nullopt);
+  ScopedEnvironmentVariable homeVariable("HOME", std::nullopt);
   EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
 }
 
