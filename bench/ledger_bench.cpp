@@ -22,6 +22,8 @@
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "app/services/ledger/database_service.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -114,11 +116,9 @@ void report(const char* label, const std::vector<double>& samples, std::size_t r
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  char folder[] = "/tmp/vandrelle-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
-  setenv("XDG_DATA_HOME", folder, 1);
+  testkit::TempDataHome home;
   // No conversion is needed (every row is in euros); keep any lookup local.
-  setenv("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9", 1);
+  testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
   Glib::init();
   MainLoop::install();
 
@@ -149,6 +149,5 @@ int main() {
   report("  process CPU time", fullCpu);
 
   DatabaseService::resetDatabaseForTesting();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -2,38 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 
 #include "platform/clock/iso_date_time.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace vandrelle {
 namespace {
 
-// Puts the process in a time zone for the scope, then restores the old one.
-class TimeZoneScope {
- public:
-  explicit TimeZoneScope(const char* zone) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~TimeZoneScope() {
-    if (previous_) {
-      ::setenv("TZ", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  TimeZoneScope(const TimeZoneScope&) = delete;
-  TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
- private:
-  std::optional<std::string> previous_;
-};
+using testkit::ScopedTimeZone;
 
 RecurringTransaction series(const std::string& frequency) {
   return RecurringTransaction({.id = "r1",
@@ -78,12 +56,34 @@ constexpr OccurrenceCase kOccurrenceCases[] = {
 };
 
 TEST(RecurringTransaction, CalculateNextOccurrence) {
-  TimeZoneScope berlin("Europe/Berlin");
+  ScopedTimeZone berlin("Europe/Berlin");
   for (const auto& c : kOccurrenceCases) {
     const auto from = parseIsoDateTime(c.from);
     ASSERT_TRUE(from) << c.from;
     EXPECT_EQ(c.expected, toIsoString(series(c.frequency).calculateNextOccurrence(*from)))
         << c.frequency << " from " << c.from;
+  }
+}
+
+// Local times that the autumn change repeats and the spring change skips.
+constexpr OccurrenceCase kDaylightSavingCases[] = {
+    // 02:30 occurs twice on 27 October 2024: the step counts from the first.
+    {"weekly", "2024-10-27T02:30:00.000", "2024-11-03T01:30:00.000"},
+    // 02:30 never occurs on 31 March 2024: it reads as the clock before the change shows it.
+    {"weekly", "2024-03-31T02:30:00.000", "2024-04-07T03:30:00.000"},
+};
+
+// Conversions the process made earlier, as the C library's mktime remembers them.
+constexpr const char* kEarlierConversions[] = {"2024-07-01T12:00:00.000", "2024-01-01T12:00:00.000"};
+
+TEST(RecurringTransaction, WeeklyStepAcrossAClockChangeIsTheSameWhateverTheProcessConvertedBefore) {
+  ScopedTimeZone berlin("Europe/Berlin");
+  for (const auto& c : kDaylightSavingCases) {
+    for (const char* earlier : kEarlierConversions) {
+      Clock::toInstant(*parseIsoDateTime(earlier));
+      EXPECT_EQ(c.expected, toIsoString(series(c.frequency).calculateNextOccurrence(*parseIsoDateTime(c.from))))
+          << "from " << c.from << " after converting " << earlier;
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
@@ -65,7 +67,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
       testkit::LocalHttpServer gone;
       address = gone.baseUrl();
     }
-    ::setenv("VANDRELLE_FRANKFURTER_HOST", address.c_str(), 1);
+    serviceDown_.emplace("VANDRELLE_FRANKFURTER_HOST", address);
   }
 
   void storeRates(const std::string& text, LocalDateTime fetchedAt, const std::string& base) {
@@ -76,6 +78,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
 
   testkit::TempDataHome home_;
   testkit::MarketDataWorld world_;
+  std::optional<testkit::ScopedEnvironmentVariable> serviceDown_;
 };
 
 TEST_F(ExchangeRateServiceTest, SameCurrencyConvertsWithoutARequest) {
