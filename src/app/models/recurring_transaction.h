@@ -42,7 +42,9 @@ class RecurringTransaction {
 
   // The occurrence after `from`. "weekly": exactly 7 × 24 hours of elapsed
   // time later (the clock time moves by an hour across a daylight-saving
-  // change). "yearly": the same month and day a year on, at local midnight.
+  // change); a `from` in the hour that repeats when clocks go back counts
+  // from its first occurrence (Clock::toInstant), so every run and process
+  // walks a series through the same dates. "yearly": the same month and day a year on, at local midnight.
   // Otherwise one month on, at local midnight. A day past the end of the
   // target month is clamped to its last day (31 January → 29 February 2024).
   LocalDateTime calculateNextOccurrence(LocalDateTime from) const;

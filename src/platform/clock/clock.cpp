@@ -1,5 +1,6 @@
 #include "platform/clock/clock.h"
 
+#include <algorithm>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -11,23 +12,39 @@ std::mutex pinMutex;
 std::optional<LocalDateTime> pinned;  // guarded by pinMutex
 std::function<void(std::chrono::microseconds)> sleeper;  // guarded by pinMutex
 
+// The zone's offset from UTC, in seconds, at an instant.
+long offsetAt(std::time_t instant) {
+  std::tm tm{};
+  localtime_r(&instant, &tm);
+  return tm.tm_gmtoff;
+}
+
+// The instant at which the local clock shows `wall` (a local time counted as
+// if it were UTC). Decided from the offsets in force a day before and a day
+// after, never from what mktime last saw: mktime resolves a repeated hour by
+// the previous call's offset, so the same text would give another instant.
+// A repeated time is its earlier instant; a skipped one is read with the
+// offset before the change, as a clock that was not put forward would show it.
+std::time_t instantOfWallTime(std::time_t wall) {
+  constexpr std::time_t kDay = 24 * 60 * 60;
+  const long before = offsetAt(wall - kDay);
+  const long after = offsetAt(wall + kDay);
+  const std::time_t withBefore = wall - before;
+  const std::time_t withAfter = wall - after;
+  const bool beforeShowsWall = offsetAt(withBefore) == before;
+  const bool afterShowsWall = offsetAt(withAfter) == after;
+  if (beforeShowsWall && afterShowsWall) return std::min(withBefore, withAfter);
+  if (afterShowsWall) return withAfter;
+  return withBefore;
+}
+
 }  // namespace
 
 std::chrono::system_clock::time_point Clock::toInstant(LocalDateTime local) {
   using namespace std::chrono;
-  const auto days = floor<std::chrono::days>(local);
-  const year_month_day ymd{days};
-  const hh_mm_ss<microseconds> time{local - days};
-  std::tm tm{};
-  tm.tm_year = static_cast<int>(ymd.year()) - 1900;
-  tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
-  tm.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  tm.tm_hour = static_cast<int>(time.hours().count());
-  tm.tm_min = static_cast<int>(time.minutes().count());
-  tm.tm_sec = static_cast<int>(time.seconds().count());
-  tm.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&tm);
-  return system_clock::from_time_t(seconds) + time.subseconds();
+  const auto wholeSeconds = floor<seconds>(local);
+  const std::time_t wall = static_cast<std::time_t>(wholeSeconds.time_since_epoch().count());
+  return system_clock::from_time_t(instantOfWallTime(wall)) + (local - wholeSeconds);
 }
 
 LocalDateTime Clock::toLocal(std::chrono::system_clock::time_point instant) {

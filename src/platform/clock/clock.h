@@ -30,8 +30,11 @@ class Clock {
   static void setSleeperForTesting(std::function<void(std::chrono::microseconds)> sleeper);
 
   // Conversions between local wall time and instants, through the C library's
-  // time-zone rules (mktime/localtime_r). An ambiguous or skipped local time
-  // resolves as mktime does with tm_isdst = -1.
+  // time-zone rules (localtime_r). A local time that occurs twice (the hour
+  // repeated when clocks go back) is its earlier instant; one that never
+  // occurs (skipped when clocks go forward) is read with the offset before the
+  // change, so 02:30 on a spring-forward night is the instant of 03:30. The
+  // answer depends on the time alone, never on earlier conversions.
   static std::chrono::system_clock::time_point toInstant(LocalDateTime local);
   static LocalDateTime toLocal(std::chrono::system_clock::time_point instant);
   static std::int64_t toEpochMilliseconds(LocalDateTime local);

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "platform/clock/iso_date_time.h"
-#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace vandrelle {
 namespace {
 
-// Puts the process in a time zone for the scope, then restores the old one.
-struct TimeZoneScope : testkit::ScopedEnvironmentVariable {
-  explicit TimeZoneScope(const char* zone) : ScopedEnvironmentVariable("TZ", zone) {}
-};
+using testkit::ScopedTimeZone;
 
 RecurringTransaction series(const std::string& frequency) {
   return RecurringTransaction({.id = "r1",
@@ -59,12 +56,34 @@ constexpr OccurrenceCase kOccurrenceCases[] = {
 };
 
 TEST(RecurringTransaction, CalculateNextOccurrence) {
-  TimeZoneScope berlin("Europe/Berlin");
+  ScopedTimeZone berlin("Europe/Berlin");
   for (const auto& c : kOccurrenceCases) {
     const auto from = parseIsoDateTime(c.from);
     ASSERT_TRUE(from) << c.from;
     EXPECT_EQ(c.expected, toIsoString(series(c.frequency).calculateNextOccurrence(*from)))
         << c.frequency << " from " << c.from;
+  }
+}
+
+// Local times that the autumn change repeats and the spring change skips.
+constexpr OccurrenceCase kDaylightSavingCases[] = {
+    // 02:30 occurs twice on 27 October 2024: the step counts from the first.
+    {"weekly", "2024-10-27T02:30:00.000", "2024-11-03T01:30:00.000"},
+    // 02:30 never occurs on 31 March 2024: it reads as the clock before the change shows it.
+    {"weekly", "2024-03-31T02:30:00.000", "2024-04-07T03:30:00.000"},
+};
+
+// Conversions the process made earlier, as the C library's mktime remembers them.
+constexpr const char* kEarlierConversions[] = {"2024-07-01T12:00:00.000", "2024-01-01T12:00:00.000"};
+
+TEST(RecurringTransaction, WeeklyStepAcrossAClockChangeIsTheSameWhateverTheProcessConvertedBefore) {
+  ScopedTimeZone berlin("Europe/Berlin");
+  for (const auto& c : kDaylightSavingCases) {
+    for (const char* earlier : kEarlierConversions) {
+      Clock::toInstant(*parseIsoDateTime(earlier));
+      EXPECT_EQ(c.expected, toIsoString(series(c.frequency).calculateNextOccurrence(*parseIsoDateTime(c.from))))
+          << "from " << c.from << " after converting " << earlier;
+    }
   }
 }
 

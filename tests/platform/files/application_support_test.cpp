@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,41 @@ TEST(ApplicationSupportDirectory, FollowsTheDataHomeAndFolderRules) {
     if (!c.created && resolve(c.expected) != c.id) {
       EXPECT_FALSE(fs::exists(base / c.id)) << c.name;
     }
+  }
+}
+
+struct ExistingFolderCase {
+  const char* name;
+  std::string folder;  // made beforehand, under the data home
+  mode_t mode;
+  bool ownedByAnother;  // needs root to arrange; skipped otherwise
+  mode_t expected;
+};
+
+const ExistingFolderCase kExistingFolderCases[] = {
+    {"own folder open to all is tightened", kId, 0777, false, 0700},
+    {"own folder readable by the group is tightened", kId, 0750, false, 0700},
+    {"own executable-named folder is tightened", kExecutable, 0755, false, 0700},
+    {"own folder at 0700 stays", kId, 0700, false, 0700},
+    {"own folder tighter than 0700 stays", kId, 0500, false, 0500},
+    {"another user's folder is left as it is", kId, 0755, true, 0755},
+};
+
+TEST(ApplicationSupportDirectory, LooserFolderOfTheUserIsTightenedTo0700) {
+  for (const auto& c : kExistingFolderCases) {
+    if (c.ownedByAnother && ::geteuid() != 0) continue;
+    TempDirectory xdg;
+    ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+    ScopedApplicationId id(kId);
+    const fs::path folder = xdg.path() / resolve(c.folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(0, ::chmod(folder.c_str(), c.mode)) << c.name;
+    if (c.ownedByAnother) {
+      ASSERT_EQ(0, ::chown(folder.c_str(), 4321, 4321)) << c.name;
+    }
+
+    EXPECT_EQ(folder, applicationSupportDirectory()) << c.name;
+    EXPECT_EQ(c.expected, modeOf(folder)) << c.name;
   }
 }
 

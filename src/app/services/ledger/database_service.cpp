@@ -1,13 +1,18 @@
 #include "app/services/ledger/database_service.h"
 
+#include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
+#include "platform/async/executor.h"
+#include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/uuid/uuid.h"
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/ledger/ledger_jobs.h"
+#include "app/services/ledger/rate_memo.h"
 #include "app/services/preference_keys.h"
 #include "app/services/ledger/record_mappers.h"
 #include "app/services/ledger/recurring_engine.h"
@@ -16,8 +21,51 @@
 namespace vandrelle {
 namespace {
 
-std::mutex databaseMutex;
-std::unique_ptr<AppDatabase> databaseSlot;  // guarded by databaseMutex
+// The database with the one ordered path of its operations. The jobs go
+// first: closing finishes them while the connection is still open.
+struct LedgerStore {
+  LedgerStore() : database(std::make_unique<AppDatabase>(openConnection())), jobs(database->connection()) {}
+
+  std::unique_ptr<AppDatabase> database;  // null once closed
+  LedgerJobs jobs;
+};
+
+std::mutex storeMutex;
+std::shared_ptr<LedgerStore> storeSlot;  // guarded by storeMutex
+bool storeClosed = false;                // guarded by storeMutex
+
+// Exit calls atexit functions and destroys statics in the reverse order of
+// their registration, so close() is registered once everything that queued
+// jobs use exists (the tables, the main-loop dispatch, the executors): exit
+// then closes the store before any of them is destroyed.
+void closeAtExit() {
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    schemaTables();
+    indexStatements();
+    MainLoop::isInstalled();
+    Executor::background();
+    ledgerExecutor();
+    std::atexit([] { DatabaseService::close(); });
+  });
+}
+
+// The store, made on first use. Threads: any; the caller holds storeMutex.
+const std::shared_ptr<LedgerStore>& storeLocked() {
+  if (!storeSlot) {
+    if (storeClosed) throw std::logic_error("The ledger store is closed");
+    closeAtExit();
+    storeSlot = std::make_shared<LedgerStore>();
+  }
+  return storeSlot;
+}
+
+std::shared_ptr<LedgerStore> currentStore() {
+  std::lock_guard lock(storeMutex);
+  return storeLocked();
+}
+
+LedgerJobs& jobs() { return currentStore()->jobs; }
 
 std::vector<Account> readAccounts(SqlSession& session) {
   std::vector<Account> accounts;
@@ -56,30 +104,44 @@ std::string baseCurrency() {
   return stored && !stored->empty() ? *stored : "EUR";
 }
 
-Task<void> runTransactionWrite(RatedJob job) {
-  return runRatedJob(DatabaseService::database().connection(), std::move(job));
-}
-
 }  // namespace
 
 AppDatabase& DatabaseService::database() {
-  std::lock_guard lock(databaseMutex);
-  if (!databaseSlot) databaseSlot = std::make_unique<AppDatabase>(openConnection());
-  return *databaseSlot;
+  std::lock_guard lock(storeMutex);
+  const auto& store = storeLocked();
+  if (!store->database) throw std::logic_error("The ledger store is closed");
+  return *store->database;
+}
+
+void DatabaseService::close() {
+  std::shared_ptr<LedgerStore> store;
+  {
+    std::lock_guard lock(storeMutex);
+    storeClosed = true;
+    store = storeSlot;
+  }
+  if (!store) return;
+  store->jobs.close();
+  // Outside the lock: the connection finishes what its queue holds (stream
+  // runs, direct jobs), then closes the file.
+  std::unique_ptr<AppDatabase> database;
+  {
+    std::lock_guard lock(storeMutex);
+    database = std::move(store->database);
+  }
 }
 
 void DatabaseService::resetDatabaseForTesting() {
-  std::unique_ptr<AppDatabase> previous;
-  {
-    std::lock_guard lock(databaseMutex);
-    previous = std::move(databaseSlot);
-  }
-  // Destroyed outside the lock: it finishes its queued jobs first.
+  close();
+  RateMemo::resetForTesting();
+  std::lock_guard lock(storeMutex);
+  storeSlot.reset();
+  storeClosed = false;
 }
 
 // Accounts
 
-Task<std::vector<Account>> DatabaseService::getAccounts() { return database().run(readAccounts); }
+Task<std::vector<Account>> DatabaseService::getAccounts() { return jobs().run(readAccounts); }
 
 Stream<std::vector<Account>> DatabaseService::watchAccounts() {
   return database().watch<std::vector<Account>>({"accounts"}, readAccounts);
@@ -87,7 +149,7 @@ Stream<std::vector<Account>> DatabaseService::watchAccounts() {
 
 Task<void> DatabaseService::insertAccount(const Account& account) {
   const auto month = toMonthKey(Clock::now());
-  return database().run([account, month](SqlSession& session) {
+  return jobs().run([account, month](SqlSession& session) {
     AccountsTable::instance().insertOrReplace(session, createAccountCompanion(account));
     AccountSnapshotsTable::instance().insert(session, AccountSnapshotsCompanion{
                                                           .id = newUuid(),
@@ -101,13 +163,13 @@ Task<void> DatabaseService::insertAccount(const Account& account) {
 }
 
 Task<void> DatabaseService::updateAccount(const Account& account) {
-  return database().run([account](SqlSession& session) {
+  return jobs().run([account](SqlSession& session) {
     AccountsTable::instance().updateById(session, account.id(), createAccountCompanion(account));
   });
 }
 
 Task<void> DatabaseService::deleteAccount(const std::string& accountId) {
-  return database().run([accountId](SqlSession& session) {
+  return jobs().run([accountId](SqlSession& session) {
     InvestmentHoldingsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
     TransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
     RecurringTransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
@@ -139,7 +201,7 @@ Stream<double> DatabaseService::watchTotalNetWorth() {
 // Transactions
 
 Task<std::vector<Transaction>> DatabaseService::getTransactions() {
-  return database().run(
+  return jobs().run(
       [statement = selectTransactions({})](SqlSession& session) { return readTransactions(session, statement); });
 }
 
@@ -150,25 +212,25 @@ Stream<std::vector<Transaction>> DatabaseService::watchTransactions(const Transa
 }
 
 Task<void> DatabaseService::insertTransaction(const Transaction& transaction) {
-  return runTransactionWrite([transaction](SqlSession& session, const RateBook& rates) {
+  return jobs().runRated([transaction](SqlSession& session, const RateBook& rates) {
     writeTransactions(session, {transaction}, rates);
   });
 }
 
 Task<void> DatabaseService::insertTransactions(const std::vector<Transaction>& transactions) {
-  return runTransactionWrite([transactions](SqlSession& session, const RateBook& rates) {
+  return jobs().runRated([transactions](SqlSession& session, const RateBook& rates) {
     writeTransactions(session, transactions, rates);
   });
 }
 
 Task<void> DatabaseService::updateTransaction(const Transaction& transaction) {
-  return runTransactionWrite([transaction](SqlSession& session, const RateBook& rates) {
+  return jobs().runRated([transaction](SqlSession& session, const RateBook& rates) {
     rewriteTransaction(session, transaction, rates);
   });
 }
 
 Task<void> DatabaseService::deleteTransaction(const std::string& id, const std::string& accountId) {
-  return runTransactionWrite([id, accountId](SqlSession& session, const RateBook& rates) {
+  return jobs().runRated([id, accountId](SqlSession& session, const RateBook& rates) {
     removeTransaction(session, id, accountId, rates);
   });
 }
@@ -176,7 +238,7 @@ Task<void> DatabaseService::deleteTransaction(const std::string& id, const std::
 // Recurring series
 
 Task<std::vector<RecurringTransaction>> DatabaseService::getRecurringTransactions() {
-  return database().run(readRecurringTransactions);
+  return jobs().run(readRecurringTransactions);
 }
 
 Stream<std::vector<RecurringTransaction>> DatabaseService::watchRecurringTransactions() {
@@ -184,26 +246,26 @@ Stream<std::vector<RecurringTransaction>> DatabaseService::watchRecurringTransac
 }
 
 Task<void> DatabaseService::insertRecurringTransaction(const RecurringTransaction& series) {
-  return database().run([series](SqlSession& session) {
+  return jobs().run([series](SqlSession& session) {
     RecurringTransactionsTable::instance().insertOrReplace(session, createRecurringCompanion(series));
   });
 }
 
 Task<void> DatabaseService::updateRecurringTransaction(const RecurringTransaction& series) {
-  return database().run([series](SqlSession& session) {
+  return jobs().run([series](SqlSession& session) {
     RecurringTransactionsTable::instance().updateById(session, series.id(), createRecurringCompanion(series));
   });
 }
 
 Task<void> DatabaseService::deleteRecurringTransaction(const std::string& seriesId) {
-  return database().run([seriesId](SqlSession& session) {
+  return jobs().run([seriesId](SqlSession& session) {
     RecurringTransactionsTable::instance().deleteById(session, seriesId);
   });
 }
 
 Task<int> DatabaseService::processRecurringTransactions() {
-  return ledgerExecutor().run([series = getRecurringTransactions()] {
-    return processDueRecurringTransactions(database(), series.wait(), Clock::now());
+  return ledgerExecutor().run([store = currentStore(), series = getRecurringTransactions()] {
+    return processDueRecurringTransactions(store->jobs, series.wait(), Clock::now());
   });
 }
 

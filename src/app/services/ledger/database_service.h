@@ -20,15 +20,19 @@ namespace vandrelle {
 // balance consistent with its transactions.
 //
 // Operations return at once; their work runs as jobs on the database worker,
-// in the order issued, and any error travels in the task. A transaction write
-// is one database transaction with its balance recomputation and rolls back
-// whole on any error. Conversions use rates fetched before the job starts
-// (never a network request inside a job). Streams emit when listened to and
-// again after every committed change of the tables they read, with the rows
-// mapped to records on the worker.
+// and every operation, reads included, applies in the order issued, also
+// while an earlier transaction write waits for a rate download (ledger_jobs.h).
+// Any error travels in the task. A transaction write is one database
+// transaction with its balance recomputation and rolls back whole on any
+// error. Conversions use rates fetched before the job runs (never a network
+// request inside a job). Streams emit when listened to and again after every
+// committed change of the tables they read, with the rows mapped to records
+// on the worker.
 //
 // Threads: any thread may call; stream listeners and `then` continuations run
-// on the main loop. The database handle lives until exit.
+// on the main loop. The database handle lives until `close`, which the
+// application calls when it quits and which exit runs in any case (registered
+// with atexit when the handle is made, after what its jobs use).
 class DatabaseService {
  public:
   DatabaseService() = delete;
@@ -36,9 +40,13 @@ class DatabaseService {
   // The one database of the process, made on first use over openConnection();
   // the file opens with the first statement.
   static AppDatabase& database();
-  // Drops the handle, after its queued jobs, so that the next use opens the
-  // file of the current application-support folder. Tests only; no stream of
-  // the old handle may still be listened to.
+  // Finishes every operation issued so far (writes waiting for rates
+  // included), then closes the file. Later operations fail with "The ledger
+  // store is closed"; `database()` throws it. Blocks; not on the SQL worker.
+  static void close();
+  // Closes the store and forgets it and the fetched rates, so that the next
+  // use opens the file of the current application-support folder. Tests only;
+  // no stream of the old handle may still be listened to.
   static void resetDatabaseForTesting();
 
   // Accounts, by name in byte order (upper case before lower case).

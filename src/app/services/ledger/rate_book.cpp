@@ -18,6 +18,10 @@ MissingRates::MissingRates(std::set<CurrencyPair> pairs)
 
 void RateBook::add(const CurrencyPair& pair, double factor) { factors_[pair] = factor; }
 
+void RateBook::addAll(const RateBook& other) {
+  for (const auto& [pair, factor] : other.factors_) factors_[pair] = factor;
+}
+
 std::optional<double> RateBook::tryConvert(const std::string& from, const std::string& to,
                                            double amount) const {
   if (from == to) return amount;

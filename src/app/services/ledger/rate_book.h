@@ -37,6 +37,8 @@ class MissingRates : public std::runtime_error {
 class RateBook {
  public:
   void add(const CurrencyPair& pair, double factor);
+  // Takes every factor of `other`, replacing the ones this book has.
+  void addAll(const RateBook& other);
 
   // `amount` in `from` expressed in `to`; unchanged when both are the same
   // code; nothing when the factor was not fetched.

@@ -7,8 +7,8 @@
 namespace vandrelle {
 namespace {
 
-bool isStored(AppDatabase& database, const std::string& transactionId) {
-  return database
+bool isStored(LedgerJobs& jobs, const std::string& transactionId) {
+  return jobs
       .run([transactionId](SqlSession& session) {
         return session.queryOne("SELECT 1 FROM transactions WHERE id = ?", {transactionId}).has_value();
       })
@@ -35,18 +35,19 @@ std::string recurringTransactionId(const std::string& seriesId, LocalDateTime oc
   return "rt-" + seriesId + "-" + toIsoString(occurrence);
 }
 
-int processDueRecurringTransactions(AppDatabase& database, const std::vector<RecurringTransaction>& allSeries,
+int processDueRecurringTransactions(LedgerJobs& jobs, const std::vector<RecurringTransaction>& allSeries,
                                     LocalDateTime now) {
   int created = 0;
   for (const auto& series : allSeries) {
     if (!series.isActive()) continue;
     for (auto occurrence = series.nextDate(); occurrence <= now;
          occurrence = series.calculateNextOccurrence(occurrence)) {
-      if (isStored(database, recurringTransactionId(series.id(), occurrence))) continue;
+      if (isStored(jobs, recurringTransactionId(series.id(), occurrence))) continue;
       const auto transaction = occurrenceOf(series, occurrence);
-      runRatedJobNow(database.connection(), [transaction](SqlSession& session, const RateBook& rates) {
-        writeTransactions(session, {transaction}, rates);
-      });
+      jobs.runRated([transaction](SqlSession& session, const RateBook& rates) {
+            writeTransactions(session, {transaction}, rates);
+          })
+          .wait();
       ++created;
     }
   }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/database/app_database.h"
 #include "app/models/recurring_transaction.h"
 #include "platform/clock/clock.h"
+#include "app/services/ledger/ledger_jobs.h"
 
 namespace vandrelle {
 
@@ -21,8 +21,8 @@ std::string recurringTransactionId(const std::string& seriesId, LocalDateTime oc
 // The series themselves are never written. Returns the number created; the
 // first failing insert ends the run with its error, keeping what came before.
 //
-// Threads: blocks; background threads only.
-int processDueRecurringTransactions(AppDatabase& database, const std::vector<RecurringTransaction>& allSeries,
+// Threads: blocks; background threads only, never the SQL worker.
+int processDueRecurringTransactions(LedgerJobs& jobs, const std::vector<RecurringTransaction>& allSeries,
                                     LocalDateTime now);
 
 }  // namespace vandrelle

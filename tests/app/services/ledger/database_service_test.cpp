@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/app_storage.h"
+#include "platform/files/application_support.h"
+
+extern char** environ;
 
 namespace vandrelle::testkit {
 namespace {
@@ -223,6 +228,35 @@ TEST_F(DatabaseServiceTest, RecurringSeriesAreStoredWatchedAndDeleted) {
   ASSERT_EQ(1u, remaining.size());
   EXPECT_EQ("early", remaining[0].id());
   EXPECT_EQ((std::vector<std::string>{"rt-late-x"}), transactionIds());
+}
+
+TEST_F(DatabaseServiceTest, ReturningFromMainFinishesEveryIssuedWrite) {
+  // The child names its folder after this identifier, as the test does.
+  char identifier[] = "vandrelle-exit-writer";
+  char count[] = "300";
+  char program[] = LEDGER_WRITER_CHILD;
+  char* arguments[] = {program, identifier, count, nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(0, ::posix_spawn(&child, program, nullptr, nullptr, arguments, environ));
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(0, WEXITSTATUS(status));
+
+  setApplicationId(identifier);
+  struct ForgetIdentifier {
+    ~ForgetIdentifier() {
+      DatabaseService::resetDatabaseForTesting();
+      setApplicationId("");
+    }
+  } forget;
+  DatabaseService::resetDatabaseForTesting();
+  EXPECT_EQ(300, countRows("SELECT COUNT(*) AS count FROM transactions"));
+  // The account write issued last applied last, after every transaction write.
+  const auto accounts = await(DatabaseService::getAccounts());
+  ASSERT_EQ(1u, accounts.size());
+  EXPECT_EQ("Renamed", accounts[0].name());
+  EXPECT_DOUBLE_EQ(0, accounts[0].balance());
 }
 
 }  // namespace

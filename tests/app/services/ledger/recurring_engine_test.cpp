@@ -2,6 +2,7 @@
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/ledger/recurring_engine.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -69,6 +70,23 @@ TEST_F(RecurringEngineTest, AnEditedOccurrenceIsKeptAsEdited) {
 
   EXPECT_EQ(0, await(DatabaseService::processRecurringTransactions()));
   EXPECT_DOUBLE_EQ(-30, balanceOf("a"));
+}
+
+TEST_F(RecurringEngineTest, ASecondRunAfterAnAutumnClockChangeAddsNothing) {
+  ScopedTimeZone berlin("Europe/Berlin");
+  Clock::setNowForTesting(localDateTime(2024, 11, 20, 12, 0));
+  // 02:30 on 27 October 2024 occurs twice in Berlin.
+  await(DatabaseService::insertRecurringTransaction(series("W", "weekly", localDateTime(2024, 10, 27, 2, 30))));
+
+  // What the process converted last (a summer, then a winter time) must not
+  // decide which 02:30 the series steps from.
+  Clock::toInstant(localDateTime(2024, 7, 1, 12, 0));
+  EXPECT_EQ(4, await(DatabaseService::processRecurringTransactions()));
+  Clock::toInstant(localDateTime(2024, 1, 1, 12, 0));
+  EXPECT_EQ(0, await(DatabaseService::processRecurringTransactions()));
+  EXPECT_EQ((std::vector<std::string>{"rt-W-2024-10-27T02:30:00.000", "rt-W-2024-11-03T01:30:00.000",
+                                      "rt-W-2024-11-10T01:30:00.000", "rt-W-2024-11-17T01:30:00.000"}),
+            transactionIds());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/services/ledger/ledger_fixture.h"
+#include "app/services/app_storage.h"
+#include "app/services/preference_keys.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -139,12 +141,15 @@ TEST_F(TransactionWritesTest, RatesAreFetchedWhileTheDatabaseStaysFree) {
   holdRates();
 
   auto write = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
-  // Issued after the write, this read completes while the rate download is
-  // still held: no database job waits for the network.
-  auto read = DatabaseService::getAccounts();
+  // Issued after the write, this job of the database itself completes while
+  // the rate download is still held: no database job waits for the network.
+  // (Ledger operations issued after the write wait for it, in order.)
+  auto read = DatabaseService::database().run([](SqlSession& session) {
+    return session.queryOne("SELECT balance FROM accounts WHERE id = 'a'")->real("balance");
+  });
   ASSERT_TRUE(pumpUntil([&] { return read.isReady(); }));
   EXPECT_FALSE(write.isReady());
-  EXPECT_DOUBLE_EQ(0, read.wait().front().balance());
+  EXPECT_DOUBLE_EQ(0, read.wait());
 
   releaseRates();
   await(write);
@@ -169,6 +174,50 @@ TEST_F(TransactionWritesTest, AWriteWaitingForRatesIsNotOvertakenByALaterWrite) 
   await(later);
   EXPECT_EQ(std::vector<std::string>{"eur"}, transactionIds());
   EXPECT_DOUBLE_EQ(5, balanceOf("a"));
+}
+
+TEST_F(TransactionWritesTest, EveryOperationIssuedAfterAWaitingWriteAppliesAfterIt) {
+  await(DatabaseService::insertAccount(account("a")));
+  holdRates();
+
+  // Issued at once, without waiting: a read, an account write typed by the
+  // user and a series write, all behind a write that waits for a rate.
+  auto insert = DatabaseService::insertTransaction(transaction("usd", "a", 10, true, "USD"));
+  auto read = DatabaseService::getTransactions();
+  auto typedBalance = DatabaseService::updateAccount(account("a", "EUR", 500));
+  auto series = DatabaseService::insertRecurringTransaction(RecurringTransaction(
+      {.id = "S", .accountId = "a", .amount = 1, .currency = "EUR", .frequency = "monthly",
+       .nextDate = localDate(2024, 6, 1)}));
+  auto accounts = DatabaseService::getAccounts();
+  pumpFor(std::chrono::milliseconds(200));
+  EXPECT_FALSE(read.isReady()) << "the read overtook the write";
+  EXPECT_FALSE(typedBalance.isReady()) << "the account write overtook the transaction write";
+
+  releaseRates();
+  await(insert);
+  EXPECT_EQ(std::vector<std::string>{"usd"}, idsOf(await(read)));
+  await(typedBalance);
+  await(series);
+  EXPECT_DOUBLE_EQ(500, await(accounts).front().balance());
+  EXPECT_DOUBLE_EQ(500, balanceOf("a"));
+  EXPECT_EQ(1u, await(DatabaseService::getRecurringTransactions()).size());
+}
+
+TEST_F(TransactionWritesTest, AWriteWhoseRatesAreFreshMakesNoRequestAndNoPreferenceWrite) {
+  await(AppStorage::init());
+  await(DatabaseService::insertAccount(account("gbp", "GBP")));
+  // Two source currencies: the write needs USD->GBP and EUR->GBP.
+  await(DatabaseService::insertTransactions(
+      {transaction("usd", "gbp", 10, true, "USD"), transaction("eur", "gbp", 10, true, "EUR")}));
+  const auto storedAt = AppStorage::getString(preference_keys::kExchangeRatesTimestamp);
+  ASSERT_TRUE(storedAt.has_value());
+  rates_.clearRequests();
+
+  // Still within the hour in which the rates stay fresh.
+  Clock::setNowForTesting(localDateTime(2024, 4, 15, 12, 30));
+  await(DatabaseService::insertTransaction(transaction("more", "gbp", 1, false, "GBP")));
+  EXPECT_TRUE(rates_.requests().empty()) << rates_.requests().size() << " rate requests";
+  EXPECT_EQ(storedAt, AppStorage::getString(preference_keys::kExchangeRatesTimestamp));
 }
 
 }  // namespace
