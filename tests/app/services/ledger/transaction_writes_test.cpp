@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/app_storage.h"
+#include "app/services/market/exchange_rate_service.h"
 #include "app/services/preference_keys.h"
 
 namespace vandrelle::testkit {
@@ -220,6 +223,26 @@ TEST_F(TransactionWritesTest, AWriteWhoseRatesAreFreshMakesNoRequestAndNoPrefere
   await(DatabaseService::insertTransaction(transaction("more", "gbp", 1, false, "GBP")));
   EXPECT_TRUE(rates_.requests().empty()) << rates_.requests().size() << " rate requests";
   EXPECT_EQ(storedAt, AppStorage::getString(preference_keys::kExchangeRatesTimestamp));
+}
+
+TEST_F(TransactionWritesTest, BalanceFromSumsPerCurrencyEqualsTheRowByRowSum) {
+  await(DatabaseService::insertAccount(account("mixed", "EUR")));
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> amountOf(0.01, 5000);
+  const char* currencies[] = {"EUR", "USD", "GBP"};
+  std::vector<Transaction> rows;
+  for (int i = 0; i < 500; ++i)
+    rows.push_back(transaction("t" + std::to_string(i), "mixed", amountOf(random), random() % 3 == 0,
+                               currencies[random() % 3]));
+  await(DatabaseService::insertTransactions(rows));
+
+  // The rule as written: every row converted on its own, then summed.
+  double rowByRow = 0;
+  for (const auto& row : await(DatabaseService::getTransactions())) {
+    const double value = ExchangeRateService::convertBlocking(row.currency(), "EUR", row.amount());
+    rowByRow += row.isIncome() ? value : -value;
+  }
+  EXPECT_NEAR(rowByRow, balanceOf("mixed"), std::abs(rowByRow) * 1e-9);
 }
 
 struct RefusedWriteCase {
