@@ -22,7 +22,6 @@
 #include <glib.h>
 #include <glibmm/init.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +41,8 @@
 #include "platform/files/application_support.h"
 #include "app/database/app_database.h"
 #include "app/services/ledger/database_service.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ std::vector<Transaction> randomStore(std::mt19937& random, int size) {
 // A store in its own folder: the ledger's file and a bare connection to it.
 class Store {
  public:
-  explicit Store(const std::filesystem::path& folder) : folder_(folder) {
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  Store() {
     DatabaseService::resetDatabaseForTesting();
     for (int i = 0; i < kAccounts; ++i)
       DatabaseService::insertAccount(Account({.id = "account-" + std::to_string(i), .name = "Account " + std::to_string(i),
@@ -139,7 +139,7 @@ class Store {
   }
 
  private:
-  std::filesystem::path folder_;
+  testkit::TempDataHome home_;
   sqlite3* db_ = nullptr;
 };
 
@@ -271,7 +271,7 @@ void report(const char* label, double figure, double floor, const char* floorLab
               ratio, bar, ratio > bar ? "  OVER" : "");
 }
 
-void runStore(const std::filesystem::path& root, int size) {
+void runStore(int size) {
   std::printf("store of %d transactions\n", size);
   std::mt19937 random(42);
   auto rows = randomStore(random, size);
@@ -280,10 +280,10 @@ void runStore(const std::filesystem::path& root, int size) {
   // insert into another empty one.
   double bulkFloor = 0;
   {
-    Store bare(root / ("bare-" + std::to_string(size)));
+    Store bare;
     bulkFloor = bareBulkInsert(bare, rows);
   }
-  Store store(root / ("ledger-" + std::to_string(size)));
+  Store store;
   const double bulk = timed([&] { DatabaseService::insertTransactions(rows).wait(); });
   report("insertTransactions (whole store)", bulk, bulkFloor, "raw bulk insert", 1.5);
   std::vector<Transaction>().swap(rows);  // not part of the memory measured below
@@ -341,18 +341,14 @@ void runStore(const std::filesystem::path& root, int size) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
-  char folder[] = "/tmp/vandrelle-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 1;
   // Rates are looked up locally and fail at once, so a foreign row converts
   // at the service's fallback; the memo then holds that factor like any other.
-  setenv("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9", 1);
+  testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
   Glib::init();
   MainLoop::install();
 
   std::vector<int> sizes = {1'000, 10'000, 100'000};
   if (million) sizes.push_back(1'000'000);
-  for (int size : sizes) runStore(folder, size);
-
-  std::filesystem::remove_all(folder);
+  for (int size : sizes) runStore(size);
   return 0;
 }

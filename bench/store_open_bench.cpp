@@ -3,7 +3,6 @@
 // statement opens the file, as at start-up.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -11,24 +10,12 @@
 
 #include "app/database/app_database.h"
 #include "platform/files/application_support.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {
 
-// A temporary XDG data home for the whole run.
-class TemporaryDataHome {
- public:
-  TemporaryDataHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrelle-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("Cannot create a temporary folder");
-    path_ = pattern;
-    ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
-  }
-  ~TemporaryDataHome() { std::filesystem::remove_all(path_); }
-
- private:
-  std::filesystem::path path_;
-};
+using testkit::TempDataHome;
 
 void openStore() {
   AppDatabase database(openConnection());
@@ -42,7 +29,7 @@ void storeFileRemoved() {
 }
 
 void BM_CreateNewStore(benchmark::State& state) {
-  TemporaryDataHome home;
+  TempDataHome home;
   for (auto _ : state) {
     state.PauseTiming();
     storeFileRemoved();
@@ -53,7 +40,7 @@ void BM_CreateNewStore(benchmark::State& state) {
 BENCHMARK(BM_CreateNewStore)->Unit(benchmark::kMillisecond);
 
 void BM_OpenExistingStore(benchmark::State& state) {
-  TemporaryDataHome home;
+  TempDataHome home;
   openStore();
   for (auto _ : state) openStore();
 }

@@ -11,12 +11,14 @@
 #include "embedding/plugin_registry.h"
 #include "embedding/url_launcher_plugin.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace {
 
-using vandrelle::testkit::pumpFor;
+using vandrelle::testkit::pumpPending;
 using vandrelle::testkit::pumpUntil;
+using vandrelle::testkit::ScopedEnvironmentVariable;
 using vandrelle::testkit::TempDirectory;
 
 std::vector<std::string> readRecord(const std::filesystem::path& path) {
@@ -33,6 +35,12 @@ std::vector<std::string> readRecord(const std::filesystem::path& path) {
   return entries;
 }
 
+// Whether the shown `window` has drawn at least one frame.
+bool drewAFrame(GtkWidget* window) {
+  GdkFrameClock* clock = gtk_widget_get_mapped(window) ? gtk_widget_get_frame_clock(window) : nullptr;
+  return clock && gdk_frame_clock_get_frame_counter(clock) > 0;
+}
+
 std::string takeValue(VandrelleReply reply) {
   std::string value = reply.value ? reply.value : "";
   vandrelle_reply_clear(&reply);
@@ -46,8 +54,6 @@ class VandrelleViewTest : public ::testing::Test {
   static void SetUpTestSuite() { gtk_init(nullptr, nullptr); }
 
   void SetUp() override {
-    g_setenv("VANDRELLE_STAND_IN_RECORD", recordPath().c_str(), TRUE);
-    g_unsetenv("VANDRELLE_STAND_IN_ATTACH_WHEN");
     project_ = vandrelle_project_new();
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window_), 1280, 720);
@@ -75,6 +81,8 @@ class VandrelleViewTest : public ::testing::Test {
   std::filesystem::path recordPath() const { return folder_.path() / "record"; }
 
   TempDirectory folder_;
+  ScopedEnvironmentVariable record_{"VANDRELLE_STAND_IN_RECORD", recordPath().string()};
+  ScopedEnvironmentVariable noGate_{"VANDRELLE_STAND_IN_ATTACH_WHEN", std::nullopt};
   VandrelleProject* project_ = nullptr;
   GtkWidget* window_ = nullptr;
   VandrelleView* view_ = nullptr;
@@ -95,17 +103,17 @@ TEST_F(VandrelleViewTest, StartsTheApplicationWithTheProjectArguments) {
 
 TEST_F(VandrelleViewTest, DoesNotLoadTheLibraryBeforeItIsRealised) {
   addView();
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpPending());
   EXPECT_FALSE(std::filesystem::exists(recordPath()));
   EXPECT_EQ(nullptr, root());
 }
 
 TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   const auto gate = folder_.path() / "attach";
-  g_setenv("VANDRELLE_STAND_IN_ATTACH_WHEN", gate.c_str(), TRUE);
+  ScopedEnvironmentVariable gateVariable("VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string());
   startView();
   ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(recordPath()); }));
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpPending());
   EXPECT_EQ(0, firstFrames_) << "first frame before the application attached its root";
 
   std::ofstream(gate).put('\n');
@@ -116,7 +124,8 @@ TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   EXPECT_FALSE(gtk_widget_get_visible(window_)) << "the view never shows the window itself";
 
   gtk_widget_show(window_);
-  pumpFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(pumpUntil([&] { return drewAFrame(window_); }));
+  ASSERT_TRUE(pumpPending());
   EXPECT_EQ(1, firstFrames_);
 }
 
@@ -192,7 +201,7 @@ VandrelleReply recordOpen(const gchar* method, const gchar* argument, gpointer d
 }
 
 TEST_F(VandrelleViewTest, GtkApplicationPluginHandsOpenedLinksToTheApplication) {
-  g_setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", TRUE);  // no session bus: registers locally
+  ScopedEnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");  // registers locally
   GtkApplication* application = gtk_application_new("app.vandrelle.EmbeddingTest", G_APPLICATION_NON_UNIQUE);
   ASSERT_TRUE(g_application_register(G_APPLICATION(application), nullptr, nullptr));
   gtk_widget_destroy(window_);

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "tests/host/private_session_bus.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace {
 
 using vandrelle::testkit::PrivateSessionBus;
+using vandrelle::testkit::ScopedEnvironmentVariable;
 using vandrelle::testkit::TempDirectory;
 
 TEST(MyApplication, TitleRuleKeepsThePlainTitleOnlyForX11OutsideGnomeShell) {
@@ -44,8 +46,8 @@ gboolean closeWindowsOnceRecorded(gpointer data) {
 TEST(MyApplication, ArgumentVectorWithoutProgramNameGivesTheApplicationAnEmptyList) {
   TempDirectory folder;
   const auto record = folder.path() / "record";
-  g_setenv("VANDRELLE_STAND_IN_RECORD", record.c_str(), TRUE);
-  g_setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", TRUE);  // no bus: registers locally
+  ScopedEnvironmentVariable recordVariable("VANDRELLE_STAND_IN_RECORD", record.string());
+  ScopedEnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");  // registers locally
   MyApplication* application = my_application_new();
   g_timeout_add(5, closeWindowsOnceRecorded, application);
   char* noArguments[] = {nullptr};

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
@@ -22,9 +21,8 @@ std::string readDisplayNumber(int fd) {
   return number;
 }
 
-}  // namespace
-
-PrivateXServer::PrivateXServer() {
+// Starts Xvfb on a free display; returns the display's name (":N").
+std::string startServer(pid_t& pid) {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("Cannot make a pipe for Xvfb");
   posix_spawn_file_actions_t actions;
@@ -34,23 +32,20 @@ PrivateXServer::PrivateXServer() {
   char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
                   const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-screen"),
                   const_cast<char*>("0"), const_cast<char*>("1920x1080x24"), nullptr};
-  const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ);
+  const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
   const std::string number = failed ? "" : readDisplayNumber(pipeEnds[0]);
   ::close(pipeEnds[0]);
   if (number.empty()) throw std::runtime_error("Cannot start Xvfb");
-  display_ = ":" + number;
-  if (const char* old = std::getenv("DISPLAY")) previous_ = old;
-  ::setenv("DISPLAY", display_.c_str(), 1);
+  return ":" + number;
 }
 
+}  // namespace
+
+PrivateXServer::PrivateXServer() : display_(startServer(pid_)), displayVariable_("DISPLAY", display_) {}
+
 PrivateXServer::~PrivateXServer() {
-  if (previous_) {
-    ::setenv("DISPLAY", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("DISPLAY");
-  }
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
 }

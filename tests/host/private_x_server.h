@@ -2,8 +2,9 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
+
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle::testkit {
 
@@ -22,7 +23,7 @@ class PrivateXServer {
  private:
   pid_t pid_ = -1;
   std::string display_;
-  std::optional<std::string> previous_;
+  ScopedEnvironmentVariable displayVariable_;
 };
 
 }  // namespace vandrelle::testkit

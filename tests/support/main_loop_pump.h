@@ -12,7 +12,14 @@ namespace vandrelle::testkit {
 bool pumpUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
-// Iterates the main context for `duration`, running whatever is due.
+// Runs what the main context has ready now until an iteration finds nothing
+// to run; returns whether that happened before the deadline. For checks that
+// something did not happen: work already queued (idle callbacks, posted
+// results, events) has run by then.
+bool pumpPending(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+// Iterates the main context for `duration`, running whatever is due. For
+// background code that gives no signal; screen tests wait on a condition.
 void pumpFor(std::chrono::milliseconds duration);
 
 // Waits on a task while keeping the main loop running, so that continuations

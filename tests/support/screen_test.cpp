@@ -39,10 +39,24 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
 }
 
 bool waitUntilOnScreen(Gtk::Widget& widget) {
-  const bool laidOut = pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; });
-  // One more frame, for the windows of new overlay children to move into place.
-  pumpFor(std::chrono::milliseconds(30));
-  return laidOut;
+  return pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; }) &&
+         waitForNextFrame(widget);
+}
+
+bool waitForNextFrame(Gtk::Widget& widget) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (!clock) return false;
+  const gint64 start = gdk_frame_clock_get_frame_counter(clock);
+  widget.queue_draw();
+  return pumpUntil([&] { return gdk_frame_clock_get_frame_counter(clock) > start; });
+}
+
+bool waitUntilSheetIsUp(Gtk::Widget& sheet, Gtk::Widget& host) {
+  return pumpUntil([&] {
+    int x = 0, y = 0;
+    return sheet.get_mapped() && sheet.translate_coordinates(host, 0, 0, x, y) &&
+           y + sheet.get_allocated_height() == host.get_allocated_height();
+  });
 }
 
 void ScreenTest::SetUp() {
@@ -52,15 +66,14 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
   window_.reset();
-  pumpFor(std::chrono::milliseconds(10));
+  pumpPending();
 }
 
 void ScreenTest::showInWindow(Gtk::Widget& content, int width, int height) {
   window_->set_default_size(width, height);
   window_->add(content);
   window_->show_all();
-  ASSERT_TRUE(pumpUntil([&] { return content.get_mapped() && content.get_allocated_width() > 1; }));
-  pumpFor(std::chrono::milliseconds(50));
+  ASSERT_TRUE(waitUntilOnScreen(content));
 }
 
 }  // namespace vandrelle::testkit

@@ -22,8 +22,17 @@ std::filesystem::path artifactsDirectory();
 // returns its path.
 std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fileName);
 
-// Waits until `widget` is mapped and laid out, so that clicks land on it.
+// Waits until `widget` is mapped and laid out and one frame has gone by (for
+// the windows of new overlay children to move into place), so that clicks
+// land on it.
 bool waitUntilOnScreen(Gtk::Widget& widget);
+
+// Waits until the window of `widget` (mapped) has drawn one more frame.
+bool waitForNextFrame(Gtk::Widget& widget);
+
+// Waits until a bottom sheet has finished sliding up: its lower edge lies on
+// the lower edge of `host`, the modal host it was pushed on.
+bool waitUntilSheetIsUp(Gtk::Widget& sheet, Gtk::Widget& host);
 
 // A fixture with a real shown window of phone-like size.
 class ScreenTest : public ::testing::Test {

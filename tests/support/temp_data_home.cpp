@@ -24,17 +24,9 @@ TempDirectory::~TempDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-TempDataHome::TempDataHome() : path_(makeTemporaryFolder()) {
-  if (const char* old = std::getenv("XDG_DATA_HOME")) previous_ = old;
-  ::setenv("XDG_DATA_HOME", path_.c_str(), 1);
-}
+TempDataHome::TempDataHome() : path_(makeTemporaryFolder()), dataHome_("XDG_DATA_HOME", path_.string()) {}
 
 TempDataHome::~TempDataHome() {
-  if (previous_) {
-    ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("XDG_DATA_HOME");
-  }
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle::testkit {
 
@@ -21,7 +21,7 @@ class TempDataHome {
 
  private:
   std::filesystem::path path_;
-  std::optional<std::string> previous_;
+  ScopedEnvironmentVariable dataHome_;
 };
 
 // A temporary folder removed at the end of its scope.

@@ -6,6 +6,10 @@
 namespace vandrelle {
 
 // An 8-bit RGBA colour, as the palettes define them and CSS and Cairo use them.
+//
+// Why not `ArgbColor` (models/argb_color.h): that is the stored integer form
+// of a record's colour in the engine; this one is the drawing form, with the
+// mixing and CSS text that the theme needs, and lives in the theme target.
 struct Color {
   std::uint8_t red = 0;
   std::uint8_t green = 0;

@@ -42,7 +42,8 @@ void ThemeHost::changeTo(const ThemeData& theme) {
   from_ = colors();
   target_ = theme;
   animator_ = window;
-  g_object_add_weak_pointer(G_OBJECT(animator_), reinterpret_cast<gpointer*>(&animator_));
+  // Hidden or destroyed, the window gives no more frames: the change ends there.
+  unmapId_ = g_signal_connect_swapped(animator_, "unmap", G_CALLBACK(&ThemeHost::unmapThunk), this);
   clock_ = gtk_widget_get_frame_clock(window);
   afterPaintId_ = g_signal_connect(clock_, "after-paint", G_CALLBACK(&ThemeHost::afterPaintThunk), this);
   startUs_ = -1;
@@ -57,16 +58,21 @@ void ThemeHost::show(const ThemeData& theme) {
 
 void ThemeHost::stopAnimation() {
   if (!tickId_) return;
-  if (animator_) {
-    gtk_widget_remove_tick_callback(animator_, tickId_);
-    g_signal_handler_disconnect(clock_, afterPaintId_);
-    g_object_remove_weak_pointer(G_OBJECT(animator_), reinterpret_cast<gpointer*>(&animator_));
-  }
+  gtk_widget_remove_tick_callback(animator_, tickId_);
+  g_signal_handler_disconnect(animator_, unmapId_);
+  g_signal_handler_disconnect(clock_, afterPaintId_);
   animator_ = nullptr;
   clock_ = nullptr;
   tickId_ = 0;
+  unmapId_ = 0;
   afterPaintId_ = 0;
   frameStartUs_ = -1;
+}
+
+void ThemeHost::finishAnimation() {
+  const ThemeData target = target_;
+  stopAnimation();
+  show(target);
 }
 
 bool ThemeHost::onTick(GdkFrameClock* clock) {
@@ -75,9 +81,7 @@ bool ThemeHost::onTick(GdkFrameClock* clock) {
   const double t = std::clamp(double(now - startUs_) / std::chrono::microseconds(kChangeDuration).count(), 0.0, 1.0);
   frameStartUs_ = g_get_monotonic_time();
   if (t >= 1.0) {
-    const ThemeData target = target_;
-    stopAnimation();
-    show(target);
+    finishAnimation();
     return false;
   }
   const Brightness brightness = t < 0.5 ? shown_.brightness : target_.brightness;
@@ -90,10 +94,8 @@ void ThemeHost::onAfterPaint() {
   lastFrameCost_ = std::chrono::microseconds(g_get_monotonic_time() - frameStartUs_);
   frameStartUs_ = -1;
   if (lastFrameCost_ <= frameBudget_) return;
-  const ThemeData target = target_;
-  stopAnimation();
   colourTransitions_ = true;
-  show(target);
+  finishAnimation();
 }
 
 gboolean ThemeHost::tickThunk(GtkWidget*, GdkFrameClock* clock, gpointer self) {
@@ -101,5 +103,7 @@ gboolean ThemeHost::tickThunk(GtkWidget*, GdkFrameClock* clock, gpointer self) {
 }
 
 void ThemeHost::afterPaintThunk(GdkFrameClock*, gpointer self) { static_cast<ThemeHost*>(self)->onAfterPaint(); }
+
+void ThemeHost::unmapThunk(gpointer self) { static_cast<ThemeHost*>(self)->finishAnimation(); }
 
 }  // namespace vandrelle

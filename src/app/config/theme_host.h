@@ -20,6 +20,8 @@ namespace vandrelle {
 // a shown window. When one such frame (style sheet, restyle, layout and
 // paint) takes longer than the frame budget, the host stops interpolating and
 // from then on switches at once, letting CSS colour transitions do the fade.
+// When that window is hidden or destroyed during a change, the change ends
+// on its target at once.
 //
 // Threads: main loop only. One per process, made on first use after GTK
 // started, kept until exit.
@@ -52,10 +54,13 @@ class ThemeHost {
 
   void show(const ThemeData& theme);
   void stopAnimation();
+  // Ends the running change on its target theme.
+  void finishAnimation();
   bool onTick(GdkFrameClock* clock);
   void onAfterPaint();
   static gboolean tickThunk(GtkWidget* widget, GdkFrameClock* clock, gpointer self);
   static void afterPaintThunk(GdkFrameClock* clock, gpointer self);
+  static void unmapThunk(gpointer self);
 
   Glib::RefPtr<Gtk::CssProvider> provider_;
   sigc::signal<void()> changed_;
@@ -67,8 +72,9 @@ class ThemeHost {
   std::chrono::microseconds lastFrameCost_{0};
 
   // The running change.
-  GtkWidget* animator_ = nullptr;  // the window whose frames drive it; not owned
+  GtkWidget* animator_ = nullptr;  // the window whose frames drive it; not owned, mapped throughout
   guint tickId_ = 0;
+  gulong unmapId_ = 0;
   GdkFrameClock* clock_ = nullptr;  // not owned
   gulong afterPaintId_ = 0;
   std::int64_t startUs_ = -1;

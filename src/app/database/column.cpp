@@ -1,8 +1,14 @@
 #include "app/database/column.h"
 
-#include <cctype>
-
 namespace vandrelle {
+namespace {
+
+// ASCII rules, not the locale's: under a Turkish locale the C library does not
+// upper-case "i", which would rename every "_i..." field.
+constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
 
 Column::Column(std::string name, FieldKind kind, bool nullable, std::optional<std::string> defaultLiteral,
                std::string constraint)
@@ -40,8 +46,8 @@ std::string lowerCamelCase(std::string_view sqlName) {
   result.reserve(sqlName.size());
   for (std::size_t i = 0; i < sqlName.size(); ++i) {
     const char c = sqlName[i];
-    if (c == '_' && i + 1 < sqlName.size() && std::isalpha(static_cast<unsigned char>(sqlName[i + 1]))) {
-      result += static_cast<char>(std::toupper(static_cast<unsigned char>(sqlName[++i])));
+    if (c == '_' && i + 1 < sqlName.size() && isAsciiLetter(sqlName[i + 1])) {
+      result += asciiUpper(sqlName[++i]);
     } else {
       result += c;
     }

@@ -50,8 +50,8 @@ class Column {
   std::string constraint_;
 };
 
-// "last_synced" gives "lastSynced": each underscore followed by a letter
-// becomes that letter in upper case.
+// "last_synced" gives "lastSynced": each underscore followed by an ASCII
+// letter becomes that letter in upper case, whatever the locale.
 std::string lowerCamelCase(std::string_view sqlName);
 
 // 'it''s': a text as an SQL string literal.

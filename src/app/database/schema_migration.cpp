@@ -20,8 +20,21 @@ int storedVersion(SqlSession& session) {
 
 void createTable(SqlSession& session, const TableDefinition& table) { session.execute(table.createStatement()); }
 
+bool tableExists(SqlSession& session, const std::string& table) {
+  return session.queryOne("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).has_value();
+}
+
+bool hasColumn(SqlSession& session, const TableDefinition& table, const Column& column) {
+  return session.queryOne("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table.name(), column.name()})
+      .has_value();
+}
+
+// A column that is there already was added by an upgrade that an older build
+// did not finish (it wrote the version last, outside any transaction).
 void addColumn(SqlSession& session, const TableDefinition& table, const char* getter) {
-  session.execute("ALTER TABLE \"" + table.name() + "\" ADD COLUMN " + table.column(getter).definition() + ";");
+  const Column& column = table.column(getter);
+  if (hasColumn(session, table, column)) return;
+  session.execute("ALTER TABLE \"" + table.name() + "\" ADD COLUMN " + column.definition() + ";");
 }
 
 void createIndexes(SqlSession& session) {
@@ -33,18 +46,21 @@ void createSnapshotTables(SqlSession& session) {
   createTable(session, HoldingSnapshotsTable::instance());
 }
 
-// Schema versions 2 and 3 kept both kinds of snapshot in one table.
+// Schema versions 2 and 3 kept both kinds of snapshot in one table. An older
+// build may have stopped after dropping it, or between the two copies: rows
+// already copied are not copied again.
 void moveLegacySnapshots(SqlSession& session) {
+  if (!tableExists(session, "net_worth_snapshots")) return;
   session.execute(
       "INSERT INTO account_snapshots (id, account_id, month, balance, currency, source)\n"
       "SELECT id, account_id, month, amount, currency, 'auto'\n"
       "FROM net_worth_snapshots\n"
-      "WHERE account_id IS NOT NULL");
+      "WHERE account_id IS NOT NULL AND id NOT IN (SELECT id FROM account_snapshots)");
   session.execute(
       "INSERT INTO holding_snapshots (id, holding_id, month, units, price_per_unit, currency, source)\n"
       "SELECT id, holding_id, month, COALESCE(units, 0), COALESCE(price, 0), currency, 'auto'\n"
       "FROM net_worth_snapshots\n"
-      "WHERE holding_id IS NOT NULL");
+      "WHERE holding_id IS NOT NULL AND id NOT IN (SELECT id FROM holding_snapshots)");
   session.execute("DROP TABLE IF EXISTS \"net_worth_snapshots\";");
 }
 
@@ -57,18 +73,17 @@ void writeCurrentVersion(SqlSession& session) {
 void prepareSchema(SqlSession& session) {
   const int stored = storedVersion(session);
   if (stored == kSchemaVersion) return;
-  if (stored == 0) {
-    // One transaction: a new store costs one disk sync instead of seventeen.
-    // Creation only adds what is missing, so after a failure the next start
-    // simply runs it again.
-    session.transaction([&] {
+  // One transaction: a failure or a crash anywhere leaves the file as it was,
+  // at its old version, and a new store costs one disk sync instead of
+  // seventeen.
+  session.transaction([&] {
+    if (stored == 0) {
       createSchema(session);
-      writeCurrentVersion(session);
-    });
-    return;
-  }
-  upgradeSchema(session, stored);
-  writeCurrentVersion(session);
+    } else {
+      upgradeSchema(session, stored);
+    }
+    writeCurrentVersion(session);
+  });
 }
 
 void createSchema(SqlSession& session) {

@@ -4,8 +4,14 @@
 
 namespace vandrelle {
 
-// A display colour as a 32-bit ARGB value: alpha in bits 24-31, red 16-23,
-// green 8-15, blue 0-7. Channels read as fractions of 255.
+// A record's colour in its stored form: the 32-bit ARGB integer that
+// categories and savings goals keep (alpha in bits 24-31, red 16-23, green
+// 8-15, blue 0-7), written back unchanged. Channels read as fractions of 255.
+//
+// Why not `Color` (config/color.h): that is the drawing form of the theme
+// target, which the engine does not link; records keep the integer so that a
+// stored value goes back out bit for bit. A screen that paints a record's
+// colour reads these channels.
 class ArgbColor {
  public:
   // Only the low 32 bits of a stored integer count.

@@ -1,28 +1,17 @@
 #include "app/models/asset_class.h"
 
-#include <mutex>
 #include <utility>
 
 #include "app/models/catalogue_map_fields.h"
+#include "app/models/user_catalogue.h"
 
 namespace vandrelle {
 namespace {
 
 constexpr char kKind[] = "Asset class";
 
-std::mutex customMutex;
-std::vector<AssetClass> custom;  // guarded by customMutex
-
-}  // namespace
-
-AssetClass::AssetClass(std::string id, std::string name, bool isLiability, bool usesAppreciationRate)
-    : id_(std::move(id)),
-      name_(std::move(name)),
-      isLiability_(isLiability),
-      usesAppreciationRate_(usesAppreciationRate) {}
-
-const std::vector<AssetClass>& AssetClass::defaultAssetClasses() {
-  static const std::vector<AssetClass> defaults{
+UserCatalogue<AssetClass>& catalogue() {
+  static UserCatalogue<AssetClass> classes({
       {"cash", "Cash", false, false},
       {"stocks", "Stocks", false, false},
       {"bonds", "Bonds", false, false},
@@ -32,39 +21,29 @@ const std::vector<AssetClass>& AssetClass::defaultAssetClasses() {
       {"loan", "Loan", true, true},
       {"mortgage", "Mortgage", true, true},
       {"credit_card_debt", "Credit Card Debt", true, true},
-  };
-  return defaults;
+  });
+  return classes;
 }
 
-std::vector<AssetClass> AssetClass::customAssetClasses() {
-  std::lock_guard lock(customMutex);
-  return custom;
-}
+}  // namespace
 
-void AssetClass::setCustomAssetClasses(std::vector<AssetClass> classes) {
-  std::lock_guard lock(customMutex);
-  custom = std::move(classes);
-}
+AssetClass::AssetClass(std::string id, std::string name, bool isLiability, bool usesAppreciationRate)
+    : id_(std::move(id)),
+      name_(std::move(name)),
+      isLiability_(isLiability),
+      usesAppreciationRate_(usesAppreciationRate) {}
 
-std::vector<AssetClass> AssetClass::allAssetClasses() {
-  std::vector<AssetClass> all = defaultAssetClasses();
-  const auto user = customAssetClasses();
-  all.insert(all.end(), user.begin(), user.end());
-  return all;
-}
+const std::vector<AssetClass>& AssetClass::defaultAssetClasses() { return catalogue().defaults(); }
+
+std::vector<AssetClass> AssetClass::customAssetClasses() { return catalogue().custom(); }
+
+void AssetClass::setCustomAssetClasses(std::vector<AssetClass> classes) { catalogue().setCustom(std::move(classes)); }
+
+std::vector<AssetClass> AssetClass::allAssetClasses() { return catalogue().all(); }
 
 AssetClass AssetClass::getById(const std::string& id) {
-  const auto& defaults = defaultAssetClasses();
-  for (const auto& assetClass : defaults) {
-    if (assetClass.id() == id) return assetClass;
-  }
-  {
-    std::lock_guard lock(customMutex);
-    for (const auto& assetClass : custom) {
-      if (assetClass.id() == id) return assetClass;
-    }
-  }
-  return defaults.front();
+  const auto found = catalogue().find([&](const AssetClass& assetClass) { return assetClass.id() == id; });
+  return found ? *found : defaultAssetClasses().front();
 }
 
 nlohmann::ordered_json AssetClass::toMap() const {

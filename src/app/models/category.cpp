@@ -1,9 +1,9 @@
 #include "app/models/category.h"
 
-#include <mutex>
 #include <utility>
 
 #include "app/models/catalogue_map_fields.h"
+#include "app/models/user_catalogue.h"
 #include "platform/text/lower_case.h"
 
 namespace vandrelle {
@@ -42,18 +42,10 @@ std::vector<Category> makeDefaults() {
   };
 }
 
-// Lower-cased default names, in catalogue order, for the lookups.
-const std::vector<std::string>& defaultNamesLowered() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> lowered;
-    for (const auto& category : Category::defaultCategories()) lowered.push_back(toLowerCase(category.name()));
-    return lowered;
-  }();
-  return names;
+UserCatalogue<Category>& catalogue() {
+  static UserCatalogue<Category> categories(makeDefaults());
+  return categories;
 }
-
-std::mutex customMutex;
-std::vector<Category> custom;  // guarded by customMutex
 
 }  // namespace
 
@@ -66,27 +58,15 @@ Category::Category(std::string id, std::string name, IconGlyph icon, ArgbColor c
       isInvestment_(isInvestment),
       isIncome_(isIncome) {}
 
-const std::vector<Category>& Category::defaultCategories() {
-  static const std::vector<Category> defaults = makeDefaults();
-  return defaults;
-}
+const std::vector<Category>& Category::defaultCategories() { return catalogue().defaults(); }
 
-std::vector<Category> Category::customCategories() {
-  std::lock_guard lock(customMutex);
-  return custom;
-}
+std::vector<Category> Category::customCategories() { return catalogue().custom(); }
 
 void Category::setCustomCategories(std::vector<Category> categories) {
-  std::lock_guard lock(customMutex);
-  custom = std::move(categories);
+  catalogue().setCustom(std::move(categories));
 }
 
-std::vector<Category> Category::allCategories() {
-  std::vector<Category> all = defaultCategories();
-  const auto user = customCategories();
-  all.insert(all.end(), user.begin(), user.end());
-  return all;
-}
+std::vector<Category> Category::allCategories() { return catalogue().all(); }
 
 std::vector<Category> Category::checkingCategories() {
   std::vector<Category> checking;
@@ -98,18 +78,8 @@ std::vector<Category> Category::checkingCategories() {
 
 Category Category::getByName(const std::string& name) {
   const std::string wanted = toLowerCase(name);
-  const auto& defaults = defaultCategories();
-  const auto& lowered = defaultNamesLowered();
-  for (std::size_t i = 0; i < defaults.size(); ++i) {
-    if (lowered[i] == wanted) return defaults[i];
-  }
-  {
-    std::lock_guard lock(customMutex);
-    for (const auto& category : custom) {
-      if (toLowerCase(category.name()) == wanted) return category;
-    }
-  }
-  return defaults.back();
+  const auto found = catalogue().find([&](const Category& category) { return toLowerCase(category.name()) == wanted; });
+  return found ? *found : defaultCategories().back();
 }
 
 nlohmann::ordered_json Category::toMap() const {

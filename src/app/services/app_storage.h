@@ -14,11 +14,17 @@ namespace vandrelle {
 // application-support folder. Key names of the application are in
 // preference_keys.h.
 //
-// Until `init` has finished, reads give nothing and changes are dropped. After
-// it, a change is visible to reads at once and its task completes when the
-// file holds it. The file is replaced atomically (mode 0600), one write at a
-// time, so the last change always wins on disk and a crash never leaves half a
-// file.
+// Until `init` has finished, reads give nothing and changes are dropped; after
+// an `init` that failed, changes fail with the load's error. After a load, a
+// change is visible to reads at once and its task completes when the file
+// holds it. The file is replaced atomically (mode 0600), one write at a time,
+// so the last change always wins on disk and a crash never leaves half a file.
+//
+// Several processes may share the file (two instances of the application):
+// each write re-reads the file under an advisory lock ("preferences.json.lock"
+// beside it) and puts in only the keys this process changed, so keys another
+// process wrote since this one loaded are kept. Reads never touch the file:
+// another process's changes are seen after the next start.
 //
 // Threads: any. The in-memory store is guarded by a mutex; file work runs on
 // the background executor, never on the caller's thread.
@@ -26,10 +32,16 @@ class AppStorage {
  public:
   AppStorage() = delete;
 
+  // Documents nested deeper than this many levels are refused at load, since
+  // writing a document walks it recursively.
+  static constexpr int kMaxNesting = 64;
+
   // Loads the file once; later calls share that load and then do nothing. A
-  // missing file is an empty store. A file that is not a JSON object makes the
-  // task fail with an error naming the file, which is left untouched; init may
-  // then be called again.
+  // missing file is an empty store. First removes the temporary files a
+  // killed writer left beside it. A file that is not a JSON object, or is
+  // nested deeper than kMaxNesting, makes the task fail with an error naming
+  // the file and, for broken JSON, the line and column (never the text read);
+  // the file is left untouched and init may be called again.
   static Task<void> init();
 
   static std::optional<std::string> getString(const std::string& key);

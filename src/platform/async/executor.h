@@ -34,18 +34,7 @@ class Executor {
   auto run(F work) -> Task<std::invoke_result_t<F>> {
     using T = std::invoke_result_t<F>;
     typename Task<T>::Promise promise;
-    submit([promise, work = std::move(work)]() mutable {
-      try {
-        if constexpr (std::is_void_v<T>) {
-          work();
-          promise.setValue();
-        } else {
-          promise.setValue(work());
-        }
-      } catch (...) {
-        promise.setException(std::current_exception());
-      }
-    });
+    submit([promise, work = std::move(work)]() mutable { promise.settleWith(work); });
     return promise.task();
   }
 

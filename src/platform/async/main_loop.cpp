@@ -3,6 +3,7 @@
 #include <glibmm/dispatcher.h>
 #include <glibmm/main.h>
 
+#include <atomic>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -15,14 +16,17 @@ namespace {
 
 struct Dispatch {
   std::mutex mutex;
-  std::deque<std::function<void()>> queue;  // guarded by mutex
-  std::unique_ptr<Glib::Dispatcher> dispatcher;  // main thread only
-  std::thread::id mainThread;
+  std::deque<std::function<void()>> queue;       // guarded by mutex
+  std::unique_ptr<Glib::Dispatcher> dispatcher;  // guarded by mutex; made and destroyed on the main thread
+  bool everInstalled = false;                    // guarded by mutex
+  std::atomic<std::thread::id> mainThread;
 };
 
+// Never destroyed: a worker may still post while static objects are torn
+// down at exit, and must find an uninstalled loop, not freed memory.
 Dispatch& dispatch() {
-  static Dispatch instance;
-  return instance;
+  static Dispatch* const instance = new Dispatch;
+  return *instance;
 }
 
 void runPosted() {
@@ -46,31 +50,47 @@ void runPosted() {
 
 void MainLoop::install() {
   auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
   if (d.dispatcher) return;
   d.mainThread = std::this_thread::get_id();
   d.dispatcher = std::make_unique<Glib::Dispatcher>();
   d.dispatcher->connect(&runPosted);
+  d.everInstalled = true;
 }
 
 void MainLoop::uninstall() {
   auto& d = dispatch();
-  d.dispatcher.reset();
-  std::lock_guard lock(d.mutex);
-  d.queue.clear();
+  std::unique_ptr<Glib::Dispatcher> dispatcher;
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(d.mutex);
+    dispatcher = std::move(d.dispatcher);
+    dropped.swap(d.queue);
+  }
+  // Both go outside the lock: a dropped callback's captures may post again.
 }
 
-bool MainLoop::isInstalled() { return dispatch().dispatcher != nullptr; }
+bool MainLoop::isInstalled() {
+  auto& d = dispatch();
+  std::lock_guard lock(d.mutex);
+  return d.dispatcher != nullptr;
+}
 
-bool MainLoop::isMainThread() { return std::this_thread::get_id() == dispatch().mainThread; }
+bool MainLoop::isMainThread() { return std::this_thread::get_id() == dispatch().mainThread.load(); }
 
 void MainLoop::post(std::function<void()> callback) {
   auto& d = dispatch();
-  if (!d.dispatcher) throw std::logic_error("MainLoop::post before MainLoop::install");
-  {
-    std::lock_guard lock(d.mutex);
-    d.queue.push_back(std::move(callback));
+  std::unique_lock lock(d.mutex);
+  if (!d.dispatcher) {
+    if (!d.everInstalled) throw std::logic_error("MainLoop::post before MainLoop::install");
+    lock.unlock();
+    return;  // the loop is gone: the callback is dropped, destroyed here
   }
-  d.dispatcher->emit();
+  // One wake-up per batch: the handler takes every callback queued until it
+  // runs. Emitting under the lock keeps the dispatcher alive during the call.
+  const bool wake = d.queue.empty();
+  d.queue.push_back(std::move(callback));
+  if (wake) d.dispatcher->emit();
 }
 
 }  // namespace vandrelle

@@ -11,6 +11,12 @@ namespace vandrelle {
 // loop in the order they were posted. An exception thrown by a callback is
 // logged and dropped so that it never unwinds through GLib.
 //
+// `uninstall()` drops what is still queued. From then on, and while the
+// process ends (the dispatch state is never destroyed), `post` drops its
+// callback: it is destroyed on the posting thread without running, so a late
+// result of a worker is lost, never delivered to freed memory. A post before
+// the first `install` throws std::logic_error.
+//
 // Threads: `post` from any thread; `install`, `uninstall` and
 // `isMainThread`'s notion of "main" belong to the thread that installed.
 class MainLoop {

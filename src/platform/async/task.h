@@ -33,18 +33,21 @@ struct TaskValueHandler<void> {
   using Type = std::function<void()>;
 };
 
-// Shared between the producer (any thread) and the consumers.
+// Shared between the producer (any thread) and the consumers. The outcome is
+// written once, under the mutex, before `done`; a continuation reads it after.
 template <class T>
-struct TaskState {
+struct TaskState : std::enable_shared_from_this<TaskState<T>> {
   using Stored = TaskStored<T>;
-  using Continuation = std::function<void(const std::optional<Stored>&, std::exception_ptr)>;
+  // Runs once the outcome is known: on the settling thread, or at once on the
+  // registering thread when the outcome is known already.
+  using Continuation = std::function<void(TaskState&)>;
 
   std::mutex mutex;
   std::condition_variable ready;
-  std::optional<Stored> value;                 // guarded by mutex
-  std::exception_ptr error;                    // guarded by mutex
-  bool done = false;                           // guarded by mutex
-  std::vector<Continuation> continuations;     // guarded by mutex
+  std::optional<Stored> value;              // guarded by mutex until done
+  std::exception_ptr error;                 // guarded by mutex until done
+  bool done = false;                        // guarded by mutex
+  std::vector<Continuation> continuations;  // guarded by mutex
 
   void complete(std::optional<Stored> v, std::exception_ptr e) {
     std::vector<Continuation> waiting;
@@ -57,7 +60,41 @@ struct TaskState {
       waiting.swap(continuations);
     }
     ready.notify_all();
-    for (auto& c : waiting) c(value, error);
+    for (auto& c : waiting) runContinuation(c);
+  }
+
+  // The one way to register a continuation.
+  void onSettled(Continuation continuation) {
+    {
+      std::lock_guard lock(mutex);
+      if (!done) {
+        continuations.push_back(std::move(continuation));
+        return;
+      }
+    }
+    runContinuation(continuation);
+  }
+
+  // The value for one consumer that holds `self`. It moves when `self` is
+  // the last handle on the task (nothing can read it afterwards) or when it
+  // cannot be copied; otherwise the consumer gets a copy. Checked under the
+  // mutex, so every earlier reader has finished with the value.
+  static Stored handOver(std::shared_ptr<TaskState> self) {
+    std::lock_guard lock(self->mutex);
+    if constexpr (std::is_copy_constructible_v<Stored>) {
+      if (self.use_count() > 1) return *self->value;
+    }
+    return std::move(*self->value);
+  }
+
+ private:
+  // A throwing continuation must not keep the others from the outcome.
+  void runContinuation(Continuation& continuation) noexcept {
+    try {
+      continuation(*this);
+    } catch (...) {
+      reportUnhandledTaskError(std::current_exception());
+    }
   }
 };
 
@@ -67,7 +104,11 @@ struct TaskState {
 //
 // `then` delivers the outcome on the main loop (never inline, never on the
 // producing thread); `wait` blocks and rethrows, for tests and background code
-// only. A Task is a cheap shared handle; copies observe the same outcome.
+// only. A Task is a cheap shared handle; copies observe the same outcome. The
+// value moves into a `then` continuation when no other handle on the task is
+// left by the time it runs (the usual `run(job).then(...)`), and is copied
+// only for a task still shared; a value that cannot be copied always moves to
+// the continuation.
 //
 // Threads: complete from any thread; `then` from any thread (the continuation
 // always runs on the main loop); `wait` never on the main loop of a running app.
@@ -77,6 +118,7 @@ class Task {
   using Stored = detail::TaskStored<T>;
   using ValueHandler = typename detail::TaskValueHandler<T>::Type;
   using ErrorHandler = std::function<void(std::exception_ptr)>;
+  using SettledHandler = std::function<void(const std::optional<Stored>&, std::exception_ptr)>;
 
   class Promise {
    public:
@@ -95,6 +137,22 @@ class Task {
     }
     void setException(std::exception_ptr error) const { state_->complete(std::nullopt, error); }
 
+    // Runs `work` on the calling thread and settles with what it returns or
+    // throws: the one way a piece of work hands its outcome to a task.
+    template <class F>
+    void settleWith(F&& work) const {
+      try {
+        if constexpr (std::is_void_v<T>) {
+          std::forward<F>(work)();
+          setValue();
+        } else {
+          setValue(std::forward<F>(work)());
+        }
+      } catch (...) {
+        setException(std::current_exception());
+      }
+    }
+
    private:
     std::shared_ptr<detail::TaskState<T>> state_;
   };
@@ -103,16 +161,7 @@ class Task {
   template <class F>
   static Task<T> capture(F&& work) {
     Promise promise;
-    try {
-      if constexpr (std::is_void_v<T>) {
-        work();
-        promise.setValue();
-      } else {
-        promise.setValue(work());
-      }
-    } catch (...) {
-      promise.setException(std::current_exception());
-    }
+    promise.settleWith(std::forward<F>(work));
     return promise.task();
   }
 
@@ -138,55 +187,45 @@ class Task {
   // Delivers the outcome on the main loop. Without an error handler an error
   // is logged; exceptions thrown by either handler are logged, never rethrown.
   const Task& then(ValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
-    auto deliver = [onValue = std::move(onValue), onError = std::move(onError)](
-                       const std::optional<Stored>& value, std::exception_ptr error) {
-      // The posted callback owns its copy of the value and hands it over, so a
-      // large result is not copied again on the main loop.
-      MainLoop::post([onValue, onError, value, error]() mutable {
-        if (error) {
-          if (onError) onError(error);
-          return;
-        }
-        if constexpr (std::is_void_v<T>) {
-          if (onValue) onValue();
-        } else {
-          if (onValue) onValue(std::move(*value));
-        }
+    state_->onSettled([onValue = std::move(onValue), onError = std::move(onError)](
+                          detail::TaskState<T>& settled) mutable {
+      MainLoop::post([state = settled.shared_from_this(), onValue = std::move(onValue),
+                      onError = std::move(onError)]() mutable {
+        deliver(std::move(state), onValue, onError);
       });
-    };
-    std::unique_lock lock(state_->mutex);
-    if (!state_->done) {
-      state_->continuations.push_back(std::move(deliver));
-      return *this;
-    }
-    auto value = state_->value;
-    auto error = state_->error;
-    lock.unlock();
-    deliver(value, error);
+    });
     return *this;
   }
-
-  using SettledHandler = typename detail::TaskState<T>::Continuation;
 
   // Calls `onSettled` with the outcome on the thread that completes the task,
   // or at once on the calling thread when it is complete already. For short,
   // non-blocking hand-offs between worker threads that must not wait for the
   // main loop; anything that touches application state uses `then`.
   const Task& whenSettled(SettledHandler onSettled) const {
-    std::unique_lock lock(state_->mutex);
-    if (!state_->done) {
-      state_->continuations.push_back(std::move(onSettled));
-      return *this;
-    }
-    auto value = state_->value;
-    auto error = state_->error;
-    lock.unlock();
-    onSettled(value, error);
+    state_->onSettled([onSettled = std::move(onSettled)](detail::TaskState<T>& settled) {
+      onSettled(settled.value, settled.error);
+    });
     return *this;
   }
 
  private:
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  // Main loop: hands the outcome to one `then` continuation.
+  static void deliver(std::shared_ptr<detail::TaskState<T>> state, const ValueHandler& onValue,
+                      const ErrorHandler& onError) {
+    if (state->error) {
+      if (onError) onError(state->error);
+      return;
+    }
+    if constexpr (std::is_void_v<T>) {
+      if (onValue) onValue();
+    } else {
+      auto value = detail::TaskState<T>::handOver(std::move(state));
+      if (onValue) onValue(std::move(value));
+    }
+  }
+
   std::shared_ptr<detail::TaskState<T>> state_;
 };
 

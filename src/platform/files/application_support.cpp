@@ -30,6 +30,22 @@ std::filesystem::path executablePath() {
   return path;
 }
 
+void setPrivateMode(const std::filesystem::path& folder) {
+  if (::chmod(folder.c_str(), 0700) != 0) {
+    const int reason = errno;
+    throw std::runtime_error("Cannot set the mode of " + folder.string() + ": " + std::strerror(reason));
+  }
+}
+
+// The folder holds the store and the backend session: nobody but the user may
+// read it. Another user's folder (a shared set-up) is not ours to change.
+std::filesystem::path tightenedIfOwn(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0)
+    setPrivateMode(folder);
+  return folder;
+}
+
 }  // namespace
 
 void setApplicationId(const std::string& value) {
@@ -53,9 +69,9 @@ std::filesystem::path applicationSupportDirectory() {
   if (id.empty()) id = exe;
   const auto preferred = base / id;
   std::error_code error;
-  if (std::filesystem::is_directory(preferred, error)) return preferred;
+  if (std::filesystem::is_directory(preferred, error)) return tightenedIfOwn(preferred);
   const auto legacy = base / exe;
-  if (std::filesystem::is_directory(legacy, error)) return legacy;
+  if (std::filesystem::is_directory(legacy, error)) return tightenedIfOwn(legacy);
   std::filesystem::create_directories(base, error);
   if (::mkdir(preferred.c_str(), 0700) != 0) {
     const int reason = errno;
@@ -65,13 +81,10 @@ std::filesystem::path applicationSupportDirectory() {
       throw std::runtime_error("Cannot create the application-support folder " + preferred.string() + ": " +
                                std::strerror(reason));
     }
-    return preferred;
+    return tightenedIfOwn(preferred);
   }
   // The umask may have taken bits away from 0700.
-  if (::chmod(preferred.c_str(), 0700) != 0) {
-    const int reason = errno;
-    throw std::runtime_error("Cannot set the mode of " + preferred.string() + ": " + std::strerror(reason));
-  }
+  setPrivateMode(preferred);
   return preferred;
 }
 

@@ -17,13 +17,26 @@ namespace {
   throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
 }
 
+// ".<name>." followed by the six characters mkstemp puts in place of XXXXXX.
+constexpr std::size_t kUniqueSuffixLength = 6;
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+  // Built by appending: GCC 12 warns falsely on "literal" + std::string here.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += '.';
+  return prefix;
+}
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+  return name.size() == prefix.size() + kUniqueSuffixLength && name.starts_with(prefix);
+}
+
 }  // namespace
 
 void writeFileAtomically(const std::filesystem::path& target, std::string_view content, mode_t mode) {
-  // Built by appending: GCC 12 warns falsely on "literal" + std::string here.
-  std::string hidden = ".";
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
+  std::string hidden = temporaryPrefix(target);
+  hidden += std::string(kUniqueSuffixLength, 'X');
   std::string pattern = (target.parent_path() / hidden).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) fail("Cannot create a temporary file beside", target, errno);
@@ -57,6 +70,19 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view c
     ::unlink(temporary.c_str());
     fail("Cannot replace", target, error);
   }
+}
+
+std::size_t removeAbandonedTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = temporaryPrefix(target);
+  std::size_t removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (isTemporaryOf(name, prefix) && entry.is_regular_file(error) && std::filesystem::remove(entry.path(), error)) {
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {

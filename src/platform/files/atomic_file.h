@@ -14,6 +14,11 @@ namespace vandrelle {
 void writeFileAtomically(const std::filesystem::path& target, std::string_view content,
                          mode_t mode = 0600);
 
+// Removes the temporary files that writeFileAtomically leaves beside `target`
+// when its process is killed mid-write. Call it only while no writer of
+// `target` runs (under the lock its writers share). Returns how many went.
+std::size_t removeAbandonedTemporaries(const std::filesystem::path& target);
+
 // Reads a whole file; throws std::runtime_error naming the path on failure.
 std::string readWholeFile(const std::filesystem::path& path);
 

@@ -1,13 +1,19 @@
 #include "platform/http/http_client.h"
 
 #include <curl/curl.h>
+#include <glib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/async/executor.h"
+#include "platform/http/redirect_rule.h"
+#include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
@@ -17,42 +23,82 @@ void initialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* out) {
-  static_cast<std::string*>(out)->append(data, size * count);
-  return size * count;
-}
-
-// ASCII only: the C library's classification follows the locale.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool isUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_' || c == '~';
-}
+// What one transfer collects, and why a callback cut it short.
+struct Transfer {
+  CURL* curl = nullptr;
+  std::size_t maxBytes = 0;
+  std::chrono::steady_clock::time_point deadline;
+  HttpResponse response;
+  long status = 0;                     // of the response whose headers arrive
+  std::optional<std::string> refusal;  // set when a callback ends the transfer
+};
 
 // At least one millisecond: libcurl reads 0 as "no time-out".
 long timeoutMilliseconds(std::chrono::milliseconds value) {
   return static_cast<long>(std::max<std::chrono::milliseconds::rep>(value.count(), 1));
 }
 
+std::string tooLarge(std::size_t maxBytes) {
+  return "the answer is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// Decompressed bytes arrive here, so both the cap and the time-out count them.
+size_t appendBody(char* data, size_t size, size_t count, void* out) {
+  auto& transfer = *static_cast<Transfer*>(out);
+  const std::size_t bytes = size * count;
+  if (bytes > transfer.maxBytes - transfer.response.body.size()) {
+    transfer.refusal = tooLarge(transfer.maxBytes);
+    return 0;
+  }
+  if (std::chrono::steady_clock::now() > transfer.deadline) {
+    transfer.refusal = "Timeout was reached while reading the answer";
+    return 0;
+  }
+  transfer.response.body.append(data, bytes);
+  return bytes;
+}
+
+// The code of a status line such as "HTTP/1.1 302 Found"; 0 when unreadable.
+long statusOfLine(std::string_view statusLine) {
+  const auto space = statusLine.find(' ');
+  long status = 0;
+  if (space != std::string_view::npos) {
+    const auto digits = statusLine.substr(space + 1, 3);
+    std::from_chars(digits.data(), digits.data() + digits.size(), status);
+  }
+  return status;
+}
+
+// A redirect leads only where isRedirectAllowed lets it; false ends the
+// transfer before anything is sent there.
+bool checkRedirect(Transfer& transfer, std::string_view location) {
+  const char* current = nullptr;
+  curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &current);
+  const std::string from = current ? current : "";
+  const auto to = resolveLocation(from, std::string(location));
+  if (to && isRedirectAllowed(from, *to)) return true;
+  transfer.refusal = "refused a redirect to " + (to ? *to : std::string(location)) +
+                     " (only the same host, never from https to http)";
+  return false;
+}
+
 size_t appendHeader(char* data, size_t size, size_t count, void* out) {
-  std::string_view line(data, size * count);
-  auto& headers = *static_cast<std::map<std::string, std::string>*>(out);
+  auto& transfer = *static_cast<Transfer*>(out);
+  const std::string_view line(data, size * count);
   // Each response of a redirect chain starts with its status line; only the
   // last response's headers are kept.
   if (line.starts_with("HTTP/")) {
-    headers.clear();
+    transfer.status = statusOfLine(line);
+    transfer.response.headers.clear();
     return size * count;
   }
-  auto colon = line.find(':');
+  const auto colon = line.find(':');
   if (colon != std::string_view::npos) {
-    std::string name(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(), asciiLower);
-    auto value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
-      value.remove_suffix(1);
-    headers[name] = std::string(value);
+    const std::string name = asciiLowerCase(line.substr(0, colon));
+    const std::string_view value = trimAsciiSpace(line.substr(colon + 1));
+    const bool redirects = transfer.status >= 300 && transfer.status < 400 && name == "location";
+    if (redirects && !checkRedirect(transfer, value)) return 0;
+    transfer.response.headers[name] = std::string(value);
   }
   return size * count;
 }
@@ -63,6 +109,33 @@ struct EasyDeleter {
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// The request's headers as libcurl's list, owned on every path: a failed
+// append leaves the list as it was, and it is freed with the error.
+HeaderList headerListOf(const HttpRequest& request) {
+  HeaderList list;
+  for (const auto& [name, value] : request.headers) {
+    const std::string line = name + ": " + value;
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) throw HttpError("Cannot build the headers of " + request.method + " " + request.url);
+    (void)list.release();  // `grown` is the same list, one entry longer
+    list.reset(grown);
+  }
+  return list;
+}
+
+void setMethodAndBody(CURL* curl, const HttpRequest& request) {
+  if (request.method == "GET") {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    return;
+  }
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  if (!request.body.empty() || request.method != "DELETE") {
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+}
 
 }  // namespace
 
@@ -71,12 +144,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
   if (!handle) throw HttpError("Cannot create an HTTP request");
   CURL* curl = handle.get();
-  HttpResponse response;
-  std::unique_ptr<curl_slist, ListDeleter> headers;
-  for (const auto& [name, value] : request.headers) {
-    std::string line = name + ": " + value;
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
-  }
+  const HeaderList headers = headerListOf(request);
+  Transfer transfer{.curl = curl,
+                    .maxBytes = request.maxResponseBytes,
+                    .deadline = std::chrono::steady_clock::now() + request.totalTimeout};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -86,27 +157,24 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds(request.connectTimeout));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.totalTimeout));
+  // A declared length over the cap ends the request before the body comes.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &appendHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  if (request.method == "GET") {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  } else {
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    if (!request.body.empty() || request.method != "DELETE") {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    }
-  }
+  setMethodAndBody(curl, request);
   const CURLcode code = curl_easy_perform(curl);
   if (code != CURLE_OK) {
-    throw HttpError(std::string(request.method) + " " + request.url + " failed: " + curl_easy_strerror(code));
+    const std::string reason = transfer.refusal                  ? *transfer.refusal
+                               : code == CURLE_FILESIZE_EXCEEDED ? tooLarge(request.maxResponseBytes)
+                                                                 : curl_easy_strerror(code);
+    throw HttpError(request.method + " " + request.url + " failed: " + reason);
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-  return response;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+  return std::move(transfer.response);
 }
 
 HttpResponse HttpClient::get(const std::string& url, std::vector<std::pair<std::string, std::string>> headers) {
@@ -121,19 +189,11 @@ Task<HttpResponse> HttpClient::sendAsync(HttpRequest request) {
 }
 
 std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (isUnreserved(c)) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0xF]);
-    }
-  }
-  return out;
+  // GLib escapes every byte outside the unreserved set when no reserved
+  // character is allowed; the byte form also keeps embedded NULs.
+  std::unique_ptr<char, decltype(&g_free)> escaped(
+      g_uri_escape_bytes(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr), &g_free);
+  return escaped.get();
 }
 
 }  // namespace vandrelle

@@ -12,12 +12,18 @@
 namespace vandrelle {
 
 struct HttpRequest {
+  static constexpr std::size_t kDefaultMaxResponseBytes = 16 * 1024 * 1024;
+
   std::string method = "GET";  // GET, POST, PUT, PATCH, DELETE
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::chrono::milliseconds connectTimeout{5000};
+  // The whole exchange, reading and decompressing the answer included.
   std::chrono::milliseconds totalTimeout{15000};
+  // The largest answer body kept, counted after decompression; a larger one
+  // ends the request with an HttpError.
+  std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
 };
 
 struct HttpResponse {
@@ -33,7 +39,11 @@ class HttpError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Blocking libcurl requests with connect and total time-outs always set.
+// Blocking libcurl requests with connect and total time-outs and a size cap
+// always set. Only http and https are spoken. Redirects (up to 5) are followed
+// only where isRedirectAllowed lets them go (redirect_rule.h): the same host,
+// never from https to http; any other redirect ends the request with an
+// HttpError before anything is sent there.
 // Threads: any thread but the main loop; each call uses its own easy handle.
 class HttpClient {
  public:
@@ -45,7 +55,7 @@ class HttpClient {
 };
 
 // Percent-encodes every byte outside the unreserved set (A-Z a-z 0-9 - . _ ~),
-// for one path segment or one query component.
+// for one path segment or one query component, with upper-case hex digits.
 std::string percentEncode(std::string_view text);
 
 }  // namespace vandrelle

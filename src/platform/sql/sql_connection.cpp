@@ -9,39 +9,88 @@
 
 namespace vandrelle {
 
-SqlConnection::SqlConnection(Options options) : options_(std::move(options)) {
+namespace {
+
+// Another connection or process held the file past the busy time-out: worth
+// another try, not a broken file.
+bool isLockConflict(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SqlError& sqlError) {
+    const int primary = sqlError.code() & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+SqlConnection::SqlConnection(Options options)
+    : options_(std::move(options)), link_(std::make_shared<SqlStreamLink>(*this)) {
   worker_ = std::thread([this] { workLoop(); });
 }
 
-SqlConnection::~SqlConnection() {
+SqlConnection::~SqlConnection() { close(); }
+
+void SqlConnection::close() {
+  link_->cut();
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_one();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
-void SqlConnection::enqueue(Job job) {
+bool SqlConnection::enqueue(SqlWorkerJob job) {
   {
     std::lock_guard lock(mutex_);
+    if (finished_) return false;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
+  return true;
+}
+
+bool SqlConnection::enqueueRefresh(SqlWorkerJob run) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    refreshes_.push_back(std::move(run));
+  }
+  wake_.notify_one();
+  return true;
+}
+
+std::exception_ptr SqlConnection::closedError() {
+  return std::make_exception_ptr(SqlError(SQLITE_MISUSE, "The database connection is closed"));
+}
+
+bool SqlConnection::nextJob(SqlWorkerJob& job) {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !refreshes_.empty(); });
+  if (!jobs_.empty()) {
+    job = std::move(jobs_.front());
+    jobs_.pop_front();
+    return true;
+  }
+  if (stopping_) {
+    finished_ = true;
+    refreshes_.clear();
+    return false;
+  }
+  job = std::move(refreshes_.front());
+  refreshes_.pop_front();
+  return true;
 }
 
 void SqlConnection::workLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) break;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
+  SqlWorkerJob job;
+  while (nextJob(job)) {
     auto openError = ensureOpen();
     job(openError ? nullptr : session_.get(), openError);
+    job = nullptr;
     if (db_ && !sqlite3_get_autocommit(db_)) {
       // A job that left a transaction open must not leak it into the next job.
       sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -79,6 +128,7 @@ std::exception_ptr SqlConnection::ensureOpen() {
       sqlite3_close(db);
       throw SqlError(rc, message + " (" + file.string() + ")");
     }
+    sqlite3_busy_timeout(db, static_cast<int>(options_.busyTimeout.count()));
     db_ = db;
   } catch (...) {
     return std::current_exception();  // not remembered: the next job tries again
@@ -94,7 +144,12 @@ std::exception_ptr SqlConnection::ensureOpen() {
     try {
       options_.prepare(*session_);
     } catch (...) {
-      failure_ = std::current_exception();
+      auto error = std::current_exception();
+      if (isLockConflict(error)) {
+        closeHandle();  // not remembered: the next job opens and prepares again
+        return error;
+      }
+      failure_ = error;
     }
   }
   // What the opening created is not a change that any stream has seen.
@@ -107,6 +162,8 @@ void SqlConnection::closeHandle() {
   session_.reset();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  pendingChanges_.clear();
+  committedChanges_.clear();
 }
 
 void SqlConnection::recordChange(const std::string& table) {
@@ -136,10 +193,10 @@ void SqlConnection::publishCommittedChanges() {
   if (committedChanges_.empty()) return;
   std::set<std::string> changed;
   changed.swap(committedChanges_);
-  std::vector<std::shared_ptr<Watcher>> affected;
+  std::vector<std::shared_ptr<SqlStreamWatcher>> affected;
   {
     std::lock_guard lock(watchersMutex_);
-    std::erase_if(watchers_, [](const std::weak_ptr<Watcher>& w) { return w.expired(); });
+    std::erase_if(watchers_, [](const std::weak_ptr<SqlStreamWatcher>& w) { return w.expired(); });
     for (auto& weak : watchers_) {
       auto watcher = weak.lock();
       const auto& tables = watcher->tables();
@@ -150,14 +207,14 @@ void SqlConnection::publishCommittedChanges() {
   for (auto& watcher : affected) watcher->tablesChanged();
 }
 
-void SqlConnection::addWatcher(const std::shared_ptr<Watcher>& watcher) {
+void SqlConnection::addWatcher(const std::shared_ptr<SqlStreamWatcher>& watcher) {
   std::lock_guard lock(watchersMutex_);
   watchers_.push_back(watcher);
 }
 
-void SqlConnection::removeWatcher(const Watcher* watcher) {
+void SqlConnection::removeWatcher(const SqlStreamWatcher* watcher) {
   std::lock_guard lock(watchersMutex_);
-  std::erase_if(watchers_, [&](const std::weak_ptr<Watcher>& w) {
+  std::erase_if(watchers_, [&](const std::weak_ptr<SqlStreamWatcher>& w) {
     auto locked = w.lock();
     return !locked || locked.get() == watcher;
   });

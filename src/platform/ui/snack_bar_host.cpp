@@ -1,6 +1,7 @@
 #include "platform/ui/snack_bar_host.h"
 
 #include <glibmm/main.h>
+#include <sigc++/adaptors/track_obj.h>
 
 namespace vandrelle {
 namespace {
@@ -62,12 +63,13 @@ void SnackBarHost::showNext() {
   message_.set_text(current_->message);
 
   set_reveal_child(true);
-  timer_ = Glib::signal_timeout().connect(
-      [this] {
-        onShownLongEnough();
-        return false;
-      },
-      static_cast<unsigned>(current_->duration.count()));
+  auto elapsed = [this] {
+    onShownLongEnough();
+    return false;
+  };
+  // Tracked, so that the timer ends with the host.
+  timer_ = Glib::signal_timeout().connect(sigc::track_obj(elapsed, *this),
+                                          static_cast<unsigned>(current_->duration.count()));
 }
 
 void SnackBarHost::onShownLongEnough() {

@@ -36,7 +36,8 @@ struct SnackBar {
 // "snack-bar", "floating" and "tone-done" / "tone-nothing-to-do" /
 // "tone-failed".
 //
-// Threads: main loop only. Widgets named: "snack_bar", "snack_bar_message".
+// Threads: main loop only. A message's timer ends with the host. Widgets named:
+// "snack_bar", "snack_bar_message".
 class SnackBarHost : public Gtk::Revealer {
  public:
   SnackBarHost();

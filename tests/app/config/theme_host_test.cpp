@@ -4,7 +4,11 @@
 #include <gtkmm/label.h>
 #include <pangomm/fontfamily.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -65,11 +69,36 @@ TEST_F(ThemeHostTest, ChangeAnimatesThroughInterpolatedPalettes) {
   EXPECT_EQ(AppThemeColors::dark(), ThemeHost::instance().colors());
   // After a fallback the CSS transition may still be fading.
   EXPECT_TRUE(pumpUntil([&] { return windowBackground() == AppThemeColors::dark().background; }));
-  if (ThemeHost::instance().usesColourTransitions()) GTEST_SKIP() << "frames over budget on this display";
+  if (ThemeHost::instance().usesColourTransitions())
+    GTEST_SKIP() << "needs a display that restyles and paints this window within the frame budget of "
+                 << ThemeHost::kDefaultFrameBudget.count() << " us; a frame here took "
+                 << ThemeHost::instance().lastFrameCost().count() << " us, so the host fell back to CSS transitions";
   const auto between = std::count_if(seen.begin(), seen.end(), [](const Color& c) {
     return c != AppThemeColors::light().background && c != AppThemeColors::dark().background;
   });
   EXPECT_GE(between, 1);
+}
+
+TEST_F(ThemeHostTest, ChangeEndsWhenItsWindowGoes) {
+  const std::vector<std::pair<const char*, std::function<void(std::unique_ptr<Gtk::Window>&)>>> ways{
+      {"hidden", [](std::unique_ptr<Gtk::Window>& window) { window->hide(); }},
+      {"destroyed", [](std::unique_ptr<Gtk::Window>& window) { window.reset(); }},
+  };
+  if (ThemeHost::instance().usesColourTransitions())
+    GTEST_SKIP() << "an earlier change in this process fell back to CSS transitions, so changes no longer animate";
+  for (const auto& [name, letGo] : ways) {
+    ThemeHost::instance().apply(AppTheme::lightTheme());
+    if (!window_) window_ = std::make_unique<Gtk::Window>();
+    Gtk::Label label("Balance");
+    showInWindow(label);
+    ThemeHost::instance().setFrameBudget(std::chrono::seconds(10));
+    ThemeHost::instance().changeTo(AppTheme::darkTheme());
+    ASSERT_TRUE(ThemeHost::instance().animating()) << name;
+    letGo(window_);
+    EXPECT_FALSE(ThemeHost::instance().animating()) << name;
+    EXPECT_EQ(AppThemeColors::dark(), ThemeHost::instance().colors()) << name;
+    if (window_) window_->remove();
+  }
 }
 
 TEST_F(ThemeHostTest, FrameOverBudgetFallsBackToAnInstantSwitch) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <mutex>
 #include <string>
@@ -45,6 +46,23 @@ TEST(AppDatabase, StatementsIssuedAtOnceShareOneOpeningAndRunInOrder) {
     EXPECT_EQ(11, seen.version) << "statement " << seen.order << " ran before the schema step";
     EXPECT_EQ(10, seen.tables) << "statement " << seen.order;
   }
+}
+
+TEST(AppDatabase, NewStoreFileIsPrivateWhateverTheUmask) {
+  TempDataHome home;
+  const mode_t previous = ::umask(0);
+  try {
+    AppDatabase database(openConnection());
+    database.run([](SqlSession& session) { session.queryOne("SELECT 1"); }).wait();
+  } catch (...) {
+    ::umask(previous);
+    throw;
+  }
+  ::umask(previous);
+
+  struct stat info {};
+  ASSERT_EQ(0, ::stat((home.supportDirectory() / kDatabaseFileName).c_str(), &info));
+  EXPECT_EQ(0600u, info.st_mode & 07777);
 }
 
 }  // namespace

@@ -151,14 +151,33 @@ TEST(SchemaMigration, FileAtVersion11IsNeitherChangedNorWritten) {
   EXPECT_EQ((Names{"investment_holdings"}), SqliteFile(storeFile(home)).tables());
 }
 
-TEST(SchemaMigration, FailedUpgradeKeepsWhatRanAndFailsEveryStatement) {
+TEST(SchemaMigration, FileAtVersion8ThatHasTheLastColumnUpgrades) {
   TempDataHome home;
-  // At version 8 the last column of the holdings already exists, so its
-  // addition (the last rule) fails after the indexes and the recurring link.
   writeFixture(storeFile(home), 8,
                {R"(CREATE TABLE "investment_holdings" ("id" TEXT NOT NULL, "appreciation_rate_period" TEXT NULL, )"
                 R"(PRIMARY KEY ("id"));)",
                 kOldTransactions, kOldRecurring, AccountSnapshotsTable::instance().createStatement()});
+
+  ASSERT_NO_THROW(openStore());
+
+  SqliteFile file(storeFile(home));
+  EXPECT_EQ(11, file.userVersion());
+  EXPECT_EQ(kAllIndexes, file.indexes());
+  EXPECT_TRUE(contains(file.columnNames("recurring_transactions"), "linked_holding_id"));
+  EXPECT_EQ((Names{"id", "appreciation_rate_period"}), file.columnNames("investment_holdings"));
+}
+
+// A legacy snapshot without a month cannot be copied: the upgrade fails there,
+// after it created tables and before it added columns and indexes.
+const char* kLegacySnapshotWithoutMonth =
+    "CREATE TABLE net_worth_snapshots (id TEXT NOT NULL PRIMARY KEY, account_id TEXT, holding_id TEXT, "
+    "month TEXT, amount REAL NOT NULL DEFAULT 0, currency TEXT NOT NULL DEFAULT 'EUR', units REAL, price REAL);"
+    "INSERT INTO net_worth_snapshots VALUES ('s1', 'a1', NULL, NULL, 120.5, 'EUR', NULL, NULL);";
+
+TEST(SchemaMigration, FailedUpgradeChangesNothingAndFailsEveryStatement) {
+  TempDataHome home;
+  writeFixture(storeFile(home), 3, {kOldHoldings, kOldTransactions, kOldRecurring, kLegacySnapshotWithoutMonth});
+  const Names before = SqliteFile(storeFile(home)).schemaDump();
 
   AppDatabase database(openConnection());
   auto probe = [] { return [](SqlSession& session) { session.queryOne("SELECT 1"); }; };
@@ -169,7 +188,7 @@ TEST(SchemaMigration, FailedUpgradeKeepsWhatRanAndFailsEveryStatement) {
   } catch (const SqlError& error) {
     firstError = error.what();
   }
-  EXPECT_NE(std::string::npos, firstError.find("duplicate column name: appreciation_rate_period")) << firstError;
+  EXPECT_NE(std::string::npos, firstError.find("NOT NULL constraint failed: account_snapshots.month")) << firstError;
   try {
     database.run(probe()).wait();
     FAIL() << "a later statement succeeded";
@@ -179,9 +198,84 @@ TEST(SchemaMigration, FailedUpgradeKeepsWhatRanAndFailsEveryStatement) {
   EXPECT_EQ(1, database.connection().openCount());
 
   SqliteFile file(storeFile(home));
-  EXPECT_EQ(8, file.userVersion());
-  EXPECT_EQ(kAllIndexes, file.indexes());
-  EXPECT_TRUE(contains(file.columnNames("recurring_transactions"), "linked_holding_id"));
+  EXPECT_EQ(3, file.userVersion());
+  EXPECT_EQ(before, file.schemaDump());
+  EXPECT_EQ("1", file.text("SELECT COUNT(*) FROM net_worth_snapshots"));
+}
+
+// The statements with which older builds upgraded a file, one by one and
+// outside any transaction, writing the version last.
+std::vector<std::string> olderBuildUpgrade(int fromVersion) {
+  std::vector<std::string> statements;
+  auto create = [&](const TableDefinition& table) { statements.push_back(table.createStatement()); };
+  auto add = [&](const TableDefinition& table, const char* getter) {
+    statements.push_back("ALTER TABLE \"" + table.name() + "\" ADD COLUMN " + table.column(getter).definition() + ";");
+  };
+  const auto& holdings = InvestmentHoldingsTable::instance();
+  if (fromVersion < 4) {
+    create(AccountSnapshotsTable::instance());
+    create(HoldingSnapshotsTable::instance());
+  }
+  if (fromVersion == 2 || fromVersion == 3) {
+    statements.push_back(
+        "INSERT INTO account_snapshots (id, account_id, month, balance, currency, source) "
+        "SELECT id, account_id, month, amount, currency, 'auto' FROM net_worth_snapshots WHERE account_id IS NOT NULL");
+    statements.push_back(
+        "INSERT INTO holding_snapshots (id, holding_id, month, units, price_per_unit, currency, source) "
+        "SELECT id, holding_id, month, COALESCE(units, 0), COALESCE(price, 0), currency, 'auto' "
+        "FROM net_worth_snapshots WHERE holding_id IS NOT NULL");
+    statements.push_back("DROP TABLE IF EXISTS \"net_worth_snapshots\";");
+  }
+  if (fromVersion < 5) add(holdings, "appreciationRate");
+  if (fromVersion < 6) add(TransactionsTable::instance(), "linkedHoldingId");
+  if (fromVersion < 7) create(AssetPriceCacheTable::instance());
+  if (fromVersion < 8) add(holdings, "acquisitionDate");
+  if (fromVersion < 9)
+    for (const auto& statement : indexStatements()) statements.push_back(statement);
+  if (fromVersion < 10) add(RecurringTransactionsTable::instance(), "linkedHoldingId");
+  if (fromVersion < 11) add(holdings, "appreciationRatePeriod");
+  return statements;
+}
+
+// The schema and the snapshot rows: what an upgrade must leave the same.
+Names upgradedState(SqliteFile& file) {
+  Names state = file.schemaDump();
+  for (const auto& row : file.column("SELECT id || '|' || month FROM account_snapshots ORDER BY id"))
+    state.push_back("account snapshot " + row);
+  for (const auto& row : file.column("SELECT id || '|' || units FROM holding_snapshots ORDER BY id"))
+    state.push_back("holding snapshot " + row);
+  return state;
+}
+
+TEST(SchemaMigration, FileThatAnOlderBuildLeftHalfUpgradedOpens) {
+  for (const int version : {1, 3}) {
+    std::vector<std::string> fixture = {kOldHoldings, kOldTransactions, kOldRecurring};
+    if (version == 3) fixture.push_back(kLegacySnapshots);
+    Names cleanUpgrade;
+    {
+      TempDataHome home;
+      writeFixture(storeFile(home), version, fixture);
+      openStore();
+      SqliteFile file(storeFile(home));
+      cleanUpgrade = upgradedState(file);
+    }
+    const auto statements = olderBuildUpgrade(version);
+    for (std::size_t stoppedAfter = 1; stoppedAfter <= statements.size(); ++stoppedAfter) {
+      SCOPED_TRACE("version " + std::to_string(version) + ", stopped after: " + statements[stoppedAfter - 1]);
+      TempDataHome home;
+      writeFixture(storeFile(home), version, fixture);
+      {
+        SqliteFile file(storeFile(home));
+        for (std::size_t i = 0; i < stoppedAfter; ++i) file.exec(statements[i]);
+      }
+
+      ASSERT_NO_THROW(openStore());
+
+      SqliteFile file(storeFile(home));
+      EXPECT_EQ(11, file.userVersion());
+      EXPECT_EQ(cleanUpgrade, upgradedState(file));
+    }
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(AssetClassTest, DefaultsInOrderWithTheirFlags) {
   }
 }
 
-TEST_F(AssetClassTest, GetById) {
+TEST_F(AssetClassTest, IdLookupIsExactPrefersDefaultsAndFallsBackToCash) {
   AssetClass::setCustomAssetClasses({AssetClass("art", "Art", false, true), AssetClass("cash", "My Cash", true)});
   struct Case {
     const char* id;

@@ -59,7 +59,7 @@ TEST_F(CategoryTest, AllAndCheckingCategoriesAppendUserEntries) {
   EXPECT_EQ("rent", checking.back().id());
 }
 
-TEST_F(CategoryTest, GetByName) {
+TEST_F(CategoryTest, NameLookupIgnoresCasePrefersDefaultsAndFallsBackToUncategorized) {
   Category::setCustomCategories(
       {userCategory("my_travel", "Travel"), userCategory("rent", "Rent"), userCategory("epargne", "Épargne")});
   struct Case {

@@ -18,7 +18,7 @@ TEST(Currency, TableInOrder) {
   EXPECT_EQ(expected, codes);
 }
 
-TEST(Currency, GetByCode) {
+TEST(Currency, CodeLookupIsExactAndFallsBackToUsDollar) {
   struct Case {
     const char* code;
     const char* expectedName;

@@ -34,7 +34,7 @@ class InvestmentHoldingTest : public ::testing::Test {
   void TearDown() override { AssetClass::setCustomAssetClasses({}); }
 };
 
-TEST_F(InvestmentHoldingTest, IsLiability) {
+TEST_F(InvestmentHoldingTest, DebtWordsInAnyCaseOrALiabilityClassMakeItALiability) {
   AssetClass::setCustomAssetClasses({AssetClass("student_debt", "Student Debt", true), AssetClass("art", "Art")});
   struct Case {
     const char* assetClass;

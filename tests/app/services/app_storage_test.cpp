@@ -43,6 +43,38 @@ class AppStorageTest : public ::testing::Test {
   testkit::TempDataHome home_;
 };
 
+// Runs the preference writer program with `arguments` after its path; its
+// standard output goes to `outputFd` when given.
+pid_t startWriterChild(std::vector<std::string> arguments, int outputFd = -1, int unusedFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  if (unusedFd >= 0) posix_spawn_file_actions_addclose(&actions, unusedFd);
+  arguments.insert(arguments.begin(), PREFERENCE_WRITER_CHILD);
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int result = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(0, result) << "cannot start " << argv[0];
+  return child;
+}
+
+// Points this process at the folder a child with `identifier` uses, until the end of the scope.
+class SharedIdentifier {
+ public:
+  explicit SharedIdentifier(const std::string& identifier) { setApplicationId(identifier); }
+  ~SharedIdentifier() { setApplicationId(""); }
+  SharedIdentifier(const SharedIdentifier&) = delete;
+  SharedIdentifier& operator=(const SharedIdentifier&) = delete;
+};
+
+// `levels` arrays one inside the other around a number.
+std::string nestedArrays(std::size_t levels) {
+  return std::string(levels, '[') + "1" + std::string(levels, ']');
+}
+
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat info {};
   EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
@@ -128,7 +160,7 @@ TEST_F(AppStorageTest, CorruptFileFailsInitAndIsLeftAsItIs) {
       EXPECT_NE(std::string::npos, std::string(error.what()).find(file().string())) << error.what();
     }
     EXPECT_FALSE(AppStorage::getString("k")) << text;
-    pumpWait(AppStorage::setString("k", "overwritten"));
+    EXPECT_THROW(pumpWait(AppStorage::setString("k", "overwritten")), std::runtime_error) << text;
     EXPECT_EQ(text, readWholeFile(file()));
   }
   // Once the file is mended, a new init loads it.
@@ -196,21 +228,11 @@ TEST_F(AppStorageTest, FileIsPrivateToTheUser) {
 TEST_F(AppStorageTest, KilledWriterNeverLeavesAPartialFile) {
   int output[2];
   ASSERT_EQ(0, ::pipe(output));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  char program[] = PREFERENCE_WRITER_CHILD;
   // The child names its folder after this identifier, as the test does.
-  char identifier[] = "vandrelle-killed-writer";
-  setApplicationId(identifier);
-  struct ForgetIdentifier {
-    ~ForgetIdentifier() { setApplicationId(""); }
-  } forget;
-  char* arguments[] = {program, identifier, nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(0, ::posix_spawn(&child, program, &actions, nullptr, arguments, environ));
-  posix_spawn_file_actions_destroy(&actions);
+  const std::string identifier = "vandrelle-killed-writer";
+  SharedIdentifier shared(identifier);
+  const pid_t child = startWriterChild({identifier}, output[1], output[0]);
+  ASSERT_GT(child, 0);
   ::close(output[1]);
 
   char ready[6] = {};
@@ -228,6 +250,105 @@ TEST_F(AppStorageTest, KilledWriterNeverLeavesAPartialFile) {
   const char letter = static_cast<char>('a' + round % 26);
   EXPECT_EQ(std::string(256 * 1024, letter), onDisk.at("vandrel.payload").get<std::string>());
   EXPECT_EQ(0600u, modeOf(file()));
+}
+
+TEST_F(AppStorageTest, DocumentNestedTooDeeplyIsRefusedAtLoad) {
+  struct Case {
+    std::size_t levels;  // of the whole document, the outer object included
+    bool loads;
+  };
+  const Case cases[] = {{AppStorage::kMaxNesting, true}, {AppStorage::kMaxNesting + 1, false}, {100000, false}};
+  for (const auto& c : cases) {
+    AppStorage::resetForTesting();
+    // A foreign entry, as another component could leave it.
+    const std::string text = R"({"vandrel.k":"v","other":)" + nestedArrays(c.levels - 1) + "}";
+    writeFile(text);
+    if (c.loads) {
+      pumpWait(AppStorage::init());
+      pumpWait(AppStorage::setString("k", "written"));
+      EXPECT_EQ("written", readFile().at("vandrel.k")) << c.levels;
+      continue;
+    }
+    try {
+      pumpWait(AppStorage::init());
+      ADD_FAILURE() << "init succeeded at " << c.levels << " levels";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_NE(std::string::npos, message.find(file().string())) << message;
+      EXPECT_NE(std::string::npos, message.find("deeper than 64 levels")) << message;
+    }
+    EXPECT_EQ(text, readWholeFile(file())) << c.levels;
+  }
+}
+
+TEST_F(AppStorageTest, LoadErrorNamesTheFileLineAndColumnButNotTheText) {
+  // A session token cut off by a crash of some other writer.
+  writeFile("{\n  \"vandrel.k\": \"v\",\n  \"sb-auth-token\": \"eyJhbGciOi-secret\n}");
+  try {
+    pumpWait(AppStorage::init());
+    FAIL() << "init succeeded";
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_EQ("The preference file " + file().string() + " is not valid JSON at line 3, column 38 and was left unchanged",
+              message);
+    EXPECT_EQ(std::string::npos, message.find("secret")) << message;
+    EXPECT_EQ(std::string::npos, message.find("sb-auth")) << message;
+  }
+}
+
+TEST_F(AppStorageTest, WriteAfterAFailedLoadFailsAndKeepsNothing) {
+  writeFile(R"({"vandrel.k":)");
+  EXPECT_THROW(pumpWait(AppStorage::init()), std::runtime_error);
+  for (auto write : {AppStorage::setString("k", "lost"), AppStorage::remove("k"),
+                     AppStorage::setAllPreferences({{"a", "b"}})}) {
+    try {
+      pumpWait(write);
+      ADD_FAILURE() << "a write succeeded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string::npos, std::string(error.what()).find("did not load")) << error.what();
+    }
+  }
+  EXPECT_FALSE(AppStorage::getString("k"));
+  EXPECT_EQ(R"({"vandrel.k":)", readWholeFile(file()));
+}
+
+TEST_F(AppStorageTest, InitRemovesTemporaryFilesOfAKilledWriter) {
+  writeFile(R"({"vandrel.k":"v"})");
+  const auto folder = file().parent_path();
+  const std::vector<std::string> abandoned{".preferences.json.a1B2c3", ".preferences.json.XXXXXX"};
+  const std::vector<std::string> kept{".preferences.json.toolong", "preferences.json.bak", ".other.json.a1B2c3"};
+  for (const auto& name : abandoned) std::ofstream(folder / name) << R"({"vandrel.k":"half)";
+  for (const auto& name : kept) std::ofstream(folder / name) << "keep";
+
+  pumpWait(AppStorage::init());
+  EXPECT_EQ("v", AppStorage::getString("k"));
+  for (const auto& name : abandoned) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+TEST_F(AppStorageTest, TwoProcessesWritingAtOnceKeepEachOthersKeys) {
+  constexpr int kEach = 60;
+  const std::string identifier = "vandrelle-two-writers";
+  SharedIdentifier shared(identifier);
+  writeFile(R"({"vandrel.before":"1","foreign":{"x":1}})");
+  pumpWait(AppStorage::init());
+
+  // Both processes loaded the same file; each then writes keys of its own.
+  const pid_t child = startWriterChild({identifier, "burst", "child_", std::to_string(kEach)});
+  ASSERT_GT(child, 0);
+  for (int i = 0; i < kEach; ++i) pumpWait(AppStorage::setString("parent_" + std::to_string(i), std::to_string(i)));
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  pumpWait(AppStorage::remove("before"));
+
+  const auto onDisk = readFile();
+  for (int i = 0; i < kEach; ++i) {
+    EXPECT_EQ(std::to_string(i), onDisk.value("vandrel.child_" + std::to_string(i), "missing")) << i;
+    EXPECT_EQ(std::to_string(i), onDisk.value("vandrel.parent_" + std::to_string(i), "missing")) << i;
+  }
+  EXPECT_FALSE(onDisk.contains("vandrel.before"));
+  EXPECT_EQ(nlohmann::ordered_json({{"x", 1}}), onDisk.at("foreign"));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(ConfirmationDialogTest, EscapeYieldsFalse) {
 TEST_F(ConfirmationDialogTest, ClickOnTheDialogItselfKeepsItOpen) {
   auto answer = ask();
   WidgetFinder::click(WidgetFinder::requireByName(host_, "confirmation_message"));
-  testkit::pumpFor(std::chrono::milliseconds(50));
+  ASSERT_TRUE(testkit::pumpPending());
   EXPECT_FALSE(answer.isReady());
   EXPECT_EQ(1u, host_.depth());
   host_.dismissTop();

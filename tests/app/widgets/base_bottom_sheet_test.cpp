@@ -27,8 +27,7 @@ TEST_F(BaseBottomSheetTest, ShowsTitleSubtitleAndBodyAndStaysBelowTheTopGap) {
   auto* sheet = Gtk::manage(
       new BaseBottomSheet(0, *body, "Update Balance", "Enter the current total outstanding balance."));
   host.push(ModalKind::sheet, *sheet, nullptr);
-  ASSERT_TRUE(testkit::waitUntilOnScreen(*sheet));
-  testkit::pumpFor(std::chrono::milliseconds(300));
+  ASSERT_TRUE(testkit::waitUntilSheetIsUp(*sheet, host));
 
   EXPECT_EQ("Update Balance", WidgetFinder::labelText(*sheet, "sheet_title"));
   EXPECT_EQ("Enter the current total outstanding balance.", WidgetFinder::labelText(*sheet, "sheet_subtitle"));

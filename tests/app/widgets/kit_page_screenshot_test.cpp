@@ -4,6 +4,7 @@
 #include "tests/support/kit_page.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
+#include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "app/utils/confirmation_dialog.h"
@@ -13,7 +14,6 @@
 namespace vandrelle {
 namespace {
 
-using testkit::pumpFor;
 using testkit::pumpUntil;
 
 // Screenshots of the kit in both themes, kept in test-artifacts/ for a person
@@ -39,11 +39,12 @@ TEST_F(KitPageScreenshotTest, Page) {
       showKitPage(*theme);
     }
     snackBars_.show({"Rates refreshed", SnackBarStyle::floating, SnackBarTone::done, std::chrono::seconds(30)});
-    pumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pumpUntil([&] { return snackBars_.get_child_revealed(); }));
+    ASSERT_TRUE(testkit::waitForNextFrame(*window_));
     const auto path = testkit::saveScreenshot(*window_, std::string("kit_page_") + name + ".png");
     EXPECT_TRUE(std::filesystem::file_size(path) > 0) << path;
     snackBars_.dismissCurrent();
-    pumpFor(std::chrono::milliseconds(250));
+    ASSERT_TRUE(pumpUntil([&] { return !snackBars_.current() && !snackBars_.get_child_revealed(); }));
   }
 }
 
@@ -52,7 +53,7 @@ TEST_F(KitPageScreenshotTest, DialogAndSheet) {
     ThemeHost::instance().apply(*theme);
     if (!window_->get_child()) showKitPage(*theme);
     auto confirmed = showConfirmationDialog(host_, "Are you sure you want to delete this budget?", "Delete Budget");
-    pumpFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(testkit::waitUntilOnScreen(*host_.topContent()));
     testkit::saveScreenshot(*window_, std::string("confirmation_dialog_") + name + ".png");
     host_.dismissTop();
     EXPECT_FALSE(testkit::pumpWait(confirmed));
@@ -61,10 +62,10 @@ TEST_F(KitPageScreenshotTest, DialogAndSheet) {
     auto* sheet = Gtk::manage(new BaseBottomSheet(0, *body, "Update Balance",
                                                   "Enter the current total outstanding balance."));
     host_.push(ModalKind::sheet, *sheet, nullptr);
-    pumpFor(std::chrono::milliseconds(400));
+    ASSERT_TRUE(testkit::waitUntilSheetIsUp(*sheet, host_));
     testkit::saveScreenshot(*window_, std::string("bottom_sheet_") + name + ".png");
     host_.dismissTop();
-    pumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(host_, "bottom_sheet") == nullptr; }));
   }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/async/executor.h"
@@ -12,7 +15,64 @@
 namespace vandrelle {
 namespace {
 
+using testkit::pumpFor;
 using testkit::pumpUntil;
+
+// Counts the copies made of it, wherever they are made.
+struct CopyCounted {
+  static inline std::atomic<int> copies{0};
+  int value = 0;
+  explicit CopyCounted(int v) : value(v) {}
+  CopyCounted(const CopyCounted& other) : value(other.value) { ++copies; }
+  CopyCounted(CopyCounted&&) noexcept = default;
+  CopyCounted& operator=(const CopyCounted& other) {
+    value = other.value;
+    ++copies;
+    return *this;
+  }
+  CopyCounted& operator=(CopyCounted&&) noexcept = default;
+};
+
+TEST(MainLoop, PostAfterUninstallIsDroppedWithoutRunning) {
+  auto captured = std::make_shared<int>(1);
+  bool ran = false;
+  MainLoop::uninstall();
+  EXPECT_NO_THROW(MainLoop::post([&ran, captured] { ran = true; }));
+  std::thread worker([&] { MainLoop::post([&ran, captured] { ran = true; }); });
+  worker.join();
+  MainLoop::install();
+  pumpFor(std::chrono::milliseconds(20));
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(1, captured.use_count()) << "the dropped callbacks are destroyed";
+
+  bool afterReinstall = false;
+  MainLoop::post([&] { afterReinstall = true; });
+  EXPECT_TRUE(pumpUntil([&] { return afterReinstall; }));
+}
+
+TEST(MainLoop, PostsFromOtherThreadsWhileItIsTornDownAreSafe) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> ran{0};
+  std::vector<std::thread> posters;
+  for (int i = 0; i < 4; ++i) {
+    posters.emplace_back([&] {
+      while (!stop) {
+        MainLoop::post([&ran] { ++ran; });
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+    });
+  }
+  for (int round = 0; round < 50; ++round) {
+    MainLoop::uninstall();
+    MainLoop::install();
+    pumpFor(std::chrono::milliseconds(1));
+  }
+  stop = true;
+  for (auto& poster : posters) poster.join();
+  const int before = ran;
+  MainLoop::post([&ran] { ++ran; });
+  EXPECT_TRUE(pumpUntil([&] { return ran > before; }));
+}
 
 TEST(MainLoop, RunsPostedCallbacksInOrder) {
   std::vector<int> seen;
@@ -75,6 +135,41 @@ TEST(Task, WhenSettledRunsOnTheCompletingThreadWithoutTheMainLoop) {
   bool sawError = false;
   failed.whenSettled([&](const auto&, std::exception_ptr error) { sawError = error != nullptr; });
   EXPECT_TRUE(sawError);
+}
+
+TEST(Task, ValueMovesToItsContinuationWithoutACopy) {
+  int seen = 0;
+  {
+    Task<CopyCounted>::Promise promise;
+    promise.task().then([&](CopyCounted value) { seen = value.value; });
+    CopyCounted::copies = 0;
+    promise.setValue(CopyCounted(5));
+  }
+  ASSERT_TRUE(pumpUntil([&] { return seen == 5; }));
+  EXPECT_EQ(0, CopyCounted::copies);
+
+  // Still shared by another handle: the continuation gets a copy and the
+  // other handle still reads the value.
+  Task<CopyCounted>::Promise shared;
+  shared.task().then([&](CopyCounted value) { seen = value.value; });
+  shared.setValue(CopyCounted(6));
+  ASSERT_TRUE(pumpUntil([&] { return seen == 6; }));
+  EXPECT_EQ(6, shared.task().wait().value);
+}
+
+TEST(Task, ValueThatCannotBeCopiedReachesItsContinuation) {
+  int seen = 0;
+  runInBackground([] { return std::make_unique<int>(8); }).then([&](std::unique_ptr<int> value) { seen = *value; });
+  ASSERT_TRUE(pumpUntil([&] { return seen == 8; }));
+}
+
+TEST(Task, ContinuationThatThrowsDoesNotKeepTheOthersFromTheOutcome) {
+  Task<int>::Promise promise;
+  int seen = 0;
+  promise.task().whenSettled([](const std::optional<int>&, std::exception_ptr) { throw std::runtime_error("bad"); });
+  promise.task().whenSettled([&](const std::optional<int>& value, std::exception_ptr) { seen = *value; });
+  promise.setValue(3);
+  EXPECT_EQ(3, seen);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/async/stream.h"
+#include "platform/async/stream_controller.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle {
@@ -68,6 +68,21 @@ TEST(StreamController, ListenerThatThrowsDoesNotKeepTheOthersFromTheValue) {
   controller->add(7);
   ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
   EXPECT_EQ(std::vector<int>{7}, seen);
+}
+
+TEST(StreamController, ListenerDroppedDuringADeliveryIsNotCalledAnyMore) {
+  auto controller = StreamController<int>::create();
+  std::vector<int> seen;
+  Subscription second;
+  auto first = controller->stream().listen([&](const int&) { second.reset(); }, [](std::exception_ptr) {});
+  second = controller->stream().listen([&](const int& value) { seen.push_back(value); });
+  controller->add(1);
+  controller->addError(std::make_exception_ptr(std::runtime_error("after the drop")));
+  bool thirdHeard = false;
+  auto third = controller->stream().listen([&](const int&) { thirdHeard = true; });
+  controller->add(2);
+  ASSERT_TRUE(pumpUntil([&] { return thirdHeard; }));
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST(Stream, ListeningToAnEmptyStreamIsAnError) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
+
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
@@ -63,33 +63,13 @@ const ParseCase kParseCases[] = {
     {"yesterday", std::nullopt},
 };
 
-// Zone offsets convert to local time; the cases are written for UTC.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    ::setenv("TZ", zone, 1);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_) {
-      ::setenv("TZ", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
-
 TEST(IsoDateTime, ParsesDatesAndTimesAndRefusesImpossibleOnes) {
-  ScopedTimeZone utc("UTC");
+  // Zone offsets convert to local time; the cases are written for UTC.
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   for (const auto& c : kParseCases) EXPECT_EQ(c.expected, parseIsoDateTime(c.text)) << c.text;
 }
 
-TEST(IsoDateTime, DateAndMonthKeys) {
+TEST(IsoDateTime, DateAndMonthKeysArePaddedAndNeverRoundTheTimeUp) {
   const auto value = localDateTime(2024, 3, 9, 23, 59, 59, 999);
   EXPECT_EQ("2024-03-09", toIsoDate(value));
   EXPECT_EQ("2024-03", toMonthKey(value));
@@ -104,7 +84,7 @@ TEST(Clock, PinnedNowHoldsUntilReset) {
 }
 
 TEST(Clock, LocalTimeFollowsTheTimeZone) {
-  ScopedTimeZone paris("Europe/Paris");
+  testkit::ScopedEnvironmentVariable paris("TZ", "Europe/Paris");
   const auto summer = sys_days{2024y / July / 1} + 10h;
   EXPECT_EQ(localDateTime(2024, 7, 1, 12, 0), Clock::toLocal(summer));
   EXPECT_EQ(summer, Clock::toInstant(localDateTime(2024, 7, 1, 12, 0)));

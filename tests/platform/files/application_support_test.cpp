@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,36 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::ScopedEnvironmentVariable;
 using testkit::TempDirectory;
-
-// Sets (or, with nullopt, unsets) an environment variable for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    apply(value);
-  }
-  ~ScopedEnvironment() { apply(previous_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  void apply(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_, value->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
 
 class ScopedApplicationId {
  public:
@@ -97,8 +76,8 @@ TEST(ApplicationSupportDirectory, FollowsTheDataHomeAndFolderRules) {
     const fs::path base = c.dataHome == DataHome::Set ? xdg : home / ".local" / "share";
     for (const auto& folder : c.existing) fs::create_directories(base / resolve(folder));
 
-    ScopedEnvironment homeVariable("HOME", home.string());
-    ScopedEnvironment xdgVariable("XDG_DATA_HOME", c.dataHome == DataHome::Set     ? std::optional(xdg.string())
+    ScopedEnvironmentVariable homeVariable("HOME", home.string());
+    ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", c.dataHome == DataHome::Set     ? std::optional(xdg.string())
                                                    : c.dataHome == DataHome::Empty ? std::optional(std::string())
                                                                                    : std::nullopt);
     ScopedApplicationId id(c.id);
@@ -119,17 +98,52 @@ TEST(ApplicationSupportDirectory, FollowsTheDataHomeAndFolderRules) {
   }
 }
 
+struct ExistingFolderCase {
+  const char* name;
+  std::string folder;  // made beforehand, under the data home
+  mode_t mode;
+  bool ownedByAnother;  // needs root to arrange; skipped otherwise
+  mode_t expected;
+};
+
+const ExistingFolderCase kExistingFolderCases[] = {
+    {"own folder open to all is tightened", kId, 0777, false, 0700},
+    {"own folder readable by the group is tightened", kId, 0750, false, 0700},
+    {"own executable-named folder is tightened", kExecutable, 0755, false, 0700},
+    {"own folder at 0700 stays", kId, 0700, false, 0700},
+    {"own folder tighter than 0700 stays", kId, 0500, false, 0500},
+    {"another user's folder is left as it is", kId, 0755, true, 0755},
+};
+
+TEST(ApplicationSupportDirectory, LooserFolderOfTheUserIsTightenedTo0700) {
+  for (const auto& c : kExistingFolderCases) {
+    if (c.ownedByAnother && ::geteuid() != 0) continue;
+    TempDirectory xdg;
+    ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+    ScopedApplicationId id(kId);
+    const fs::path folder = xdg.path() / resolve(c.folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(0, ::chmod(folder.c_str(), c.mode)) << c.name;
+    if (c.ownedByAnother) {
+      ASSERT_EQ(0, ::chown(folder.c_str(), 4321, 4321)) << c.name;
+    }
+
+    EXPECT_EQ(folder, applicationSupportDirectory()) << c.name;
+    EXPECT_EQ(c.expected, modeOf(folder)) << c.name;
+  }
+}
+
 TEST(ApplicationSupportDirectory, FileInTheFolderPlaceIsAnError) {
   TempDirectory xdg;
-  ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+  ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", xdg.path().string());
   ScopedApplicationId id(kId);
   std::ofstream(xdg.path() / kId) << "not a folder";
   EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
 }
 
 TEST(ApplicationSupportDirectory, NoDataHomeAndNoHomeIsAnError) {
-  ScopedEnvironment xdgVariable("XDG_DATA_HOME", std::nullopt);
-  ScopedEnvironment homeVariable("HOME", std::nullopt);
+  ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", std::nullopt);
+  ScopedEnvironmentVariable homeVariable("HOME", std::nullopt);
   EXPECT_THROW(applicationSupportDirectory(), std::runtime_error);
 }
 

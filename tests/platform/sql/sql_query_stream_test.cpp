@@ -194,6 +194,18 @@ TEST(SqlQueryStream, ListenerJoiningWhileANewerResultIsOnItsWayEndsOnTheNewerRes
   EXPECT_EQ((std::vector<std::int64_t>{2, 3}), tables.tValues_);
 }
 
+TEST(SqlQueryStream, ListenerDroppedDuringADeliveryIsNotCalledAnyMore) {
+  WatchedTables tables;
+  std::vector<std::int64_t> dropped;
+  Subscription second;
+  auto first = tables.t_.listen([&](const std::int64_t&) { second.reset(); });
+  second = tables.t_.listen([&](const std::int64_t& n) { dropped.push_back(n); });
+  tables.uListening_ = tables.u_.listen([&](const std::int64_t& n) { tables.uValues_.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return tables.uValues_.size() == 1; }));
+  tables.runAndSettle([](SqlSession& s) { insertIntoT(s); });
+  EXPECT_TRUE(dropped.empty());
+}
+
 TEST(SqlQueryStream, QueryErrorReachesTheListener) {
   SqlTestConnection connection(kSchema);
   auto stream = connection->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "missing"); });

@@ -47,7 +47,9 @@ TEST_F(ModalHostTest, ContentAnswersThroughItsRoute) {
     ASSERT_EQ(1u, host_.depth());
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(*host_.topContent(), "answer_button"); }));
     ASSERT_TRUE(testkit::waitUntilOnScreen(*host_.topContent()));
-    testkit::pumpFor(std::chrono::milliseconds(250));  // a sheet slides in
+    if (kind == ModalKind::sheet) {
+      ASSERT_TRUE(testkit::waitUntilSheetIsUp(*host_.topContent(), host_));
+    }
     WidgetFinder::click(WidgetFinder::requireByName(*host_.topContent(), "answer_button"));
     EXPECT_EQ(std::optional<int>(42), pumpWait(answer)) << static_cast<int>(kind);
     EXPECT_EQ(0u, host_.depth());
@@ -65,7 +67,7 @@ TEST_F(ModalHostTest, ScrimClickDismissesWithNoAnswer) {
 TEST_F(ModalHostTest, EscapeDismissesOnlyTheTopRoute) {
   auto below = presentAnswering(ModalKind::sheet);
   auto above = presentAnswering(ModalKind::dialog);
-  testkit::pumpFor(std::chrono::milliseconds(30));
+  ASSERT_TRUE(testkit::waitUntilOnScreen(*host_.topContent()));
   WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(std::nullopt, pumpWait(above));
   EXPECT_EQ(1u, host_.depth());
@@ -76,7 +78,7 @@ TEST_F(ModalHostTest, EscapeDismissesOnlyTheTopRoute) {
 
 TEST_F(ModalHostTest, SpinnerIgnoresEscapeAndClosesFromCode) {
   const auto spinner = host_.showSpinner();
-  testkit::pumpFor(std::chrono::milliseconds(30));
+  ASSERT_TRUE(testkit::waitUntilOnScreen(*host_.topContent()));
   WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(1u, host_.depth());
   host_.close(spinner);

@@ -1,7 +1,10 @@
 #include "platform/ui/snack_bar_host.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
+
+#include <memory>
 
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
@@ -60,6 +63,19 @@ TEST_F(SnackBarHostTest, DismissCurrentMovesToTheNext) {
   host_.show({"Second"});
   host_.dismissCurrent();
   ASSERT_TRUE(pumpUntil([&] { return host_.current() && host_.current()->message == "Second"; }));
+}
+
+TEST_F(SnackBarHostTest, DestroyingTheHostWhileAMessageShowsEndsItsTimer) {
+  auto host = std::make_unique<SnackBarHost>();
+  overlay_.add_overlay(*host);
+  host->show({"Saved", SnackBarStyle::plain, SnackBarTone::neutral, std::chrono::milliseconds(20)});
+  ASSERT_TRUE(host->current().has_value());
+  host.reset();
+
+  // A later timer of our own: once it fired, the host's would have too.
+  bool later = false;
+  Glib::signal_timeout().connect_once([&] { later = true; }, 60);
+  EXPECT_TRUE(pumpUntil([&] { return later; }));
 }
 
 }  // namespace

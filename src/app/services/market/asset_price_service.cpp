@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,14 +10,15 @@
 
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/text/ascii.h"
 #include "app/services/market/market_data_client.h"
 #include "app/services/market/stooq_daily_csv.h"
 #include "app/services/market/ticker_rules.h"
+#include "app/services/market/usable_figure.h"
 
 namespace vandrelle {
 namespace {
 
-using tickers::trimmed;
 using Json = nlohmann::json;
 using Price = std::optional<double>;
 using namespace std::chrono_literals;
@@ -47,9 +49,12 @@ const Json& firstElement(const Json& list) {
   return list.front();
 }
 
+// A price: a finite number above 0.
 double numberOf(const Json& value) {
   if (!value.is_number()) throw UnreadableAnswer("expected a number");
-  return value.get<double>();
+  const double price = value.get<double>();
+  if (!isUsableFigure(price)) throw UnreadableAnswer("a price is not a number above 0: " + value.dump());
+  return price;
 }
 
 // The last entry that is not null, scanning from the end of `list`.
@@ -72,7 +77,8 @@ Price lastNonNullOfList(const Json& object, const char* key) {
 Json parseJson(const std::string& text) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Also a number too large for a double (out_of_range), not only a syntax error.
     throw UnreadableAnswer(std::string("not JSON: ") + e.what());
   }
 }
@@ -106,14 +112,6 @@ Price lastClose(const Json& result) {
   return quote ? lastNonNullOfList(firstElement(*quote), "close") : std::nullopt;
 }
 
-// The last adjusted close in "indicators" → "adjclose"[0] → "adjclose".
-Price lastAdjustedClose(const Json& result) {
-  const Json* indicators = member(result, "indicators");
-  if (!indicators) return std::nullopt;
-  const Json* adjusted = member(*indicators, "adjclose");
-  return adjusted ? lastNonNullOfList(firstElement(*adjusted), "adjclose") : std::nullopt;
-}
-
 // Yahoo chart, latest: the regular market price, else the last close.
 Price latestPriceFromChart(const std::string& text) {
   const Json data = parseJson(text);
@@ -125,13 +123,13 @@ Price latestPriceFromChart(const std::string& text) {
   return lastClose(*result);
 }
 
-// Yahoo chart, history: the last close of the window, else the last adjusted close.
+// Yahoo chart, history: the last close of the window. The adjusted close is
+// another figure (dividends and splits taken out), so a window without a
+// close has no price here and the next source is asked.
 Price historicalPriceFromChart(const std::string& text) {
   const Json data = parseJson(text);
   const Json* result = chartResult(data);
-  if (!result) return std::nullopt;
-  if (Price close = lastClose(*result)) return close;
-  return lastAdjustedClose(*result);
+  return result ? lastClose(*result) : std::nullopt;
 }
 
 LocalDateTime midnightOf(LocalDateTime value) {
@@ -140,18 +138,40 @@ LocalDateTime midnightOf(LocalDateTime value) {
 
 // ---- Requests -------------------------------------------------------------
 
+// Names of the sources, as the log lines give them.
+constexpr char kYahooQuote[] = "Yahoo quote";
+constexpr char kYahooChart[] = "Yahoo chart";
+constexpr char kStooq[] = "Stooq daily CSV";
+constexpr char kCoinGeckoPrice[] = "CoinGecko simple price";
+constexpr char kCoinGeckoHistory[] = "CoinGecko coin history";
+
 bool isBlank(const std::string& text) {
-  return trimmed(text).empty();
+  return trimAsciiSpace(text).empty();
 }
 
-// The body of a status-200, non-blank answer; nothing on any failure.
-std::optional<std::string> fetchText(const std::string& url, const MarketDataClient::Headers& headers = {}) {
+// The body of a status-200, non-blank answer; nothing on any failure. A
+// transport failure is logged with its source.
+std::optional<std::string> fetchText(std::string_view source, const std::string& subject, const std::string& url,
+                                     const MarketDataClient::Headers& headers = {}) {
   try {
     HttpResponse response = MarketDataClient::get(url, kRequestTimeout, headers);
     if (response.status != 200 || isBlank(response.body)) return std::nullopt;
     return std::move(response.body);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    MarketDataClient::logFailure(source, subject, error);
     return std::nullopt;
+  }
+}
+
+// `read` of an answer from `source`; an unreadable answer is logged with its
+// source and passed on.
+template <typename Read>
+Price readAnswer(std::string_view source, const std::string& subject, Read read) {
+  try {
+    return read();
+  } catch (const UnreadableAnswer& error) {
+    MarketDataClient::logFailure(source, subject, error);
+    throw;
   }
 }
 
@@ -161,10 +181,11 @@ std::string yahooChartUrl(const std::string& ticker) {
 
 // The daily series of the first Stooq candidate that has one.
 std::vector<DailyClose> stooqSeries(const std::string& ticker) {
-  const std::string symbol = tickers::lowerCase(ticker);
+  const std::string symbol = asciiLowerCase(ticker);
   for (const std::string& candidate : {symbol, symbol + ".us"}) {
-    const auto text = fetchText(MarketDataClient::baseUrl(MarketDataService::stooq) + "/q/d/l/?s=" +
-                                percentEncode(candidate) + "&i=d");
+    const auto text = fetchText(kStooq, candidate,
+                                MarketDataClient::baseUrl(MarketDataService::stooq) + "/q/d/l/?s=" +
+                                    percentEncode(candidate) + "&i=d");
     if (!text) continue;
     auto series = parseStooqCsvCloseSeries(*text);
     if (!series.empty()) return series;
@@ -189,7 +210,7 @@ Price stockHistoricalPriceFromStooq(const std::string& ticker, LocalDateTime dat
 }
 
 // An answer in another form than documented ends the stock lookup with no
-// price; the router then asks CoinGecko.
+// price (it was logged where it was read); the router then asks CoinGecko.
 Price unlessUnreadable(const std::function<Price()>& lookup) {
   try {
     return lookup();
@@ -201,11 +222,12 @@ Price unlessUnreadable(const std::function<Price()>& lookup) {
 Price stockPrice(const std::string& ticker) {
   return unlessUnreadable([&]() -> Price {
     const std::string yahoo = MarketDataClient::baseUrl(MarketDataService::yahoo);
-    if (auto text = fetchText(yahoo + "/v7/finance/quote?symbols=" + percentEncode(ticker), kYahooHeaders)) {
-      if (Price price = priceFromQuote(*text)) return price;
+    if (auto text = fetchText(kYahooQuote, ticker, yahoo + "/v7/finance/quote?symbols=" + percentEncode(ticker),
+                              kYahooHeaders)) {
+      if (Price price = readAnswer(kYahooQuote, ticker, [&] { return priceFromQuote(*text); })) return price;
     }
-    if (auto text = fetchText(yahooChartUrl(ticker), kYahooHeaders)) {
-      if (Price price = latestPriceFromChart(*text)) return price;
+    if (auto text = fetchText(kYahooChart, ticker, yahooChartUrl(ticker), kYahooHeaders)) {
+      if (Price price = readAnswer(kYahooChart, ticker, [&] { return latestPriceFromChart(*text); })) return price;
     }
     return stockPriceFromStooq(ticker);
   });
@@ -220,8 +242,10 @@ Price stockHistoricalPrice(const std::string& ticker, LocalDateTime date) {
     const std::int64_t at = epochSeconds(date);
     const std::string url = yahooChartUrl(ticker) + "?period1=" + std::to_string(at - 604800) +
                             "&period2=" + std::to_string(at + 86400) + "&interval=1d";
-    if (auto text = fetchText(url, kYahooHeaders)) {
-      if (Price price = historicalPriceFromChart(*text)) return price;
+    if (auto text = fetchText(kYahooChart, ticker, url, kYahooHeaders)) {
+      if (Price price = readAnswer(kYahooChart, ticker, [&] { return historicalPriceFromChart(*text); })) {
+        return price;
+      }
     }
     return stockHistoricalPriceFromStooq(ticker, date);
   });
@@ -241,7 +265,8 @@ Price cryptoPrice(const std::string& ticker) {
     const Json* coin = member(data, id.c_str());
     const Json* usd = coin ? member(*coin, "usd") : nullptr;
     return usd ? Price(numberOf(*usd)) : std::nullopt;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    MarketDataClient::logFailure(kCoinGeckoPrice, id, error);
     return std::nullopt;
   }
 }
@@ -261,8 +286,8 @@ Price coinHistoryPrice(const HttpResponse& response) {
 }
 
 Price cryptoHistoricalPrice(const std::string& ticker, LocalDateTime date) {
-  const std::string url = coinGeckoUrl("/coins/" + percentEncode(tickers::coinGeckoId(ticker)) +
-                                       "/history?date=" + coinGeckoDate(date));
+  const std::string id = tickers::coinGeckoId(ticker);
+  const std::string url = coinGeckoUrl("/coins/" + percentEncode(id) + "/history?date=" + coinGeckoDate(date));
   for (int attempt = 1; attempt <= kCoinHistoryAttempts; ++attempt) {
     try {
       const HttpResponse response = MarketDataClient::get(url, kRequestTimeout);
@@ -272,7 +297,8 @@ Price cryptoHistoricalPrice(const std::string& ticker, LocalDateTime date) {
       }
       if (response.status != 200) return std::nullopt;
       return coinHistoryPrice(response);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      MarketDataClient::logFailure(kCoinGeckoHistory, id, error);
       if (attempt < kCoinHistoryAttempts) Clock::sleepFor(std::chrono::seconds(attempt));
     }
   }
@@ -290,18 +316,18 @@ Price route(std::string_view ticker, std::string_view assetClass, const Source& 
   try {
     const std::string normalized = tickers::normalizeTicker(ticker);
     if (normalized.empty()) return std::nullopt;
-    const bool crypto = tickers::isCryptoAssetClass(tickers::lowerCase(assetClass)) ||
-                        tickers::looksLikeCryptoTicker(normalized);
+    const bool crypto = tickers::isCryptoAssetClass(asciiLowerCase(assetClass)) ||
+                        tickers::takesCryptoRoute(normalized);
     const std::string asked = crypto ? tickers::normalizeCryptoBaseTicker(normalized) : normalized;
     if (Price price = stockSource(crypto ? asked + "-USD" : asked)) return price;
     return cryptoSource(asked);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    MarketDataClient::logFailure("price look-up", std::string(ticker), error);
     return std::nullopt;
   }
 }
 
 }  // namespace
-
 std::optional<double> AssetPriceService::getPriceBlocking(std::string_view ticker, std::string_view assetClass) {
   return route(ticker, assetClass, stockPrice, cryptoPrice);
 }

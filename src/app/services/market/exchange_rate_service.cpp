@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/currency_symbols.h"
 #include "app/services/market/market_data_client.h"
+#include "app/services/market/usable_figure.h"
 #include "app/services/preference_keys.h"
 
 namespace vandrelle {
@@ -26,13 +28,15 @@ constexpr std::chrono::milliseconds kRequestTimeout = 15s;
 constexpr char kFallbackBase[] = "EUR";
 
 struct RateSlot {
-  std::optional<ExchangeRates> rates;
-  std::optional<std::string> base;
-  std::optional<LocalDateTime> fetchedAt;
+  ExchangeRates rates;
+  LocalDateTime fetchedAt;
 };
 
+// One slot per base currency, so conversions from several currencies do not
+// evict each other.
 std::mutex slotMutex;
-RateSlot slot;  // guarded by slotMutex
+std::map<std::string, RateSlot> slots;   // guarded by slotMutex
+std::optional<std::string> lastLoaded;   // guarded by slotMutex; the base loaded last
 
 sigc::connection refreshTimer;                    // main loop only
 std::vector<Task<ExchangeRates>> timedRefreshes;  // main loop only; those not known to be finished
@@ -45,26 +49,36 @@ ExchangeRates onlyTheBase(const std::string& base) {
   return {{base, 1.0}};
 }
 
-// Every member of a JSON object of numbers, as doubles; throws on anything else.
+// An answer or stored value that is not in the documented form.
+class UnreadableRates : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Every member of a JSON object of usable rates, as doubles; throws on anything else.
 ExchangeRates ratesFromJson(const Json& object, const std::string& base) {
-  if (!object.is_object()) throw std::runtime_error("rates are not a JSON object");
+  if (!object.is_object()) throw UnreadableRates("rates are not a JSON object");
   ExchangeRates rates;
   for (const auto& [code, value] : object.items()) {
-    if (!value.is_number()) throw std::runtime_error("the rate of " + code + " is not a number");
+    if (!value.is_number() || !isUsableFigure(value.get<double>())) {
+      throw UnreadableRates("the rate of " + code + " is not a number above 0");
+    }
     rates[code] = value.get<double>();
   }
   rates[base] = 1.0;
   return rates;
 }
 
-void fill(ExchangeRates rates, const std::string& base, LocalDateTime fetchedAt) {
+void fill(const ExchangeRates& rates, const std::string& base, LocalDateTime fetchedAt) {
   std::lock_guard lock(slotMutex);
-  slot = RateSlot{std::move(rates), base, fetchedAt};
+  slots[base] = RateSlot{rates, fetchedAt};
+  lastLoaded = base;
 }
 
 std::optional<ExchangeRates> fromMemory(const std::string& base) {
   std::lock_guard lock(slotMutex);
-  if (slot.rates && slot.base == base && slot.fetchedAt && isFresh(*slot.fetchedAt)) return slot.rates;
+  const auto found = slots.find(base);
+  if (found != slots.end() && isFresh(found->second.fetchedAt)) return found->second.rates;
   return std::nullopt;
 }
 
@@ -81,7 +95,7 @@ std::optional<ExchangeRates> fromPreferences(const std::string& base) {
     fill(rates, base, *fetchedAt);
     return rates;
   } catch (const std::exception&) {
-    return std::nullopt;
+    return std::nullopt;  // replaced by the next download
   }
 }
 
@@ -90,10 +104,17 @@ std::optional<ExchangeRates> fromCache(const std::string& base) {
   return fromPreferences(base);
 }
 
-void storeInPreferences(const ExchangeRates& rates, const std::string& base, LocalDateTime fetchedAt) {
+// Keeps the rates for a restarted process. The file is written only when the
+// stored rates or their base change: the same rates fetched again keep the
+// stored fetch time, so a restart within the hour of that time reuses them.
+void storeInPreferences(const std::string& ratesText, const std::string& base, LocalDateTime fetchedAt) {
   namespace keys = preference_keys;
+  if (AppStorage::getString(keys::kExchangeRatesCache) == ratesText &&
+      AppStorage::getString(keys::kExchangeRatesBase) == base && AppStorage::getString(keys::kExchangeRatesTimestamp)) {
+    return;
+  }
   // One write for the three keys, so the file never pairs a map with another time.
-  AppStorage::setAllPreferences({{keys::kExchangeRatesCache, Json(rates).dump()},
+  AppStorage::setAllPreferences({{keys::kExchangeRatesCache, ratesText},
                                  {keys::kExchangeRatesTimestamp, toIsoString(fetchedAt)},
                                  {keys::kExchangeRatesBase, base}})
       .then(nullptr, [](std::exception_ptr error) {
@@ -105,24 +126,38 @@ void storeInPreferences(const ExchangeRates& rates, const std::string& base, Loc
       });
 }
 
-// The latest rates of `base` from the web service, put in the slot and the
+// The rates of `base` from a status-200 answer; throws on anything else.
+ExchangeRates ratesFromAnswer(const HttpResponse& response, const std::string& base) {
+  if (response.status != 200) throw UnreadableRates("status " + std::to_string(response.status));
+  Json body;
+  try {
+    body = Json::parse(response.body);
+  } catch (const Json::exception& error) {
+    throw UnreadableRates(std::string("not JSON text: ") + error.what());
+  }
+  if (!body.is_object() || !body.contains("rates")) throw UnreadableRates("no rates in the answer");
+  return ratesFromJson(body.at("rates"), base);
+}
+
+// The latest rates of `base` from the web service, put in its slot and the
 // preferences; nothing when the service cannot be reached or answers oddly.
 std::optional<ExchangeRates> download(const std::string& base) {
   ExchangeRates rates;
+  std::string ratesText;
   try {
     const HttpResponse response = MarketDataClient::get(
         MarketDataClient::baseUrl(MarketDataService::frankfurter) + "/latest?from=" + percentEncode(base),
         kRequestTimeout);
-    if (response.status != 200) return std::nullopt;
-    const Json body = Json::parse(response.body);
-    if (!body.is_object() || !body.contains("rates")) return std::nullopt;
-    rates = ratesFromJson(body["rates"], base);
-  } catch (const std::exception&) {
+    rates = ratesFromAnswer(response, base);
+    // Throws when a code is not UTF-8 text (a strange base included).
+    ratesText = Json(rates).dump();
+  } catch (const std::exception& error) {
+    MarketDataClient::logFailure("Frankfurter rates", base, error);
     return std::nullopt;
   }
   const LocalDateTime fetchedAt = Clock::now();
   fill(rates, base, fetchedAt);
-  storeInPreferences(rates, base, fetchedAt);
+  storeInPreferences(ratesText, base, fetchedAt);
   return rates;
 }
 
@@ -176,7 +211,7 @@ void ExchangeRateService::startAutoRefresh(std::chrono::milliseconds period) {
         std::string base;
         {
           std::lock_guard lock(slotMutex);
-          base = slot.base.value_or(kFallbackBase);
+          base = lastLoaded.value_or(kFallbackBase);
         }
         // Not awaited: the next lookup finds the new rates.
         std::erase_if(timedRefreshes, [](const Task<ExchangeRates>& task) { return task.isReady(); });
@@ -188,7 +223,12 @@ void ExchangeRateService::startAutoRefresh(std::chrono::milliseconds period) {
 
 std::optional<LocalDateTime> ExchangeRateService::lastFetchTime() {
   std::lock_guard lock(slotMutex);
-  return slot.fetchedAt;
+  if (!lastLoaded) return std::nullopt;
+  return slots.at(*lastLoaded).fetchedAt;
+}
+
+std::optional<ExchangeRates> ExchangeRateService::freshRates(const std::string& base) {
+  return fromMemory(base);
 }
 
 std::string ExchangeRateService::symbolFor(std::string_view code) {
@@ -200,7 +240,8 @@ void ExchangeRateService::resetForTesting() {
   for (const auto& task : timedRefreshes) task.wait();  // none may land in the next test
   timedRefreshes.clear();
   std::lock_guard lock(slotMutex);
-  slot = RateSlot{};
+  slots.clear();
+  lastLoaded.reset();
 }
 
 }  // namespace vandrelle

@@ -17,13 +17,25 @@ using ExchangeRates = std::map<std::string, double>;
 // Latest exchange rates from the Frankfurter service, conversions between
 // currencies, and the display symbol of a currency code.
 //
-// The service keeps one slot: the rates of the base loaded last, with their
-// fetch time, in memory and in the preferences ("exchange_rates_cache",
-// "exchange_rates_ts", "exchange_rates_base"). A lookup answers from memory,
-// else from the preferences, while the rates are less than an hour old, else
-// downloads them. A failed download changes nothing and yields only the base
-// at 1; nothing here ever fails. A refresh always downloads, but keeps the
-// rates it holds (and their fetch time) until a download succeeds.
+// The service keeps one slot per base currency in memory: the rates of that
+// base with their fetch time, for the whole process. The preferences
+// ("exchange_rates_cache", "exchange_rates_ts", "exchange_rates_base") keep a
+// copy of the rates downloaded last, for a restarted process; they are written
+// only when those rates or their base change, so a download that brings the
+// same rates writes nothing (and the stored fetch time stays that of the first
+// download of them).
+//
+// Freshness: rates are fresh for one hour (kRatesStayFresh) from their fetch
+// time. A lookup answers from memory, else from the preferences, while the
+// rates are fresh, else downloads them. So the slots are a process-wide memo
+// of the factors between currencies: any caller (the ledger's writes
+// included) may read them without a request through `freshRates`.
+//
+// Only finite rates above 0 count: an answer holding any other, one that is
+// not JSON or not UTF-8 text, a status other than 200 or a transport failure
+// is a failed download. It changes nothing, is logged in one line, and yields
+// only the base at 1; nothing here ever fails. A refresh always downloads, but
+// keeps the rates it holds (and their fetch time) until a download succeeds.
 //
 // Threads: the slot is guarded by a mutex, so lookups, conversions and
 // `lastFetchTime` may be used from any thread; the Task forms run their
@@ -51,14 +63,19 @@ class ExchangeRateService {
   // any) once per period; the first tick comes one period after the start.
   static void startAutoRefresh(std::chrono::milliseconds period = kAutoRefreshPeriod);
 
-  // When the rates in the slot were fetched; nothing before the first load.
+  // When the rates of the base loaded last were fetched; nothing before the
+  // first load.
   static std::optional<LocalDateTime> lastFetchTime();
+
+  // The rates of `base` held in memory while fresh, else nothing. Never
+  // downloads, never blocks on the network; any thread.
+  static std::optional<ExchangeRates> freshRates(const std::string& base);
 
   // The display symbol of a currency code, the code itself when unknown.
   static std::string symbolFor(std::string_view code);
 
   // Stops the timer, waits for the refreshes it started and empties the
-  // slot, as at process start. Tests only.
+  // slots, as at process start. Tests only.
   static void resetForTesting();
 };
 

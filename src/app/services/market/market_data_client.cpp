@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <stdexcept>
 
@@ -52,7 +53,12 @@ HttpResponse MarketDataClient::get(const std::string& url, std::chrono::millisec
   request.headers = headers;
   request.totalTimeout = limited(totalTimeout);
   request.connectTimeout = std::min(limited(kConnectTimeout), request.totalTimeout);
+  request.maxResponseBytes = kMaxAnswerBytes;
   return HttpClient::send(request);
+}
+
+void MarketDataClient::logFailure(std::string_view source, std::string_view subject, const std::exception& error) {
+  std::cerr << "Market data: " << source << " for " << subject << " failed: " << error.what() << '\n';
 }
 
 void MarketDataClient::setTimeoutLimitForTesting(std::optional<std::chrono::milliseconds> limit) {

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <optional>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,9 @@ enum class MarketDataService { yahoo, stooq, coinGecko, frankfurter };
 // (VANDRELLE_YAHOO_HOST, VANDRELLE_STOOQ_HOST, VANDRELLE_COINGECKO_HOST,
 // VANDRELLE_FRANKFURTER_HOST) holding a scheme and host such as
 // "http://127.0.0.1:8080", read on every request; the real service when unset.
-// Every request has a connect time-out of 5 s (less when the total is less)
-// and the total time-out its caller gives.
+// Every request has a connect time-out of 5 s (less when the total is less),
+// the total time-out its caller gives, and answers are capped at 4 MiB after
+// decompression (the largest of these answers is a few kilobytes).
 //
 // Threads: any thread but the main loop (requests block); the time-out limit
 // for tests is guarded.
@@ -29,13 +32,19 @@ class MarketDataClient {
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
   static constexpr std::chrono::milliseconds kConnectTimeout{5000};
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
 
   // Scheme and host of `service`, without a trailing "/".
   static std::string baseUrl(MarketDataService service);
 
-  // A GET of `url`; a transport failure (time-out included) throws HttpError.
+  // A GET of `url`; a transport failure (time-out and an answer over the cap
+  // included) throws HttpError.
   static HttpResponse get(const std::string& url, std::chrono::milliseconds totalTimeout,
                           const Headers& headers = {});
+
+  // Prints why a look-up of `subject` at `source` gave nothing, as one line:
+  // "Market data: <source> for <subject> failed: <error>".
+  static void logFailure(std::string_view source, std::string_view subject, const std::exception& error);
 
   // Caps every time-out, so that a test of a stalled server ends quickly.
   static void setTimeoutLimitForTesting(std::optional<std::chrono::milliseconds> limit);

@@ -8,6 +8,7 @@
 #include "app/database/asset_price_cache_table.h"
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/text/ascii.h"
 #include "app/services/market/asset_price_service.h"
 #include "app/services/market/ticker_rules.h"
 
@@ -17,12 +18,8 @@ namespace {
 constexpr std::array<std::string_view, 13> kCryptoTickers{
     "BTC", "ETH", "USDT", "BNB", "SOL", "XRP", "USDC", "ADA", "DOGE", "DOT", "MATIC", "LINK", "UNI"};
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool isCryptoHolding(const std::string& symbol, const std::string& assetClass) {
-  return tickers::isCryptoAssetClass(tickers::lowerCase(assetClass)) || PriceCache::looksLikeCryptoTicker(symbol);
+  return tickers::isCryptoAssetClass(asciiLowerCase(assetClass)) || PriceCache::isListedCoinOrDollarPair(symbol);
 }
 
 // Lookups wait on the network, not on each other; their own pool keeps them
@@ -40,11 +37,11 @@ std::vector<LocalDateTime> distinctAscending(std::vector<LocalDateTime> dates) {
 
 }  // namespace
 
-bool PriceCache::looksLikeCryptoTicker(std::string_view symbol) {
+bool PriceCache::isListedCoinOrDollarPair(std::string_view symbol) {
   const std::string upper = tickers::trimmedUpper(symbol);
   if (upper.empty()) return false;
   if (std::find(kCryptoTickers.begin(), kCryptoTickers.end(), upper) != kCryptoTickers.end()) return true;
-  return endsWith(upper, "USDT") || endsWith(upper, "USD");
+  return upper.ends_with("USDT") || upper.ends_with("USD");
 }
 
 std::map<std::string, double> PriceCache::readCachedPrices(SqlSession& session, const std::string& ticker,

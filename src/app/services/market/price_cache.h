@@ -56,10 +56,11 @@ class PriceCache {
                                                            const std::string& assetClass,
                                                            const std::vector<LocalDateTime>& dates);
 
-  // The cache's own crypto test, narrower than the price service's: one of 13
-  // listed coins, or a ticker ending with "USD" or "USDT". A hyphen or slash
-  // alone does not count, so share classes such as "BRK-B" read the cache.
-  static bool looksLikeCryptoTicker(std::string_view symbol);
+  // The cache's own crypto test, narrower than the price lookups' route
+  // (tickers::takesCryptoRoute): one of 13 listed coins, or a ticker ending
+  // with "USD" or "USDT". A hyphen or slash alone does not count, so share
+  // classes such as "BRK-B" read the cache.
+  static bool isListedCoinOrDollarPair(std::string_view symbol);
 };
 
 }  // namespace vandrelle

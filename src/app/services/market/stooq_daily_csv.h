@@ -15,8 +15,9 @@ struct DailyClose {
 
 // The closes of a Stooq daily CSV download ("Date,Open,High,Low,Close,Volume"
 // header, then one line per day), in file order. Lines that are blank, short,
-// or whose date or close cannot be read are skipped; an answer without data
-// lines, such as "No data", gives an empty series.
+// or whose date or close cannot be read are skipped (a close must be a finite
+// number above 0); an answer without data lines, such as "No data", gives an
+// empty series.
 std::vector<DailyClose> parseStooqCsvCloseSeries(std::string_view text);
 
 }  // namespace vandrelle

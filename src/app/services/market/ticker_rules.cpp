@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
+
+#include "platform/text/ascii.h"
 
 namespace vandrelle::tickers {
 namespace {
@@ -16,40 +17,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kCoinGec
     {"MATIC", "matic-network"}, {"LINK", "chainlink"}, {"UNI", "uniswap"},
 }};
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// ASCII only: the C library's case mapping follows the locale, and in Turkish
-// it leaves "i" and "I" unchanged.
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 std::string_view beforeFirst(std::string_view text, char separator) {
   return text.substr(0, text.find(separator));
 }
 
 }  // namespace
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string trimmedUpper(std::string_view text) {
-  std::string out(trimmed(text));
-  std::transform(out.begin(), out.end(), out.begin(), asciiUpper);
-  return out;
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), asciiLower);
-  return out;
-}
+std::string trimmedUpper(std::string_view text) { return asciiUpperCase(trimAsciiSpace(text)); }
 
 std::string normalizeTicker(std::string_view ticker) {
   std::string out = trimmedUpper(ticker);
@@ -65,9 +39,9 @@ bool isCryptoAssetClass(std::string_view lowerCaseAssetClass) {
 std::string normalizeCryptoBaseTicker(std::string_view ticker) {
   const std::string upper = trimmedUpper(ticker);
   std::string_view base = beforeFirst(beforeFirst(upper, '/'), '-');
-  if (endsWith(base, "USDT") && base.size() > 4) {
+  if (base.ends_with("USDT") && base.size() > 4) {
     base.remove_suffix(4);
-  } else if (endsWith(base, "USD") && base.size() > 3) {
+  } else if (base.ends_with("USD") && base.size() > 3) {
     base.remove_suffix(3);
   }
   return std::string(base);
@@ -78,17 +52,17 @@ std::string coinGeckoId(std::string_view ticker) {
   for (const auto& [listed, id] : kCoinGeckoIds) {
     if (listed == base) return std::string(id);
   }
-  return lowerCase(base);
+  return asciiLowerCase(base);
 }
 
-bool looksLikeCryptoTicker(std::string_view ticker) {
+bool takesCryptoRoute(std::string_view ticker) {
   const std::string upper = trimmedUpper(ticker);
   if (upper.find("-USD") != std::string::npos || upper.find("/USD") != std::string::npos ||
-      endsWith(upper, "USDT")) {
+      upper.ends_with("USDT")) {
     return true;
   }
-  if (coinGeckoId(upper) != lowerCase(upper)) return true;
-  return endsWith(upper, "USD");
+  if (coinGeckoId(upper) != asciiLowerCase(upper)) return true;
+  return upper.ends_with("USD");
 }
 
 }  // namespace vandrelle::tickers

@@ -7,15 +7,11 @@ namespace vandrelle::tickers {
 
 // How the price lookups read a ticker typed by the user. Pure functions.
 
-// `text` without leading and trailing ASCII white space.
-std::string_view trimmed(std::string_view text);
-
 // Trimmed, upper-cased, every space removed: " brk b " gives "BRKB".
 std::string normalizeTicker(std::string_view ticker);
 
-// Trimmed and upper-cased (ASCII only).
+// Trimmed and upper-cased, by the ASCII rules whatever the locale.
 std::string trimmedUpper(std::string_view text);
-std::string lowerCase(std::string_view text);
 
 // The asset class, already lower-cased, is "cryptos", "crypto" or "cryptocurrency".
 bool isCryptoAssetClass(std::string_view lowerCaseAssetClass);
@@ -28,8 +24,10 @@ std::string normalizeCryptoBaseTicker(std::string_view ticker);
 // otherwise the base lower-cased.
 std::string coinGeckoId(std::string_view ticker);
 
-// True when the ticker holds "/" or "-", ends with "USD" or "USDT", or is one
-// of the listed coins. A share-class ticker such as "BRK-B" counts as crypto.
-bool looksLikeCryptoTicker(std::string_view ticker);
+// Whether the price lookups ask for the ticker as a crypto pair: true when it
+// holds "/" or "-", ends with "USD" or "USDT", or is one of the listed coins.
+// A share-class ticker such as "BRK-B" takes that route too. The price cache
+// has a narrower rule of its own (PriceCache::isListedCoinOrDollarPair).
+bool takesCryptoRoute(std::string_view ticker);
 
 }  // namespace vandrelle::tickers

@@ -1,6 +1,5 @@
 #include "tests/app/services/ledger/ledger_fixture.h"
 
-#include <cstdlib>
 #include <exception>
 
 #include "app/services/app_storage.h"
@@ -29,7 +28,6 @@ LedgerTest::LedgerTest() {
     gate.wait();
     return ratesFor(request);
   });
-  setenv("VANDRELLE_FRANKFURTER_HOST", rates_.baseUrl().c_str(), 1);
   Clock::setNowForTesting(localDateTime(2024, 4, 15, 12, 0));
   AppStorage::resetForTesting();
   ExchangeRateService::resetForTesting();
@@ -43,7 +41,6 @@ LedgerTest::~LedgerTest() {
   ExchangeRateService::resetForTesting();
   AppStorage::resetForTesting();
   Clock::reset();
-  unsetenv("VANDRELLE_FRANKFURTER_HOST");
 }
 
 void LedgerTest::holdRates() {

@@ -16,6 +16,7 @@
 #include "app/services/ledger/database_service.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle::testkit {
@@ -63,6 +64,7 @@ class LedgerTest : public ::testing::Test {
  protected:
   TempDataHome home_;
   LocalHttpServer rates_;
+  ScopedEnvironmentVariable ratesHost_{"VANDRELLE_FRANKFURTER_HOST", rates_.baseUrl()};
 };
 
 std::string describe(std::exception_ptr error);

@@ -112,23 +112,81 @@ TEST(AssetPriceService, ChartOfOnlyNullClosesFallsThroughToStooq) {
   EXPECT_EQ("/q/d/l/?s=aapl&i=d", world.targets().back());
 }
 
-TEST(AssetPriceService, HistoricalChartUsesCloseElseAdjustedClose) {
+// The adjusted close is another figure than the close, not a stand-in for it:
+// a window without a close falls through to Stooq.
+TEST(AssetPriceService, HistoricalChartUsesTheCloseNeverTheAdjustedClose) {
   struct Case {
     const char* body;
     std::optional<double> expected;
+    std::vector<std::string> paths;
   };
   const std::vector<Case> cases{
       {R"({"chart":{"result":[{"indicators":{"quote":[{"close":[10.0,11.0,null]}],"adjclose":[{"adjclose":[9.0]}]}}]}})",
-       11.0},
-      {R"({"chart":{"result":[{"indicators":{"quote":[{"close":[]}],"adjclose":[{"adjclose":[8.5,null]}]}}]}})", 8.5},
-      {R"({"chart":{"result":[{"indicators":{"quote":[{"close":[null]}],"adjclose":[{"adjclose":[7]}]}}]}})", 7.0},
+       11.0, {"/v8/finance/chart/MSFT"}},
+      {R"({"chart":{"result":[{"indicators":{"quote":[{"close":[]}],"adjclose":[{"adjclose":[8.5,null]}]}}]}})",
+       212.49, {"/v8/finance/chart/MSFT", "/q/d/l/"}},
+      {R"({"chart":{"result":[{"indicators":{"quote":[{"close":[null]}],"adjclose":[{"adjclose":[7]}]}}]}})",
+       212.49, {"/v8/finance/chart/MSFT", "/q/d/l/"}},
   };
   for (const auto& c : cases) {
     MarketDataWorld world;
     world.server.answer("GET", "/v8/finance/chart/MSFT", jsonAnswer(c.body));
+    world.server.answer("GET", "/q/d/l/", csvAnswer("Date,Open,High,Low,Close,Volume\n"
+                                                    "2024-01-30,210,214,209,212.49,1000\n"));
     EXPECT_EQ(c.expected, AssetPriceService::getHistoricalPriceBlocking("MSFT", "stocks", kJanuary31)) << c.body;
-    EXPECT_EQ(1u, world.server.requests().size()) << c.body;
+    std::vector<std::string> paths;
+    for (const auto& request : world.server.requests()) paths.push_back(request.path);
+    EXPECT_EQ(c.paths, paths) << c.body;
   }
+}
+
+// A price is a finite number above 0; an answer with any other is unreadable.
+TEST(AssetPriceService, PricesThatAreNotFiniteAndPositiveGiveNoPrice) {
+  for (const char* figure : {"-1.25", "0", "-0.0", "1e400"}) {
+    {
+      MarketDataWorld world;
+      world.server.answer("GET", "/v7/finance/quote",
+                          jsonAnswer(std::string(R"({"quoteResponse":{"result":[{"regularMarketPrice":)") + figure +
+                                     "}]}}"));
+      EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking("AAPL", "stocks")) << figure;
+      // An unreadable stock answer skips to CoinGecko.
+      EXPECT_EQ("/api/v3/simple/price?ids=aapl&vs_currencies=usd", world.targets().back()) << figure;
+    }
+    {
+      MarketDataWorld world;
+      world.server.answer("GET", "/api/v3/simple/price",
+                          jsonAnswer(std::string(R"({"bitcoin":{"usd":)") + figure + "}}"));
+      world.server.answer("GET", "/api/v3/coins/bitcoin/history",
+                          jsonAnswer(std::string(R"({"market_data":{"current_price":{"usd":)") + figure + "}}}"));
+      EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking("BTC", "crypto")) << figure;
+      EXPECT_EQ(std::nullopt, AssetPriceService::getHistoricalPriceBlocking("BTC", "crypto", kJanuary31)) << figure;
+    }
+    {
+      // Stooq lines with such a close are skipped like any unreadable line.
+      MarketDataWorld world;
+      world.server.answer("GET", "/q/d/l/", csvAnswer(std::string("Date,Open,High,Low,Close,Volume\n"
+                                                                  "2024-01-29,1,1,1,5.5,1\n"
+                                                                  "2024-01-30,1,1,1,") +
+                                                      figure + ",1\n"));
+      EXPECT_EQ(5.5, AssetPriceService::getPriceBlocking("AAPL", "stocks")) << figure;
+    }
+  }
+}
+
+TEST(AssetPriceService, EachFailedSourceIsLoggedWithItsError) {
+  MarketDataWorld world;
+  world.server.answer("GET", "/v7/finance/quote", jsonAnswer("<html>down</html>"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking("AAPL", "stocks"));
+  MarketDataClient::setTimeoutLimitForTesting(1ms);
+  testkit::CannedResponse stalled;
+  stalled.neverAnswer = true;
+  world.server.answer("GET", "/api/v3/simple/price", stalled);
+  EXPECT_EQ(std::nullopt, AssetPriceService::getPriceBlocking("BTC", "crypto"));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, log.find("Market data: Yahoo quote for AAPL failed: not JSON")) << log;
+  EXPECT_NE(std::string::npos, log.find("Market data: CoinGecko simple price for bitcoin failed: GET ")) << log;
+  EXPECT_NE(std::string::npos, log.find("Timeout was reached")) << log;
 }
 
 TEST(AssetPriceService, UnreadableStockAnswerSkipsToCoinGecko) {

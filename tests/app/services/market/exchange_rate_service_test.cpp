@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
@@ -65,7 +67,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
       testkit::LocalHttpServer gone;
       address = gone.baseUrl();
     }
-    ::setenv("VANDRELLE_FRANKFURTER_HOST", address.c_str(), 1);
+    serviceDown_.emplace("VANDRELLE_FRANKFURTER_HOST", address);
   }
 
   void storeRates(const std::string& text, LocalDateTime fetchedAt, const std::string& base) {
@@ -76,6 +78,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
 
   testkit::TempDataHome home_;
   testkit::MarketDataWorld world_;
+  std::optional<testkit::ScopedEnvironmentVariable> serviceDown_;
 };
 
 TEST_F(ExchangeRateServiceTest, SameCurrencyConvertsWithoutARequest) {
@@ -104,6 +107,57 @@ TEST_F(ExchangeRateServiceTest, OddAnswersYieldOnlyTheBase) {
     EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), ExchangeRateService::getRatesBlocking("EUR")) << name;
     EXPECT_EQ(std::nullopt, ExchangeRateService::lastFetchTime()) << name;
   }
+}
+
+// A rate is a finite number above 0; an answer with any other is unreadable
+// as a whole and is neither used, kept nor stored.
+TEST_F(ExchangeRateServiceTest, RatesThatAreNotFiniteAndPositiveMakeTheAnswerUnreadable) {
+  const char* const answers[] = {
+      R"({"rates":{"USD":-1.25,"GBP":0.85}})", R"({"rates":{"USD":0,"GBP":0.85}})",
+      R"({"rates":{"USD":-0.0}})",            R"({"rates":{"USD":1e400}})",
+      R"({"rates":{"USD":null}})",            R"({"rates":{"USD":true}})",
+  };
+  for (const char* answer : answers) {
+    ExchangeRateService::resetForTesting();
+    pumpWait(AppStorage::remove(keys::kExchangeRatesCache));
+    world_.server.answer("GET", "/latest", jsonAnswer(answer));
+    EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), pumpWait(ExchangeRateService::getRates("EUR"))) << answer;
+    EXPECT_EQ(std::nullopt, ExchangeRateService::lastFetchTime()) << answer;
+    EXPECT_EQ(std::nullopt, AppStorage::getString(keys::kExchangeRatesCache)) << answer;
+    EXPECT_EQ(10.0, pumpWait(ExchangeRateService::convert("EUR", "USD", 10.0))) << answer;
+  }
+  // The same rule holds for rates stored by an earlier run.
+  for (const char* stored : {R"({"EUR":1.0,"USD":-1.25})", R"({"EUR":1.0,"USD":0})"}) {
+    ExchangeRateService::resetForTesting();
+    world_.server.answer("GET", "/latest", jsonAnswer(frankfurterBody("EUR", kEuroRates)));
+    storeRates(stored, Clock::now(), "EUR");
+    EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::getRates("EUR"))) << stored;
+  }
+}
+
+// The look-up never fails: whatever comes back, the caller gets a map.
+TEST_F(ExchangeRateServiceTest, AnswerThatIsNotJsonOrNotUtf8CountsAsAFailedDownload) {
+  const std::vector<std::pair<const char*, std::string>> answers{
+      {"truncated JSON", R"({"rates":{"USD":1.0)"},
+      {"raw byte FF in a code", "{\"rates\":{\"US\xff\":1.08}}"},
+      {"lone surrogate", R"({"rates":{"\udc00":1.08}})"},
+      {"text after the object", R"({"rates":{"USD":1.08}} trailing)"},
+      {"bytes that are not text", std::string("\x00\x01\xfe\xff", 4)},
+      {"oversized", std::string(MarketDataClient::kMaxAnswerBytes + 1, ' ') + R"({"rates":{"USD":1.08}})"},
+  };
+  for (const auto& [name, body] : answers) {
+    ExchangeRateService::resetForTesting();
+    pumpWait(AppStorage::remove(keys::kExchangeRatesCache));
+    world_.server.answer("GET", "/latest", jsonAnswer(body));
+    EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), pumpWait(ExchangeRateService::getRates("EUR"))) << name;
+    EXPECT_EQ((ExchangeRates{{"EUR", 1.0}}), ExchangeRateService::refreshBlocking("EUR")) << name;
+    EXPECT_EQ(std::nullopt, ExchangeRateService::lastFetchTime()) << name;
+  }
+  // A base code that is not UTF-8 text, answered by a service that echoes it.
+  const std::string strangeBase = "E\xffR";
+  world_.server.answer("GET", "/latest", jsonAnswer(R"({"rates":{"USD":1.08}})"));
+  EXPECT_NO_THROW(pumpWait(ExchangeRateService::getRates(strangeBase)));
+  EXPECT_NO_THROW(pumpWait(ExchangeRateService::convert(strangeBase, "USD", 1.0)));
 }
 
 TEST_F(ExchangeRateServiceTest, ConvertsByTheRateOfTheSourceElseThroughTheEuro) {
@@ -188,10 +242,52 @@ TEST_F(ExchangeRateServiceTest, MemorySlotAnswersWithinTheHourOnlyForItsBase) {
   pumpWait(ExchangeRateService::getRates("EUR"));
   EXPECT_EQ(2u, targets().size());
   pumpWait(ExchangeRateService::getRates("USD"));
+  // Each base has a slot of its own: the euro rates fetched at 60 minutes stay.
   pumpWait(ExchangeRateService::getRates("EUR"));
-  EXPECT_EQ((std::vector<std::string>{"/latest?from=EUR", "/latest?from=EUR", "/latest?from=USD",
-                                      "/latest?from=EUR"}),
-            targets());
+  EXPECT_EQ((std::vector<std::string>{"/latest?from=EUR", "/latest?from=EUR", "/latest?from=USD"}), targets());
+}
+
+TEST_F(ExchangeRateServiceTest, EachBaseKeepsItsOwnSlotForAnHour) {
+  const LocalDateTime start = Clock::now();
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshRates("EUR"));
+  for (const char* base : {"EUR", "USD", "EUR", "USD"}) pumpWait(ExchangeRateService::getRates(base));
+  EXPECT_DOUBLE_EQ(10.0 * 0.79, ExchangeRateService::convertBlocking("USD", "GBP", 10.0));
+  EXPECT_DOUBLE_EQ(10.0 * 0.85, ExchangeRateService::convertBlocking("EUR", "GBP", 10.0));
+  EXPECT_EQ((std::vector<std::string>{"/latest?from=EUR", "/latest?from=USD"}), targets());
+
+  Clock::setNowForTesting(start + 59min);
+  EXPECT_EQ(kEuroRates, ExchangeRateService::freshRates("EUR"));
+  EXPECT_EQ(kDollarRates, ExchangeRateService::freshRates("USD"));
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshRates("GBP"));
+  Clock::setNowForTesting(start + 60min);
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshRates("EUR"));
+  EXPECT_EQ(2u, targets().size()) << "freshRates never downloads";
+}
+
+TEST_F(ExchangeRateServiceTest, PreferencesAreWrittenOnlyWhenTheStoredRatesChange) {
+  const LocalDateTime fetchedAt = Clock::now();
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  const auto storedCache = AppStorage::getString(keys::kExchangeRatesCache);
+
+  // The same rates again: nothing to write, the stored fetch time stays.
+  Clock::setNowForTesting(fetchedAt + 10min);
+  pumpWait(ExchangeRateService::refresh("EUR"));
+  EXPECT_EQ(storedCache, AppStorage::getString(keys::kExchangeRatesCache));
+  EXPECT_EQ(toIsoString(fetchedAt), AppStorage::getString(keys::kExchangeRatesTimestamp));
+
+  // New rates are written with their time.
+  ExchangeRates moved = kEuroRates;
+  moved["USD"] = 1.09;
+  world_.server.answer("GET", "/latest", jsonAnswer(frankfurterBody("EUR", moved)));
+  Clock::setNowForTesting(fetchedAt + 20min);
+  pumpWait(ExchangeRateService::refresh("EUR"));
+  EXPECT_EQ(nlohmann::json(moved), nlohmann::json::parse(*AppStorage::getString(keys::kExchangeRatesCache)));
+  EXPECT_EQ(toIsoString(fetchedAt + 20min), AppStorage::getString(keys::kExchangeRatesTimestamp));
+
+  // So does the same map under another base.
+  world_.server.answer("GET", "/latest", jsonAnswer(frankfurterBody("CHF", moved)));
+  pumpWait(ExchangeRateService::getRates("CHF"));
+  EXPECT_EQ("CHF", AppStorage::getString(keys::kExchangeRatesBase));
 }
 
 TEST_F(ExchangeRateServiceTest, BrokenStoredRatesAreFetchedAgain) {
@@ -210,7 +306,8 @@ TEST_F(ExchangeRateServiceTest, RefreshDownloadsEvenWhileFresh) {
   EXPECT_EQ(kEuroRates, pumpWait(ExchangeRateService::refresh("EUR")));
   EXPECT_EQ(2u, targets().size());
   EXPECT_EQ(Clock::now(), ExchangeRateService::lastFetchTime());
-  EXPECT_EQ(toIsoString(Clock::now()), AppStorage::getString(keys::kExchangeRatesTimestamp));
+  // The same rates came back, so the stored copy and its time stay as they were.
+  EXPECT_EQ(toIsoString(Clock::now() - 10min), AppStorage::getString(keys::kExchangeRatesTimestamp));
 }
 
 TEST_F(ExchangeRateServiceTest, OfflineRefreshKeepsTheRatesItHolds) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "app/services/market/market_data_client.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle::testkit {
 
@@ -19,7 +20,7 @@ namespace vandrelle::testkit {
 class MarketDataWorld {
  public:
   MarketDataWorld() {
-    for (const char* variable : kVariables) ::setenv(variable, server.baseUrl().c_str(), 1);
+    for (const char* variable : kVariables) hostVariables_.emplace_back(variable, server.baseUrl());
     Clock::setNowForTesting(localDateTime(2024, 6, 15, 12, 0));
     Clock::setSleeperForTesting([this](std::chrono::microseconds duration) {
       {
@@ -32,7 +33,6 @@ class MarketDataWorld {
   }
 
   ~MarketDataWorld() {
-    for (const char* variable : kVariables) ::unsetenv(variable);
     Clock::reset();
     MarketDataClient::setTimeoutLimitForTesting(std::nullopt);
   }
@@ -60,6 +60,7 @@ class MarketDataWorld {
  private:
   static constexpr const char* kVariables[] = {"VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST",
                                                "VANDRELLE_COINGECKO_HOST", "VANDRELLE_FRANKFURTER_HOST"};
+  std::deque<ScopedEnvironmentVariable> hostVariables_;
   mutable std::mutex mutex_;
   std::vector<std::chrono::microseconds> sleeps_;  // guarded by mutex_
   std::vector<std::size_t> requestsAtSleeps_;      // guarded by mutex_

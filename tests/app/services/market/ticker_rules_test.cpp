@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/services/market/price_cache.h"
+#include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
@@ -48,8 +49,8 @@ TEST(TickerRules, NormalisesCryptoPairsToTheirBase) {
 
 TEST(TickerRules, TellsCryptoTickersApart) {
   for (const auto& c : kTickerCases) {
-    EXPECT_EQ(c.looksLikeCrypto, tickers::looksLikeCryptoTicker(c.ticker)) << '"' << c.ticker << '"';
-    EXPECT_EQ(c.cacheCountsAsCrypto, PriceCache::looksLikeCryptoTicker(c.ticker)) << '"' << c.ticker << '"';
+    EXPECT_EQ(c.looksLikeCrypto, tickers::takesCryptoRoute(c.ticker)) << '"' << c.ticker << '"';
+    EXPECT_EQ(c.cacheCountsAsCrypto, PriceCache::isListedCoinOrDollarPair(c.ticker)) << '"' << c.ticker << '"';
   }
 }
 
@@ -65,7 +66,7 @@ TEST(TickerRules, CaseFollowsAsciiUnderATurkishLocale) {
   if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) GTEST_SKIP() << "no Turkish locale on this machine";
   const std::string upper = tickers::normalizeTicker(" link ");
   const std::string id = tickers::coinGeckoId("uni");
-  const std::string lower = tickers::lowerCase("INTC");
+  const std::string lower = asciiLowerCase("INTC");
   std::setlocale(LC_ALL, previous.c_str());
   EXPECT_EQ("LINK", upper);
   EXPECT_EQ("uniswap", id);

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/async/main_loop.h"
+#include "platform/async/stream.h"
+#include "platform/async/stream_listener.h"
+#include "platform/sql/sql_session.h"
+#include "platform/sql/sql_stream_link.h"
+#include "platform/sql/sql_stream_watcher.h"
+
+namespace vandrelle {
+
+// The source behind SqlConnection::watch: one query, run on the worker and
+// delivered on the main loop, again after every committed job that changed
+// one of its tables.
+//
+// A run waits behind every job callers issued, so a stream never holds the
+// worker against issued work for longer than one run already under way. Runs
+// are coalesced: while a run is queued, under way, or its result is not yet
+// taken by the main loop, changes only mark the stream, and one run follows
+// once the listeners have the result. The stream lets go of its last result
+// when a run starts, so it holds at most one result besides the listeners'
+// own copies. A new listener of a running stream gets the latest result (or
+// the one under way). With no listener left the stream stops re-running and
+// drops its result; listening again starts a fresh run.
+//
+// Threads: `listen` and the listeners on the main loop; runs on the worker.
+// It may outlive its connection: once the connection closed it stays silent.
+template <class T>
+class SqlQueryStream : public StreamSource<T>,
+                       public SqlStreamWatcher,
+                       public std::enable_shared_from_this<SqlQueryStream<T>> {
+ public:
+  using typename StreamSource<T>::ValueHandler;
+  using typename StreamSource<T>::ErrorHandler;
+  using Query = std::function<T(SqlSession&)>;
+
+  SqlQueryStream(std::shared_ptr<SqlStreamLink> link, std::set<std::string> tables, Query query)
+      : link_(std::move(link)), tables_(std::move(tables)), query_(std::move(query)) {}
+
+  const std::set<std::string>& tables() const override { return tables_; }
+
+  void tablesChanged() override { requestRun(); }
+
+  Subscription listen(ValueHandler onValue, ErrorHandler onError) override {
+    auto member = std::make_shared<Member>(std::move(onValue), std::move(onError));
+    const bool first = members_.empty();
+    members_.push_back(member);
+    if (first) {
+      link_->addWatcher(this->shared_from_this());
+      requestRun();
+    } else {
+      replayLatest(member);
+    }
+    // The subscription keeps the stream alive while it listens.
+    return Subscription([self = this->shared_from_this(), member] { self->remove(member); });
+  }
+
+ private:
+  struct Member {
+    Member(ValueHandler onValue, ErrorHandler onError) : listener(std::move(onValue), std::move(onError)) {}
+    StreamListener<T> listener;
+    bool received = false;
+  };
+
+  // Any thread. Marks the stream changed and queues a run unless one is busy.
+  void requestRun() {
+    {
+      std::lock_guard lock(mutex_);
+      changed_ = true;
+      if (busy_) return;
+      busy_ = true;
+    }
+    queueRun();
+  }
+
+  void queueRun() {
+    auto self = this->shared_from_this();
+    const bool queued = link_->queueRefresh([self](SqlSession* session, std::exception_ptr openError) {
+      self->run(session, openError);
+    });
+    if (!queued) {
+      std::lock_guard lock(mutex_);
+      busy_ = false;  // the connection is closed: nothing will run
+    }
+  }
+
+  // Worker.
+  void run(SqlSession* session, std::exception_ptr openError) {
+    {
+      std::lock_guard lock(mutex_);
+      changed_ = false;
+      latest_.reset();  // a new result is on its way; never hold two
+    }
+    auto self = this->shared_from_this();
+    if (openError) {
+      // A failed opening: the next change (or listen) tries again.
+      MainLoop::post([self, openError] { self->deliverError(openError); });
+      return;
+    }
+    try {
+      // Shared onto the main loop, never copied: a result may hold every row.
+      auto value = std::make_shared<const T>(query_(*session));
+      MainLoop::post([self, value] { self->deliver(value); });
+    } catch (...) {
+      MainLoop::post([self, error = std::current_exception()] { self->deliverError(error); });
+    }
+  }
+
+  // Main loop.
+  void deliver(const std::shared_ptr<const T>& value) {
+    {
+      std::lock_guard lock(mutex_);
+      latest_ = value;
+    }
+    for (auto& m : std::vector(members_)) {
+      m->received = true;
+      m->listener.give(*value);
+    }
+    finishRun();
+  }
+
+  void deliverError(std::exception_ptr error) {
+    for (auto& m : std::vector(members_)) m->listener.fail(error);
+    finishRun();
+  }
+
+  // Main loop, once the listeners have the outcome: one run for the changes
+  // that came meanwhile.
+  void finishRun() {
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = changed_;
+      if (!busy_) return;
+    }
+    queueRun();
+  }
+
+  // The latest result as of delivery, not of now: a newer result may already
+  // be on its way, and the listener must not end on an older one.
+  void replayLatest(const std::shared_ptr<Member>& member) {
+    std::weak_ptr<Member> weakMember = member;
+    MainLoop::post([weakMember, self = this->shared_from_this()] {
+      auto m = weakMember.lock();
+      if (!m || m->received) return;
+      if (auto latest = self->latestResult()) {
+        m->received = true;
+        m->listener.give(*latest);
+      }
+    });
+  }
+
+  std::shared_ptr<const T> latestResult() {
+    std::lock_guard lock(mutex_);
+    return latest_;
+  }
+
+  void remove(const std::shared_ptr<Member>& member) {
+    member->listener.detach();
+    std::erase(members_, member);
+    if (!members_.empty()) return;
+    link_->removeWatcher(this);
+    std::lock_guard lock(mutex_);
+    latest_.reset();
+  }
+
+  const std::shared_ptr<SqlStreamLink> link_;
+  const std::set<std::string> tables_;
+  const Query query_;
+  std::vector<std::shared_ptr<Member>> members_;  // main loop only
+
+  std::mutex mutex_;
+  bool changed_ = false;             // guarded by mutex_: a change since the last run started
+  bool busy_ = false;                // guarded by mutex_: a run queued, under way or undelivered
+  std::shared_ptr<const T> latest_;  // guarded by mutex_
+};
+
+}  // namespace vandrelle
