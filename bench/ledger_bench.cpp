@@ -284,9 +284,9 @@ void runStore(int size) {
     bulkFloor = bareBulkInsert(bare, rows);
   }
   Store store;
-  const double bulk = timed([&] { DatabaseService::insertTransactions(rows).wait(); });
+  // Handed over, as an import does; not part of the memory measured below.
+  const double bulk = timed([&] { DatabaseService::insertTransactions(std::move(rows)).wait(); });
   report("insertTransactions (whole store)", bulk, bulkFloor, "raw bulk insert", 1.5);
-  std::vector<Transaction>().swap(rows);  // not part of the memory measured below
 
   // Single writes, each beside its floor, alternated so that both see the same machine.
   std::vector<double> largest, mixed, floors;

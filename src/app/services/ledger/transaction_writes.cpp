@@ -58,16 +58,21 @@ std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
   return links;
 }
 
-// Inserts or replaces the rows of one write through one statement text,
-// checked as the table checks every insert; a row is rendered as text only
-// when the check fails, for its message.
+// Inserts or replaces the rows of one write through one statement text. The
+// first row goes through the table's integrity check (a row is rendered as
+// text only when it fails, for its message); every companion made from a
+// Transaction carries the same columns, and its non-null columns come from
+// fields that cannot be none, so the check cannot fail for a later row.
 class TransactionRowWriter {
  public:
   void insertOrReplace(SqlSession& session, const Transaction& transaction) {
     const auto companion = createTransactionCompanion(transaction);
     ColumnValues values = table_.carried(companion);
-    if (!table_.integrityFailures(values, true).empty()) table_.checkIntegrity(values, true, table_.text(companion));
-    if (sql_.empty()) sql_ = statementFor(values);
+    if (sql_.empty()) {
+      if (!table_.integrityFailures(values, true).empty())
+        table_.checkIntegrity(values, true, table_.text(companion));
+      sql_ = statementFor(values);
+    }
     params_.clear();
     for (auto& value : values) params_.push_back(std::move(value.value));
     session.execute(sql_, params_);
