@@ -119,7 +119,7 @@ TEST(ApplicationSupportDirectory, LooserFolderOfTheUserIsTightenedTo0700) {
   for (const auto& c : kExistingFolderCases) {
     if (c.ownedByAnother && ::geteuid() != 0) continue;
     TempDirectory xdg;
-    ScopedEnvironment xdgVariable("XDG_DATA_HOME", xdg.path().string());
+    ScopedEnvironmentVariable xdgVariable("XDG_DATA_HOME", xdg.path().string());
     ScopedApplicationId id(kId);
     const fs::path folder = xdg.path() / resolve(c.folder);
     fs::create_directories(folder);
