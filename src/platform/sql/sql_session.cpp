@@ -167,7 +167,7 @@ std::optional<SqlRow> SqlSession::queryOne(std::string_view sql, const std::vect
 }
 
 void SqlSession::forEach(std::string_view sql, const std::vector<SqlValue>& params,
-                         const std::function<void(const SqlRow&)>& onRow) {
+                         const std::function<void(SqlRow&)>& onRow) {
   StatementUse use(*this, sql);
   bind(use.get(), sql, params);
   step(use.get(), [&](SqlRow&& row) { onRow(row); });
