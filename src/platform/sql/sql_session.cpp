@@ -179,7 +179,11 @@ void SqlSession::markChanged(std::string_view table) { connection_.markChanged(s
 
 SqlSession::TransactionScope::TransactionScope(SqlSession& session)
     : session_(session), outermost_(session.depth_ == 0) {
-  if (outermost_) session_.execute("BEGIN");
+  // IMMEDIATE takes the write lock at once, waiting out the busy time-out: a
+  // scope that reads and then writes could otherwise meet another
+  // connection's writer half-way and fail without waiting (SQLite gives
+  // up at once rather than risk a deadlock).
+  if (outermost_) session_.execute("BEGIN IMMEDIATE");
   ++session_.depth_;
 }
 

@@ -54,7 +54,9 @@ class SqlSession {
   // the outermost scope commits when `body` returns and rolls back every
   // statement of the scope, nested ones included, when anything throws. The
   // scope is one transaction, not savepoints: an exception caught inside the
-  // outer body undoes nothing by itself.
+  // outer body undoes nothing by itself. The outermost scope takes the
+  // database's write lock when it begins (BEGIN IMMEDIATE), waiting for
+  // another connection's writer within the busy time-out.
   template <class F>
   auto transaction(F&& body) -> decltype(body()) {
     TransactionScope scope(*this);
