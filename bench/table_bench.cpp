@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/database/app_database.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ struct Times {
 };
 
 Times oneRound(const std::vector<DriftTransaction>& rows) {
-  char folder[] = "/tmp/vandrelle-table-bench-XXXXXX";
-  if (!::mkdtemp(folder)) throw std::runtime_error("Cannot create a temporary folder");
-  ::setenv("XDG_DATA_HOME", folder, 1);
+  testkit::TempDataHome home;
   Times times{};
   {
     AppDatabase database(openConnection());
@@ -68,7 +67,6 @@ Times oneRound(const std::vector<DriftTransaction>& rows) {
     times.select = secondsSince(selectStart);
     if (count != rows.size()) throw std::runtime_error("Read back a different number of rows");
   }
-  std::filesystem::remove_all(folder);
   return times;
 }
 
