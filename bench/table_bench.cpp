@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/database/app_database.h"
-#include "platform/files/application_support.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -84,9 +84,7 @@ std::size_t bareSelect(const std::filesystem::path& file) {
 }
 
 Times oneRound(const std::vector<DriftTransaction>& rows) {
-  char folder[] = "/tmp/vandrelle-table-bench-XXXXXX";
-  if (!::mkdtemp(folder)) throw std::runtime_error("Cannot create a temporary folder");
-  ::setenv("XDG_DATA_HOME", folder, 1);
+  testkit::TempDataHome home;
   Times times{};
   {
     AppDatabase database(openConnection());
@@ -108,10 +106,9 @@ Times oneRound(const std::vector<DriftTransaction>& rows) {
     if (count != rows.size()) throw std::runtime_error("Read back a different number of rows");
   }
   const auto bareStart = Clock::now();
-  if (bareSelect(std::filesystem::path(folder) / "table_bench" / kDatabaseFileName) != rows.size())
+  if (bareSelect(home.supportDirectory() / kDatabaseFileName) != rows.size())
     throw std::runtime_error("The bare read found a different number of rows");
   times.bareSelect = secondsSince(bareStart);
-  std::filesystem::remove_all(folder);
   return times;
 }
 
