@@ -4,11 +4,10 @@
 
 namespace vandrelle {
 
-// The shortest decimal text that reads back as the same real, whole values
-// with ".0" (400.0, 0.1, -0.0). Plain notation for decimal exponents from -6
-// to 20, else exponent notation (1e+21, 1.5e-7); "NaN", "Infinity" and
-// "-Infinity" for the non-finite values. Used by row text forms, SQL default
-// literals and numbers read from text columns.
+// formatShortest (platform/format/shortest_number.h) for the finite values
+// (400.0, 0.1, -0.0, 1e+21); "NaN", "Infinity" and "-Infinity" for the
+// others. Used by row text forms, SQL default literals and numbers read from
+// text columns.
 std::string realText(double value);
 
 }  // namespace vandrelle
