@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "app/database/transactions_table.h"
 #include "app/services/ledger/balance_rule.h"
@@ -40,6 +43,57 @@ std::optional<StoredLinks> storedLinks(SqlSession& session, const std::string& i
   return StoredLinks{row->text("account_id"), row->optionalText("linked_holding_id")};
 }
 
+// The stored links of every row of a write that replaces one, by id: one
+// query for the whole write, the ids bound as one JSON list.
+std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
+                                                           const std::vector<Transaction>& transactions) {
+  nlohmann::json ids = nlohmann::json::array();
+  for (const auto& transaction : transactions) ids.push_back(transaction.id());
+  std::unordered_map<std::string, StoredLinks> links;
+  session.forEach(
+      "SELECT id, account_id, linked_holding_id FROM transactions WHERE id IN (SELECT value FROM json_each(?))",
+      {ids.dump()}, [&](const SqlRow& row) {
+        links.emplace(row.text("id"), StoredLinks{row.text("account_id"), row.optionalText("linked_holding_id")});
+      });
+  return links;
+}
+
+// Inserts or replaces the rows of one write through one statement text. The
+// first row goes through the table's integrity check (a row is rendered as
+// text only when it fails, for its message); every companion made from a
+// Transaction carries the same columns, and its non-null columns come from
+// fields that cannot be none, so the check cannot fail for a later row.
+class TransactionRowWriter {
+ public:
+  void insertOrReplace(SqlSession& session, const Transaction& transaction) {
+    const auto companion = createTransactionCompanion(transaction);
+    ColumnValues values = table_.carried(companion);
+    if (sql_.empty()) {
+      if (!table_.integrityFailures(values, true).empty())
+        table_.checkIntegrity(values, true, table_.text(companion));
+      sql_ = statementFor(values);
+    }
+    params_.clear();
+    for (auto& value : values) params_.push_back(std::move(value.value));
+    session.execute(sql_, params_);
+  }
+
+ private:
+  // Every companion carries every column, so one text fits every row.
+  std::string statementFor(const ColumnValues& values) const {
+    std::string columns, placeholders;
+    for (const auto& value : values) {
+      columns += (columns.empty() ? "\"" : ", \"") + value.column + "\"";
+      placeholders += placeholders.empty() ? "?" : ", ?";
+    }
+    return "INSERT OR REPLACE INTO \"" + table_.name() + "\" (" + columns + ") VALUES (" + placeholders + ")";
+  }
+
+  const TransactionsTable& table_ = TransactionsTable::instance();
+  std::string sql_;
+  std::vector<SqlValue> params_;
+};
+
 bool accountExists(SqlSession& session, const std::string& id) {
   return session.queryOne("SELECT 1 FROM accounts WHERE id = ?", {id}).has_value();
 }
@@ -61,14 +115,18 @@ void rebuildTimelines(SqlSession& session, const OrderedIds& holdings, const Rat
 }  // namespace
 
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates) {
-  const auto& table = TransactionsTable::instance();
+  // Read before any row is written: a later row with the id of an earlier
+  // one would find that row's links, whose account and holding the write
+  // recomputes anyway.
+  const auto stored = storedLinksOf(session, transactions);
+  TransactionRowWriter writer;
   OrderedIds accounts, formerAccounts, holdings;
   for (const auto& transaction : transactions) {
-    if (auto stored = storedLinks(session, transaction.id())) {
-      if (stored->accountId != transaction.accountId()) formerAccounts.add(stored->accountId);
-      holdings.add(stored->linkedHoldingId);
+    if (const auto found = stored.find(transaction.id()); found != stored.end()) {
+      if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
+      holdings.add(found->second.linkedHoldingId);
     }
-    table.insertOrReplace(session, createTransactionCompanion(transaction));
+    writer.insertOrReplace(session, transaction);
     accounts.add(transaction.accountId());
     holdings.add(transaction.linkedHoldingId());
   }
