@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 12> kMonthFirst{"M/d/y", "d/M/y", "y/M/d"
                                                         "d.M.y", "y.M.d", "y-M",   "M/y",   "N d, y", "d N y"};
 constexpr std::array<std::string_view, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// Longer runs overflow nothing and name no date in range.
+// A longer run of digits names no date in range; stopping there also keeps
+// the value from overflowing.
 constexpr std::size_t kMaxDigits = 9;
 
 bool isSignedInteger(std::string_view text) {
