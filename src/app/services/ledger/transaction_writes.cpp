@@ -58,42 +58,6 @@ std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
   return links;
 }
 
-// Inserts or replaces the rows of one write through one statement text. The
-// first row goes through the table's integrity check (a row is rendered as
-// text only when it fails, for its message); every companion made from a
-// Transaction carries the same columns, and its non-null columns come from
-// fields that cannot be none, so the check cannot fail for a later row.
-class TransactionRowWriter {
- public:
-  void insertOrReplace(SqlSession& session, const Transaction& transaction) {
-    const auto companion = createTransactionCompanion(transaction);
-    ColumnValues values = table_.carried(companion);
-    if (sql_.empty()) {
-      if (!table_.integrityFailures(values, true).empty())
-        table_.checkIntegrity(values, true, table_.text(companion));
-      sql_ = statementFor(values);
-    }
-    params_.clear();
-    for (auto& value : values) params_.push_back(std::move(value.value));
-    session.execute(sql_, params_);
-  }
-
- private:
-  // Every companion carries every column, so one text fits every row.
-  std::string statementFor(const ColumnValues& values) const {
-    std::string columns, placeholders;
-    for (const auto& value : values) {
-      columns += (columns.empty() ? "\"" : ", \"") + value.column + "\"";
-      placeholders += placeholders.empty() ? "?" : ", ?";
-    }
-    return "INSERT OR REPLACE INTO \"" + table_.name() + "\" (" + columns + ") VALUES (" + placeholders + ")";
-  }
-
-  const TransactionsTable& table_ = TransactionsTable::instance();
-  std::string sql_;
-  std::vector<SqlValue> params_;
-};
-
 bool accountExists(SqlSession& session, const std::string& id) {
   return session.queryOne("SELECT 1 FROM accounts WHERE id = ?", {id}).has_value();
 }
@@ -119,14 +83,13 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   // one would find that row's links, whose account and holding the write
   // recomputes anyway.
   const auto stored = storedLinksOf(session, transactions);
-  TransactionRowWriter writer;
   OrderedIds accounts, formerAccounts, holdings;
   for (const auto& transaction : transactions) {
     if (const auto found = stored.find(transaction.id()); found != stored.end()) {
       if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
       holdings.add(found->second.linkedHoldingId);
     }
-    writer.insertOrReplace(session, transaction);
+    TransactionsTable::instance().insertOrReplace(session, createTransactionCompanion(transaction));
     accounts.add(transaction.accountId());
     holdings.add(transaction.linkedHoldingId());
   }
