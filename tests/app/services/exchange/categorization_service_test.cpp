@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,18 @@ TEST_F(CategorizationServiceTest, SaveUserRulesKeepsTheLaterValueInTheEarlierPla
             AppStorage::getString(kUserCategorizationRules));
   EXPECT_EQ((CategoryRules{{"coop", "Groceries"}, {"lidl", "Groceries"}, {"caff nero", "Bar ü"}}),
             CategorizationService::loadUserRules());
+}
+
+TEST_F(CategorizationServiceTest, SaveUserRulesRefusesTextThatIsNotUtf8) {
+  pumpWait(CategorizationService::saveUserRules({{"coop", "Groceries"}}));
+  try {
+    pumpWait(CategorizationService::saveUserRules({{"lidl", "Groceries \xff"}}));
+    ADD_FAILURE() << "the broken text was stored";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_NE(std::string(error.what()).find("Cannot store the categorisation rules"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(R"({"coop":"Groceries"})", AppStorage::getString(kUserCategorizationRules));
 }
 
 struct LoadRulesCase {
