@@ -1,5 +1,7 @@
 #include "app/services/exchange/category_name_matcher.h"
 
+#include <utility>
+
 #include "app/services/exchange/white_space_trim.h"
 
 namespace vandrelle {

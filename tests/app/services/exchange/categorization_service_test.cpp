@@ -23,7 +23,8 @@ using preference_keys::kUserCustomCategories;
 class CategorizationServiceTest : public PreferenceStoreFixture {};
 
 constexpr char kCryptoGains[] =
-    R"([{"id":"custom_1700000000000","name":"Crypto Gains","iconCodePoint":57344,"colorValue":4283215696,"isIncome":true}])";
+    R"([{"id":"custom_1700000000000","name":"Crypto Gains","iconCodePoint":57344,"colorValue":4283215696,)"
+    R"("isIncome":true}])";
 
 struct CategorizeCase {
   const char* description;
@@ -132,8 +133,11 @@ TEST_F(CategorizationServiceTest, SaveUserRulesStoresNormalisedNonEmptyRules) {
 }
 
 TEST_F(CategorizationServiceTest, SaveUserRulesKeepsTheLaterValueInTheEarlierPlace) {
-  pumpWait(CategorizationService::saveUserRules(
-      {{"Coop", "Shopping"}, {"lidl", "Groceries"}, {"COOP.", "Groceries"}, {"netflix", " \u00A0"}, {"Caffè \"Nero\"", "Bar ü"}}));
+  pumpWait(CategorizationService::saveUserRules({{"Coop", "Shopping"},
+                                                 {"lidl", "Groceries"},
+                                                 {"COOP.", "Groceries"},
+                                                 {"netflix", " \u00A0"},
+                                                 {"Caffè \"Nero\"", "Bar ü"}}));
   EXPECT_EQ(R"({"coop":"Groceries","lidl":"Groceries","caff nero":"Bar ü"})",
             AppStorage::getString(kUserCategorizationRules));
   EXPECT_EQ((CategoryRules{{"coop", "Groceries"}, {"lidl", "Groceries"}, {"caff nero", "Bar ü"}}),
