@@ -26,6 +26,7 @@ void initialiseCurlOnce() {
 // What one transfer collects, and why a callback cut it short.
 struct Transfer {
   CURL* curl = nullptr;
+  bool follows = true;  // redirects are followed, so each Location is checked
   std::size_t maxBytes = 0;
   std::chrono::steady_clock::time_point deadline;
   HttpResponse response;
@@ -96,7 +97,7 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
   if (colon != std::string_view::npos) {
     const std::string name = asciiLowerCase(line.substr(0, colon));
     const std::string_view value = trimAsciiSpace(line.substr(colon + 1));
-    const bool redirects = transfer.status >= 300 && transfer.status < 400 && name == "location";
+    const bool redirects = transfer.follows && transfer.status >= 300 && transfer.status < 400 && name == "location";
     if (redirects && !checkRedirect(transfer, value)) return 0;
     transfer.response.headers[name] = std::string(value);
   }
@@ -146,11 +147,12 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   CURL* curl = handle.get();
   const HeaderList headers = headerListOf(request);
   Transfer transfer{.curl = curl,
+                    .follows = request.followRedirects,
                     .maxBytes = request.maxResponseBytes,
                     .deadline = std::chrono::steady_clock::now() + request.totalTimeout};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   // A redirect may not lead to file:// or any other scheme.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

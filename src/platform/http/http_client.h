@@ -24,6 +24,8 @@ struct HttpRequest {
   // The largest answer body kept, counted after decompression; a larger one
   // ends the request with an HttpError.
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;
+  // Off: a redirect comes back as the answer, its Location header included.
+  bool followRedirects = true;
 };
 
 struct HttpResponse {
@@ -43,7 +45,8 @@ class HttpError : public std::runtime_error {
 // always set. Only http and https are spoken. Redirects (up to 5) are followed
 // only where isRedirectAllowed lets them go (redirect_rule.h): the same host,
 // never from https to http; any other redirect ends the request with an
-// HttpError before anything is sent there.
+// HttpError before anything is sent there. A request may also ask for no
+// redirects at all.
 // Threads: any thread but the main loop; each call uses its own easy handle.
 class HttpClient {
  public:

@@ -197,6 +197,17 @@ TEST(HttpClient, RedirectOnTheSameHostIsFollowed) {
   EXPECT_EQ("key-1", server.requests().back().headers.at("apikey"));
 }
 
+TEST(HttpClient, ARequestWithoutRedirectsGetsTheRedirectAsItsAnswer) {
+  LocalHttpServer other;
+  LocalHttpServer server;
+  const std::string target = other.baseUrl() + "/landing";
+  server.answer("GET", "/moved", CannedResponse{.status = 302, .headers = {{"Location", target}}});
+  const auto response = HttpClient::send(HttpRequest{.url = server.baseUrl() + "/moved", .followRedirects = false});
+  EXPECT_EQ(302, response.status);
+  EXPECT_EQ(target, response.headers.at("location"));
+  EXPECT_TRUE(other.requests().empty());
+}
+
 // Custom headers such as an API key would go along to the other host.
 TEST(HttpClient, RedirectToAnotherHostIsRefusedBeforeAnythingIsSentThere) {
   LocalHttpServer other;

@@ -1,0 +1,40 @@
+#include "tests/support/test_dev_backend.h"
+
+#include <stdexcept>
+
+namespace vandrelle::testkit {
+
+TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
+    : dataFile_(folder_.path() / "devbackend.db") {
+  server_ = std::make_unique<devbackend::DevBackendServer>(devbackend::DevBackendOptions{
+      .port = 0,
+      .dataFile = dataFile_,
+      .anonKey = kAnonKey,
+      .jwtSecret = "test-secret",
+      .tokenLifetimeSeconds = tokenLifetimeSeconds,
+      .confirmEmail = confirmEmail,
+      .devHooks = true});
+  server_->start();
+}
+
+HttpResponse TestDevBackend::send(const std::string& method, const std::string& pathAndQuery,
+                                  const nlohmann::json& body, const std::string& bearer) const {
+  HttpRequest request{.method = method, .url = url() + pathAndQuery};
+  request.headers = {{"apikey", kAnonKey}, {"Authorization", "Bearer " + (bearer.empty() ? kAnonKey : bearer)}};
+  if (!body.is_null()) {
+    request.headers.emplace_back("Content-Type", "application/json");
+    request.body = body.dump();
+  }
+  return HttpClient::send(request);
+}
+
+nlohmann::json TestDevBackend::call(const std::string& method, const std::string& pathAndQuery,
+                                    const nlohmann::json& body, const std::string& bearer) const {
+  const auto response = send(method, pathAndQuery, body, bearer);
+  if (response.status < 200 || response.status > 299)
+    throw std::runtime_error(method + " " + pathAndQuery + " answered " + std::to_string(response.status) + ": " +
+                             response.body);
+  return response.body.empty() ? nlohmann::json() : nlohmann::json::parse(response.body);
+}
+
+}  // namespace vandrelle::testkit

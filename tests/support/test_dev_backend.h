@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "platform/http/http_client.h"
+#include "tests/support/temp_data_home.h"
+#include "tools/devbackend/dev_backend_server.h"
+
+namespace vandrelle::testkit {
+
+// The local backend server on a free 127.0.0.1 port with its own temporary
+// data file and the test hooks on, for the lifetime of the object.
+class TestDevBackend {
+ public:
+  static constexpr char kAnonKey[] = "test.anon.key";
+
+  explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false);
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
+  const std::filesystem::path& dataFile() const { return dataFile_; }
+
+  // A request with the anon key and, when given, a bearer token.
+  HttpResponse send(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body = nullptr,
+                    const std::string& bearer = "") const;
+  // The JSON answer of `send`, which must be a success.
+  nlohmann::json call(const std::string& method, const std::string& pathAndQuery,
+                      const nlohmann::json& body = nullptr, const std::string& bearer = "") const;
+
+ private:
+  TempDirectory folder_;
+  std::filesystem::path dataFile_;
+  std::unique_ptr<devbackend::DevBackendServer> server_;
+};
+
+}  // namespace vandrelle::testkit

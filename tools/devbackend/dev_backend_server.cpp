@@ -1,0 +1,63 @@
+#include "tools/devbackend/dev_backend_server.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "tools/devbackend/auth_routes.h"
+#include "tools/devbackend/factor_routes.h"
+#include "tools/devbackend/function_routes.h"
+
+namespace vandrelle::devbackend {
+namespace {
+
+constexpr char kLoopback[] = "127.0.0.1";
+
+bool isDevHook(const httplib::Request& request) { return request.path.starts_with("/_dev/"); }
+
+}  // namespace
+
+DevBackendServer::DevBackendServer(DevBackendOptions options)
+    : options_(std::move(options)), store_(options_.dataFile), context_{options_, store_} {
+  server_.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) { return screen(request, response); });
+  addAuthRoutes(server_, context_);
+  addFactorRoutes(server_, context_);
+  addFunctionRoutes(server_, context_);
+  if (options_.devHooks) addDevHookRoutes(server_, context_, hooks_);
+  port_ = options_.port == 0 ? server_.bind_to_any_port(kLoopback) : options_.port;
+  if (options_.port != 0 && !server_.bind_to_port(kLoopback, options_.port)) port_ = -1;
+  if (port_ <= 0) throw std::runtime_error("Cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options_.port));
+}
+
+DevBackendServer::~DevBackendServer() {
+  stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void DevBackendServer::start() {
+  thread_ = std::thread([this] { serve(); });
+  // A stop before the accept loop runs would be lost, and the join would hang.
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void DevBackendServer::serve() { server_.listen_after_bind(); }
+
+void DevBackendServer::stop() { server_.stop(); }
+
+// Before any route: the request log, armed failures, then the apikey.
+httplib::Server::HandlerResponse DevBackendServer::screen(const httplib::Request& request,
+                                                          httplib::Response& response) {
+  if (isDevHook(request)) return httplib::Server::HandlerResponse::Unhandled;
+  hooks_.record(request);
+  if (const auto fault = hooks_.takeFault(request)) {
+    answerJson(response, fault->status, fault->body);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (request.get_header_value("apikey") != options_.anonKey) {
+    answerJson(response, 401, {{"message", "Invalid API key"}});
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+}  // namespace vandrelle::devbackend

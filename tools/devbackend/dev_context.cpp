@@ -1,0 +1,60 @@
+#include "tools/devbackend/dev_context.h"
+
+#include "tools/devbackend/api_failure.h"
+#include "tools/devbackend/dev_time.h"
+#include "tools/devbackend/jwt.h"
+
+namespace vandrelle::devbackend {
+
+httplib::Server::Handler guarded(RouteWork work) {
+  return [work = std::move(work)](const httplib::Request& request, httplib::Response& response) {
+    try {
+      work(request, response);
+    } catch (const ApiFailure& failure) {
+      answerJson(response, failure.status(), failure.body());
+    } catch (const std::exception& error) {
+      answerJson(response, 500, {{"code", "unexpected_failure"}, {"message", error.what()}});
+    }
+  };
+}
+
+void answerJson(httplib::Response& response, int status, const nlohmann::json& body) {
+  response.status = status;
+  response.set_content(body.dump(), "application/json");
+}
+
+nlohmann::json jsonBody(const httplib::Request& request) {
+  if (request.body.empty()) return nlohmann::json::object();
+  auto body = nlohmann::json::parse(request.body, nullptr, false);
+  if (!body.is_object()) throw ApiFailure::auth(400, "bad_json", "Could not parse request body as JSON");
+  return body;
+}
+
+std::optional<std::string> textMember(const nlohmann::json& body, const std::string& name) {
+  const auto found = body.find(name);
+  if (found == body.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+std::optional<std::string> bearerToken(const httplib::Request& request) {
+  const auto header = request.get_header_value("Authorization");
+  constexpr std::string_view kPrefix = "Bearer ";
+  if (!header.starts_with(kPrefix)) return std::nullopt;
+  return header.substr(kPrefix.size());
+}
+
+Caller requireCaller(DevContext& context, const httplib::Request& request) {
+  const auto token = bearerToken(request);
+  if (!token || *token == context.options.anonKey)
+    throw ApiFailure::auth(401, "no_authorization", "This endpoint requires a Bearer token");
+  const auto claims = verifiedJwtClaims(*token, context.options.jwtSecret, nowUnix());
+  if (!claims) throw ApiFailure::auth(401, "bad_jwt", "invalid JWT: unable to parse or verify signature, token is expired or invalid");
+  const auto sessionId = claims->value("session_id", "");
+  const auto session = context.store.transaction(
+      [&] { return context.store.queryOne("SELECT user_id, aal FROM sessions WHERE id = ?", {sessionId}); });
+  if (session.is_null() || session["user_id"] != claims->value("sub", ""))
+    throw ApiFailure::auth(403, "session_not_found", "Session from session_id claim in JWT does not exist");
+  return Caller{.userId = session["user_id"], .sessionId = sessionId, .aal = session["aal"]};
+}
+
+}  // namespace vandrelle::devbackend

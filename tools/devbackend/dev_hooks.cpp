@@ -1,0 +1,109 @@
+#include "tools/devbackend/dev_hooks.h"
+
+#include "tools/devbackend/api_failure.h"
+#include "tools/devbackend/dev_store.h"
+#include "tools/devbackend/dev_time.h"
+
+namespace vandrelle::devbackend {
+namespace {
+
+std::string queryOf(const httplib::Request& request) {
+  const auto mark = request.target.find('?');
+  return mark == std::string::npos ? "" : request.target.substr(mark + 1);
+}
+
+DevHooks::Fault faultOf(const nlohmann::json& body) {
+  const auto method = textMember(body, "method");
+  const auto path = textMember(body, "path");
+  if (!method || !path) throw ApiFailure(400, {{"message", "A failure needs \"method\" and \"path\""}});
+  return DevHooks::Fault{.method = *method,
+                         .path = *path,
+                         .status = body.value("status", 500),
+                         .remaining = body.value("count", 1),
+                         .body = body.value("body", nlohmann::json{{"message", "Injected failure"}})};
+}
+
+}  // namespace
+
+void DevHooks::record(const httplib::Request& request) {
+  std::lock_guard lock(mutex_);
+  log_.push_back({{"method", request.method}, {"path", request.path}, {"query", queryOf(request)}});
+}
+
+nlohmann::json DevHooks::log() const {
+  std::lock_guard lock(mutex_);
+  return nlohmann::json(log_);
+}
+
+void DevHooks::arm(Fault fault) {
+  std::lock_guard lock(mutex_);
+  faults_.push_back(std::move(fault));
+}
+
+std::optional<DevHooks::Fault> DevHooks::takeFault(const httplib::Request& request) {
+  std::lock_guard lock(mutex_);
+  for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+    if (it->method != request.method || it->path != request.path) continue;
+    auto fault = *it;
+    if (--it->remaining <= 0) faults_.erase(it);
+    return fault;
+  }
+  return std::nullopt;
+}
+
+void DevHooks::clearLog() {
+  std::lock_guard lock(mutex_);
+  log_.clear();
+}
+
+void DevHooks::reset() {
+  std::lock_guard lock(mutex_);
+  log_.clear();
+  faults_.clear();
+}
+
+void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& hooks) {
+  server.Get("/_dev/mailbox", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    const auto email = request.get_param_value("email");
+    answerJson(response, 200, context.store.transaction([&] {
+      return nlohmann::json(context.store.query(
+          "SELECT email, kind, link, code, sent_at FROM mailbox WHERE ? = '' OR email = ? ORDER BY id",
+          {email, email}));
+    }));
+  }));
+  server.Post("/_dev/confirm", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    const auto email = textMember(jsonBody(request), "email").value_or("");
+    const int changed = context.store.transaction([&] {
+      return context.store.execute("UPDATE users SET email_confirmed_at = ? WHERE email = ?", {nowIso(), email});
+    });
+    if (changed == 0) throw ApiFailure(404, {{"message", "No user has the address " + email}});
+    answerJson(response, 200, {{"email", email}});
+  }));
+  server.Post("/_dev/missing-table", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    const auto body = jsonBody(request);
+    const auto table = textMember(body, "table").value_or("");
+    context.store.transaction([&] {
+      if (body.value("missing", true)) context.store.execute("INSERT OR IGNORE INTO missing_tables VALUES (?)", {table});
+      else context.store.execute("DELETE FROM missing_tables WHERE name = ?", {table});
+    });
+    answerJson(response, 200, {{"table", table}});
+  }));
+  server.Post("/_dev/fail", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    hooks.arm(faultOf(jsonBody(request)));
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+  server.Get("/_dev/requests", guarded([&](const httplib::Request&, httplib::Response& response) {
+    answerJson(response, 200, hooks.log());
+  }));
+  server.Delete("/_dev/requests", guarded([&](const httplib::Request&, httplib::Response& response) {
+    hooks.clearLog();
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+  server.Post("/_dev/reset", guarded([&](const httplib::Request&, httplib::Response& response) {
+    hooks.reset();
+    context.store.transaction([&] { context.store.clearAll(); });
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+}
+
+}  // namespace vandrelle::devbackend

@@ -1,0 +1,166 @@
+#include "tools/devbackend/dev_store.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace vandrelle::devbackend {
+namespace {
+
+constexpr char kSchema[] = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY,
+  email TEXT UNIQUE,
+  password_hash TEXT,
+  is_anonymous INTEGER NOT NULL,
+  email_confirmed_at TEXT,
+  last_sign_in_at TEXT,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  aal TEXT NOT NULL,
+  amr TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  revoked INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS factors (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  friendly_name TEXT,
+  factor_type TEXT NOT NULL,
+  secret TEXT NOT NULL,
+  status TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS challenges (
+  id TEXT PRIMARY KEY,
+  factor_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  expires_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS flow_states (
+  code_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  code_challenge TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  expires_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS mailbox (
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  link TEXT NOT NULL,
+  code TEXT NOT NULL,
+  sent_at TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS missing_tables (name TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS user_sync_state (
+  user_id TEXT NOT NULL UNIQUE,
+  payload TEXT,
+  payload_hash TEXT,
+  updated_at TEXT);
+CREATE TABLE IF NOT EXISTS accounts (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
+CREATE TABLE IF NOT EXISTS investment_holdings (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
+CREATE TABLE IF NOT EXISTS account_snapshots (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
+CREATE TABLE IF NOT EXISTS holding_snapshots (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
+CREATE TABLE IF NOT EXISTS transactions (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
+)sql";
+
+constexpr const char* kAllTables[] = {"users",     "sessions", "refresh_tokens", "factors",
+                                      "challenges", "flow_states", "mailbox",     "missing_tables"};
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+void bind(sqlite3_stmt* statement, int index, const nlohmann::json& value) {
+  if (value.is_null()) sqlite3_bind_null(statement, index);
+  else if (value.is_number_integer()) sqlite3_bind_int64(statement, index, value.get<sqlite3_int64>());
+  else if (value.is_boolean()) sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
+  else if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } else throw std::invalid_argument("Only text, integers, flags and null are stored");
+}
+
+nlohmann::json columnValue(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return nullptr;
+    case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
+    default:
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  }
+}
+
+}  // namespace
+
+DevStore::DevStore(const std::filesystem::path& file) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw std::runtime_error("Cannot open the backend database " + file.string() + ": " + reason);
+  }
+  sqlite3_busy_timeout(db_, 5000);
+  char* error = nullptr;
+  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string reason = error ? error : "unknown error";
+    sqlite3_free(error);
+    sqlite3_close(db_);
+    throw std::runtime_error("Cannot create the tables of " + file.string() + ": " + reason);
+  }
+}
+
+DevStore::~DevStore() { sqlite3_close(db_); }
+
+int DevStore::execute(const std::string& sql, const Params& params) {
+  query(sql, params);
+  return sqlite3_changes(db_);
+}
+
+std::vector<nlohmann::json> DevStore::query(const std::string& sql, const Params& params) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+  Statement statement(raw);
+  for (std::size_t i = 0; i < params.size(); ++i) bind(raw, static_cast<int>(i + 1), params[i]);
+  std::vector<nlohmann::json> rows;
+  for (;;) {
+    const int step = sqlite3_step(raw);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+    nlohmann::json row = nlohmann::json::object();
+    for (int c = 0; c < sqlite3_column_count(raw); ++c) row[sqlite3_column_name(raw, c)] = columnValue(raw, c);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+nlohmann::json DevStore::queryOne(const std::string& sql, const Params& params) {
+  auto rows = query(sql, params);
+  return rows.empty() ? nlohmann::json() : std::move(rows.front());
+}
+
+const std::vector<std::string>& DevStore::dataTables() {
+  static const std::vector<std::string> tables = {"user_sync_state", "accounts", "investment_holdings",
+                                                  "account_snapshots", "holding_snapshots", "transactions"};
+  return tables;
+}
+
+void DevStore::clearAll() {
+  for (const char* table : kAllTables) execute(std::string("DELETE FROM ") + table);
+  for (const auto& table : dataTables()) execute("DELETE FROM " + table);
+}
+
+void DevStore::begin() { execute("BEGIN IMMEDIATE"); }
+void DevStore::commit() { execute("COMMIT"); }
+void DevStore::rollback() {
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace vandrelle::devbackend

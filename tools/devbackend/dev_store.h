@@ -1,0 +1,74 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace vandrelle::devbackend {
+
+// The local server's SQLite file: users, sessions, hashed refresh tokens,
+// factors and challenges, PKCE flow states, the mailbox, the data tables.
+// Values travel as JSON scalars (text, integer, null); rows come back as JSON
+// objects keyed by column name.
+//
+// Threads: any; `transaction` runs one body at a time under its mutex, and
+// every statement runs inside one, so requests never interleave their writes.
+class DevStore {
+ public:
+  // Opens or creates `file` and its tables; throws naming the file.
+  explicit DevStore(const std::filesystem::path& file);
+  ~DevStore();
+  DevStore(const DevStore&) = delete;
+  DevStore& operator=(const DevStore&) = delete;
+
+  using Params = std::vector<nlohmann::json>;
+
+  // Runs `body` inside one SQLite transaction, committed when it returns and
+  // rolled back when it throws.
+  template <class F>
+  auto transaction(F body) -> decltype(body()) {
+    std::lock_guard lock(mutex_);
+    begin();
+    try {
+      if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        commit();
+      } else {
+        auto result = body();
+        commit();
+        return result;
+      }
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+
+  // Inside `transaction` only.
+  int execute(const std::string& sql, const Params& params = {});
+  std::vector<nlohmann::json> query(const std::string& sql, const Params& params = {});
+  // The first row, or a null JSON value when there is none.
+  nlohmann::json queryOne(const std::string& sql, const Params& params = {});
+
+  // Every table name of the data the delete-account function removes.
+  static const std::vector<std::string>& dataTables();
+  // Empties every table (the reset hook).
+  void clearAll();
+
+ private:
+  void begin();
+  void commit();
+  void rollback();
+
+  std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace vandrelle::devbackend
