@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/database/app_database.h"
+#include "platform/files/application_support.h"
 #include "tests/support/temp_data_home.h"
 
 namespace {
