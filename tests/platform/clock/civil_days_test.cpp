@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/clock/clock.h"
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
@@ -48,7 +48,7 @@ TEST(CivilDays, KnowsTheLengthOfEachMonth) {
 }
 
 TEST(Clock, FromEpochMicrosecondsReachesInstantsBeyondTheSystemClock) {
-  testkit::ScopedTimeZone utc("UTC");
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   const microseconds far = days{100'000'000} + microseconds{5};
   EXPECT_EQ(LocalDateTime{far}, Clock::fromEpochMicroseconds(far.count()));
   const microseconds early = -days{100'000'000};

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/clock/iso_date_time.h"
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
@@ -77,17 +77,17 @@ class FlexibleDate : public testing::Test {
 };
 
 TEST_F(FlexibleDate, ReadsDateCellsUnderRome) {
-  testkit::ScopedTimeZone rome("Europe/Rome");
+  testkit::ScopedEnvironmentVariable rome("TZ", "Europe/Rome");
   expectDates(true);
 }
 
 TEST_F(FlexibleDate, ReadsDateCellsUnderUtc) {
-  testkit::ScopedTimeZone utc("UTC");
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   expectDates(false);
 }
 
 TEST_F(FlexibleDate, ReadsMillisecondCountsToTheEdgeOfTheRange) {
-  testkit::ScopedTimeZone utc("UTC");
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   EXPECT_EQ(LocalDateTime{milliseconds{1'700'000'000'000'000}}, parseFlexibleDate("1700000000000000"));
   EXPECT_EQ(LocalDateTime{-days{100'000'000}}, parseFlexibleDate("-8640000000000000"));
 }

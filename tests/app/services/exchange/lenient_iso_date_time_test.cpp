@@ -7,7 +7,7 @@
 
 #include "platform/clock/civil_days.h"
 #include "platform/clock/iso_date_time.h"
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
@@ -60,12 +60,12 @@ const IsoCase kIsoCases[] = {
 };
 
 TEST(LenientIsoDateTime, ReadsBasicAndExtendedFormsWithRollover) {
-  testkit::ScopedTimeZone utc("UTC");
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   for (const auto& c : kIsoCases) EXPECT_EQ(c.expected, parseLenientIsoDateTime(c.text)) << c.text;
 }
 
 TEST(LenientIsoDateTime, ZonedTextBecomesTheLocalWallTimeOfItsInstant) {
-  testkit::ScopedTimeZone rome("Europe/Rome");
+  testkit::ScopedEnvironmentVariable rome("TZ", "Europe/Rome");
   EXPECT_EQ(localDateTime(2024, 7, 1, 12, 0), parseLenientIsoDateTime("2024-07-01T10:00:00Z"));
   EXPECT_EQ(localDateTime(2024, 1, 1, 10, 0), parseLenientIsoDateTime("2024-01-01T10:00:00+01:00"));
   EXPECT_EQ(localDateTime(2024, 7, 1, 10, 0), parseLenientIsoDateTime("2024-07-01T10:00:00"));
