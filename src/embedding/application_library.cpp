@@ -1,19 +1,12 @@
 #include "embedding/application_library.h"
 
-#include <dlfcn.h>
+#include <gmodule.h>
 
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace vandrelle::embedding {
-namespace {
-
-std::string loaderError() {
-  const char* message = ::dlerror();
-  return message ? message : "unknown loader error";
-}
-
-}  // namespace
 
 std::filesystem::path applicationLibraryPath() {
   std::error_code error;
@@ -23,14 +16,15 @@ std::filesystem::path applicationLibraryPath() {
 }
 
 VandrelleAppMain loadApplicationEntryPoint(const std::filesystem::path& path) {
-  void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) throw std::runtime_error(loaderError());
-  void* symbol = ::dlsym(library, VANDRELLE_APP_ENTRY_POINT);
-  if (!symbol) {
-    const std::string message = loaderError();
-    ::dlclose(library);
+  GModule* library = g_module_open(path.c_str(), G_MODULE_BIND_LOCAL);
+  if (!library) throw std::runtime_error(g_module_error());
+  gpointer symbol = nullptr;
+  if (!g_module_symbol(library, VANDRELLE_APP_ENTRY_POINT, &symbol)) {
+    const std::string message = g_module_error();
+    g_module_close(library);
     throw std::runtime_error(message);
   }
+  g_module_make_resident(library);
   return reinterpret_cast<VandrelleAppMain>(symbol);
 }
 

@@ -12,8 +12,9 @@ namespace vandrelle::embedding {
 // Throws std::runtime_error when the executable cannot be found.
 std::filesystem::path applicationLibraryPath();
 
-// Loads the library at `path` and returns its entry point. The library stays
-// loaded for the rest of the process. Throws std::runtime_error with the
+// Loads the library at `path` with GModule (symbols bound at once and kept
+// local) and returns its entry point. The library stays loaded for the rest
+// of the process. Throws std::runtime_error with the
 // loader's message when it cannot be loaded or lacks the entry point.
 VandrelleAppMain loadApplicationEntryPoint(const std::filesystem::path& path);
 

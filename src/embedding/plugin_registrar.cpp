@@ -2,7 +2,8 @@
 
 #include "embedding/messenger.h"
 
-struct VandrellePluginRegistrar {
+// The name of the instance struct is the one G_DECLARE_FINAL_TYPE declares.
+struct _VandrellePluginRegistrar {
   GObject parent_instance;
   GtkWidget* view;  // not owned; cleared by a weak pointer
   std::shared_ptr<vandrelle::embedding::Messenger>* messenger;  // owned

@@ -16,15 +16,8 @@ class Messenger;
 // Threads: main loop only. Reference-counted; it keeps the messenger alive
 // and holds the view weakly.
 
-struct VandrellePluginRegistrar;
-struct VandrellePluginRegistrarClass {
-  GObjectClass parent_class;
-};
-
-GType vandrelle_plugin_registrar_get_type(void);
 #define VANDRELLE_TYPE_PLUGIN_REGISTRAR (vandrelle_plugin_registrar_get_type())
-#define VANDRELLE_PLUGIN_REGISTRAR(object) \
-  (G_TYPE_CHECK_INSTANCE_CAST((object), VANDRELLE_TYPE_PLUGIN_REGISTRAR, VandrellePluginRegistrar))
+G_DECLARE_FINAL_TYPE(VandrellePluginRegistrar, vandrelle_plugin_registrar, VANDRELLE, PLUGIN_REGISTRAR, GObject)
 
 VandrellePluginRegistrar* vandrelle_plugin_registrar_new(GtkWidget* view,
                                                          std::shared_ptr<vandrelle::embedding::Messenger> messenger);

@@ -6,6 +6,5 @@ static void vandrelle_plugin_registry_default_init(VandrellePluginRegistryInterf
 
 VandrellePluginRegistrar* vandrelle_plugin_registry_get_registrar_for_plugin(VandrellePluginRegistry* registry,
                                                                              const gchar* name) {
-  auto* iface = G_TYPE_INSTANCE_GET_INTERFACE(registry, VANDRELLE_TYPE_PLUGIN_REGISTRY, VandrellePluginRegistryInterface);
-  return iface->get_registrar_for_plugin(registry, name);
+  return VANDRELLE_PLUGIN_REGISTRY_GET_IFACE(registry)->get_registrar_for_plugin(registry, name);
 }

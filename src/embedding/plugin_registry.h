@@ -8,16 +8,14 @@
 //
 // Threads: main loop only.
 
-struct VandrellePluginRegistry;
-struct VandrellePluginRegistryInterface {
+#define VANDRELLE_TYPE_PLUGIN_REGISTRY (vandrelle_plugin_registry_get_type())
+G_DECLARE_INTERFACE(VandrellePluginRegistry, vandrelle_plugin_registry, VANDRELLE, PLUGIN_REGISTRY, GObject)
+
+// The name of the interface struct is the one G_DECLARE_INTERFACE declares.
+struct _VandrellePluginRegistryInterface {
   GTypeInterface parent_interface;
   VandrellePluginRegistrar* (*get_registrar_for_plugin)(VandrellePluginRegistry* registry, const gchar* name);
 };
-
-GType vandrelle_plugin_registry_get_type(void);
-#define VANDRELLE_TYPE_PLUGIN_REGISTRY (vandrelle_plugin_registry_get_type())
-#define VANDRELLE_PLUGIN_REGISTRY(object) \
-  (G_TYPE_CHECK_INSTANCE_CAST((object), VANDRELLE_TYPE_PLUGIN_REGISTRY, VandrellePluginRegistry))
 
 // A new reference to the registrar for the plug-in called `name`; release it
 // with g_object_unref once the plug-in is registered.

@@ -1,6 +1,7 @@
 #include "embedding/project.h"
 
-struct VandrelleProject {
+// The name of the instance struct is the one G_DECLARE_FINAL_TYPE declares.
+struct _VandrelleProject {
   GObject parent_instance;
   char** entrypoint_arguments;  // owned, never NULL
 };

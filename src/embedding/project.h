@@ -7,14 +7,8 @@
 //
 // Threads: main loop only. Reference-counted; the view keeps its own reference.
 
-struct VandrelleProject;
-struct VandrelleProjectClass {
-  GObjectClass parent_class;
-};
-
-GType vandrelle_project_get_type(void);
 #define VANDRELLE_TYPE_PROJECT (vandrelle_project_get_type())
-#define VANDRELLE_PROJECT(object) (G_TYPE_CHECK_INSTANCE_CAST((object), VANDRELLE_TYPE_PROJECT, VandrelleProject))
+G_DECLARE_FINAL_TYPE(VandrelleProject, vandrelle_project, VANDRELLE, PROJECT, GObject)
 
 VandrelleProject* vandrelle_project_new(void);
 

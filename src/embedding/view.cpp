@@ -10,7 +10,8 @@
 
 using vandrelle::embedding::Messenger;
 
-struct VandrelleView {
+// The name of the instance struct is the one G_DECLARE_FINAL_TYPE declares.
+struct _VandrelleView {
   GtkBin parent_instance;
   VandrelleProject* project;                 // owned reference
   std::shared_ptr<Messenger>* messenger;     // owned; shared with registrars

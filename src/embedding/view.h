@@ -17,14 +17,8 @@
 //
 // Threads: main loop only.
 
-struct VandrelleView;
-struct VandrelleViewClass {
-  GtkBinClass parent_class;
-};
-
-GType vandrelle_view_get_type(void);
 #define VANDRELLE_TYPE_VIEW (vandrelle_view_get_type())
-#define VANDRELLE_VIEW(object) (G_TYPE_CHECK_INSTANCE_CAST((object), VANDRELLE_TYPE_VIEW, VandrelleView))
+G_DECLARE_FINAL_TYPE(VandrelleView, vandrelle_view, VANDRELLE, VIEW, GtkBin)
 
 // A new, floating view that keeps its own reference to `project`.
 VandrelleView* vandrelle_view_new(VandrelleProject* project);

@@ -6,10 +6,13 @@
 #include "embedding/view.h"
 #include "host/generated_plugin_registrant.h"
 
-struct MyApplication {
+// The name of the instance struct is the one G_DECLARE_FINAL_TYPE declares.
+struct _MyApplication {
   GtkApplication parent_instance;
   char** entrypoint_arguments;  // owned; NULL before the command line is handled and after dispose
 };
+
+G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 
 namespace {
 
@@ -17,10 +20,6 @@ constexpr char kWindowTitle[] = "vandrelle";
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 constexpr char kViewBackground[] = "#000000";
-
-gpointer my_application_parent_class = nullptr;
-
-GApplicationClass* parentApplicationClass() { return G_APPLICATION_CLASS(my_application_parent_class); }
 
 void first_frame_cb(MyApplication*, VandrelleView* view) {
   gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
@@ -84,38 +83,20 @@ gboolean my_application_local_command_line(GApplication* application, gchar*** a
   return TRUE;
 }
 
-void my_application_startup(GApplication* application) { parentApplicationClass()->startup(application); }
-
-void my_application_shutdown(GApplication* application) { parentApplicationClass()->shutdown(application); }
-
 void my_application_dispose(GObject* object) {
   g_clear_pointer(&MY_APPLICATION(object)->entrypoint_arguments, g_strfreev);
   G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
 }
 
-void my_application_class_intern_init(gpointer klass, gpointer) {
-  my_application_parent_class = g_type_class_peek_parent(klass);
+}  // namespace
+
+static void my_application_class_init(MyApplicationClass* klass) {
   G_APPLICATION_CLASS(klass)->activate = my_application_activate;
   G_APPLICATION_CLASS(klass)->local_command_line = my_application_local_command_line;
-  G_APPLICATION_CLASS(klass)->startup = my_application_startup;
-  G_APPLICATION_CLASS(klass)->shutdown = my_application_shutdown;
   G_OBJECT_CLASS(klass)->dispose = my_application_dispose;
 }
 
-void my_application_init(GTypeInstance*, gpointer) {}
-
-}  // namespace
-
-GType my_application_get_type(void) {
-  static gsize type = 0;
-  if (g_once_init_enter(&type)) {
-    const GType registered = g_type_register_static_simple(
-        GTK_TYPE_APPLICATION, g_intern_static_string("MyApplication"), sizeof(MyApplicationClass),
-        my_application_class_intern_init, sizeof(MyApplication), my_application_init, static_cast<GTypeFlags>(0));
-    g_once_init_leave(&type, registered);
-  }
-  return type;
-}
+static void my_application_init(MyApplication*) {}
 
 MyApplication* my_application_new(void) {
   g_set_prgname(VANDRELLE_APPLICATION_ID);

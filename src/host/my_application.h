@@ -9,14 +9,8 @@
 //
 // Threads: main loop only.
 
-struct MyApplication;
-struct MyApplicationClass {
-  GtkApplicationClass parent_class;
-};
-
-GType my_application_get_type(void);
 #define MY_TYPE_APPLICATION (my_application_get_type())
-#define MY_APPLICATION(object) (G_TYPE_CHECK_INSTANCE_CAST((object), MY_TYPE_APPLICATION, MyApplication))
+G_DECLARE_FINAL_TYPE(MyApplication, my_application, MY, APPLICATION, GtkApplication)
 
 // A new application (the caller owns the reference); sets the GLib program
 // name to the application identifier first.

@@ -117,7 +117,9 @@ TEST_F(HostProgram, WindowGetsAHeaderBarUnderGnomeShell) {
 
 TEST_F(HostProgram, WindowStaysUnmappedUntilFirstFrameThenMapsAt1280By720) {
   const auto gate = folder_.path() / "attach";
-  HostProcess& host = start({}, {{"VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string()}});
+  const auto waiting = folder_.path() / "waiting";
+  HostProcess& host = start(
+      {}, {{"VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string()}, {"VANDRELLE_STAND_IN_WAITING", waiting.string()}});
   ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(record(0)); })) << readFile(stderrFile(0));
   // The host's X requests may still be unflushed when the application starts.
   std::vector<unsigned long> windows;
@@ -125,7 +127,9 @@ TEST_F(HostProgram, WindowStaysUnmappedUntilFirstFrameThenMapsAt1280By720) {
     windows = hostWindows(host.pid());
     return windows.size() == 1;
   })) << "the window exists, hidden, while the application starts";
-  pumpFor(milliseconds(200));
+  // The host's main loop has run since it built the window (and so sent its
+  // X requests): the application polled its gate there.
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(waiting); })) << readFile(stderrFile(0));
   EXPECT_FALSE(windowState(windows.front()).viewable) << "mapped before the first frame";
 
   std::ofstream(gate).put('\n');

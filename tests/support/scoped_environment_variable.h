@@ -7,7 +7,8 @@ namespace vandrelle::testkit {
 
 // Sets an environment variable (or removes it, given nullopt) for the
 // lifetime of the object, then restores the value it had before, or its
-// absence. A change of TZ takes effect at once (tzset).
+// absence. A change of TZ takes effect at once (tzset). A name the
+// environment cannot hold (empty, or with "=") throws std::invalid_argument.
 //
 // Threads: the test's main thread, while no other thread reads the
 // environment (setenv is not thread-safe).
@@ -19,7 +20,8 @@ class ScopedEnvironmentVariable {
   ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
  private:
-  void apply(const std::optional<std::string>& value) const;
+  // Sets or removes the variable; false when the environment refuses the name.
+  bool apply(const std::optional<std::string>& value) const;
 
   std::string name_;
   std::optional<std::string> previous_;

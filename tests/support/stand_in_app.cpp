@@ -2,7 +2,9 @@
 // beside a test program or a copy of the host. It records what it was given
 // and attaches a label; environment variables (test-only) shape the run:
 //   VANDRELLE_STAND_IN_RECORD       file that receives the arguments, each followed by '\0'
-//   VANDRELLE_STAND_IN_ATTACH_WHEN  attach the label only once this file exists
+//   VANDRELLE_STAND_IN_ATTACH_WHEN  attach the label only once this file exists ...
+//   VANDRELLE_STAND_IN_WAITING      ... and create this file the first time the host's main loop
+//                                   ran a poll that found it missing
 //   VANDRELLE_STAND_IN_OPEN_URL     ask the URL launcher to open this link ...
 //   VANDRELLE_STAND_IN_REPLY        ... and write its reply here ("<status> <value>")
 #include <string>
@@ -39,7 +41,12 @@ void attachRoot(GtkContainer* root) {
 }
 
 gboolean attachWhenAllowed(gpointer data) {
-  if (!g_file_test(g_getenv("VANDRELLE_STAND_IN_ATTACH_WHEN"), G_FILE_TEST_EXISTS)) return G_SOURCE_CONTINUE;
+  static bool toldWaiting = false;
+  if (!g_file_test(g_getenv("VANDRELLE_STAND_IN_ATTACH_WHEN"), G_FILE_TEST_EXISTS)) {
+    if (!toldWaiting) writeFile("VANDRELLE_STAND_IN_WAITING", "");
+    toldWaiting = true;
+    return G_SOURCE_CONTINUE;
+  }
   attachRoot(GTK_CONTAINER(data));
   g_object_unref(data);
   return G_SOURCE_REMOVE;

@@ -12,8 +12,8 @@ class RowDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A value of the wrong kind (text in a real column, a string in a JSON flag,
-// a JSON null in a non-null field, none written to a non-null column).
+// A value of the wrong kind (a string in a JSON flag, a JSON null in a
+// non-null field, none written to a non-null column).
 class RowTypeError : public RowDataError {
  public:
   using RowDataError::RowDataError;
@@ -25,7 +25,8 @@ class RowNullValueError : public RowDataError {
   using RowDataError::RowDataError;
 };
 
-// A text in an integer column that is not an integer.
+// A stored value that its column's kind cannot take (text in a number column
+// that is not one number, a real beyond 64-bit integers in an integer column).
 class RowFormatError : public RowDataError {
  public:
   using RowDataError::RowDataError;

@@ -56,7 +56,9 @@ struct FieldAccess {
     }
   }
 
-  void read(Row& target, const SqlValue& value, const std::string& label) const {
+  // A value given as an rvalue gives its text up to the row.
+  template <class StoredValue>
+  void read(Row& target, StoredValue&& value, const std::string& label) const {
     if (isNull(value)) {
       if constexpr (Shape::kNullable) {
         target.*row = std::nullopt;
@@ -65,7 +67,7 @@ struct FieldAccess {
         throw RowNullValueError("Null value for the non-null column " + label);
       }
     }
-    target.*row = Traits::fromSql(value, label);
+    target.*row = Traits::fromSql(std::forward<StoredValue>(value), label);
   }
 
   std::optional<SqlValue> written(const Row& source) const {

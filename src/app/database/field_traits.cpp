@@ -1,12 +1,11 @@
 #include "app/database/field_traits.h"
 
-#include <charconv>
-#include <cmath>
 #include <functional>
 #include <limits>
 
 #include "app/database/data_errors.h"
 #include "app/database/real_text.h"
+#include "platform/sql/sql_row.h"
 
 namespace vandrelle {
 namespace {
@@ -17,32 +16,23 @@ using Json = nlohmann::ordered_json;
   throw RowTypeError("Expected " + std::string(expected) + " for " + std::string(label));
 }
 
-std::int64_t parseInteger(const std::string& text, std::string_view label) {
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  std::int64_t value = 0;
-  const auto end = digits.data() + digits.size();
-  const auto result = std::from_chars(digits.data(), end, value);
-  if (digits.empty() || result.ec != std::errc() || result.ptr != end)
-    throw RowFormatError("Invalid integer \"" + text + "\" for " + std::string(label));
-  return value;
-}
-
-std::int64_t truncateReal(double value, std::string_view label) {
-  // Beyond these bounds (and for NaN) the conversion has no integer result.
-  constexpr double kLimit = 9223372036854775808.0;  // 2^63
-  const double whole = std::trunc(value);
-  if (!(whole >= -kLimit && whole < kLimit))
-    throw RowFormatError("Real " + realText(value) + " does not fit the integer column " + std::string(label));
-  return static_cast<std::int64_t>(whole);
+// The stored-value rule of sql_row.h, with its refusals as the store's
+// format errors.
+template <class Read>
+auto readStored(Read read) {
+  try {
+    return read();
+  } catch (const StoredValueError& error) {
+    throw RowFormatError(error.what());
+  }
 }
 
 }  // namespace
 
-std::string FieldTraits<std::string>::fromSql(const SqlValue& value, std::string_view) {
-  if (auto text = std::get_if<std::string>(&value)) return *text;
-  if (auto integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
-  return realText(std::get<double>(value));
+std::string FieldTraits<std::string>::fromSql(const SqlValue& value, std::string_view) { return readText(value); }
+
+std::string FieldTraits<std::string>::fromSql(SqlValue&& value, std::string_view) {
+  return readText(std::move(value));
 }
 
 std::string FieldTraits<std::string>::fromJson(const Json& value, std::string_view label) {
@@ -53,9 +43,7 @@ std::string FieldTraits<std::string>::fromJson(const Json& value, std::string_vi
 std::size_t FieldTraits<std::string>::hash(const std::string& value) { return std::hash<std::string>()(value); }
 
 double FieldTraits<double>::fromSql(const SqlValue& value, std::string_view label) {
-  if (auto real = std::get_if<double>(&value)) return *real;
-  if (auto integer = std::get_if<std::int64_t>(&value)) return static_cast<double>(*integer);
-  failType(label, "a number");
+  return readStored([&] { return readReal(value, label); });
 }
 
 double FieldTraits<double>::fromJson(const Json& value, std::string_view label) {
@@ -73,9 +61,7 @@ std::size_t FieldTraits<double>::hash(double value) {
 }
 
 std::int64_t FieldTraits<std::int64_t>::fromSql(const SqlValue& value, std::string_view label) {
-  if (auto integer = std::get_if<std::int64_t>(&value)) return *integer;
-  if (auto real = std::get_if<double>(&value)) return truncateReal(*real, label);
-  return parseInteger(std::get<std::string>(value), label);
+  return readStored([&] { return readInteger(value, label); });
 }
 
 std::int64_t FieldTraits<std::int64_t>::fromJson(const Json& value, std::string_view label) {
@@ -91,10 +77,8 @@ std::int64_t FieldTraits<std::int64_t>::fromJson(const Json& value, std::string_
 
 std::size_t FieldTraits<std::int64_t>::hash(std::int64_t value) { return std::hash<std::int64_t>()(value); }
 
-bool FieldTraits<bool>::fromSql(const SqlValue& value, std::string_view) {
-  if (auto integer = std::get_if<std::int64_t>(&value)) return *integer != 0;
-  if (auto real = std::get_if<double>(&value)) return *real != 0;
-  return true;  // a text is never equal to 0
+bool FieldTraits<bool>::fromSql(const SqlValue& value, std::string_view label) {
+  return readStored([&] { return readFlag(value, label); });
 }
 
 bool FieldTraits<bool>::fromJson(const Json& value, std::string_view label) {

@@ -17,10 +17,11 @@ namespace vandrelle {
 // compares and hashes. Only non-none values reach these functions; the
 // caller handles none. `label` names the column in error messages.
 //
-// Reading a result row converts as SQLite may hand values over (a number in a
-// text column becomes its decimal text, an integer column read from a real is
-// truncated); reading JSON accepts only the value's own kind, except that a
-// real field takes an integer number.
+// Reading a result row follows the one stored-value rule of sql_row.h (a
+// number in a text column becomes its shortest text, numeric text in a number
+// column its number, a real in an integer column is truncated); a value that
+// the rule refuses throws RowFormatError. Reading JSON accepts only the
+// value's own kind, except that a real field takes an integer number.
 template <class T>
 struct FieldTraits;
 
@@ -28,6 +29,7 @@ template <>
 struct FieldTraits<std::string> {
   static constexpr FieldKind kKind = FieldKind::Text;
   static std::string fromSql(const SqlValue& value, std::string_view label);
+  static std::string fromSql(SqlValue&& value, std::string_view label);  // moves the text out
   static SqlValue toSql(const std::string& value) { return value; }
   static nlohmann::ordered_json toJson(const std::string& value) { return value; }
   static std::string fromJson(const nlohmann::ordered_json& value, std::string_view label);

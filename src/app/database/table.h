@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <optional>
@@ -28,7 +29,7 @@ namespace vandrelle {
 // `where` and `clauses` are SQL written by the caller, never data: every value
 // goes in `params`.
 //
-// Threads: immutable; any thread.
+// Threads: any thread (see TableDefinition).
 template <class Row, class Companion = NoCompanion>
 class Table : public TableDefinition {
  public:
@@ -41,8 +42,10 @@ class Table : public TableDefinition {
         std::vector<FieldDeclaration<Row, Companion>> fields, std::vector<std::string> primaryKey = {"id"});
 
   // One result row. Reads the column "name", or "prefix.name" when a table
-  // prefix is given; a missing key counts as NULL.
+  // prefix is given; a missing key counts as NULL. The second form moves the
+  // row's texts into the result instead of copying them.
   Row map(const SqlRow& data, std::optional<std::string_view> tablePrefix = std::nullopt) const;
+  Row map(SqlRow&& data, std::optional<std::string_view> tablePrefix = std::nullopt) const;
   std::vector<Row> mapAll(const std::vector<SqlRow>& rows) const;
 
   // Row operations, in column order.
@@ -97,12 +100,31 @@ class Table : public TableDefinition {
   using Access = typename FieldDeclaration<Row, Companion>::Access;
 
   static std::vector<Column> columnsOfDeclarations(const std::vector<FieldDeclaration<Row, Companion>>& fields);
-  // What the companion carries; with `rejectNone`, NULL for a non-null
-  // column throws RowTypeError.
-  ColumnValues companionValues(const Companion& companion, bool rejectNone) const
+  // Where each field's value sits in result rows shaped like `data`: its
+  // index, or kAbsent. Found once per result when a whole result is mapped.
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  using Positions = std::array<std::size_t, 64>;
+  Positions positionsIn(const SqlRow& data, std::optional<std::string_view> tablePrefix) const;
+  // SqlRow: values copied; SqlRow&: values moved out.
+  template <class Data>
+  Row mapAt(Data& data, const Positions& positions) const;
+
+  // The values one write binds, in column order, with the columns they fill.
+  struct Bound {
+    ColumnMask columns = 0;
+    ColumnMask nulls = 0;
+    std::vector<SqlValue> values;
+  };
+  Bound boundRow(const Row& row) const;
+  Bound boundCompanion(const Companion& companion) const
     requires kHasCompanion;
-  std::string selectSql(std::string_view clauses) const;
-  int write(SqlSession& session, std::string_view verb, const ColumnValues& values) const;
+  int insertRow(SqlSession& session, Statement kind, const Row& row) const;
+  int insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
+    requires kHasCompanion;
+  // The SET values of an update, after its integrity check.
+  Bound boundUpdate(const Companion& companion) const
+    requires kHasCompanion;
+  ColumnValues columnValues(Bound bound) const;
 
   std::string rowTypeName_;
   std::string companionTypeName_;

@@ -31,10 +31,12 @@ std::vector<Column> Table<Row, Companion>::columnsOfDeclarations(
 }
 
 template <class Row, class Companion>
-Row Table<Row, Companion>::map(const SqlRow& data, std::optional<std::string_view> tablePrefix) const {
-  Row row;
-  const SqlValue none = nullptr;
+typename Table<Row, Companion>::Positions Table<Row, Companion>::positionsIn(
+    const SqlRow& data, std::optional<std::string_view> tablePrefix) const {
+  Positions positions;
+  positions.fill(kAbsent);
   std::string prefixed;
+  const auto& names = data.columnNames();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::string* key = &columns()[i].name();
     if (tablePrefix) {
@@ -42,11 +44,49 @@ Row Table<Row, Companion>::map(const SqlRow& data, std::optional<std::string_vie
       key = &prefixed;
     }
     // "SELECT *" returns the columns in table order: try that place first.
-    const bool inPlace = i < data.size() && data.columnNames()[i] == *key;
-    const SqlValue& value = inPlace ? data.at(i) : data.has(*key) ? data.at(*key) : none;
-    std::visit([&](const auto& access) { access.read(row, value, labels_[i]); }, fields_[i]);
+    if (i < names.size() && names[i] == *key) {
+      positions[i] = i;
+      continue;
+    }
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (names[j] == *key) {
+        positions[i] = j;
+        break;
+      }
+    }
+  }
+  return positions;
+}
+
+template <class Row, class Companion>
+template <class Data>
+Row Table<Row, Companion>::mapAt(Data& data, const Positions& positions) const {
+  Row row;
+  const SqlValue none = nullptr;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    std::visit(
+        [&](const auto& access) {
+          if (positions[i] == kAbsent) {
+            access.read(row, none, labels_[i]);
+          } else if constexpr (std::is_const_v<Data>) {
+            access.read(row, data.at(positions[i]), labels_[i]);
+          } else {
+            access.read(row, std::move(data.valueAt(positions[i])), labels_[i]);
+          }
+        },
+        fields_[i]);
   }
   return row;
+}
+
+template <class Row, class Companion>
+Row Table<Row, Companion>::map(const SqlRow& data, std::optional<std::string_view> tablePrefix) const {
+  return mapAt(data, positionsIn(data, tablePrefix));
+}
+
+template <class Row, class Companion>
+Row Table<Row, Companion>::map(SqlRow&& data, std::optional<std::string_view> tablePrefix) const {
+  return mapAt(data, positionsIn(data, tablePrefix));
 }
 
 template <class Row, class Companion>
@@ -58,14 +98,47 @@ std::vector<Row> Table<Row, Companion>::mapAll(const std::vector<SqlRow>& rows) 
 }
 
 template <class Row, class Companion>
-ColumnValues Table<Row, Companion>::columnsOf(const Row& row) const {
-  ColumnValues values;
-  values.reserve(fields_.size());
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundRow(const Row& row) const {
+  Bound bound;
+  bound.values.reserve(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     auto value = std::visit([&](const auto& access) { return access.written(row); }, fields_[i]);
-    if (value) values.push_back({columns()[i].name(), std::move(*value)});
+    if (!value) continue;
+    bound.columns |= bit(i);
+    bound.values.push_back(std::move(*value));
   }
+  return bound;
+}
+
+template <class Row, class Companion>
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundCompanion(const Companion& companion) const
+  requires kHasCompanion
+{
+  Bound bound;
+  bound.values.reserve(fields_.size());
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    auto value = std::visit([&](const auto& access) { return access.carried(companion); }, fields_[i]);
+    if (!value) continue;
+    bound.columns |= bit(i);
+    if (isNull(*value)) bound.nulls |= bit(i);
+    bound.values.push_back(std::move(*value));
+  }
+  return bound;
+}
+
+template <class Row, class Companion>
+ColumnValues Table<Row, Companion>::columnValues(Bound bound) const {
+  ColumnValues values;
+  values.reserve(bound.values.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (bound.columns & bit(i)) values.push_back({columns()[i].name(), std::move(bound.values[next++])});
   return values;
+}
+
+template <class Row, class Companion>
+ColumnValues Table<Row, Companion>::columnsOf(const Row& row) const {
+  return columnValues(boundRow(row));
 }
 
 template <class Row, class Companion>
@@ -116,32 +189,21 @@ std::string Table<Row, Companion>::text(const Row& row) const {
 }
 
 template <class Row, class Companion>
-ColumnValues Table<Row, Companion>::companionValues(const Companion& companion, bool rejectNone) const
-  requires kHasCompanion
-{
-  ColumnValues values;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    auto value = std::visit([&](const auto& access) { return access.carried(companion); }, fields_[i]);
-    if (!value) continue;
-    if (rejectNone && isNull(*value) && !columns()[i].nullable())
-      throw RowTypeError("None written to the non-null column " + labels_[i]);
-    values.push_back({columns()[i].name(), std::move(*value)});
-  }
-  return values;
-}
-
-template <class Row, class Companion>
 ColumnValues Table<Row, Companion>::carried(const Companion& companion) const
   requires kHasCompanion
 {
-  return companionValues(companion, false);
+  return columnValues(boundCompanion(companion));
 }
 
 template <class Row, class Companion>
 ColumnValues Table<Row, Companion>::columnsOf(const Companion& companion) const
   requires kHasCompanion
 {
-  return companionValues(companion, true);
+  Bound bound = boundCompanion(companion);
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if ((bound.nulls & bit(i)) && !columns()[i].nullable())
+      throw RowTypeError("None written to the non-null column " + labels_[i]);
+  return columnValues(std::move(bound));
 }
 
 template <class Row, class Companion>
@@ -178,51 +240,52 @@ std::string Table<Row, Companion>::text(const Companion& companion) const
 }
 
 template <class Row, class Companion>
-int Table<Row, Companion>::write(SqlSession& session, std::string_view verb, const ColumnValues& values) const {
-  std::string sql = std::string(verb) + " \"" + name() + "\" (";
-  std::string placeholders;
-  std::vector<SqlValue> params;
-  params.reserve(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) {
-      sql += ", ";
-      placeholders += ", ";
-    }
-    sql += "\"" + values[i].column + "\"";
-    placeholders += "?";
-    params.push_back(values[i].value);
-  }
-  return session.execute(sql + ") VALUES (" + placeholders + ")", params);
+int Table<Row, Companion>::insertRow(SqlSession& session, Statement kind, const Row& row) const {
+  const Bound bound = boundRow(row);
+  checkIntegrity(bound.columns, bound.nulls, true, [&] { return text(row); });
+  return session.execute(statement(kind, bound.columns), bound.values);
+}
+
+template <class Row, class Companion>
+int Table<Row, Companion>::insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
+  requires kHasCompanion
+{
+  const Bound bound = boundCompanion(companion);
+  checkIntegrity(bound.columns, bound.nulls, true, [&] { return text(companion); });
+  return session.execute(statement(kind, bound.columns), bound.values);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insert(SqlSession& session, const Row& row) const {
-  const ColumnValues values = columnsOf(row);
-  checkIntegrity(values, true, text(row));
-  return write(session, "INSERT INTO", values);
+  return insertRow(session, Statement::Insert, row);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insertOrReplace(SqlSession& session, const Row& row) const {
-  const ColumnValues values = columnsOf(row);
-  checkIntegrity(values, true, text(row));
-  return write(session, "INSERT OR REPLACE INTO", values);
+  return insertRow(session, Statement::InsertOrReplace, row);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insert(SqlSession& session, const Companion& companion) const
   requires kHasCompanion
 {
-  checkIntegrity(carried(companion), true, text(companion));
-  return write(session, "INSERT INTO", columnsOf(companion));
+  return insertCompanion(session, Statement::Insert, companion);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insertOrReplace(SqlSession& session, const Companion& companion) const
   requires kHasCompanion
 {
-  checkIntegrity(carried(companion), true, text(companion));
-  return write(session, "INSERT OR REPLACE INTO", columnsOf(companion));
+  return insertCompanion(session, Statement::InsertOrReplace, companion);
+}
+
+template <class Row, class Companion>
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundUpdate(const Companion& companion) const
+  requires kHasCompanion
+{
+  Bound bound = boundCompanion(companion);
+  checkIntegrity(bound.columns, bound.nulls, false, [&] { return text(companion); });
+  return bound;
 }
 
 template <class Row, class Companion>
@@ -230,19 +293,10 @@ int Table<Row, Companion>::update(SqlSession& session, const Companion& companio
                                   const std::vector<SqlValue>& params) const
   requires kHasCompanion
 {
-  checkIntegrity(carried(companion), false, text(companion));
-  const ColumnValues values = columnsOf(companion);
-  if (values.empty()) return 0;
-  std::string sql = "UPDATE \"" + name() + "\" SET ";
-  std::vector<SqlValue> bound;
-  bound.reserve(values.size() + params.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) sql += ", ";
-    sql += "\"" + values[i].column + "\" = ?";
-    bound.push_back(values[i].value);
-  }
-  bound.insert(bound.end(), params.begin(), params.end());
-  return session.execute(sql + " WHERE " + std::string(where), bound);
+  Bound bound = boundUpdate(companion);
+  if (!bound.columns) return 0;
+  bound.values.insert(bound.values.end(), params.begin(), params.end());
+  return session.execute(statement(Statement::Update, bound.columns) + " WHERE " + std::string(where), bound.values);
 }
 
 namespace detail {
@@ -257,55 +311,51 @@ int Table<Row, Companion>::updateById(SqlSession& session, const std::string& id
   requires kHasCompanion
 {
   detail::requireIdKey(*this);
-  return update(session, companion, "\"id\" = ?", {id});
+  Bound bound = boundUpdate(companion);
+  if (!bound.columns) return 0;
+  bound.values.push_back(id);
+  return session.execute(statement(Statement::UpdateById, bound.columns), bound.values);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::deleteWhere(SqlSession& session, std::string_view where,
                                        const std::vector<SqlValue>& params) const {
-  return session.execute("DELETE FROM \"" + name() + "\" WHERE " + std::string(where), params);
+  return session.execute(statement(Statement::DeleteAll) + " WHERE " + std::string(where), params);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::deleteById(SqlSession& session, const std::string& id) const {
   detail::requireIdKey(*this);
-  return deleteWhere(session, "\"id\" = ?", {id});
+  return session.execute(statement(Statement::DeleteById), {id});
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::deleteAll(SqlSession& session) const {
-  const int changed = session.execute("DELETE FROM \"" + name() + "\"");
+  const int changed = session.execute(statement(Statement::DeleteAll));
   session.markChanged(name());
   return changed;
-}
-
-template <class Row, class Companion>
-std::string Table<Row, Companion>::selectSql(std::string_view clauses) const {
-  // Appended piece by piece: GCC 12 warns falsely on "literal" + std::string.
-  std::string sql = "SELECT * FROM \"";
-  sql += name();
-  sql += '"';
-  if (!clauses.empty()) {
-    sql += ' ';
-    sql += clauses;
-  }
-  return sql;
 }
 
 template <class Row, class Companion>
 std::vector<Row> Table<Row, Companion>::select(SqlSession& session, std::string_view clauses,
                                                const std::vector<SqlValue>& params) const {
   std::vector<Row> rows;
-  session.forEach(selectSql(clauses), params, [&](const SqlRow& row) { rows.push_back(map(row)); });
+  std::optional<Positions> positions;
+  const std::string& all = statement(Statement::SelectAll);
+  session.forEach(clauses.empty() ? all : all + " " + std::string(clauses), params, [&](SqlRow& row) {
+    if (!positions) positions = positionsIn(row, std::nullopt);
+    rows.push_back(mapAt(row, *positions));
+  });
   return rows;
 }
 
 template <class Row, class Companion>
 std::optional<Row> Table<Row, Companion>::selectOne(SqlSession& session, std::string_view clauses,
                                                     const std::vector<SqlValue>& params) const {
-  auto row = session.queryOne(selectSql(clauses), params);
+  const std::string& all = statement(Statement::SelectAll);
+  auto row = session.queryOne(clauses.empty() ? all : all + " " + std::string(clauses), params);
   if (!row) return std::nullopt;
-  return map(*row);
+  return map(std::move(*row));
 }
 
 }  // namespace vandrelle

@@ -117,9 +117,9 @@ class SqlQueryStream : public StreamSource<T>,
 
   // Main loop.
   void deliver(const std::shared_ptr<const T>& value) {
-    {
+    if (!members_.empty()) {
       std::lock_guard lock(mutex_);
-      latest_ = value;
+      latest_ = value;  // kept for listeners that join; nobody listening, nobody joins it
     }
     for (auto& m : std::vector(members_)) {
       m->received = true;

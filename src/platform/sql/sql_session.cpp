@@ -167,7 +167,7 @@ std::optional<SqlRow> SqlSession::queryOne(std::string_view sql, const std::vect
 }
 
 void SqlSession::forEach(std::string_view sql, const std::vector<SqlValue>& params,
-                         const std::function<void(const SqlRow&)>& onRow) {
+                         const std::function<void(SqlRow&)>& onRow) {
   StatementUse use(*this, sql);
   bind(use.get(), sql, params);
   step(use.get(), [&](SqlRow&& row) { onRow(row); });
@@ -179,7 +179,11 @@ void SqlSession::markChanged(std::string_view table) { connection_.markChanged(s
 
 SqlSession::TransactionScope::TransactionScope(SqlSession& session)
     : session_(session), outermost_(session.depth_ == 0) {
-  if (outermost_) session_.execute("BEGIN");
+  // IMMEDIATE takes the write lock at once, waiting out the busy time-out: a
+  // scope that reads and then writes could otherwise meet another
+  // connection's writer half-way and fail without waiting (SQLite gives
+  // up at once rather than risk a deadlock).
+  if (outermost_) session_.execute("BEGIN IMMEDIATE");
   ++session_.depth_;
 }
 

@@ -41,9 +41,9 @@ class SqlSession {
   std::vector<SqlRow> query(std::string_view sql, const std::vector<SqlValue>& params = {});
   // The first row, or nullopt when there is none.
   std::optional<SqlRow> queryOne(std::string_view sql, const std::vector<SqlValue>& params = {});
-  // Streams rows to `onRow` without collecting them (for large results).
-  void forEach(std::string_view sql, const std::vector<SqlValue>& params,
-               const std::function<void(const SqlRow&)>& onRow);
+  // Streams rows to `onRow` without collecting them (for large results). The
+  // row is the callback's to take apart (move its texts out).
+  void forEach(std::string_view sql, const std::vector<SqlValue>& params, const std::function<void(SqlRow&)>& onRow);
   std::int64_t lastInsertRowId() const;
 
   // Marks a table as changed by this job, for changes the update hook misses
@@ -54,7 +54,9 @@ class SqlSession {
   // the outermost scope commits when `body` returns and rolls back every
   // statement of the scope, nested ones included, when anything throws. The
   // scope is one transaction, not savepoints: an exception caught inside the
-  // outer body undoes nothing by itself.
+  // outer body undoes nothing by itself. The outermost scope takes the
+  // database's write lock when it begins (BEGIN IMMEDIATE), waiting for
+  // another connection's writer within the busy time-out.
   template <class F>
   auto transaction(F&& body) -> decltype(body()) {
     TransactionScope scope(*this);

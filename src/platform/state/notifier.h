@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "platform/state/provider_container.h"
+#include "platform/state/provider_ref.h"
+#include "platform/state/single_provider.h"
 
 namespace vandrelle {
 

@@ -6,6 +6,9 @@
 #include "platform/async/stream.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
+#include "platform/state/provider_ref.h"
+#include "platform/state/sourced_provider.h"
+#include "platform/state/sourced_provider_family.h"
 
 namespace vandrelle {
 

@@ -60,7 +60,7 @@ const MappingCase kMappingCases[] = {
     {"flag 0", [] { return std::to_string(budgets.map(budgetRowWith("is_envelope_budget", std::int64_t{0})).isEnvelopeBudget); }, "0"},
     {"flag 2", [] { return std::to_string(budgets.map(budgetRowWith("is_envelope_budget", std::int64_t{2})).isEnvelopeBudget); }, "1"},
     {"integer in a real column", [] { return std::to_string(budgets.map(budgetRowWith("rollover_amount", std::int64_t{3})).rolloverAmount); }, "3.000000"},
-    {"text in a real column", [] { return std::to_string(budgets.map(budgetRowWith("monthly_limit", std::string("400"))).monthlyLimit); }, "type error"},
+    {"text in a real column", [] { return std::to_string(budgets.map(budgetRowWith("monthly_limit", std::string("400"))).monthlyLimit); }, "400.000000"},
     {"number in a text column", [] { return budgets.map(budgetRowWith("category", 2.5)).category; }, "2.5"},
     {"NULL in a non-null column", [] { return budgets.map(budgetRowWith("currency", nullptr)).currency; }, "null-value error"},
     {"missing non-null column", [] { return budgets.map(resultRow({{"id", std::string("b1")}})).id; }, "null-value error"},
@@ -95,6 +95,57 @@ const MappingCase kMappingCases[] = {
 
 TEST(TableMap, ConvertsResultValuesByFieldKind) {
   for (const auto& c : kMappingCases) EXPECT_EQ(c.expected, outcome(c.read)) << c.label;
+}
+
+// A goal result row whose colour (an integer column) holds `value`.
+SqlRow goalRowWithColor(SqlValue value) {
+  return resultRow({{"id", std::string("g1")}, {"name", std::string("Trip")}, {"target_amount", 1.0},
+                    {"current_amount", 0.0}, {"currency", std::string("EUR")}, {"color_value", std::move(value)},
+                    {"icon_code_point", std::int64_t{1}}});
+}
+
+std::string orError(const std::function<std::string()>& read) {
+  try {
+    return read();
+  } catch (const std::runtime_error&) {
+    return "error";
+  }
+}
+
+// What SqlRow and the mappers read from one stored value, by column kind.
+struct ReadOutcomes {
+  std::string integer, real, text;
+  bool operator==(const ReadOutcomes&) const = default;
+};
+
+ReadOutcomes sqlRowReads(const SqlValue& stored) {
+  const SqlRow row = resultRow({{"v", stored}});
+  return {orError([&] { return std::to_string(row.integer("v")); }),
+          orError([&] { return shortestRealText(row.real("v")); }), orError([&] { return row.text("v"); })};
+}
+
+ReadOutcomes mapperReads(const SqlValue& stored) {
+  return {orError([&] { return std::to_string(goals.map(goalRowWithColor(stored)).colorValue); }),
+          orError([&] { return shortestRealText(budgets.map(budgetRowWith("monthly_limit", stored)).monthlyLimit); }),
+          orError([&] { return budgets.map(budgetRowWith("category", stored)).category; })};
+}
+
+const SqlValue kStoredValues[] = {
+    std::int64_t{3},           std::int64_t{-9007199254740993}, 2.5,   1250.0, -7.9,   0.1,   1e300,
+    std::string("400"),        std::string("12.5"),             std::string("1e3"), std::string("-0.01"),
+    std::string("+42"),        std::string(" 7"),               std::string("abc"), std::string(""),
+    std::string("9223372036854775808"),
+};
+
+TEST(TableMap, ReadsStoredValuesAsSqlRowDoes) {
+  for (const auto& stored : kStoredValues) {
+    const ReadOutcomes expected = sqlRowReads(stored);
+    const ReadOutcomes mapped = mapperReads(stored);
+    const std::string label = resultRow({{"v", stored}}).text("v");
+    EXPECT_EQ(expected.integer, mapped.integer) << "integer column, stored " << label;
+    EXPECT_EQ(expected.real, mapped.real) << "real column, stored " << label;
+    EXPECT_EQ(expected.text, mapped.text) << "text column, stored " << label;
+  }
 }
 
 TEST(TableWrite, RowLeavesNoneToTheDefaultWhileCompanionWritesNull) {

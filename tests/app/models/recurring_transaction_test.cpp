@@ -6,12 +6,10 @@
 #include <string>
 
 #include "platform/clock/iso_date_time.h"
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
-
-using testkit::ScopedTimeZone;
 
 RecurringTransaction series(const std::string& frequency) {
   return RecurringTransaction({.id = "r1",
@@ -56,7 +54,7 @@ constexpr OccurrenceCase kOccurrenceCases[] = {
 };
 
 TEST(RecurringTransaction, CalculateNextOccurrence) {
-  ScopedTimeZone berlin("Europe/Berlin");
+  testkit::ScopedEnvironmentVariable berlin("TZ", "Europe/Berlin");
   for (const auto& c : kOccurrenceCases) {
     const auto from = parseIsoDateTime(c.from);
     ASSERT_TRUE(from) << c.from;
@@ -77,7 +75,7 @@ constexpr OccurrenceCase kDaylightSavingCases[] = {
 constexpr const char* kEarlierConversions[] = {"2024-07-01T12:00:00.000", "2024-01-01T12:00:00.000"};
 
 TEST(RecurringTransaction, WeeklyStepAcrossAClockChangeIsTheSameWhateverTheProcessConvertedBefore) {
-  ScopedTimeZone berlin("Europe/Berlin");
+  testkit::ScopedEnvironmentVariable berlin("TZ", "Europe/Berlin");
   for (const auto& c : kDaylightSavingCases) {
     for (const char* earlier : kEarlierConversions) {
       Clock::toInstant(*parseIsoDateTime(earlier));

@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/sql/sql_connection.h"
+#include "platform/sql/sql_error.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"
 
@@ -131,6 +134,92 @@ TEST(SqlConnectionOpening, StreamWatchedBeforeAFailedOpeningRunsOnceTheFileOpens
   pumpWait(connection.run([](SqlSession& s) { s.execute("INSERT INTO t VALUES (1)"); }));
   ASSERT_TRUE(pumpUntil([&] { return !values.empty(); }));
   EXPECT_EQ(std::vector<std::int64_t>{1}, values);
+}
+
+// A second, plain SQLite connection that holds the file locked against every
+// other connection until released.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
+    execute("CREATE TABLE IF NOT EXISTS t(x)");
+    execute("BEGIN EXCLUSIVE");
+  }
+  ~LockHolder() { sqlite3_close(db_); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  void release() { execute("COMMIT"); }
+
+ private:
+  void execute(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string(sql) + ": " + sqlite3_errmsg(db_));
+  }
+  sqlite3* db_ = nullptr;
+};
+
+// A connection to `file` whose preparation creates the table when missing.
+SqlConnection::Options sharedFileOptions(const std::filesystem::path& file, std::atomic<int>& prepares) {
+  return {[file] { return file; },
+          [&prepares](SqlSession& session) {
+            ++prepares;
+            session.execute("CREATE TABLE IF NOT EXISTS t(x)");
+          }};
+}
+
+void insertOne(SqlSession& session) { session.execute("INSERT INTO t VALUES (1)"); }
+
+TEST(SqlConnectionOpening, EveryConnectionWaitsFiveSecondsForALock) {
+  TempDirectory temp;
+  std::atomic<int> prepares{0};
+  SqlConnection connection(sharedFileOptions(temp.path() / "shared.db", prepares));
+  auto timeout = pumpWait(connection.run([](SqlSession& s) { return s.queryOne("PRAGMA busy_timeout")->integer("timeout"); }));
+  EXPECT_EQ(5000, timeout);
+}
+
+TEST(SqlConnectionOpening, LockHeldAtStartDelaysTheFirstJobInsteadOfFailingIt) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  LockHolder holder(file);
+  std::atomic<int> prepares{0};
+  std::atomic<bool> opening{false};
+  auto options = sharedFileOptions(file, prepares);
+  options.locateFile = [&, file] {
+    opening = true;
+    return file;
+  };
+  SqlConnection connection(options);
+  auto first = connection.run(insertOne);
+  waitFor(opening);
+  std::this_thread::sleep_for(200ms);  // the opening meets the lock whenever it gets there
+  holder.release();
+
+  EXPECT_EQ(std::nullopt, errorOf(first));
+  EXPECT_EQ(1, pumpWait(connection.run([](SqlSession& s) { return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n"); })));
+}
+
+TEST(SqlConnectionOpening, LockConflictWhileOpeningIsTriedAgainByTheNextJob) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  LockHolder holder(file);
+  std::atomic<int> prepares{0};
+  auto options = sharedFileOptions(file, prepares);
+  options.busyTimeout = 20ms;
+  SqlConnection connection(options);
+
+  int firstCode = SQLITE_OK;
+  try {
+    pumpWait(connection.run(insertOne));
+  } catch (const SqlError& error) {
+    firstCode = error.code() & 0xff;
+  }
+  EXPECT_EQ(SQLITE_BUSY, firstCode);
+
+  holder.release();
+  EXPECT_EQ(std::nullopt, errorOf(connection.run(insertOne)));
+  EXPECT_EQ(2, prepares);
+  EXPECT_EQ(2, connection.openCount());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -21,9 +23,11 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
+using testkit::DiskSyncs;
 using testkit::pumpUntil;
 using testkit::pumpWait;
 using testkit::SqlTestConnection;
+using testkit::TempDirectory;
 
 constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL)";
 
@@ -37,7 +41,7 @@ void insertNameInScope(SqlSession& session, const std::string& name) {
 }
 
 TEST(SqlConnectionJobs, ThousandJobsRunAndReportInTheOrderIssued) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kSchema, DiskSyncs::off);
   std::vector<int> reported;
   for (int i = 0; i < 1000; ++i) {
     connection->run([i](SqlSession& session) { insertName(session, std::to_string(i)); })
@@ -183,6 +187,78 @@ TEST(SqlConnectionJobs, LargeQueryLeavesTheMainLoopRunning) {
   EXPECT_TRUE(tickedDuringQuery);
   ASSERT_EQ(static_cast<std::size_t>(kRows), rows.size());
   EXPECT_EQ("name 99999", rows.back().text("name"));
+}
+
+SqlConnection::Options fileOptions(const std::filesystem::path& file) {
+  return {[file] { return file; },
+          [](SqlSession& session) {
+            session.execute("PRAGMA synchronous = OFF");
+            session.execute("CREATE TABLE IF NOT EXISTS t(id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
+          }};
+}
+
+TEST(SqlConnectionJobs, TwoConnectionsOnOneFileBothWriteThroughSQLiteLocking) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  SqlConnection first(fileOptions(file));
+  SqlConnection second(fileOptions(file));
+  constexpr int kWritesEach = 200;
+  std::vector<Task<void>> writes;
+  // Each write reads before it writes, inside its scope, as store writes do.
+  auto readThenWrite = [](std::string name) {
+    return [name](SqlSession& session) {
+      session.transaction([&] {
+        session.queryOne("SELECT COUNT(*) AS n FROM t");
+        insertName(session, name);
+      });
+    };
+  };
+  for (int i = 0; i < kWritesEach; ++i) {
+    writes.push_back(first.run(readThenWrite("first " + std::to_string(i))));
+    writes.push_back(second.run(readThenWrite("second " + std::to_string(i))));
+  }
+  int failures = 0;
+  std::string firstFailure;
+  for (auto& write : writes) {
+    try {
+      pumpWait(write);
+    } catch (const std::exception& error) {
+      if (failures++ == 0) firstFailure = error.what();
+    }
+  }
+  EXPECT_EQ(0, failures) << firstFailure;
+  EXPECT_EQ(2 * kWritesEach, pumpWait(second.run([](SqlSession& s) {
+              return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
+            })));
+}
+
+TEST(SqlConnectionClosing, CloseRunsEveryIssuedJobThenRefusesNewOnes) {
+  TempDirectory temp;
+  const auto file = temp.path() / "closing.db";
+  auto connection = std::make_unique<SqlConnection>(fileOptions(file));
+  std::vector<Task<void>> issued;
+  for (int i = 0; i < 100; ++i)
+    issued.push_back(connection->run([i](SqlSession& session) { insertName(session, std::to_string(i)); }));
+  connection->close();
+  for (auto& task : issued) {
+    ASSERT_TRUE(task.isReady());
+    EXPECT_NO_THROW(task.wait());
+  }
+  auto late = connection->run([](SqlSession& session) { insertName(session, "late"); });
+  ASSERT_TRUE(late.isReady());
+  try {
+    late.wait();
+    ADD_FAILURE() << "a job after close ran";
+  } catch (const SqlError& error) {
+    EXPECT_EQ("The database connection is closed", std::string(error.what()));
+  }
+  connection->close();  // again: nothing to do
+  connection.reset();
+
+  SqlConnection reopened(fileOptions(file));
+  EXPECT_EQ(100, pumpWait(reopened.run([](SqlSession& s) {
+              return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
+            })));
 }
 
 }  // namespace

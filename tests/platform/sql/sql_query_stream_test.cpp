@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sql/sql_connection.h"
@@ -15,6 +21,7 @@ namespace vandrelle {
 namespace {
 
 using namespace std::chrono_literals;
+using testkit::pumpFor;
 using testkit::pumpUntil;
 using testkit::pumpWait;
 using testkit::SqlTestConnection;
@@ -29,6 +36,55 @@ std::int64_t countRows(SqlSession& session, const char* table) {
 }
 
 void insertIntoT(SqlSession& session) { session.execute("INSERT INTO t(name) VALUES ('x')"); }
+
+// Waits, off the main loop, until `condition` holds (a generous safety net).
+void spinUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+}
+
+// Events from the worker and the main loop, in the order they happened.
+class EventLog {
+ public:
+  void add(std::string event) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  std::vector<std::string> events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> events_;
+};
+
+// A result list that counts how many of its kind are alive, copies included
+// (a moved-from list no longer counts).
+struct CountedList {
+  static inline std::atomic<int> alive{0};
+  std::int64_t rows = 0;
+  bool counted = true;
+
+  explicit CountedList(std::int64_t n) : rows(n) { ++alive; }
+  CountedList(const CountedList& other) : rows(other.rows) { ++alive; }
+  CountedList(CountedList&& other) noexcept : rows(other.rows), counted(std::exchange(other.counted, false)) {}
+  CountedList& operator=(const CountedList& other) {
+    rows = other.rows;
+    if (!counted) ++alive;
+    counted = true;
+    return *this;
+  }
+  CountedList& operator=(CountedList&&) = delete;
+  ~CountedList() {
+    if (counted) --alive;
+  }
+};
 
 // Watches the row count of t, and of u as a sentinel: u's stream runs after
 // any run of t's that a job caused, so once u has emitted for a later job,
@@ -204,6 +260,110 @@ TEST(SqlQueryStream, ListenerDroppedDuringADeliveryIsNotCalledAnyMore) {
   ASSERT_TRUE(pumpUntil([&] { return tables.uValues_.size() == 1; }));
   tables.runAndSettle([](SqlSession& s) { insertIntoT(s); });
   EXPECT_TRUE(dropped.empty());
+}
+
+TEST(SqlQueryStream, IssuedWriteWaitsForAtMostTheStreamRunUnderWay) {
+  SqlTestConnection connection(kSchema);
+  EventLog log;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> heldRuns{0};
+  std::atomic<bool> holding{false};
+  auto held = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {
+    if (++heldRuns == 2) {
+      log.add("held run under way");
+      holding = true;
+      released.wait();
+    }
+    return countRows(s, "t");
+  });
+  auto other = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {
+    const auto n = countRows(s, "t");
+    log.add("other stream ran with " + std::to_string(n));
+    return n;
+  });
+  std::vector<std::int64_t> heldValues;
+  std::vector<std::int64_t> otherValues;
+  auto heldListening = held.listen([&](const std::int64_t& n) { heldValues.push_back(n); });
+  auto otherListening = other.listen([&](const std::int64_t& n) { otherValues.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return heldValues.size() == 1 && otherValues.size() == 1; }));
+  log.clear();
+
+  // Both streams now wait to re-run; the first one's run holds the worker.
+  connection->run([](SqlSession& s) { insertIntoT(s); });
+  spinUntil([&] { return holding.load(); });
+  auto write = connection->run([&](SqlSession& s) {
+    insertIntoT(s);
+    log.add("issued write");
+  });
+  release.set_value();
+  pumpWait(write);
+  ASSERT_TRUE(pumpUntil([&] { return otherValues.back() == 4 && heldValues.back() == 4; }));
+
+  EXPECT_EQ((std::vector<std::string>{"held run under way", "issued write", "other stream ran with 4"}), log.events());
+}
+
+TEST(SqlQueryStream, RunIsNotStartedAgainWhileTheListenerHasNotTakenTheLastResult) {
+  WatchedTables tables;
+  tables.listen();
+  // Without pumping the main loop, so the listener takes no result meanwhile.
+  tables.connection_->run([](SqlSession& s) { insertIntoT(s); }).wait();
+  spinUntil([&] { return tables.runs_ == 2; });
+  for (int i = 0; i < 4; ++i) tables.connection_->run([](SqlSession& s) { insertIntoT(s); }).wait();
+  tables.connection_->run([](SqlSession&) {}).wait();
+  EXPECT_EQ(2, tables.runs_) << "no run while the last result waits for the listener";
+
+  ASSERT_TRUE(pumpUntil([&] { return tables.tValues_.back() == 7; }));
+  EXPECT_EQ((std::vector<std::int64_t>{2, 3, 7}), tables.tValues_);
+  EXPECT_EQ(3, tables.runs_);
+}
+
+TEST(SqlQueryStream, KeepsAtMostOneResultBesidesTheListenersOwn) {
+  SqlTestConnection connection(kSchema);
+  std::atomic<int> runs{0};
+  std::atomic<int> mostAliveInARun{0};
+  auto stream = connection->watch<CountedList>({"t"}, [&](SqlSession& s) {
+    CountedList result(countRows(s, "t"));
+    mostAliveInARun = std::max(mostAliveInARun.load(), CountedList::alive.load());
+    ++runs;
+    return result;
+  });
+  std::optional<CountedList> kept;
+  auto listening = stream.listen([&](const CountedList& list) { kept = list; });
+  ASSERT_TRUE(pumpUntil([&] { return kept && kept->rows == 2; }));
+
+  for (int i = 0; i < 3; ++i) {
+    connection->run([](SqlSession& s) { insertIntoT(s); }).wait();
+    ASSERT_TRUE(pumpUntil([&] { return kept->rows == 3 + i; }));
+    EXPECT_GE(2, CountedList::alive) << "the listener's list and the stream's latest";
+  }
+  EXPECT_GE(2, mostAliveInARun) << "the listener's list and the one being read";
+}
+
+TEST(SqlQueryStream, StreamOutlivingItsConnectionStaysSilent) {
+  auto connection = std::make_unique<SqlTestConnection>(kSchema);
+  auto stream = (*connection)->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "t"); });
+  std::vector<std::int64_t> values;
+  auto listening = stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !values.empty(); }));
+
+  connection.reset();
+  listening.reset();
+  auto again = stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  pumpFor(20ms);
+  EXPECT_EQ(std::vector<std::int64_t>{2}, values);
+}
+
+TEST(SqlQueryStream, ResultFinishedAfterTheMainLoopIsGoneIsDropped) {
+  WatchedTables tables;
+  tables.listen();
+  MainLoop::uninstall();
+  tables.connection_->run([](SqlSession& s) { insertIntoT(s); }).wait();
+  spinUntil([&] { return tables.runs_ == 2; });
+  tables.connection_->run([](SqlSession&) {}).wait();
+  MainLoop::install();
+  pumpFor(20ms);
+  EXPECT_EQ(std::vector<std::int64_t>{2}, tables.tValues_);
 }
 
 TEST(SqlQueryStream, QueryErrorReachesTheListener) {

@@ -96,6 +96,62 @@ TEST(SqlRow, NumbersReadAsTextUseTheShortestExactForm) {
   EXPECT_EQ("-3", rowOf(SqlValue(std::int64_t{-3})).text("v"));
 }
 
+struct TextCase {
+  SqlValue stored;
+  const char* expected;
+};
+
+const TextCase kTextCases[] = {
+    {SqlValue(0.1 + 0.2), "0.30000000000000004"},
+    {SqlValue(1e21), "1e+21"},
+    {SqlValue(1e-7), "1e-07"},
+    {SqlValue(-0.0), "-0"},
+    {SqlValue(-1250.5), "-1250.5"},
+    {SqlValue(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+    {SqlValue(std::string("  kept as it is ")), "  kept as it is "},
+};
+
+TEST(SqlRow, TextReadsOfNumbersReadBackAsTheSameNumber) {
+  for (const auto& c : kTextCases) {
+    const auto row = rowOf(c.stored);
+    EXPECT_EQ(c.expected, row.text("v"));
+    if (std::holds_alternative<double>(c.stored)) {
+      EXPECT_EQ(std::get<double>(c.stored), rowOf(SqlValue(row.text("v"))).real("v")) << c.expected;
+    }
+  }
+}
+
+struct FlagCase {
+  SqlValue stored;
+  std::optional<bool> expected;  // nullopt: the read throws
+};
+
+const FlagCase kFlagCases[] = {
+    {SqlValue(std::int64_t{0}), false}, {SqlValue(std::int64_t{2}), true}, {SqlValue(0.0), false},
+    {SqlValue(0.5), true},              {SqlValue(std::string("0")), false}, {SqlValue(std::string("1")), true},
+    {SqlValue(std::string("yes")), std::nullopt},
+};
+
+TEST(StoredValueReading, FlagIsANumberThatIsNotZero) {
+  for (const auto& c : kFlagCases) {
+    const std::string label = rowOf(c.stored).text("v");
+    if (c.expected) {
+      EXPECT_EQ(*c.expected, readFlag(c.stored, "v")) << label;
+    } else {
+      EXPECT_THROW(readFlag(c.stored, "v"), StoredValueError) << label;
+    }
+  }
+}
+
+TEST(StoredValueReading, RefusalNamesTheColumnTheValueAndTheKind) {
+  try {
+    readReal(SqlValue(std::string("12.5kg")), "transactions.amount");
+    FAIL() << "no error";
+  } catch (const StoredValueError& error) {
+    EXPECT_STREQ("Column transactions.amount holds \"12.5kg\", not a finite number", error.what());
+  }
+}
+
 TEST(SqlRow, UnknownColumnIsNamedInTheError) {
   try {
     rowOf(SqlValue(nullptr)).at("amount");

@@ -8,13 +8,21 @@
 
 namespace vandrelle::testkit {
 
+// Whether a test connection waits for the disk at each commit. A test that
+// issues thousands of jobs turns the syncs off: what it checks is the order
+// and outcome of the jobs, not that they survive a power cut.
+enum class DiskSyncs { on, off };
+
 // A connection to a fresh database file in a temporary folder, created with
 // `schema` by its opening step.
 class SqlTestConnection {
  public:
-  explicit SqlTestConnection(std::string schema)
+  explicit SqlTestConnection(std::string schema, DiskSyncs syncs = DiskSyncs::on)
       : connection_({[this] { return folder_.path() / "test.db"; },
-                     [schema = std::move(schema)](SqlSession& session) { session.executeScript(schema); }}) {}
+                     [schema = std::move(schema), syncs](SqlSession& session) {
+                       if (syncs == DiskSyncs::off) session.execute("PRAGMA synchronous = OFF");
+                       session.executeScript(schema);
+                     }}) {}
 
   SqlConnection& operator*() { return connection_; }
   SqlConnection* operator->() { return &connection_; }

@@ -13,9 +13,24 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
   return row->text("currency");
 }
 
-// The account's sum; rows whose rate is missing are recorded in `missing`.
-double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
-                      const RateBook& rates, std::set<CurrencyPair>& missing) {
+// The account's rows summed in one pass over the index on account_id, income
+// positive: those in the account's own currency, and how many are in another
+// currency or are stored with a non-number amount or direction. No sorting:
+// most accounts hold one currency.
+constexpr const char* kOwnCurrencySum =
+    "SELECT TOTAL(CASE WHEN currency = ?2 THEN (CASE WHEN is_income THEN amount ELSE -amount END) END) AS own, "
+    "TOTAL(currency != ?2) AS foreign_rows, "
+    "TOTAL(typeof(amount) NOT IN ('real', 'integer') OR typeof(is_income) != 'integer') AS odd "
+    "FROM transactions WHERE account_id = ?1";
+// One sum per other currency of the account, income positive.
+constexpr const char* kForeignSums =
+    "SELECT currency, TOTAL(CASE WHEN is_income THEN amount ELSE -amount END) AS total "
+    "FROM transactions WHERE account_id = ?1 AND currency != ?2 GROUP BY currency";
+
+// The account's sum row by row, each amount read by the store's reading rule;
+// rows whose rate is missing are recorded in `missing`.
+double sumRowByRow(SqlSession& session, const std::string& accountId, const std::string& currency,
+                   const RateBook& rates, std::set<CurrencyPair>& missing) {
   double sum = 0;
   session.forEach("SELECT amount, currency, is_income FROM transactions WHERE account_id = ?",
                   {accountId}, [&](const SqlRow& row) {
@@ -27,6 +42,27 @@ double transactionSum(SqlSession& session, const std::string& accountId, const s
                     }
                     sum += row.integer("is_income") != 0 ? *value : -*value;
                   });
+  return sum;
+}
+
+// The account's sum: one sum per currency, added up by SQLite, each
+// converted. Only the last bits may differ from converting row by row. Rows
+// stored with text in a number column are left to the row reading rule
+// instead, so that SQLite's own conversions never decide a balance.
+double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
+                      const RateBook& rates, std::set<CurrencyPair>& missing) {
+  const auto totals = session.queryOne(kOwnCurrencySum, {accountId, currency});
+  if (totals->real("odd") > 0) return sumRowByRow(session, accountId, currency, rates, missing);
+  double sum = totals->real("own");
+  if (totals->real("foreign_rows") == 0) return sum;
+  session.forEach(kForeignSums, {accountId, currency}, [&](const SqlRow& row) {
+    const std::string rowCurrency = row.text("currency");
+    if (const auto value = rates.tryConvert(rowCurrency, currency, row.real("total"))) {
+      sum += *value;
+    } else {
+      missing.insert({rowCurrency, currency});
+    }
+  });
   return sum;
 }
 

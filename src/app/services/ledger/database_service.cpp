@@ -217,8 +217,8 @@ Task<void> DatabaseService::insertTransaction(const Transaction& transaction) {
   });
 }
 
-Task<void> DatabaseService::insertTransactions(const std::vector<Transaction>& transactions) {
-  return jobs().runRated([transactions](SqlSession& session, const RateBook& rates) {
+Task<void> DatabaseService::insertTransactions(std::vector<Transaction> transactions) {
+  return jobs().runRated([transactions = std::move(transactions)](SqlSession& session, const RateBook& rates) {
     writeTransactions(session, transactions, rates);
   });
 }

@@ -72,7 +72,8 @@ class DatabaseService {
   static Stream<std::vector<Transaction>> watchTransactions(const TransactionQuery& query = {});
 
   static Task<void> insertTransaction(const Transaction& transaction);
-  static Task<void> insertTransactions(const std::vector<Transaction>& transactions);
+  // Taken by value: an import hands its rows over instead of copying them.
+  static Task<void> insertTransactions(std::vector<Transaction> transactions);
   static Task<void> updateTransaction(const Transaction& transaction);
   // `accountId` is the account the caller shows the transaction in; the
   // stored row's own account is recomputed as well when it differs.

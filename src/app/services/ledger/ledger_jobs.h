@@ -53,12 +53,7 @@ class LedgerJobs {
     using R = std::invoke_result_t<F&, SqlSession&>;
     typename Task<R>::Promise promise;
     issue(Job{[promise, job = std::move(job)](SqlSession& session, const RateBook&) mutable {
-                if constexpr (std::is_void_v<R>) {
-                  job(session);
-                  promise.setValue();
-                } else {
-                  promise.setValue(job(session));
-                }
+                promise.settleWith([&] { return job(session); });
               },
               [promise](std::exception_ptr error) { promise.setException(error); }});
     return promise.task();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/clock/iso_date_time.h"
+#include "app/services/ledger/storable_values.h"
 
 namespace vandrelle {
 namespace {
@@ -58,6 +59,7 @@ Account mapAccount(DriftAccount row) {
 }
 
 AccountsCompanion createAccountCompanion(const Account& account) {
+  if (account.lastSynced()) requireStorableDate(*account.lastSynced(), "Account.lastSynced");
   return AccountsCompanion{
       .id = account.id(),
       .name = account.name(),
@@ -94,6 +96,8 @@ Transaction mapTransaction(DriftTransaction row) {
 }
 
 TransactionsCompanion createTransactionCompanion(const Transaction& transaction) {
+  requireStorableDate(transaction.date(), "Transaction.date");
+  requireStorableMetadata(transaction.metadata(), "Transaction.metadata");
   return TransactionsCompanion{
       .id = transaction.id(),
       .accountId = transaction.accountId(),
@@ -130,6 +134,7 @@ RecurringTransaction mapRecurringTransaction(DriftRecurringTransaction row) {
 }
 
 RecurringTransactionsCompanion createRecurringCompanion(const RecurringTransaction& series) {
+  requireStorableDate(series.nextDate(), "RecurringTransaction.nextDate");
   return RecurringTransactionsCompanion{
       .id = series.id(),
       .accountId = series.accountId(),

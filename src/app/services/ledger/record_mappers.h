@@ -16,7 +16,8 @@ namespace vandrelle {
 // that is not a JSON object, throws std::runtime_error, failing the whole read.
 // Rows are taken by value so that their texts move into the record.
 // Every companion carries every column, so an update through it rewrites the
-// whole row.
+// whole row. Making one refuses values that no read could parse back
+// (storable_values.h), so a write fails before its first statement.
 
 Account mapAccount(DriftAccount row);
 AccountsCompanion createAccountCompanion(const Account& account);

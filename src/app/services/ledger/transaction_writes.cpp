@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "app/database/transactions_table.h"
 #include "app/services/ledger/balance_rule.h"
@@ -40,6 +43,21 @@ std::optional<StoredLinks> storedLinks(SqlSession& session, const std::string& i
   return StoredLinks{row->text("account_id"), row->optionalText("linked_holding_id")};
 }
 
+// The stored links of every row of a write that replaces one, by id: one
+// query for the whole write, the ids bound as one JSON list.
+std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
+                                                           const std::vector<Transaction>& transactions) {
+  nlohmann::json ids = nlohmann::json::array();
+  for (const auto& transaction : transactions) ids.push_back(transaction.id());
+  std::unordered_map<std::string, StoredLinks> links;
+  session.forEach(
+      "SELECT id, account_id, linked_holding_id FROM transactions WHERE id IN (SELECT value FROM json_each(?))",
+      {ids.dump()}, [&](const SqlRow& row) {
+        links.emplace(row.text("id"), StoredLinks{row.text("account_id"), row.optionalText("linked_holding_id")});
+      });
+  return links;
+}
+
 bool accountExists(SqlSession& session, const std::string& id) {
   return session.queryOne("SELECT 1 FROM accounts WHERE id = ?", {id}).has_value();
 }
@@ -61,14 +79,17 @@ void rebuildTimelines(SqlSession& session, const OrderedIds& holdings, const Rat
 }  // namespace
 
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates) {
-  const auto& table = TransactionsTable::instance();
+  // Read before any row is written: a later row with the id of an earlier
+  // one would find that row's links, whose account and holding the write
+  // recomputes anyway.
+  const auto stored = storedLinksOf(session, transactions);
   OrderedIds accounts, formerAccounts, holdings;
   for (const auto& transaction : transactions) {
-    if (auto stored = storedLinks(session, transaction.id())) {
-      if (stored->accountId != transaction.accountId()) formerAccounts.add(stored->accountId);
-      holdings.add(stored->linkedHoldingId);
+    if (const auto found = stored.find(transaction.id()); found != stored.end()) {
+      if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
+      holdings.add(found->second.linkedHoldingId);
     }
-    table.insertOrReplace(session, createTransactionCompanion(transaction));
+    TransactionsTable::instance().insertOrReplace(session, createTransactionCompanion(transaction));
     accounts.add(transaction.accountId());
     holdings.add(transaction.linkedHoldingId());
   }

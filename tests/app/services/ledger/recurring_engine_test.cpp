@@ -2,7 +2,7 @@
 
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/ledger/recurring_engine.h"
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(RecurringEngineTest, AnEditedOccurrenceIsKeptAsEdited) {
 }
 
 TEST_F(RecurringEngineTest, ASecondRunAfterAnAutumnClockChangeAddsNothing) {
-  ScopedTimeZone berlin("Europe/Berlin");
+  testkit::ScopedEnvironmentVariable berlin("TZ", "Europe/Berlin");
   Clock::setNowForTesting(localDateTime(2024, 11, 20, 12, 0));
   // 02:30 on 27 October 2024 occurs twice in Berlin.
   await(DatabaseService::insertRecurringTransaction(series("W", "weekly", localDateTime(2024, 10, 27, 2, 30))));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include "tests/app/services/ledger/ledger_fixture.h"
 #include "app/services/app_storage.h"
+#include "app/services/market/exchange_rate_service.h"
 #include "app/services/preference_keys.h"
 
 namespace vandrelle::testkit {
@@ -218,6 +223,76 @@ TEST_F(TransactionWritesTest, AWriteWhoseRatesAreFreshMakesNoRequestAndNoPrefere
   await(DatabaseService::insertTransaction(transaction("more", "gbp", 1, false, "GBP")));
   EXPECT_TRUE(rates_.requests().empty()) << rates_.requests().size() << " rate requests";
   EXPECT_EQ(storedAt, AppStorage::getString(preference_keys::kExchangeRatesTimestamp));
+}
+
+TEST_F(TransactionWritesTest, BalanceFromSumsPerCurrencyEqualsTheRowByRowSum) {
+  await(DatabaseService::insertAccount(account("mixed", "EUR")));
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> amountOf(0.01, 5000);
+  const char* currencies[] = {"EUR", "USD", "GBP"};
+  std::vector<Transaction> rows;
+  for (int i = 0; i < 500; ++i)
+    rows.push_back(transaction("t" + std::to_string(i), "mixed", amountOf(random), random() % 3 == 0,
+                               currencies[random() % 3]));
+  await(DatabaseService::insertTransactions(rows));
+
+  // The rule as written: every row converted on its own, then summed.
+  double rowByRow = 0;
+  for (const auto& row : await(DatabaseService::getTransactions())) {
+    const double value = ExchangeRateService::convertBlocking(row.currency(), "EUR", row.amount());
+    rowByRow += row.isIncome() ? value : -value;
+  }
+  EXPECT_NEAR(rowByRow, balanceOf("mixed"), std::abs(rowByRow) * 1e-9);
+}
+
+struct RefusedWriteCase {
+  const char* label;
+  std::function<Task<void>()> write;
+  const char* error;
+};
+
+TEST_F(TransactionWritesTest, ValuesThatNoReadCouldParseAreRefusedAndNothingIsStored) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertTransaction(transaction("kept", "a", 5, true)));
+  auto withDate = [](int year) { return transaction("bad", "a", 1, true, "EUR", localDate(year, 6, 1)); };
+  auto withMetadata = [](nlohmann::ordered_json metadata) {
+    return Transaction({.id = "bad", .accountId = "a", .amount = 1, .date = localDate(2024, 6, 1),
+                        .currency = "EUR", .metadata = std::move(metadata)});
+  };
+  const RefusedWriteCase cases[] = {
+      {"year 10000", [&] { return DatabaseService::insertTransaction(withDate(10000)); },
+       "Transaction.date: the year 10000 is outside 1 to 9999"},
+      {"year 0", [&] { return DatabaseService::insertTransaction(withDate(0)); },
+       "Transaction.date: the year 0 is outside 1 to 9999"},
+      {"a list as metadata", [&] { return DatabaseService::insertTransaction(withMetadata({1, 2})); },
+       "Transaction.metadata: a JSON array where a JSON object or null belongs"},
+      {"a text as metadata", [&] { return DatabaseService::insertTransaction(withMetadata("note")); },
+       "Transaction.metadata: a JSON string where a JSON object or null belongs"},
+      {"one bad row of a batch",
+       [&] { return DatabaseService::insertTransactions({transaction("good", "a", 1, true), withDate(10000)}); },
+       "Transaction.date: the year 10000 is outside 1 to 9999"},
+      {"an update", [&] { return DatabaseService::updateTransaction(withDate(10000).copyWith({})); },
+       "Transaction.date: the year 10000 is outside 1 to 9999"},
+      {"an account synced in year 10000",
+       [&] {
+         return DatabaseService::insertAccount(Account({.id = "late", .name = "Late", .type = "checking",
+                                                        .lastSynced = localDate(10000, 1, 1)}));
+       },
+       "Account.lastSynced: the year 10000 is outside 1 to 9999"},
+      {"a series due in year 0",
+       [&] {
+         return DatabaseService::insertRecurringTransaction(
+             RecurringTransaction({.id = "S", .accountId = "a", .currency = "EUR", .nextDate = localDate(0, 1, 1)}));
+       },
+       "RecurringTransaction.nextDate: the year 0 is outside 1 to 9999"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.error, errorOf(c.write())) << c.label;
+
+  // Nothing was stored, and every read still works.
+  EXPECT_EQ(std::vector<std::string>{"kept"}, idsOf(await(DatabaseService::getTransactions())));
+  EXPECT_EQ(1u, await(DatabaseService::getAccounts()).size());
+  EXPECT_TRUE(await(DatabaseService::getRecurringTransactions()).empty());
+  EXPECT_DOUBLE_EQ(5, balanceOf("a"));
 }
 
 }  // namespace
