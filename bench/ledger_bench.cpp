@@ -10,11 +10,12 @@
 //   against the same floor;
 // - insertTransaction while a stream of every transaction is listened,
 //   against the same write with no stream;
-// - insertTransactions of the whole store into an empty one, against a raw
-//   bulk insert with one SUM per account;
+// - insertTransactions of the whole store into an empty one (its rates
+//   fresh), against a raw bulk insert with one SUM per account;
 // - the first emission of watchTransactions with every row, against reading
 //   the same rows into structs with the C API;
-// - peak resident memory (VmHWM) with the full list listened and ten writes.
+// - peak resident memory (VmHWM) of a fresh process that listens to the full
+//   list and makes ten writes.
 // A timed program; not run by ctest. `--million` adds a store of 1,000,000.
 //
 //   build/bench/ledger_bench [--million]
@@ -41,6 +42,7 @@
 #include "platform/files/application_support.h"
 #include "app/database/app_database.h"
 #include "app/services/ledger/database_service.h"
+#include "app/services/ledger/rate_memo.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
@@ -262,8 +264,30 @@ long peakResidentKilobytes() {
   return -1;
 }
 
-// Linux starts the peak anew when asked.
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// In a process of its own on the store of XDG_DATA_HOME: listen to the full
+// list and make ten writes while it is listened; prints the peak in kB.
+int peakRun() {
+  std::mt19937 random(7);
+  std::size_t seen = 0;
+  auto subscription =
+      DatabaseService::watchTransactions().listen([&](const std::vector<Transaction>& value) { seen = value.size(); });
+  pumpUntil([&] { return seen > 0; });
+  for (int i = 0; i < kStreamWrites; ++i)
+    awaitPumping(DatabaseService::insertTransaction(randomTransaction(random, "peak-" + std::to_string(i), kLargest)));
+  std::printf("%ld\n", peakResidentKilobytes());
+  return 0;
+}
+
+// The peak of a fresh process, so that nothing this one did before counts.
+long peakOfAFreshProcess() {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+  FILE* child = popen((self + " --peak").c_str(), "r");
+  if (!child) return -1;
+  long kilobytes = -1;
+  if (std::fscanf(child, "%ld", &kilobytes) != 1) kilobytes = -1;
+  pclose(child);
+  return kilobytes;
+}
 
 void report(const char* label, double figure, double floor, const char* floorLabel, double bar) {
   const double ratio = figure / floor;
@@ -284,13 +308,14 @@ void runStore(int size) {
     bulkFloor = bareBulkInsert(bare, rows);
   }
   Store store;
+  // Rates fresh, as for any import after the first: the write runs once.
+  RateMemo::fetch({{"USD", "EUR"}, {"GBP", "EUR"}});
   // Handed over, as an import does; not part of the memory measured below.
   const double bulk = timed([&] { DatabaseService::insertTransactions(std::move(rows)).wait(); });
   report("insertTransactions (whole store)", bulk, bulkFloor, "raw bulk insert", 1.5);
 
   // Single writes, each beside its floor, alternated so that both see the same machine.
   std::vector<double> largest, mixed, floors;
-  DatabaseService::insertTransaction(randomTransaction(random, "warm-mixed", kMixed)).wait();  // fetches the rates
   for (int i = 0; i < kWrites; ++i) {
     const auto id = std::to_string(i);
     floors.push_back(bareSingleInsert(store, randomTransaction(random, "floor-" + id, kLargest)));
@@ -318,7 +343,6 @@ void runStore(int size) {
     const auto t = randomTransaction(random, "quiet-" + std::to_string(i), kLargest);
     quiet.push_back(timed([&] { awaitPumping(DatabaseService::insertTransaction(t)); }));
   }
-  resetPeakResident();
   {
     std::size_t seen = 0;
     auto subscription =
@@ -330,9 +354,10 @@ void runStore(int size) {
     }
   }
   report("insertTransaction, full list listened", median(listened), median(quiet), "no stream", 2.0);
-  const long peak = peakResidentKilobytes();
-  std::printf("  %-44s %9.1f MB   (bar under 150 MB at 100,000)%s\n", "peak RSS, list listened and ten writes",
-              peak / 1024.0, size == 100'000 && peak / 1024.0 >= 150 ? "  OVER" : "");
+
+  const double peak = peakOfAFreshProcess() / 1024.0;
+  std::printf("  %-44s %9.1f MB   (bar under 150 MB at 100,000)%s\n", "peak RSS, list listened and ten writes", peak,
+              size == 100'000 && peak >= 150 ? "  OVER" : "");
   DatabaseService::resetDatabaseForTesting();
 }
 
@@ -346,6 +371,8 @@ int main(int argc, char** argv) {
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
   Glib::init();
   MainLoop::install();
+
+  if (argc > 1 && std::strcmp(argv[1], "--peak") == 0) return peakRun();
 
   std::vector<int> sizes = {1'000, 10'000, 100'000};
   if (million) sizes.push_back(1'000'000);

@@ -1,20 +1,25 @@
 // Times the store's table helpers on 100,000 transaction rows: inserting them
 // in one transaction through TransactionsTable::insertOrReplace, and reading
-// them all back through TransactionsTable::select. Each round gets a fresh
-// store in a temporary application-support folder; the best of a few rounds
-// counts, so that a stray pause on a shared machine does not decide it.
+// them all back through TransactionsTable::select, beside the floor of the
+// read: the same rows read into the same structs with the bare SQLite C API,
+// by column index. Each round gets a fresh store in a temporary
+// application-support folder; the best of a few rounds counts, so that a
+// stray pause on a shared machine does not decide it.
 
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/database/app_database.h"
+#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -42,12 +47,44 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 struct Times {
   double insert;
   double select;
+  double bareSelect;
 };
 
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::optional<std::string> optionalColumnText(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+  return columnText(statement, column);
+}
+
+// The floor: every row into a DriftTransaction by column index, nothing else.
+std::size_t bareSelect(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("Cannot open the store");
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT * FROM transactions", -1, &statement, nullptr);
+  std::vector<DriftTransaction> rows;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    rows.push_back({.id = columnText(statement, 0), .accountId = columnText(statement, 1),
+                    .amount = sqlite3_column_double(statement, 2), .date = columnText(statement, 3),
+                    .description = columnText(statement, 4), .category = columnText(statement, 5),
+                    .isIncome = sqlite3_column_int64(statement, 6) != 0, .currency = columnText(statement, 7),
+                    .originalDescription = optionalColumnText(statement, 8),
+                    .isReconciled = sqlite3_column_int64(statement, 9) != 0,
+                    .receiptPath = optionalColumnText(statement, 10), .tags = columnText(statement, 11),
+                    .metadata = optionalColumnText(statement, 12),
+                    .linkedHoldingId = optionalColumnText(statement, 13)});
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows.size();
+}
+
 Times oneRound(const std::vector<DriftTransaction>& rows) {
-  char folder[] = "/tmp/vandrelle-table-bench-XXXXXX";
-  if (!::mkdtemp(folder)) throw std::runtime_error("Cannot create a temporary folder");
-  ::setenv("XDG_DATA_HOME", folder, 1);
+  testkit::TempDataHome home;
   Times times{};
   {
     AppDatabase database(openConnection());
@@ -68,7 +105,10 @@ Times oneRound(const std::vector<DriftTransaction>& rows) {
     times.select = secondsSince(selectStart);
     if (count != rows.size()) throw std::runtime_error("Read back a different number of rows");
   }
-  std::filesystem::remove_all(folder);
+  const auto bareStart = Clock::now();
+  if (bareSelect(home.supportDirectory() / kDatabaseFileName) != rows.size())
+    throw std::runtime_error("The bare read found a different number of rows");
+  times.bareSelect = secondsSince(bareStart);
   return times;
 }
 
@@ -76,12 +116,15 @@ Times oneRound(const std::vector<DriftTransaction>& rows) {
 
 int main() {
   const auto rows = makeRows();
-  Times best{1e9, 1e9};
+  setApplicationId("table_bench");
+  Times best{1e9, 1e9, 1e9};
   for (int round = 0; round < kRounds; ++round) {
     const Times times = oneRound(rows);
     best.insert = std::min(best.insert, times.insert);
     best.select = std::min(best.select, times.select);
+    best.bareSelect = std::min(best.bareSelect, times.bareSelect);
   }
   std::printf("insertOrReplace of %d rows in one transaction: %.3f s\n", kRows, best.insert);
-  std::printf("select of %d rows: %.3f s\n", kRows, best.select);
+  std::printf("select of %d rows: %.3f s; the same rows through the bare C API: %.3f s (%.2fx)\n", kRows,
+              best.select, best.bareSelect, best.select / best.bareSelect);
 }

@@ -1,14 +1,8 @@
 #include "app/database/column.h"
 
+#include "platform/text/ascii.h"
+
 namespace vandrelle {
-namespace {
-
-// ASCII rules, not the locale's: under a Turkish locale the C library does not
-// upper-case "i", which would rename every "_i..." field.
-constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 Column::Column(std::string name, FieldKind kind, bool nullable, std::optional<std::string> defaultLiteral,
                std::string constraint)

@@ -71,12 +71,15 @@ void writeCurrentVersion(SqlSession& session) {
 }  // namespace
 
 void prepareSchema(SqlSession& session) {
-  const int stored = storedVersion(session);
-  if (stored == kSchemaVersion) return;
+  if (storedVersion(session) == kSchemaVersion) return;
   // One transaction: a failure or a crash anywhere leaves the file as it was,
   // at its old version, and a new store costs one disk sync instead of
   // seventeen.
   session.transaction([&] {
+    // Read again inside the transaction: another process may have brought the
+    // file up to date since the first read.
+    const int stored = storedVersion(session);
+    if (stored == kSchemaVersion) return;
     if (stored == 0) {
       createSchema(session);
     } else {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/clock/civil_days.h"
+
 namespace vandrelle {
 namespace {
 
@@ -49,13 +51,20 @@ std::chrono::system_clock::time_point Clock::toInstant(LocalDateTime local) {
 
 LocalDateTime Clock::toLocal(std::chrono::system_clock::time_point instant) {
   using namespace std::chrono;
+  return fromEpochMicroseconds(floor<microseconds>(instant).time_since_epoch().count());
+}
+
+LocalDateTime Clock::fromEpochMicroseconds(std::int64_t value) {
+  using namespace std::chrono;
+  const sys_time<microseconds> instant{microseconds{value}};
   const auto whole = floor<seconds>(instant);
-  const std::time_t t = system_clock::to_time_t(whole);
+  const std::time_t t = static_cast<std::time_t>(whole.time_since_epoch().count());
   std::tm tm{};
   localtime_r(&t, &tm);
-  const auto date = local_days{year{tm.tm_year + 1900} / (tm.tm_mon + 1) / tm.tm_mday};
-  return LocalDateTime{date.time_since_epoch()} + hours{tm.tm_hour} + minutes{tm.tm_min} +
-         seconds{tm.tm_sec} + duration_cast<microseconds>(instant - whole);
+  const days date{daysFromCivil(std::int64_t{tm.tm_year} + 1900, static_cast<unsigned>(tm.tm_mon + 1),
+                                static_cast<unsigned>(tm.tm_mday))};
+  return LocalDateTime{date} + hours{tm.tm_hour} + minutes{tm.tm_min} +
+         seconds{tm.tm_sec} + (instant - whole);
 }
 
 LocalDateTime Clock::now() {

@@ -39,6 +39,9 @@ class Clock {
   static LocalDateTime toLocal(std::chrono::system_clock::time_point instant);
   static std::int64_t toEpochMilliseconds(LocalDateTime local);
   static LocalDateTime fromEpochMilliseconds(std::int64_t milliseconds);
+  // The local time of an instant in microseconds since the epoch, which
+  // reaches far beyond the system clock's nanoseconds (the years 1678 to 2262).
+  static LocalDateTime fromEpochMicroseconds(std::int64_t microseconds);
 };
 
 }  // namespace vandrelle

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/scoped_time_zone.h"
+#include "tests/support/scoped_environment_variable.h"
 
 namespace vandrelle {
 namespace {
@@ -65,7 +65,7 @@ const ParseCase kParseCases[] = {
 
 TEST(IsoDateTime, ParsesDatesAndTimesAndRefusesImpossibleOnes) {
   // Zone offsets convert to local time; the cases are written for UTC.
-  testkit::ScopedTimeZone utc("UTC");
+  testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
   for (const auto& c : kParseCases) EXPECT_EQ(c.expected, parseIsoDateTime(c.text)) << c.text;
 }
 
@@ -84,7 +84,7 @@ TEST(Clock, PinnedNowHoldsUntilReset) {
 }
 
 TEST(Clock, LocalTimeFollowsTheTimeZone) {
-  testkit::ScopedTimeZone paris("Europe/Paris");
+  testkit::ScopedEnvironmentVariable paris("TZ", "Europe/Paris");
   const auto summer = sys_days{2024y / July / 1} + 10h;
   EXPECT_EQ(localDateTime(2024, 7, 1, 12, 0), Clock::toLocal(summer));
   EXPECT_EQ(summer, Clock::toInstant(localDateTime(2024, 7, 1, 12, 0)));

@@ -83,13 +83,14 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   // one would find that row's links, whose account and holding the write
   // recomputes anyway.
   const auto stored = storedLinksOf(session, transactions);
+  const auto& table = TransactionsTable::instance();
   OrderedIds accounts, formerAccounts, holdings;
   for (const auto& transaction : transactions) {
     if (const auto found = stored.find(transaction.id()); found != stored.end()) {
       if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
       holdings.add(found->second.linkedHoldingId);
     }
-    TransactionsTable::instance().insertOrReplace(session, createTransactionCompanion(transaction));
+    table.insertOrReplace(session, createTransactionCompanion(transaction));
     accounts.add(transaction.accountId());
     holdings.add(transaction.linkedHoldingId());
   }

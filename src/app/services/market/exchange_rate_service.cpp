@@ -161,6 +161,22 @@ std::optional<ExchangeRates> download(const std::string& base) {
   return rates;
 }
 
+// The factor from `from` to `to`: the rate in `fromRates`, else the ratio of
+// the two euro rates (a missing one counting as 1), which `euroRates` gives
+// only when needed; nothing when it gives none.
+template <typename EuroRates>
+std::optional<double> factorBetween(const ExchangeRates& fromRates, const std::string& from, const std::string& to,
+                                    EuroRates euroRates) {
+  if (auto found = fromRates.find(to); found != fromRates.end()) return found->second;
+  const std::optional<ExchangeRates> euro = euroRates();
+  if (!euro) return std::nullopt;
+  auto euroRate = [&](const std::string& code) {
+    auto found = euro->find(code);
+    return found == euro->end() ? 1.0 : found->second;
+  };
+  return euroRate(to) / euroRate(from);
+}
+
 }  // namespace
 
 ExchangeRates ExchangeRateService::getRatesBlocking(const std::string& base) {
@@ -178,14 +194,17 @@ ExchangeRates ExchangeRateService::refreshBlocking(const std::string& base) {
 
 double ExchangeRateService::convertBlocking(const std::string& from, const std::string& to, double amount) {
   if (from == to) return amount;
-  const ExchangeRates rates = getRatesBlocking(from);
-  if (auto found = rates.find(to); found != rates.end()) return amount * found->second;
-  const ExchangeRates euro = getRatesBlocking(kFallbackBase);
-  auto euroRate = [&](const std::string& code) {
-    auto found = euro.find(code);
-    return found == euro.end() ? 1.0 : found->second;
-  };
-  return amount * (euroRate(to) / euroRate(from));
+  const auto factor = factorBetween(getRatesBlocking(from), from, to, [] {
+    return std::optional<ExchangeRates>(getRatesBlocking(kFallbackBase));
+  });
+  return amount * *factor;
+}
+
+std::optional<double> ExchangeRateService::freshFactor(const std::string& from, const std::string& to) {
+  if (from == to) return 1.0;
+  const auto rates = freshRates(from);
+  if (!rates) return std::nullopt;
+  return factorBetween(*rates, from, to, [] { return freshRates(kFallbackBase); });
 }
 
 Task<ExchangeRates> ExchangeRateService::getRates(std::string base) {

@@ -29,7 +29,8 @@ using ExchangeRates = std::map<std::string, double>;
 // time. A lookup answers from memory, else from the preferences, while the
 // rates are fresh, else downloads them. So the slots are a process-wide memo
 // of the factors between currencies: any caller (the ledger's writes
-// included) may read them without a request through `freshRates`.
+// included) may read them without a request through `freshRates` and
+// `freshFactor`.
 //
 // Only finite rates above 0 count: an answer holding any other, one that is
 // not JSON or not UTF-8 text, a status other than 200 or a transport failure
@@ -70,6 +71,11 @@ class ExchangeRateService {
   // The rates of `base` held in memory while fresh, else nothing. Never
   // downloads, never blocks on the network; any thread.
   static std::optional<ExchangeRates> freshRates(const std::string& base);
+  // The factor `convert` would use from `from` to `to`, from fresh slots only:
+  // 1 for one currency; nothing when a slot it needs (that of `from`, or the
+  // euro's when those rates lack `to`) is not fresh in memory. Never
+  // downloads; any thread.
+  static std::optional<double> freshFactor(const std::string& from, const std::string& to);
 
   // The display symbol of a currency code, the code itself when unknown.
   static std::string symbolFor(std::string_view code);

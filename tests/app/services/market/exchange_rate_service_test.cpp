@@ -264,6 +264,25 @@ TEST_F(ExchangeRateServiceTest, EachBaseKeepsItsOwnSlotForAnHour) {
   EXPECT_EQ(2u, targets().size()) << "freshRates never downloads";
 }
 
+TEST_F(ExchangeRateServiceTest, FreshFactorFollowsTheConversionRuleFromMemoryOnly) {
+  const LocalDateTime start = Clock::now();
+  EXPECT_EQ(1.0, ExchangeRateService::freshFactor("XYZ", "XYZ"));
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshFactor("USD", "GBP"));
+  pumpWait(ExchangeRateService::getRates("USD"));
+  EXPECT_EQ(0.79, ExchangeRateService::freshFactor("USD", "GBP"));
+  // The dollar rates lack the yen: the euro cross rate needs the euro slot.
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshFactor("USD", "JPY"));
+  pumpWait(ExchangeRateService::getRates("EUR"));
+  EXPECT_DOUBLE_EQ(168.0 / 1.08, *ExchangeRateService::freshFactor("USD", "JPY"));
+  EXPECT_DOUBLE_EQ(ExchangeRateService::convertBlocking("USD", "JPY", 1.0), *ExchangeRateService::freshFactor("USD", "JPY"));
+  EXPECT_DOUBLE_EQ(1.0 / 1.08, *ExchangeRateService::freshFactor("USD", "XYZ"));
+  EXPECT_EQ(2u, targets().size());
+
+  Clock::setNowForTesting(start + 60min);
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshFactor("USD", "GBP"));
+  EXPECT_EQ(2u, targets().size());
+}
+
 TEST_F(ExchangeRateServiceTest, PreferencesAreWrittenOnlyWhenTheStoredRatesChange) {
   const LocalDateTime fetchedAt = Clock::now();
   pumpWait(ExchangeRateService::getRates("EUR"));
