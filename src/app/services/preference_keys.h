@@ -41,6 +41,11 @@ inline constexpr char kLastTransactionCategoryIncome[] = "last_transaction_categ
 // "true" pauses the sync loop.
 inline constexpr char kSyncPaused[] = "sync_paused";
 
+// The backend client keeps its session and PKCE verifier under keys of its
+// own, "sb-<first label of the backend host>-auth-token" and that key with
+// "-code-verifier" (platform/backend/session_storage.h); they begin with this.
+inline constexpr char kBackendClientKeyPrefix[] = "sb-";
+
 // Keys made of a fixed prefix and an id.
 inline constexpr char kGoalConfigPrefix[] = "goal_config_";
 inline constexpr char kSyncStateBaseHashPrefix[] = "sync_state_base_hash_";
