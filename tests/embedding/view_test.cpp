@@ -36,11 +36,6 @@ std::vector<std::string> readRecord(const std::filesystem::path& path) {
 }
 
 // Whether the shown `window` has drawn at least one frame.
-bool drewAFrame(GtkWidget* window) {
-  GdkFrameClock* clock = gtk_widget_get_mapped(window) ? gtk_widget_get_frame_clock(window) : nullptr;
-  return clock && gdk_frame_clock_get_frame_counter(clock) > 0;
-}
-
 std::string takeValue(VandrelleReply reply) {
   std::string value = reply.value ? reply.value : "";
   vandrelle_reply_clear(&reply);
@@ -123,8 +118,15 @@ TEST_F(VandrelleViewTest, EmitsFirstFrameOnceTheRootIsAttachedAndSized) {
   EXPECT_EQ(720, gtk_widget_get_allocated_height(root()));
   EXPECT_FALSE(gtk_widget_get_visible(window_)) << "the view never shows the window itself";
 
+  // The first frame may be the clock's frame 0, so wait for the draw itself.
+  bool drawn = false;
+  const gulong handler = g_signal_connect(window_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) {
+                                            *static_cast<bool*>(flag) = true;
+                                            return FALSE;
+                                          }), &drawn);
   gtk_widget_show(window_);
-  ASSERT_TRUE(pumpUntil([&] { return drewAFrame(window_); }));
+  ASSERT_TRUE(pumpUntil([&] { return drawn; }));
+  g_signal_handler_disconnect(window_, handler);
   ASSERT_TRUE(pumpPending());
   EXPECT_EQ(1, firstFrames_);
 }
