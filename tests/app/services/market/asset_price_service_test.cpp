@@ -304,7 +304,7 @@ TEST(AssetPriceService, StalledServerEndsWithinItsTimeOutWithNoPrice) {
   MarketDataClient::setTimeoutLimitForTesting(200ms);
   testkit::CannedResponse stalled;
   stalled.neverAnswer = true;
-  world.server.handle("/", [&](const testkit::RecordedRequest&) { return stalled; });
+  world.server.handle("/", [stalled](const testkit::RecordedRequest&) { return stalled; });
   const auto price = AssetPriceService::getPrice("AAPL", "stocks");
   ASSERT_TRUE(testkit::pumpUntil([&] { return price.isReady(); }));
   EXPECT_EQ(std::nullopt, price.wait());
