@@ -11,7 +11,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/exchange/category_name_matcher.h"
 #include "app/services/exchange/json_object_entries.h"
-#include "app/services/exchange/white_space_trim.h"
+#include "platform/text/white_space_trim.h"
 #include "app/services/preference_keys.h"
 #include "platform/text/ascii.h"
 #include "platform/text/lower_case.h"

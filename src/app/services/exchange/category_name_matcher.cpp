@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/services/exchange/white_space_trim.h"
+#include "platform/text/white_space_trim.h"
 
 namespace vandrelle {
 namespace {

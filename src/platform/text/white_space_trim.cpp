@@ -1,4 +1,4 @@
-#include "app/services/exchange/white_space_trim.h"
+#include "platform/text/white_space_trim.h"
 
 #include <cstdint>
 
