@@ -2,12 +2,16 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/database/app_database.h"
+#include "app/database/account_snapshots_table.h"
+#include "app/database/holding_snapshots_table.h"
 #include "app/models/account.h"
 #include "app/models/budget.h"
+#include "app/models/investment_holding.h"
 #include "app/models/recurring_transaction.h"
 #include "app/models/savings_goal.h"
 #include "app/models/transaction.h"
@@ -97,6 +101,16 @@ class DatabaseService {
   // transactions are absent.
   static Stream<std::map<std::string, int>> watchAccountCounts();
   static Stream<std::map<std::string, int>> watchCategoryCounts();
+
+  // Holdings and snapshots (holding_*.cpp, snapshot_*.cpp).
+  // The account's holdings, or all holdings without `accountId`; name ascending.
+  static Task<std::vector<InvestmentHolding>> getInvestmentHoldings(
+      const std::optional<std::string>& accountId = std::nullopt);
+  // All holdings, name ascending.
+  static Stream<std::vector<InvestmentHolding>> watchInvestmentHoldings();
+  // An owner's snapshot rows, month descending.
+  static Task<std::vector<DriftHoldingSnapshot>> getSnapshotsForHolding(const std::string& holdingId);
+  static Task<std::vector<DriftAccountSnapshot>> getSnapshotsForAccount(const std::string& accountId);
 
   // Budgets and savings goals (budget_operations.cpp, savings_goal_operations.cpp).
   // All budgets in the store's row order (no sorting).
