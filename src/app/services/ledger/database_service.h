@@ -10,8 +10,10 @@
 #include "app/database/account_snapshots_table.h"
 #include "app/database/holding_snapshots_table.h"
 #include "app/models/account.h"
+#include "app/models/budget.h"
 #include "app/models/investment_holding.h"
 #include "app/models/recurring_transaction.h"
+#include "app/models/savings_goal.h"
 #include "app/models/transaction.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
@@ -109,6 +111,24 @@ class DatabaseService {
   // An owner's snapshot rows, month descending.
   static Task<std::vector<DriftHoldingSnapshot>> getSnapshotsForHolding(const std::string& holdingId);
   static Task<std::vector<DriftAccountSnapshot>> getSnapshotsForAccount(const std::string& accountId);
+
+  // Budgets and savings goals (budget_operations.cpp, savings_goal_operations.cpp).
+  // All budgets in the store's row order (no sorting).
+  static Task<std::vector<Budget>> getBudgets();
+  static Stream<std::vector<Budget>> watchBudgets();
+  // Insert-or-replace by id.
+  static Task<void> insertBudget(const Budget& budget);
+  // Rewrites every column of the row with the budget's id; none changes when
+  // there is no such row.
+  static Task<void> updateBudget(const Budget& budget);
+  static Task<void> deleteBudget(const std::string& budgetId);
+  // All goals by name in byte order (upper case before lower case).
+  static Task<std::vector<SavingsGoal>> getSavingsGoals();
+  static Stream<std::vector<SavingsGoal>> watchSavingsGoals();
+  static Task<void> insertSavingsGoal(const SavingsGoal& goal);
+  static Task<void> updateSavingsGoal(const SavingsGoal& goal);
+  // The goal's automation settings (goal_config_<id>) stay.
+  static Task<void> deleteSavingsGoal(const std::string& goalId);
 };
 
 }  // namespace vandrelle
