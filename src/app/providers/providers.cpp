@@ -28,6 +28,11 @@ const StreamProvider<double> netWorthProvider([](Ref&) { return DatabaseService:
 const StreamProvider<std::vector<InvestmentHolding>> investmentHoldingsProvider(
     [](Ref&) { return DatabaseService::watchInvestmentHoldings(); });
 
+const StreamProvider<std::vector<Budget>> budgetsProvider([](Ref&) { return DatabaseService::watchBudgets(); });
+
+const StreamProvider<std::vector<SavingsGoal>> savingsGoalsProvider(
+    [](Ref&) { return DatabaseService::watchSavingsGoals(); });
+
 const StreamProvider<std::vector<RecurringTransaction>> recurringTransactionsProvider(
     [](Ref&) { return DatabaseService::watchRecurringTransactions(); });
 

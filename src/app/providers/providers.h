@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/models/account.h"
+#include "app/models/budget.h"
 #include "app/models/investment_holding.h"
 #include "app/models/recurring_transaction.h"
+#include "app/models/savings_goal.h"
 #include "app/models/transaction.h"
 #include "app/providers/net_worth_filter.h"
 #include "app/providers/releasing_stream_provider.h"
@@ -52,6 +54,8 @@ extern const StreamProvider<std::vector<Transaction>> recentTransactionsProvider
 // The plain sum of the balances, each in its own currency.
 extern const StreamProvider<double> netWorthProvider;
 extern const StreamProvider<std::vector<InvestmentHolding>> investmentHoldingsProvider;
+extern const StreamProvider<std::vector<Budget>> budgetsProvider;
+extern const StreamProvider<std::vector<SavingsGoal>> savingsGoalsProvider;
 extern const StreamProvider<std::vector<RecurringTransaction>> recurringTransactionsProvider;
 // Transactions per account id and per category name.
 extern const StreamProvider<std::map<std::string, int>> accountCountsProvider;
