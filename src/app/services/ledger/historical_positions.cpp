@@ -87,10 +87,13 @@ struct LaterTransaction {
   std::string currency;
 };
 
+// One table scan ("+" keeps SQLite from the date index, whose row lookups
+// cost several times a scan for a month years back), unsorted: undoing is a
+// sum, so the order plays no part.
 std::unordered_map<std::string, std::vector<LaterTransaction>> transactionsAfter(SqlSession& session,
                                                                                  const std::string& monthEnd) {
   std::unordered_map<std::string, std::vector<LaterTransaction>> perAccount;
-  session.forEach("SELECT account_id, amount, is_income, currency FROM transactions WHERE date > ? ORDER BY date DESC",
+  session.forEach("SELECT account_id, amount, is_income, currency FROM transactions WHERE +date > ?",
                   {monthEnd}, [&](SqlRow& row) {
                     perAccount[readText(std::move(row.valueAt(0)))].push_back(
                         {readReal(row.at(1), "amount"), readFlag(row.at(2), "is_income"),

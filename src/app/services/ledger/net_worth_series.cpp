@@ -109,18 +109,24 @@ std::map<SnapshotKey, ChosenSnapshot> chooseSnapshots(SqlSession& session, const
   return chosen;
 }
 
+// One table scan ("+" keeps SQLite from the account index, whose row
+// lookups cost several times a scan when most rows are wanted), unsorted:
+// sorting the accounts' lists here costs a fraction of an ORDER BY.
 std::unordered_map<std::string, std::vector<UndoneTransaction>> transactionsNewestFirst(
     SqlSession& session, const std::vector<std::string>& accountIds) {
   std::unordered_map<std::string, std::vector<UndoneTransaction>> perAccount;
   if (accountIds.empty()) return perAccount;
   session.forEach(
       "SELECT account_id, amount, date, is_income, currency FROM transactions "
-      "WHERE account_id IN (SELECT value FROM json_each(?)) ORDER BY date DESC",
+      "WHERE +account_id IN (SELECT value FROM json_each(?))",
       {jsonList(accountIds)}, [&](SqlRow& row) {
         perAccount[readText(std::move(row.valueAt(0)))].push_back(
             {readReal(row.at(1), "amount"), parseStoredDateTime(readText(row.at(2))), readFlag(row.at(3), "is_income"),
              readText(std::move(row.valueAt(4)))});
       });
+  for (auto& [account, transactions] : perAccount)
+    std::sort(transactions.begin(), transactions.end(),
+              [](const UndoneTransaction& a, const UndoneTransaction& b) { return a.date > b.date; });
   return perAccount;
 }
 
