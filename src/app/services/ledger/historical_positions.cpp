@@ -72,7 +72,7 @@ std::vector<InvestmentHolding> holdingsAtMonthEnd(SqlSession& session, const std
   }
   for (const auto& holding : live) {
     if (!isAppreciatingHolding(holding) || snapshotted.contains(holding.id()) || !holding.acquisitionDate() ||
-        *holding.acquisitionDate() >= month.nextStart())
+        *holding.acquisitionDate() >= month.next().firstDay())
       continue;
     const double value = appreciationValueAt(holding, month);
     result.push_back(holding.copyWith({.price = holding.units() > 0 ? value / holding.units() : value}));

@@ -72,7 +72,7 @@ std::optional<CalendarMonth> firstMonthOfData(SqlSession& session) {
     first = CalendarMonth::of(parseStoredDateTime(row->text("date")));
   if (auto row = session.queryOne("SELECT month FROM holding_snapshots ORDER BY month LIMIT 1")) {
     const auto month = CalendarMonth::parse(row->text("month"));
-    if (!first || month.monthsSince(*first) < 0) first = month;
+    if (!first || month < *first) first = month;
   }
   return first;
 }
@@ -81,10 +81,11 @@ std::optional<CalendarMonth> firstMonthOfData(SqlSession& session) {
 // the current month when there is no data or it starts later.
 std::vector<std::string> seriesMonths(SqlSession& session, const CalendarMonth& current) {
   const auto first = firstMonthOfData(session);
-  const int count = first ? std::max(current.monthsSince(*first) + 1, 1) : 1;
+  const int count = first ? std::max(first->monthsUntil(current) + 1, 1) : 1;
   std::vector<std::string> months;
   months.reserve(count);
-  for (int i = 0; i < count; ++i) months.push_back(current.minus(i).key());
+  for (auto month = current; static_cast<int>(months.size()) < count; month = month.previous())
+    months.push_back(month.key());
   return months;
 }
 
