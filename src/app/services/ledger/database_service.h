@@ -176,9 +176,10 @@ class DatabaseService {
   static Task<void> deleteSavingsGoal(const std::string& goalId);
 
   // Reports (net_worth_series.cpp, monthly_report.cpp, category_totals.cpp,
-  // historical_positions.cpp). Read-only; amounts in the base currency (the
-  // preference user_base_currency, "EUR" when unset, read at the call),
-  // converted with today's rates, each currency pair looked up once per call.
+  // historical_positions.cpp). Read-only. Series, monthly report and category
+  // totals are in the base currency (the preference user_base_currency, "EUR"
+  // when unset, read at the call); every conversion uses today's rates, each
+  // currency pair looked up once per call.
   // Monthly net worth from the first month with data (the earliest
   // transaction or holding snapshot of the whole store) to the current month,
   // ascending; for one account and/or for accounts of the given types (none
