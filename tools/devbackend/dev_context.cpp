@@ -20,7 +20,9 @@ httplib::Server::Handler guarded(RouteWork work) {
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  // Moved, not copied: a sync row's answer is tens of megabytes.
+  response.body = body.dump();
+  response.set_header("Content-Type", "application/json");
 }
 
 nlohmann::json jsonBody(const httplib::Request& request) {

@@ -4,8 +4,9 @@
 
 namespace vandrelle {
 
-HttpResponse BackendRequester::send(const std::string& method, const std::string& pathAndQuery,
-                                    const nlohmann::json& body, const std::optional<std::string>& accessToken) const {
+HttpRequest BackendRequester::prepare(const std::string& method, const std::string& pathAndQuery,
+                                      const nlohmann::json& body,
+                                      const std::optional<std::string>& accessToken) const {
   HttpRequest request{.method = method,
                       .url = options_.url + pathAndQuery,
                       .connectTimeout = kConnectTimeout,
@@ -18,7 +19,12 @@ HttpResponse BackendRequester::send(const std::string& method, const std::string
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = body.dump();
   }
-  return HttpClient::send(request);
+  return request;
+}
+
+HttpResponse BackendRequester::send(const std::string& method, const std::string& pathAndQuery,
+                                    const nlohmann::json& body, const std::optional<std::string>& accessToken) const {
+  return HttpClient::send(prepare(method, pathAndQuery, body, accessToken));
 }
 
 nlohmann::json BackendRequester::auth(const std::string& method, const std::string& pathAndQuery,

@@ -25,6 +25,11 @@ class BackendRequester {
 
   const BackendOptions& options() const { return options_; }
 
+  // The request with the contract's headers, time-outs and no redirects, for
+  // a caller that adds to it before it goes out.
+  HttpRequest prepare(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body,
+                      const std::optional<std::string>& accessToken) const;
+
   // A transport failure throws HttpError; any status comes back.
   HttpResponse send(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body,
                     const std::optional<std::string>& accessToken) const;
