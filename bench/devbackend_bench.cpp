@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/json_reader.h"
+#include "platform/backend/json_writer.h"
+#include "platform/http/http_client.h"
 #include "tests/support/temp_data_home.h"
 #include "tools/devbackend/dev_backend_server.h"
 
@@ -88,21 +91,37 @@ double perSecond(std::vector<Client>& clients, double seconds, Request request) 
   return static_cast<double>(done) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double documentRoundTripSeconds(Client& client) {
+// The client's own transport (libcurl) and JSON text, as the table client
+// sends the sync row and reads it back.
+vandrelle::HttpResponse documentRequest(int port, const Client& client, const std::string& method,
+                                        const std::string& target, std::string body) {
+  vandrelle::HttpRequest request{.method = method,
+                                 .url = "http://127.0.0.1:" + std::to_string(port) + target,
+                                 .body = std::move(body),
+                                 .totalTimeout = std::chrono::minutes(10),
+                                 .maxResponseBytes = 512u * 1024 * 1024,
+                                 .followRedirects = false};
+  for (const auto& [name, value] : client.headers) request.headers.emplace_back(name, value);
+  request.headers.emplace_back("Content-Type", "application/json");
+  return vandrelle::HttpClient::send(request);
+}
+
+double documentRoundTripSeconds(int port, const Client& client) {
   std::string payload;
   payload.reserve(kDocumentBytes + 200);
   for (int n = 0; payload.size() < kDocumentBytes; ++n)
     payload += R"({"id":"t-)" + std::to_string(n) + R"(","description":"Café au lait","amount":-3.5,"tags":""},)";
+  nlohmann::json row = {{"user_id", client.userId}, {"payload_hash", "h"}, {"updated_at", "t"}};
+  row["payload"] = payload;
   const auto start = Clock::now();
-  const nlohmann::json row = {{"user_id", client.userId}, {"payload", payload}, {"payload_hash", "h"}, {"updated_at", "t"}};
-  const auto written =
-      client.http->Post("/rest/v1/user_sync_state?on_conflict=user_id", client.headers, row.dump(), "application/json");
-  if (!written || written->status != 201) throw std::runtime_error("The sync-row upsert failed");
-  const auto read = client.http->Get(
-      "/rest/v1/user_sync_state?select=payload,payload_hash,updated_at&user_id=eq." + client.userId + "&limit=1",
-      client.headers);
-  if (!read || read->status != 200) throw std::runtime_error("The sync-row read failed");
-  const auto rows = nlohmann::json::parse(read->body);
+  const auto written = documentRequest(port, client, "POST", "/rest/v1/user_sync_state?on_conflict=user_id",
+                                       vandrelle::writeJsonText(row));
+  if (written.status != 201) throw std::runtime_error("The sync-row upsert failed");
+  const auto read = documentRequest(
+      port, client, "GET",
+      "/rest/v1/user_sync_state?select=payload,payload_hash,updated_at&user_id=eq." + client.userId + "&limit=1", "");
+  if (read.status != 200) throw std::runtime_error("The sync-row read failed");
+  const auto rows = vandrelle::readJsonText(read.body);
   const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (rows.at(0).at("payload") != payload) throw std::runtime_error("The sync row came back changed");
   return seconds;
@@ -141,7 +160,7 @@ int main(int argc, char** argv) {
   std::printf("upserts of %d rows, %d clients:     %8.1f /s  (bar 50 /s)\n", kRowsPerUpsert, kClients, upserts);
 
   std::vector<double> trips;
-  for (int i = 0; i < 5; ++i) trips.push_back(documentRoundTripSeconds(clients.front()));
+  for (int i = 0; i < 5; ++i) trips.push_back(documentRoundTripSeconds(server.port(), clients.front()));
   std::sort(trips.begin(), trips.end());
   std::printf("40 MB sync-row upsert + read-back:  %8.3f s median, %.3f s best  (bar 1 s)\n", trips[2], trips[0]);
   return 0;

@@ -12,8 +12,6 @@ namespace vandrelle::devbackend {
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
-// The largest request body: a sync row of 100,000 transactions is about 40 MB.
-constexpr std::size_t kMaxBodyBytes = 128u * 1024 * 1024;
 // Keep-alive connections serve this many requests before they close.
 constexpr std::size_t kKeepAliveRequests = 100000;
 
@@ -31,8 +29,11 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   addTableRoutes(server_, context_);
   server_.set_post_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) { finish(request, response); });
-  server_.set_payload_max_length(kMaxBodyBytes);
+  server_.set_payload_max_length(kMaxTableBodyBytes);
   server_.set_keep_alive_max_count(kKeepAliveRequests);
+  // Headers and body go out in separate writes; without this a small answer
+  // waits for the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   if (options_.devHooks) addDevHookRoutes(server_, context_, hooks_);
   port_ = options_.port == 0 ? server_.bind_to_any_port(kLoopback) : options_.port;
   if (options_.port != 0 && !server_.bind_to_port(kLoopback, options_.port)) port_ = -1;

@@ -79,7 +79,8 @@ void bind(sqlite3_stmt* statement, int index, const nlohmann::json& value) {
   else if (value.is_boolean()) sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
   else if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // The parameters outlive the statement's steps, so the text is not copied.
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   } else throw std::invalid_argument("Only text, numbers, flags and null are stored");
 }
 

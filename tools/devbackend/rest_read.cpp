@@ -93,7 +93,7 @@ RestRead parseRestRead(const TableSchema& table, const httplib::Params& params) 
   return read;
 }
 
-std::vector<nlohmann::json> runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
+nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
                                         const std::string& ownerId) {
   std::string sql = "SELECT ";
   for (std::size_t i = 0; i < read.columns.size(); ++i) sql += (i ? ", " : "") + read.columns[i]->name;
@@ -106,10 +106,12 @@ std::vector<nlohmann::json> runRestRead(DevStore& store, const TableSchema& tabl
   sql += orderClause(table, read) + " LIMIT ? OFFSET ?";
   params.push_back(read.limit.value_or(-1));
   params.push_back(read.offset.value_or(0));
-  auto rows = store.query(sql, params);
-  for (auto& row : rows)
+  auto answer = nlohmann::json::array();
+  for (auto& row : store.query(sql, params)) {
     for (const auto* column : read.columns) row[column->name] = answeredValue(*column, std::move(row[column->name]));
-  return rows;
+    answer.push_back(std::move(row));
+  }
+  return answer;
 }
 
 }  // namespace vandrelle::devbackend

@@ -34,9 +34,9 @@ struct RestRead {
 // cannot read, 22P02 for a filter value of the wrong type.
 RestRead parseRestRead(const TableSchema& table, const httplib::Params& params);
 
-// The rows of `ownerId` that the read selects, in a stable order: the asked
-// order, then the table's key. Inside a store transaction.
-std::vector<nlohmann::json> runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
+// The rows of `ownerId` that the read selects, as a JSON array in a stable
+// order: the asked order, then the table's key. Inside a store transaction.
+nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
                                         const std::string& ownerId);
 
 }  // namespace vandrelle::devbackend

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/backend/json_reader.h"
+#include "platform/backend/json_writer.h"
 #include "tools/devbackend/api_failure.h"
 
 namespace vandrelle::devbackend {
@@ -26,7 +28,7 @@ ApiFailure wrongType(const TableSchema& table, const ColumnSpec& column) {
 
 }  // namespace
 
-nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, const nlohmann::json& value) {
+nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, nlohmann::json value) {
   if (value.is_null()) return nullptr;
   switch (column.type) {
     case ColumnType::text:
@@ -39,7 +41,7 @@ nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, c
       if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
       break;
     case ColumnType::jsonObject:
-      if (value.is_object()) return value.dump();
+      if (value.is_object()) return writeJsonText(value);
       break;
   }
   throw wrongType(table, column);
@@ -49,7 +51,7 @@ nlohmann::json answeredValue(const ColumnSpec& column, nlohmann::json stored) {
   if (stored.is_null()) return stored;
   switch (column.type) {
     case ColumnType::flag: return stored.get<std::int64_t>() != 0;
-    case ColumnType::jsonObject: return nlohmann::json::parse(stored.get_ref<const std::string&>());
+    case ColumnType::jsonObject: return readJsonText(stored.get_ref<const std::string&>());
     case ColumnType::text:
     case ColumnType::real: return stored;
   }

@@ -11,7 +11,7 @@ namespace vandrelle::devbackend {
 // A sent JSON value as the store keeps it in `column` of `table`: null stays
 // null, a flag becomes 0 or 1, an object its text. Throws ApiFailure 22P02
 // naming the column when the value has the wrong type.
-nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, const nlohmann::json& value);
+nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, nlohmann::json value);
 
 // A stored value as the API answers it: the inverse of storedValue.
 nlohmann::json answeredValue(const ColumnSpec& column, nlohmann::json stored);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/backend/json_nesting.h"
+#include "platform/backend/json_reader.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/rest_value.h"
 
@@ -15,13 +15,18 @@ std::string rowSecurityMessage(const TableSchema& table) {
 }
 
 nlohmann::json parsedBody(const std::string& body) {
-  if (jsonNestsDeeperThan(body))
-    throw ApiFailure::rest(400, "PGRST102",
-                           "JSON nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
-  auto parsed = nlohmann::json::parse(body, nullptr, false);
-  if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array()))
-    throw ApiFailure::rest(400, "PGRST102", "Empty or invalid json");
-  if (parsed.is_object()) return nlohmann::json::array({std::move(parsed)});
+  nlohmann::json parsed;
+  try {
+    parsed = readJsonText(body);
+  } catch (const JsonTextError& error) {
+    throw ApiFailure::rest(400, "PGRST102", std::string("Empty or invalid json: ") + error.what());
+  }
+  if (!(parsed.is_object() || parsed.is_array())) throw ApiFailure::rest(400, "PGRST102", "Empty or invalid json");
+  if (parsed.is_object()) {
+    auto rows = nlohmann::json::array();
+    rows.push_back(std::move(parsed));  // an initializer list would copy the row
+    return rows;
+  }
   for (const auto& row : parsed)
     if (!row.is_object()) throw ApiFailure::rest(400, "PGRST102", "Every row must be a JSON object");
   return parsed;
@@ -50,18 +55,19 @@ std::vector<const ColumnSpec*> sentColumns(const TableSchema& table, const nlohm
   return columns;
 }
 
+// Moves the row's values out: a sync payload is tens of megabytes.
 DevStore::Params rowParams(const TableSchema& table, const std::vector<const ColumnSpec*>& columns,
-                           const nlohmann::json& row, const std::string& ownerId) {
+                           nlohmann::json& row, const std::string& ownerId) {
   DevStore::Params params;
   for (const auto* column : columns) {
     const auto found = row.find(column->name);
-    const nlohmann::json sent = found == row.end() ? nlohmann::json() : *found;
+    nlohmann::json sent = found == row.end() ? nlohmann::json() : std::move(*found);
     if (column->name == "user_id") {
       if (!sent.is_null() && sent != ownerId) throw ApiFailure::rest(403, "42501", rowSecurityMessage(table));
       params.push_back(ownerId);
       continue;
     }
-    auto stored = storedValue(table, *column, sent);
+    auto stored = storedValue(table, *column, std::move(sent));
     if (stored.is_null() && std::find(table.key.begin(), table.key.end(), column->name) != table.key.end())
       throw ApiFailure::rest(400, "23502", "null value in column \"" + column->name + "\" of relation \"" +
                                                table.name + "\" violates not-null constraint");
@@ -113,15 +119,16 @@ std::string conflictClause(const TableSchema& table, const RestWrite& write) {
 
 }  // namespace
 
-RestWrite parseRestWrite(const TableSchema& table, const httplib::Request& request, const TableCaller& caller) {
+RestWrite parseRestWrite(const TableSchema& table, const httplib::Request& request, const std::string& body,
+                         const TableCaller& caller) {
   if (caller.isAnonymous()) throw ApiFailure::rest(401, "42501", rowSecurityMessage(table));
   requireConflictTarget(table, request);
-  const auto rows = parsedBody(request.body);
+  auto rows = parsedBody(body);
   RestWrite write{.columns = sentColumns(table, rows), .rows = {}, .resolution = resolutionOf(request)};
   if (rows.empty()) return write;
   requireKeyColumns(table, write.columns);
   write.rows.reserve(rows.size());
-  for (const auto& row : rows) write.rows.push_back(rowParams(table, write.columns, row, caller.userId));
+  for (auto& row : rows) write.rows.push_back(rowParams(table, write.columns, row, caller.userId));
   return write;
 }
 

@@ -32,7 +32,8 @@ struct RestWrite {
 // differing keys (400 PGRST102), an unknown column (400 PGRST204), a value of
 // the wrong type (400 22P02), a missing key column (400 23502), an
 // `on_conflict` other than the key (400 42P10).
-RestWrite parseRestWrite(const TableSchema& table, const httplib::Request& request, const TableCaller& caller);
+RestWrite parseRestWrite(const TableSchema& table, const httplib::Request& request, const std::string& body,
+                         const TableCaller& caller);
 
 // Stores every row or none. Inside a store transaction.
 void runRestWrite(DevStore& store, const TableSchema& table, const RestWrite& write);

@@ -13,4 +13,8 @@ namespace vandrelle::devbackend {
 // outside the list, or made missing by the test hook, answers 404 PGRST205.
 void addTableRoutes(httplib::Server& server, DevContext& context);
 
+// The largest request body the server reads: a sync row of 100,000
+// transactions is about 40 MB. A larger one is refused with 413.
+inline constexpr std::size_t kMaxTableBodyBytes = 128u * 1024 * 1024;
+
 }  // namespace vandrelle::devbackend

@@ -1,6 +1,6 @@
 #include "platform/backend/rest_answer.h"
 
-#include "platform/backend/json_nesting.h"
+#include "platform/backend/json_reader.h"
 #include "platform/backend/rest_error.h"
 #include "platform/backend/server_text.h"
 
@@ -21,8 +21,12 @@ std::string textOf(const nlohmann::json& body, const char* name) {
 
 void throwRestError(const HttpResponse& response) {
   const int status = static_cast<int>(response.status);
-  const auto body = jsonNestsDeeperThan(response.body) ? nlohmann::json()
-                                                        : nlohmann::json::parse(response.body, nullptr, false);
+  nlohmann::json body;
+  try {
+    body = readJsonText(response.body);
+  } catch (const JsonTextError&) {
+    // Not JSON: the status and the start of the text tell what came.
+  }
   if (body.is_object()) {
     auto message = textOf(body, "message");
     if (message.empty()) message = "The backend answered with status " + std::to_string(status);
@@ -37,10 +41,13 @@ nlohmann::json rowsOfReadAnswer(const HttpResponse& response, const std::string&
                                 const std::optional<std::int64_t>& limit) {
   if (response.status < 200 || response.status > 299) throwRestError(response);
   if (response.body.empty()) unexpected(response, table, "empty");
-  if (jsonNestsDeeperThan(response.body))
-    unexpected(response, table, "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
-  auto rows = nlohmann::json::parse(response.body, nullptr, false);
-  if (rows.is_discarded()) unexpected(response, table, "not JSON");
+  nlohmann::json rows;
+  try {
+    rows = readJsonText(response.body);
+  } catch (const JsonTextError& error) {
+    unexpected(response, table,
+               error.tooDeep() ? "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels" : "not JSON");
+  }
   if (!rows.is_array()) unexpected(response, table, std::string("a JSON ") + rows.type_name() + ", not an array");
   for (const auto& row : rows)
     if (!row.is_object()) unexpected(response, table, std::string("an array holding a ") + row.type_name());

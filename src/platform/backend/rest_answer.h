@@ -17,8 +17,8 @@ namespace vandrelle {
 
 // The rows of a 2xx answer to a read of `table`: a JSON array of objects, no
 // more than `limit` of them. Anything else (not JSON, nested deeper than
-// kMaxJsonNesting, an object, a non-object element, too many rows) is a
-// RestError that says what came, never a crash.
+// kMaxJsonNesting of json_reader.h, an object, a non-object element, too many
+// rows) is a RestError that says what came, never a crash.
 nlohmann::json rowsOfReadAnswer(const HttpResponse& response, const std::string& table,
                                 const std::optional<std::int64_t>& limit);
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/async/executor.h"
+#include "platform/backend/json_writer.h"
 #include "platform/backend/rest_answer.h"
 
 namespace vandrelle {
@@ -62,8 +63,10 @@ Task<void> RestClient::upsert(std::string table, nlohmann::json rows, std::vecto
   return runInBackground([auth = auth_, table = std::move(table), rows = std::move(rows),
                           conflictColumns = std::move(conflictColumns)] {
     requireUniformRows(table, rows);
-    auto request = auth->requester().prepare("POST", upsertTarget(table, conflictColumns), rows, accessTokenOf(*auth));
+    auto request = auth->requester().prepare("POST", upsertTarget(table, conflictColumns), nullptr, accessTokenOf(*auth));
+    request.headers.emplace_back("Content-Type", "application/json");
     request.headers.emplace_back("Prefer", kUpsertPreference);
+    request.body = writeJsonText(rows);
     if (table == kSyncTable) allowDocumentTransfer(request);
     const auto response = HttpClient::send(request);
     if (response.status < 200 || response.status > 299) throwRestError(response);

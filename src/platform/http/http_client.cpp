@@ -83,6 +83,15 @@ bool checkRedirect(Transfer& transfer, std::string_view location) {
   return false;
 }
 
+// Room for a declared body (within the cap), so that a large answer is not
+// copied again and again as it grows.
+void reserveDeclaredBody(Transfer& transfer, std::string_view length) {
+  std::size_t bytes = 0;
+  const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (error == std::errc() && end == length.data() + length.size())
+    transfer.response.body.reserve(std::min(bytes, transfer.maxBytes));
+}
+
 size_t appendHeader(char* data, size_t size, size_t count, void* out) {
   auto& transfer = *static_cast<Transfer*>(out);
   const std::string_view line(data, size * count);
@@ -99,6 +108,7 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
     const std::string_view value = trimAsciiSpace(line.substr(colon + 1));
     const bool redirects = transfer.follows && transfer.status >= 300 && transfer.status < 400 && name == "location";
     if (redirects && !checkRedirect(transfer, value)) return 0;
+    if (name == "content-length") reserveDeclaredBody(transfer, value);
     transfer.response.headers[name] = std::string(value);
   }
   return size * count;
