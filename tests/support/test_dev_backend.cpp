@@ -10,7 +10,7 @@ TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
       .port = 0,
       .dataFile = dataFile_,
       .anonKey = kAnonKey,
-      .jwtSecret = "test-secret",
+      .jwtSecret = kJwtSecret,
       .tokenLifetimeSeconds = tokenLifetimeSeconds,
       .confirmEmail = confirmEmail,
       .devHooks = true});

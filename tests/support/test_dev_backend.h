@@ -18,6 +18,7 @@ namespace vandrelle::testkit {
 class TestDevBackend {
  public:
   static constexpr char kAnonKey[] = "test.anon.key";
+  static constexpr char kJwtSecret[] = "test-secret";
 
   explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false);
 

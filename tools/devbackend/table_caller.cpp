@@ -25,6 +25,8 @@ TableCaller tableCaller(DevContext& context, const httplib::Request& request) {
     if (expiredButGenuine(*token, context.options.jwtSecret)) throw ApiFailure::rest(401, "PGRST303", "JWT expired");
     throw ApiFailure::rest(401, "PGRST301", "JWSError JWSInvalidSignature");
   }
+  // Another key of this server's anon role is as anonymous as the configured one.
+  if (claims->value("role", "") == "anon") return {};
   const auto userId = claims->value("sub", "");
   const auto sessionId = claims->value("session_id", "");
   const bool live = context.store.transaction([&] {

@@ -20,10 +20,10 @@ struct TableCaller {
   bool isAnonymous() const { return userId.empty(); }
 };
 
-// The caller of a table request: the anon key (or no bearer) is anonymous;
-// any other bearer must be this server's unexpired token of a live session,
-// else 401 (PGRST303 for an expired one, PGRST301 for any other fault). Opens
-// its own store transaction.
+// The caller of a table request: the anon key, a token of the anon role, or
+// no bearer is anonymous; any other bearer must be this server's unexpired
+// token of a live session, else 401 (PGRST303 for an expired one, PGRST301
+// for any other fault). Opens its own store transaction.
 TableCaller tableCaller(DevContext& context, const httplib::Request& request);
 
 // Refuses a signed-in user who has a verified factor and a token below aal2

@@ -8,6 +8,7 @@
 #include "tests/support/test_dev_backend.h"
 #include "tools/devbackend/dev_crypto.h"
 #include "tools/devbackend/dev_time.h"
+#include "tools/devbackend/jwt.h"
 #include "tools/devbackend/totp.h"
 
 namespace vandrelle::devbackend {
@@ -109,10 +110,15 @@ TEST(DevBackendServer, TheAnonKeyAloneReadsNothingAndWritesNothing) {
   const auto alice = signUp(server, "alice@example.com");
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "Alice's"), alice.token).status);
 
-  EXPECT_EQ(nlohmann::json::array(), read(server, "/rest/v1/accounts?select=*&user_id=eq." + alice.id, ""));
-  const auto refused = upsert(server, "accounts", accountRow(alice.id, "a-2", "Anon's"), "");
-  EXPECT_EQ(401, refused.status);
-  EXPECT_EQ("42501", codeOf(refused));
+  // The configured key, and any other token of the anon role.
+  const auto anonRole =
+      signJwt({{"role", "anon"}, {"sub", alice.id}, {"exp", nowUnix() + 600}}, TestDevBackend::kJwtSecret);
+  for (const std::string& bearer : {std::string(), anonRole}) {
+    EXPECT_EQ(nlohmann::json::array(), read(server, "/rest/v1/accounts?select=*&user_id=eq." + alice.id, bearer));
+    const auto refused = upsert(server, "accounts", accountRow(alice.id, "a-2", "Anon's"), bearer);
+    EXPECT_EQ(401, refused.status);
+    EXPECT_EQ("42501", codeOf(refused));
+  }
   EXPECT_EQ(1u, rowCount(server, "accounts", alice));
 }
 
