@@ -1,6 +1,7 @@
 #include "platform/backend/backend_requester.h"
 
 #include "platform/backend/auth_error.h"
+#include "platform/backend/server_text.h"
 
 namespace vandrelle {
 
@@ -50,7 +51,7 @@ std::string backendErrorMessage(const HttpResponse& response) {
   if (parsed.is_object())
     for (const char* name : {"msg", "message", "error_description", "error"})
       if (const auto found = parsed.find(name); found != parsed.end() && found->is_string())
-        return found->get<std::string>();
+        return oneLineOfServerText(found->get<std::string>());
   return "The backend answered with status " + std::to_string(response.status);
 }
 

@@ -44,7 +44,8 @@ class BackendRequester {
 };
 
 // The error text of a backend answer: the first of "msg", "message",
-// "error_description" and "error" that is text, else a text naming the status.
+// "error_description" and "error" that is text, cut to one line of at most
+// 200 characters (server_text.h), else a text naming the status.
 std::string backendErrorMessage(const HttpResponse& response);
 
 }  // namespace vandrelle

@@ -12,9 +12,22 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
+// The bytes `text` takes once escaped, quotes included, so that a long
+// string grows the output once rather than copying it on every doubling.
+std::size_t escapedSize(const std::string& text) {
+  std::size_t size = text.size() + 2;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool shortEscape = byte == '"' || byte == '\\' || byte == '\b' || byte == '\f' || byte == '\n' ||
+                             byte == '\r' || byte == '\t';
+    if (shortEscape) size += 1;
+    else if (byte < 0x20) size += 5;
+  }
+  return size;
+}
+
 void writeString(const std::string& text, std::string& out) {
-  // Room for the text unescaped, so that a long string grows the output once.
-  out.reserve(out.size() + text.size() + 2);
+  out.reserve(out.size() + escapedSize(text));
   out += '"';
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size();) {
