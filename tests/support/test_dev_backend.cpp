@@ -10,7 +10,7 @@ TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
       .port = 0,
       .dataFile = dataFile_,
       .anonKey = kAnonKey,
-      .jwtSecret = "test-secret",
+      .jwtSecret = kJwtSecret,
       .tokenLifetimeSeconds = tokenLifetimeSeconds,
       .confirmEmail = confirmEmail,
       .devHooks = true});
@@ -18,9 +18,13 @@ TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
 }
 
 HttpResponse TestDevBackend::send(const std::string& method, const std::string& pathAndQuery,
-                                  const nlohmann::json& body, const std::string& bearer) const {
-  HttpRequest request{.method = method, .url = url() + pathAndQuery};
+                                  const nlohmann::json& body, const std::string& bearer,
+                                  const Headers& headers) const {
+  // Room for the tables' largest bodies; the limits are safety nets.
+  HttpRequest request{.method = method, .url = url() + pathAndQuery, .totalTimeout = std::chrono::seconds(60)};
   request.headers = {{"apikey", kAnonKey}, {"Authorization", "Bearer " + (bearer.empty() ? kAnonKey : bearer)}};
+  request.headers.insert(request.headers.end(), headers.begin(), headers.end());
+  request.maxResponseBytes = 256u * 1024 * 1024;
   if (!body.is_null()) {
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = body.dump();

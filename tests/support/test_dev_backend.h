@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/http/http_client.h"
 #include "tests/support/temp_data_home.h"
@@ -16,15 +18,19 @@ namespace vandrelle::testkit {
 class TestDevBackend {
  public:
   static constexpr char kAnonKey[] = "test.anon.key";
+  static constexpr char kJwtSecret[] = "test-secret";
 
   explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false);
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
   const std::filesystem::path& dataFile() const { return dataFile_; }
 
-  // A request with the anon key and, when given, a bearer token.
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+
+  // A request with the anon key and, when given, a bearer token and more
+  // headers.
   HttpResponse send(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body = nullptr,
-                    const std::string& bearer = "") const;
+                    const std::string& bearer = "", const Headers& headers = {}) const;
   // The JSON answer of `send`, which must be a success.
   nlohmann::json call(const std::string& method, const std::string& pathAndQuery,
                       const nlohmann::json& body = nullptr, const std::string& bearer = "") const;

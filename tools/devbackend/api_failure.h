@@ -19,6 +19,11 @@ class ApiFailure : public std::runtime_error {
     return ApiFailure(status, {{"code", code}, {"message", message}});
   }
 
+  // A table error in the REST API's form: code, details, hint, message.
+  static ApiFailure rest(int status, const std::string& code, const std::string& message) {
+    return ApiFailure(status, {{"code", code}, {"details", nullptr}, {"hint", nullptr}, {"message", message}});
+  }
+
   int status() const { return status_; }
   const nlohmann::json& body() const { return body_; }
 

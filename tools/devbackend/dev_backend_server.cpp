@@ -6,11 +6,14 @@
 #include "tools/devbackend/auth_routes.h"
 #include "tools/devbackend/factor_routes.h"
 #include "tools/devbackend/function_routes.h"
+#include "tools/devbackend/table_routes.h"
 
 namespace vandrelle::devbackend {
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
+// Keep-alive connections serve this many requests before they close.
+constexpr std::size_t kKeepAliveRequests = 100000;
 
 bool isDevHook(const httplib::Request& request) { return request.path.starts_with("/_dev/"); }
 
@@ -23,6 +26,14 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   addAuthRoutes(server_, context_);
   addFactorRoutes(server_, context_);
   addFunctionRoutes(server_, context_);
+  addTableRoutes(server_, context_);
+  server_.set_post_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) { finish(request, response); });
+  server_.set_payload_max_length(kMaxTableBodyBytes);
+  server_.set_keep_alive_max_count(kKeepAliveRequests);
+  // Headers and body go out in separate writes; without this a small answer
+  // waits for the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   if (options_.devHooks) addDevHookRoutes(server_, context_, hooks_);
   port_ = options_.port == 0 ? server_.bind_to_any_port(kLoopback) : options_.port;
   if (options_.port != 0 && !server_.bind_to_port(kLoopback, options_.port)) port_ = -1;
@@ -44,11 +55,18 @@ void DevBackendServer::serve() { server_.listen_after_bind(); }
 
 void DevBackendServer::stop() { server_.stop(); }
 
-// Before any route: the request log, armed failures, then the apikey.
+// After every route but the hooks': an armed cut.
+void DevBackendServer::finish(const httplib::Request& request, httplib::Response& response) {
+  if (isDevHook(request)) return;
+  if (const auto cut = hooks_.takeCut(request)) cutShort(response, cut->bytes);
+}
+
+// Before any route: the request log, armed holds and failures, then the apikey.
 httplib::Server::HandlerResponse DevBackendServer::screen(const httplib::Request& request,
                                                           httplib::Response& response) {
   if (isDevHook(request)) return httplib::Server::HandlerResponse::Unhandled;
   hooks_.record(request);
+  if (const auto hold = hooks_.takeHold(request)) std::this_thread::sleep_for(hold->duration);
   if (const auto fault = hooks_.takeFault(request)) {
     answerJson(response, fault->status, fault->body);
     return httplib::Server::HandlerResponse::Handled;

@@ -1,5 +1,6 @@
 #include "tools/devbackend/dev_context.h"
 
+#include "platform/backend/json_writer.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/dev_time.h"
 #include "tools/devbackend/jwt.h"
@@ -20,7 +21,13 @@ httplib::Server::Handler guarded(RouteWork work) {
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  // Written in runs and moved, not copied: a sync row's answer is tens of
+  // megabytes.
+  response.body = writeJsonText(body);
+  // With the charset, as the hosted REST API answers; cpp-httplib then also
+  // leaves the body uncompressed, which on the loopback would only cost time
+  // (gzip of a sync row takes far longer than sending it).
+  response.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
 nlohmann::json jsonBody(const httplib::Request& request) {

@@ -1,5 +1,7 @@
 #include "tools/devbackend/dev_hooks.h"
 
+#include <algorithm>
+
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/dev_store.h"
 #include "tools/devbackend/dev_time.h"
@@ -23,7 +25,58 @@ DevHooks::Fault faultOf(const nlohmann::json& body) {
                          .body = body.value("body", nlohmann::json{{"message", "Injected failure"}})};
 }
 
+std::pair<std::string, std::string> targetOf(const nlohmann::json& body) {
+  const auto method = textMember(body, "method");
+  const auto path = textMember(body, "path");
+  if (!method || !path) throw ApiFailure(400, {{"message", "A hook needs \"method\" and \"path\""}});
+  return {*method, *path};
+}
+
+// Takes the first armed entry for the request out of `armed`.
+template <class T>
+std::optional<T> takeFirst(std::vector<T>& armed, const httplib::Request& request) {
+  for (auto it = armed.begin(); it != armed.end(); ++it) {
+    if (it->method != request.method || it->path != request.path) continue;
+    T found = std::move(*it);
+    armed.erase(it);
+    return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+void DevHooks::arm(Hold hold) {
+  std::lock_guard lock(mutex_);
+  holds_.push_back(std::move(hold));
+}
+
+std::optional<DevHooks::Hold> DevHooks::takeHold(const httplib::Request& request) {
+  std::lock_guard lock(mutex_);
+  return takeFirst(holds_, request);
+}
+
+void DevHooks::arm(Cut cut) {
+  std::lock_guard lock(mutex_);
+  cuts_.push_back(std::move(cut));
+}
+
+std::optional<DevHooks::Cut> DevHooks::takeCut(const httplib::Request& request) {
+  std::lock_guard lock(mutex_);
+  return takeFirst(cuts_, request);
+}
+
+void cutShort(httplib::Response& response, std::size_t bytes) {
+  auto body = std::make_shared<std::string>(std::move(response.body));
+  response.body.clear();
+  const auto contentType = response.get_header_value("Content-Type");
+  response.set_content_provider(body->size(), contentType,
+                                [body, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  if (offset >= bytes) return false;  // closes the connection mid-answer
+                                  sink.write(body->data() + offset, std::min(length, bytes - offset));
+                                  return true;
+                                });
+}
 
 void DevHooks::record(const httplib::Request& request) {
   std::lock_guard lock(mutex_);
@@ -60,6 +113,8 @@ void DevHooks::reset() {
   std::lock_guard lock(mutex_);
   log_.clear();
   faults_.clear();
+  holds_.clear();
+  cuts_.clear();
 }
 
 void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& hooks) {
@@ -90,6 +145,21 @@ void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& ho
   }));
   server.Post("/_dev/fail", guarded([&](const httplib::Request& request, httplib::Response& response) {
     hooks.arm(faultOf(jsonBody(request)));
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+  server.Post("/_dev/hold", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    const auto body = jsonBody(request);
+    auto [method, path] = targetOf(body);
+    hooks.arm(DevHooks::Hold{.method = std::move(method),
+                             .path = std::move(path),
+                             .duration = std::chrono::milliseconds(body.value("milliseconds", 0))});
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+  server.Post("/_dev/cut", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    const auto body = jsonBody(request);
+    auto [method, path] = targetOf(body);
+    hooks.arm(DevHooks::Cut{
+        .method = std::move(method), .path = std::move(path), .bytes = body.value("bytes", std::size_t{0})});
     answerJson(response, 200, nlohmann::json::object());
   }));
   server.Get("/_dev/requests", guarded([&](const httplib::Request&, httplib::Response& response) {

@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@
 namespace vandrelle::devbackend {
 
 // What tests arrange and inspect through /_dev/: failures armed for the next
-// requests of a method and path, and the log of requests (method, path and
-// query; never bodies or headers, so never a token).
+// requests of a method and path, holds and cuts of the next request of a
+// method and path, and the log of requests (method, path and query; never
+// bodies or headers, so never a token).
 //
 // Threads: any; guarded by its mutex.
 class DevHooks {
@@ -27,11 +30,31 @@ class DevHooks {
     nlohmann::json body;
   };
 
+  // The next request of `method` and `path` waits `duration` before it is
+  // served.
+  struct Hold {
+    std::string method;
+    std::string path;
+    std::chrono::milliseconds duration{0};
+  };
+  // The answer to the next request of `method` and `path` declares its whole
+  // length but sends only its first `bytes` before the connection closes.
+  struct Cut {
+    std::string method;
+    std::string path;
+    std::size_t bytes = 0;
+  };
+
   void record(const httplib::Request& request);
   nlohmann::json log() const;
   void arm(Fault fault);
   // The armed failure that answers this request, counted down; nullopt when none.
   std::optional<Fault> takeFault(const httplib::Request& request);
+  void arm(Hold hold);
+  // The hold armed for this request, used up; nullopt when none.
+  std::optional<Hold> takeHold(const httplib::Request& request);
+  void arm(Cut cut);
+  std::optional<Cut> takeCut(const httplib::Request& request);
   void clearLog();
   void reset();
 
@@ -39,12 +62,19 @@ class DevHooks {
   mutable std::mutex mutex_;
   std::vector<nlohmann::json> log_;  // guarded by mutex_
   std::vector<Fault> faults_;        // guarded by mutex_
+  std::vector<Hold> holds_;          // guarded by mutex_
+  std::vector<Cut> cuts_;            // guarded by mutex_
 };
 
 // The /_dev/ routes: GET /_dev/mailbox (optional ?email=), POST /_dev/confirm
 // {"email"}, POST /_dev/missing-table {"table","missing"}, POST /_dev/fail
 // {"method","path","status","count","body"}, GET and DELETE /_dev/requests,
-// POST /_dev/reset (every row, failure and log entry gone).
+// POST /_dev/hold {"method","path","milliseconds"}, POST /_dev/cut
+// {"method","path","bytes"}, POST /_dev/reset (every row, failure, hold, cut
+// and log entry gone).
+// Sends the first bytes of `response`'s body as a cut arms it.
+void cutShort(httplib::Response& response, std::size_t bytes);
+
 void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& hooks);
 
 }  // namespace vandrelle::devbackend

@@ -5,7 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tools/devbackend/table_schema.h"
+
 namespace vandrelle::devbackend {
+
+void DevStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
 namespace {
 
 constexpr char kSchema[] = R"sql(
@@ -57,40 +62,33 @@ CREATE TABLE IF NOT EXISTS mailbox (
   code TEXT NOT NULL,
   sent_at TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS missing_tables (name TEXT PRIMARY KEY);
-CREATE TABLE IF NOT EXISTS user_sync_state (
-  user_id TEXT NOT NULL UNIQUE,
-  payload TEXT,
-  payload_hash TEXT,
-  updated_at TEXT);
-CREATE TABLE IF NOT EXISTS accounts (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
-CREATE TABLE IF NOT EXISTS investment_holdings (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
-CREATE TABLE IF NOT EXISTS account_snapshots (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
-CREATE TABLE IF NOT EXISTS holding_snapshots (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
-CREATE TABLE IF NOT EXISTS transactions (user_id TEXT NOT NULL, id TEXT NOT NULL, row TEXT NOT NULL, UNIQUE (user_id, id));
 )sql";
+
+// Version 1 gave the data tables their columns; before it they were
+// placeholders that no route wrote, so they are dropped and made anew.
+constexpr int kSchemaVersion = 1;
 
 constexpr const char* kAllTables[] = {"users",     "sessions", "refresh_tokens", "factors",
                                       "challenges", "flow_states", "mailbox",     "missing_tables"};
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 void bind(sqlite3_stmt* statement, int index, const nlohmann::json& value) {
   if (value.is_null()) sqlite3_bind_null(statement, index);
   else if (value.is_number_integer()) sqlite3_bind_int64(statement, index, value.get<sqlite3_int64>());
+  else if (value.is_number_float()) sqlite3_bind_double(statement, index, value.get<double>());
   else if (value.is_boolean()) sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
   else if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-  } else throw std::invalid_argument("Only text, integers, flags and null are stored");
+    // The parameters outlive the statement's steps, so the text is not copied.
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  } else throw std::invalid_argument("Only text, numbers, flags and null are stored");
 }
 
 nlohmann::json columnValue(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL: return nullptr;
     case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
     default:
       return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                          static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
@@ -107,13 +105,31 @@ DevStore::DevStore(const std::filesystem::path& file) {
     throw std::runtime_error("Cannot open the backend database " + file.string() + ": " + reason);
   }
   sqlite3_busy_timeout(db_, 5000);
+  // A write-ahead log commits without a sync per transaction; a test
+  // server's data need not survive a power cut.
+  const std::string setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;\n" + upgradeStatements() +
+                            kSchema + tableDefinitions() + "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                            ";";
   char* error = nullptr;
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string reason = error ? error : "unknown error";
     sqlite3_free(error);
     sqlite3_close(db_);
     throw std::runtime_error("Cannot create the tables of " + file.string() + ": " + reason);
   }
+}
+
+std::string DevStore::upgradeStatements() {
+  sqlite3_stmt* raw = nullptr;
+  int version = kSchemaVersion;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr) == SQLITE_OK) {
+    Statement statement(raw);
+    if (sqlite3_step(raw) == SQLITE_ROW) version = sqlite3_column_int(raw, 0);
+  }
+  if (version >= kSchemaVersion) return "";
+  std::string drops;
+  for (const auto& table : dataTables()) drops += "DROP TABLE IF EXISTS " + table + ";\n";
+  return drops;
 }
 
 DevStore::~DevStore() { sqlite3_close(db_); }
@@ -123,11 +139,28 @@ int DevStore::execute(const std::string& sql, const Params& params) {
   return sqlite3_changes(db_);
 }
 
-std::vector<nlohmann::json> DevStore::query(const std::string& sql, const Params& params) {
+void DevStore::executeMany(const std::string& sql, const std::vector<Params>& rows) {
+  Statement statement = prepare(sql);
+  for (const auto& params : rows) {
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    for (std::size_t i = 0; i < params.size(); ++i) bind(statement.get(), static_cast<int>(i + 1), params[i]);
+    const int step = sqlite3_step(statement.get());
+    if (step == SQLITE_CONSTRAINT) throw StoreConstraintError(sqlite3_errmsg(db_));
+    if (step != SQLITE_DONE) throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
+  }
+}
+
+DevStore::Statement DevStore::prepare(const std::string& sql) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
     throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
-  Statement statement(raw);
+  return Statement(raw);
+}
+
+std::vector<nlohmann::json> DevStore::query(const std::string& sql, const Params& params) {
+  Statement statement = prepare(sql);
+  sqlite3_stmt* raw = statement.get();
   for (std::size_t i = 0; i < params.size(); ++i) bind(raw, static_cast<int>(i + 1), params[i]);
   std::vector<nlohmann::json> rows;
   for (;;) {
@@ -147,8 +180,11 @@ nlohmann::json DevStore::queryOne(const std::string& sql, const Params& params) 
 }
 
 const std::vector<std::string>& DevStore::dataTables() {
-  static const std::vector<std::string> tables = {"user_sync_state", "accounts", "investment_holdings",
-                                                  "account_snapshots", "holding_snapshots", "transactions"};
+  static const std::vector<std::string> tables = [] {
+    std::vector<std::string> names;
+    for (const auto& table : tableSchemas()) names.push_back(table.name);
+    return names;
+  }();
   return tables;
 }
 

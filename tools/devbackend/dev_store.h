@@ -4,18 +4,27 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <type_traits>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vandrelle::devbackend {
 
+// A statement broke a constraint of the store (a duplicate key).
+class StoreConstraintError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The local server's SQLite file: users, sessions, hashed refresh tokens,
 // factors and challenges, PKCE flow states, the mailbox, the data tables.
-// Values travel as JSON scalars (text, integer, null); rows come back as JSON
+// Values travel as JSON scalars (text, number, null); rows come back as JSON
 // objects keyed by column name.
 //
 // Threads: any; `transaction` runs one body at a time under its mutex, and
@@ -54,6 +63,8 @@ class DevStore {
   // Inside `transaction` only.
   int execute(const std::string& sql, const Params& params = {});
   std::vector<nlohmann::json> query(const std::string& sql, const Params& params = {});
+  // One statement, prepared once, run for each row of parameters.
+  void executeMany(const std::string& sql, const std::vector<Params>& rows);
   // The first row, or a null JSON value when there is none.
   nlohmann::json queryOne(const std::string& sql, const Params& params = {});
 
@@ -63,6 +74,14 @@ class DevStore {
   void clearAll();
 
  private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  Statement prepare(const std::string& sql);
+  // Drops tables of an older schema version that are made anew.
+  std::string upgradeStatements();
   void begin();
   void commit();
   void rollback();

@@ -8,6 +8,7 @@ namespace {
 struct Clients {
   std::shared_ptr<AuthClient> auth;
   std::unique_ptr<FunctionsClient> functions;
+  std::unique_ptr<RestClient> rest;
 };
 
 Clients& clients() {
@@ -33,6 +34,7 @@ void BackendClient::initialize(BackendOptions options) {
   auth->recoverSession();
   auth->startAutoRefresh();
   current.functions = std::make_unique<FunctionsClient>(auth);
+  current.rest = std::make_unique<RestClient>(auth);
   current.auth = std::move(auth);
 }
 
@@ -40,10 +42,12 @@ bool BackendClient::isInitialized() { return static_cast<bool>(clients().auth); 
 AuthClient& BackendClient::auth() { return *requireClients().auth; }
 std::shared_ptr<AuthClient> BackendClient::authHandle() { return requireClients().auth; }
 FunctionsClient& BackendClient::functions() { return *requireClients().functions; }
+RestClient& BackendClient::rest() { return *requireClients().rest; }
 
 void BackendClient::resetForTesting() {
   auto& current = clients();
   if (current.auth) current.auth->stopAutoRefresh();
+  current.rest.reset();
   current.functions.reset();
   current.auth.reset();
 }

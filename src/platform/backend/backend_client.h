@@ -5,6 +5,7 @@
 #include "platform/backend/auth_client.h"
 #include "platform/backend/backend_options.h"
 #include "platform/backend/functions_client.h"
+#include "platform/backend/rest_client.h"
 
 namespace vandrelle {
 
@@ -26,6 +27,7 @@ class BackendClient {
   static AuthClient& auth();
   static std::shared_ptr<AuthClient> authHandle();
   static FunctionsClient& functions();
+  static RestClient& rest();
 
   // Stops the refresh and forgets the client, as at process start.
   static void resetForTesting();

@@ -1,11 +1,13 @@
 #include "platform/backend/backend_requester.h"
 
 #include "platform/backend/auth_error.h"
+#include "platform/backend/server_text.h"
 
 namespace vandrelle {
 
-HttpResponse BackendRequester::send(const std::string& method, const std::string& pathAndQuery,
-                                    const nlohmann::json& body, const std::optional<std::string>& accessToken) const {
+HttpRequest BackendRequester::prepare(const std::string& method, const std::string& pathAndQuery,
+                                      const nlohmann::json& body,
+                                      const std::optional<std::string>& accessToken) const {
   HttpRequest request{.method = method,
                       .url = options_.url + pathAndQuery,
                       .connectTimeout = kConnectTimeout,
@@ -18,7 +20,12 @@ HttpResponse BackendRequester::send(const std::string& method, const std::string
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = body.dump();
   }
-  return HttpClient::send(request);
+  return request;
+}
+
+HttpResponse BackendRequester::send(const std::string& method, const std::string& pathAndQuery,
+                                    const nlohmann::json& body, const std::optional<std::string>& accessToken) const {
+  return HttpClient::send(prepare(method, pathAndQuery, body, accessToken));
 }
 
 nlohmann::json BackendRequester::auth(const std::string& method, const std::string& pathAndQuery,
@@ -44,7 +51,7 @@ std::string backendErrorMessage(const HttpResponse& response) {
   if (parsed.is_object())
     for (const char* name : {"msg", "message", "error_description", "error"})
       if (const auto found = parsed.find(name); found != parsed.end() && found->is_string())
-        return found->get<std::string>();
+        return oneLineOfServerText(found->get<std::string>());
   return "The backend answered with status " + std::to_string(response.status);
 }
 

@@ -25,6 +25,11 @@ class BackendRequester {
 
   const BackendOptions& options() const { return options_; }
 
+  // The request with the contract's headers, time-outs and no redirects, for
+  // a caller that adds to it before it goes out.
+  HttpRequest prepare(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body,
+                      const std::optional<std::string>& accessToken) const;
+
   // A transport failure throws HttpError; any status comes back.
   HttpResponse send(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body,
                     const std::optional<std::string>& accessToken) const;
@@ -39,7 +44,8 @@ class BackendRequester {
 };
 
 // The error text of a backend answer: the first of "msg", "message",
-// "error_description" and "error" that is text, else a text naming the status.
+// "error_description" and "error" that is text, cut to one line of at most
+// 200 characters (server_text.h), else a text naming the status.
 std::string backendErrorMessage(const HttpResponse& response);
 
 }  // namespace vandrelle

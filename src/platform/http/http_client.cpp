@@ -83,6 +83,15 @@ bool checkRedirect(Transfer& transfer, std::string_view location) {
   return false;
 }
 
+// Room for a declared body (within the cap), so that a large answer is not
+// copied again and again as it grows.
+void reserveDeclaredBody(Transfer& transfer, std::string_view length) {
+  std::size_t bytes = 0;
+  const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+  if (error == std::errc() && end == length.data() + length.size())
+    transfer.response.body.reserve(std::min(bytes, transfer.maxBytes));
+}
+
 size_t appendHeader(char* data, size_t size, size_t count, void* out) {
   auto& transfer = *static_cast<Transfer*>(out);
   const std::string_view line(data, size * count);
@@ -99,6 +108,7 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
     const std::string_view value = trimAsciiSpace(line.substr(colon + 1));
     const bool redirects = transfer.follows && transfer.status >= 300 && transfer.status < 400 && name == "location";
     if (redirects && !checkRedirect(transfer, value)) return 0;
+    if (name == "content-length") reserveDeclaredBody(transfer, value);
     transfer.response.headers[name] = std::string(value);
   }
   return size * count;
@@ -159,6 +169,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds(request.connectTimeout));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.totalTimeout));
+  if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedTime.count() > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime.count()));
+  }
   // A declared length over the cap ends the request before the body comes.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");

@@ -21,6 +21,11 @@ struct HttpRequest {
   std::chrono::milliseconds connectTimeout{5000};
   // The whole exchange, reading and decompressing the answer included.
   std::chrono::milliseconds totalTimeout{15000};
+  // A transfer that moves fewer than `lowSpeedBytesPerSecond` for
+  // `lowSpeedTime` on end fails with an HttpError; 0 leaves only the total
+  // time-out, for long transfers that must not hang.
+  long lowSpeedBytesPerSecond = 0;
+  std::chrono::seconds lowSpeedTime{0};
   // The largest answer body kept, counted after decompression; a larger one
   // ends the request with an HttpError.
   std::size_t maxResponseBytes = kDefaultMaxResponseBytes;

@@ -77,6 +77,23 @@ TEST(HttpClient, RequestToAServerThatNeverAnswersFailsAfterItsTimeOut) {
   }
 }
 
+TEST(HttpClient, AStalledTransferEndsAtItsLowSpeedLimitLongBeforeItsTotalTimeOut) {
+  LocalHttpServer server;
+  server.answer("GET", "/document", CannedResponse{.neverAnswer = true});
+  HttpRequest request;
+  request.url = server.baseUrl() + "/document";
+  request.totalTimeout = std::chrono::minutes(10);
+  request.lowSpeedBytesPerSecond = 1024;
+  request.lowSpeedTime = std::chrono::seconds(1);
+  // Without the limit this would wait for the ten minutes.
+  try {
+    HttpClient::send(request);
+    FAIL() << "no error";
+  } catch (const HttpError& error) {
+    EXPECT_EQ("GET " + request.url + " failed: Timeout was reached", std::string(error.what()));
+  }
+}
+
 TEST(HttpClient, TransportFailureOfAnAsyncRequestReachesThenAndWait) {
   LocalHttpServer server;
   server.answer("POST", "/functions/v1/delete-account", CannedResponse{.neverAnswer = true});

@@ -1,0 +1,117 @@
+#include "tools/devbackend/rest_read.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "tools/devbackend/api_failure.h"
+#include "tools/devbackend/rest_value.h"
+
+namespace vandrelle::devbackend {
+namespace {
+
+constexpr std::string_view kEquals = "eq.";
+
+std::vector<std::string> splitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+const ColumnSpec& knownColumn(const TableSchema& table, const std::string& name) {
+  const auto* column = table.column(name);
+  if (!column) throw ApiFailure::rest(400, "42703", "column " + table.name + "." + name + " does not exist");
+  return *column;
+}
+
+std::vector<const ColumnSpec*> selectedColumns(const TableSchema& table, const std::string& select) {
+  std::vector<const ColumnSpec*> columns;
+  for (const auto& name : splitList(select)) {
+    if (name == "*")
+      for (const auto& column : table.columns) columns.push_back(&column);
+    else
+      columns.push_back(&knownColumn(table, name));
+  }
+  return columns;
+}
+
+RestRead::Sort sortOf(const TableSchema& table, const std::string& term) {
+  const auto dot = term.find('.');
+  const auto direction = dot == std::string::npos ? "asc" : term.substr(dot + 1);
+  if (direction != "asc" && direction != "desc")
+    throw ApiFailure::rest(400, "PGRST100", "failed to parse order (" + term + ")");
+  return {&knownColumn(table, term.substr(0, dot)), direction == "asc"};
+}
+
+std::int64_t countOf(const std::string& name, const std::string& text) {
+  std::int64_t count = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 0)
+    throw ApiFailure::rest(400, "PGRST100", "\"" + name + "\" is not a count of rows: " + text);
+  return count;
+}
+
+std::string orderClause(const TableSchema& table, const RestRead& read) {
+  std::string clause;
+  std::vector<std::string> used;
+  for (const auto& sort : read.order) {
+    clause += (clause.empty() ? "" : ", ") + sort.column->name + (sort.ascending ? " ASC" : " DESC");
+    used.push_back(sort.column->name);
+  }
+  for (const auto& key : table.key)
+    if (std::find(used.begin(), used.end(), key) == used.end()) clause += (clause.empty() ? "" : ", ") + key;
+  return " ORDER BY " + clause;
+}
+
+}  // namespace
+
+RestRead parseRestRead(const TableSchema& table, const httplib::Params& params) {
+  RestRead read;
+  bool selected = false;
+  for (const auto& [name, value] : params) {
+    if (name == "select") {
+      read.columns = selectedColumns(table, value);
+      selected = true;
+    } else if (name == "order") {
+      for (const auto& term : splitList(value)) read.order.push_back(sortOf(table, term));
+    } else if (name == "offset") {
+      read.offset = countOf(name, value);
+    } else if (name == "limit") {
+      read.limit = countOf(name, value);
+    } else {
+      const auto& column = knownColumn(table, name);
+      if (!value.starts_with(kEquals))
+        throw ApiFailure::rest(400, "PGRST100", "failed to parse filter (" + value + "): only eq. is served");
+      read.filters.emplace_back(&column, filterValue(table, column, value.substr(kEquals.size())));
+    }
+  }
+  if (!selected) read.columns = selectedColumns(table, "*");
+  return read;
+}
+
+nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
+                                        const std::string& ownerId) {
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < read.columns.size(); ++i) sql += (i ? ", " : "") + read.columns[i]->name;
+  sql += " FROM " + table.name + " WHERE user_id = ?";
+  DevStore::Params params = {ownerId};
+  for (const auto& [column, value] : read.filters) {
+    sql += " AND " + column->name + " = ?";
+    params.push_back(value);
+  }
+  sql += orderClause(table, read) + " LIMIT ? OFFSET ?";
+  params.push_back(read.limit.value_or(-1));
+  params.push_back(read.offset.value_or(0));
+  auto answer = nlohmann::json::array();
+  for (auto& row : store.query(sql, params)) {
+    for (const auto* column : read.columns) row[column->name] = answeredValue(*column, std::move(row[column->name]));
+    answer.push_back(std::move(row));
+  }
+  return answer;
+}
+
+}  // namespace vandrelle::devbackend

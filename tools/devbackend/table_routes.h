@@ -1,0 +1,20 @@
+#pragma once
+
+#include <httplib.h>
+
+#include "tools/devbackend/dev_context.h"
+
+namespace vandrelle::devbackend {
+
+// /rest/v1/<table>: GET reads and POST inserts or upserts the rows of the
+// tables of table_schema.h. Each request sees and writes only the rows of
+// the user of its verified token; the anon key reads none and writes none. A
+// user with a verified factor is served only with an aal2 token. A table
+// outside the list, or made missing by the test hook, answers 404 PGRST205.
+void addTableRoutes(httplib::Server& server, DevContext& context);
+
+// The largest request body the server reads: a sync row of 100,000
+// transactions is about 40 MB. A larger one is refused with 413.
+inline constexpr std::size_t kMaxTableBodyBytes = 128u * 1024 * 1024;
+
+}  // namespace vandrelle::devbackend
