@@ -1,6 +1,8 @@
 #include "tests/support/screen_test.h"
 
 #include <cairomm/surface.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
@@ -36,6 +38,19 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
   const auto path = artifactsDirectory() / fileName;
   surface->write_to_png(path.string());
   return path;
+}
+
+void clickWithPointer(Gtk::Widget& widget, int x, int y) {
+  auto* toplevel = widget.get_toplevel();
+  int windowX = 0, windowY = 0, originX = 0, originY = 0;
+  if (!widget.get_mapped() || !widget.translate_coordinates(*toplevel, x, y, windowX, windowY))
+    throw std::runtime_error("cannot click \"" + widget.get_name() + "\": it is not on screen");
+  toplevel->get_window()->get_origin(originX, originY);
+  Display* display = gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj()));
+  XTestFakeMotionEvent(display, -1, originX + windowX, originY + windowY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
 }
 
 bool waitUntilOnScreen(Gtk::Widget& widget) {

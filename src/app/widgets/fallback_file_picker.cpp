@@ -19,8 +19,6 @@ constexpr std::uint32_t kFileIcon = 0xE24D;
 constexpr int kBodyWidth = 450;
 constexpr int kBodyHeight = 600;
 constexpr int kWindowMargin = 24;
-// Title, path row, field and buttons around the list, and the card's padding.
-constexpr int kChromeHeight = 260;
 constexpr int kSmallestListHeight = 120;
 
 // HOME, else USERPROFILE, else "/"; a trailing "/" dropped, so that up leads
@@ -210,10 +208,15 @@ void FallbackFilePicker::onSaveClicked() {
 }
 
 void FallbackFilePicker::onHostAllocated(Gtk::Allocation& allocation) {
+  int shownWidth = 0, shownHeight = 0;
+  body_.get_size_request(shownWidth, shownHeight);
+  // What the card needs besides the list: title, path row, field, buttons.
+  int minimum = 0, natural = 0;
+  get_preferred_height(minimum, natural);
+  const int chrome = natural - shownHeight;
   const int width = std::min(kBodyWidth, allocation.get_width() - 2 * kWindowMargin);
   const int height = std::max(kSmallestListHeight,
-                              std::min(kBodyHeight, allocation.get_height() - 2 * kWindowMargin - kChromeHeight));
-  int shownWidth = 0, shownHeight = 0;
+                              std::min(kBodyHeight, allocation.get_height() - 2 * kWindowMargin - chrome));
   get_size_request(shownWidth, shownHeight);
   if (shownWidth != width) set_size_request(width, -1);
   body_.get_size_request(shownWidth, shownHeight);
@@ -261,7 +264,7 @@ void FallbackFilePicker::showListing(FolderListing listing) {
   }
   list_.set_model(rows_);
   if (!listing.readable) {
-    showMessage("This folder cannot be read.");
+    showMessage("This folder cannot be read. Go up to choose another one.");
   } else if (entries_.empty()) {
     showMessage(emptyFolderMessage());
   }
