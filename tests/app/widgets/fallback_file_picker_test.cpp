@@ -213,7 +213,7 @@ TEST_F(FallbackFilePickerTest, SaveWithAnEmptyFieldDoesNothing) {
 
 TEST_F(FallbackFilePickerTest, TypedNameKeepsItsTrailingSpaceAndEnterSaves) {
   auto answer = showPicker(csvSave(std::nullopt));
-  ASSERT_TRUE(nameField().has_focus()) << "typing goes to the name";
+  ASSERT_TRUE(nameField().is_focus()) << "typing goes to the name";
   for (guint key : {GDK_KEY_n, GDK_KEY_a, GDK_KEY_m, GDK_KEY_e, GDK_KEY_space}) WidgetFinder::pressKey(*window_, key);
   EXPECT_EQ("name ", nameField().get_text());
   WidgetFinder::pressKey(*window_, GDK_KEY_Return);
