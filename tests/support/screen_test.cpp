@@ -53,6 +53,18 @@ void clickWithPointer(Gtk::Widget& widget, int x, int y) {
   XFlush(display);
 }
 
+void giveKeyboardFocus(Gtk::Window& window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
+  if (!gdkWindow) throw std::runtime_error("cannot focus a window that is not shown");
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow))));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 bool waitUntilOnScreen(Gtk::Widget& widget) {
   return pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; }) &&
          waitForNextFrame(widget);

@@ -33,6 +33,11 @@ bool waitUntilOnScreen(Gtk::Widget& widget);
 // activation) need. The events arrive asynchronously; wait for their effect.
 void clickWithPointer(Gtk::Widget& widget, int x, int y);
 
+// Tells `window` that it has the keyboard, as a window manager's focus change
+// would (widgets such as a tree view move their cursor only then). Local to
+// this process, so tests that share a display do not take it from each other.
+void giveKeyboardFocus(Gtk::Window& window);
+
 // Waits until the window of `widget` (mapped) has drawn one more frame.
 bool waitForNextFrame(Gtk::Widget& widget);
 
