@@ -40,14 +40,25 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
   return path;
 }
 
-void clickWithPointer(Gtk::Widget& widget, int x, int y) {
+namespace {
+
+Display* xDisplayOf(Gtk::Widget& widget) { return gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj())); }
+
+}  // namespace
+
+void movePointerTo(Gtk::Widget& widget, int x, int y) {
   auto* toplevel = widget.get_toplevel();
   int windowX = 0, windowY = 0, originX = 0, originY = 0;
   if (!widget.get_mapped() || !widget.translate_coordinates(*toplevel, x, y, windowX, windowY))
-    throw std::runtime_error("cannot click \"" + widget.get_name() + "\": it is not on screen");
+    throw std::runtime_error("cannot point at \"" + widget.get_name() + "\": it is not on screen");
   toplevel->get_window()->get_origin(originX, originY);
-  Display* display = gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj()));
-  XTestFakeMotionEvent(display, -1, originX + windowX, originY + windowY, CurrentTime);
+  XTestFakeMotionEvent(xDisplayOf(widget), -1, originX + windowX, originY + windowY, CurrentTime);
+  XFlush(xDisplayOf(widget));
+}
+
+void clickWithPointer(Gtk::Widget& widget, int x, int y) {
+  movePointerTo(widget, x, y);
+  Display* display = xDisplayOf(widget);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);

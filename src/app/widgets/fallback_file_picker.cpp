@@ -140,6 +140,10 @@ Task<std::optional<std::string>> FallbackFilePicker::show(ModalHost& host, Fallb
   // Typing goes to the name in save mode, to the list in open mode.
   if (isSaveMode) {
     shown->name_.grab_focus();
+    // Typing replaces the name and keeps its extension.
+    const Glib::ustring name = shown->name_.get_text();
+    const auto dot = name.rfind('.');
+    if (dot != Glib::ustring::npos && dot > 0) shown->name_.select_region(0, static_cast<int>(dot));
   } else {
     shown->list_.grab_focus();
   }

@@ -43,6 +43,7 @@ class FallbackFilePickerScreenshotTest : public testkit::ScreenTest {
          {std::pair{&AppTheme::lightTheme(), "light"}, {&AppTheme::darkTheme(), "dark"}}) {
       ThemeHost::instance().apply(*theme);
       if (!window_->get_child()) showInWindow(host_, width, height);
+      testkit::giveKeyboardFocus(*window_);  // as the user sees it: the focused field marked
       auto answer = FallbackFilePicker::show(host_, options);
       auto& picker = dynamic_cast<FallbackFilePicker&>(WidgetFinder::requireByName(host_, "file_picker"));
       ASSERT_TRUE(pumpUntil([&] { return picker.isListed(); }));

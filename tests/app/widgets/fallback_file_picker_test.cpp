@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/treeview.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -70,9 +71,8 @@ class FallbackFilePickerTest : public testkit::ScreenTest {
     return names;
   }
 
-  // A click of the X pointer on the row that shows `name` (the caller waits
-  // for its effect).
-  void clickRow(const std::string& name) {
+  // A point inside the row that shows `name`, in the list's own area.
+  Gdk::Point rowPoint(const std::string& name) {
     const auto& entries = picker().entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].name != name) continue;
@@ -80,10 +80,17 @@ class FallbackFilePickerTest : public testkit::ScreenTest {
       list().get_cell_area(Gtk::TreeModel::Path(std::to_string(i)), *list().get_column(0), cell);
       int x = 0, y = 0;
       list().convert_bin_window_to_widget_coords(cell.get_x() + 40, cell.get_y() + cell.get_height() / 2, x, y);
-      testkit::clickWithPointer(list(), x, y);
-      return;
+      return {x, y};
     }
     ADD_FAILURE() << "no row " << name;
+    return {0, 0};
+  }
+
+  // A click of the X pointer on the row that shows `name` (the caller waits
+  // for its effect).
+  void clickRow(const std::string& name) {
+    const auto point = rowPoint(name);
+    testkit::clickWithPointer(list(), point.get_x(), point.get_y());
   }
 
   // Clicks a folder's row and waits until its listing is shown.
@@ -259,6 +266,41 @@ TEST_F(FallbackFilePickerTest, ListingOfAFolderLeftMeanwhileIsDropped) {
   EXPECT_EQ((std::vector<std::string>{"linked/", "statements/", "Data.CSV"}), shownNames());
   host_.dismissTop();
   pumpWait(answer);
+}
+
+TEST_F(FallbackFilePickerTest, TabReachesEveryControlInOrder) {
+  auto answer = showPicker(csvSave());
+  WidgetFinder::requireByName(host_, "file_picker_up").grab_focus();
+  std::vector<std::string> reached{window_->get_focus()->get_name()};
+  for (int i = 0; i < 4; ++i) {
+    WidgetFinder::pressKey(*window_, GDK_KEY_Tab);
+    reached.push_back(window_->get_focus()->get_name());
+  }
+  EXPECT_EQ((std::vector<std::string>{"file_picker_up", "file_picker_list", "file_picker_name", "file_picker_cancel",
+                                      "file_picker_save"}),
+            reached);
+  host_.dismissTop();
+  pumpWait(answer);
+}
+
+// For a person to look at: the row under the pointer, in both themes.
+TEST_F(FallbackFilePickerTest, RowUnderThePointerIsHighlighted) {
+  for (const auto& [theme, name] : {std::pair{&AppTheme::lightTheme(), "light"}, {&AppTheme::darkTheme(), "dark"}}) {
+    ThemeHost::instance().apply(*theme);
+    auto answer = showPicker(openOf("csv"));
+    const auto point = rowPoint("statements");
+    testkit::movePointerTo(list(), point.get_x(), point.get_y());
+    ASSERT_TRUE(pumpUntil([&] {
+      int x = 0, y = 0;
+      list().get_pointer(x, y);
+      return std::abs(x - point.get_x()) < 2 && std::abs(y - point.get_y()) < 2;
+    }));
+    ASSERT_TRUE(testkit::waitForNextFrame(list()));
+    testkit::saveScreenshot(*window_, std::string("file_picker_hover_") + name + ".png");
+    host_.dismissTop();
+    pumpWait(answer);
+    ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(host_, "file_picker") == nullptr; }));
+  }
 }
 
 }  // namespace
