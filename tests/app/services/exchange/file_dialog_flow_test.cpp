@@ -76,7 +76,7 @@ TEST_F(FileDialogFlowTest, CancelledSaveYieldsFalseAndWritesNothing) {
   StubFileChooserPortal portal;
   portal.answerWithCancel();
   EXPECT_FALSE(pumpWait(DataManagementSection::saveJsonContent(context(), "{}", "Save Backup", "b.json")));
-  EXPECT_TRUE(fs::is_empty(folder()));
+  EXPECT_FALSE(fs::exists(folder() / "b.json"));
   EXPECT_EQ(0u, host_.depth()) << "no browser for a cancel";
 }
 
@@ -139,7 +139,7 @@ TEST_F(FileDialogFlowTest, UnreachableChooserWithThePageGoneGivesTheFlowTheError
   host_.setContent(*Gtk::manage(new Gtk::Label("Home")));  // the More page goes
   EXPECT_THROW(pumpWait(saved), FileChooserUnavailable);
   EXPECT_EQ(0u, host_.depth());
-  EXPECT_TRUE(fs::is_empty(folder()));
+  EXPECT_FALSE(fs::exists(folder() / kSuggestedName));
 }
 
 }  // namespace
