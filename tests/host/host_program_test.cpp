@@ -9,7 +9,7 @@
 
 #include "tests/host/fake_window_manager.h"
 #include "tests/host/host_process.h"
-#include "tests/host/private_session_bus.h"
+#include "tests/support/private_session_bus.h"
 #include "tests/host/private_x_server.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/host/private_session_bus.h"
+#include "tests/support/private_session_bus.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 

@@ -1,6 +1,8 @@
 #include "tests/support/screen_test.h"
 
 #include <cairomm/surface.h>
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
@@ -36,6 +38,42 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
   const auto path = artifactsDirectory() / fileName;
   surface->write_to_png(path.string());
   return path;
+}
+
+namespace {
+
+Display* xDisplayOf(Gtk::Widget& widget) { return gdk_x11_display_get_xdisplay(gtk_widget_get_display(widget.gobj())); }
+
+}  // namespace
+
+void movePointerTo(Gtk::Widget& widget, int x, int y) {
+  auto* toplevel = widget.get_toplevel();
+  int windowX = 0, windowY = 0, originX = 0, originY = 0;
+  if (!widget.get_mapped() || !widget.translate_coordinates(*toplevel, x, y, windowX, windowY))
+    throw std::runtime_error("cannot point at \"" + widget.get_name() + "\": it is not on screen");
+  toplevel->get_window()->get_origin(originX, originY);
+  XTestFakeMotionEvent(xDisplayOf(widget), -1, originX + windowX, originY + windowY, CurrentTime);
+  XFlush(xDisplayOf(widget));
+}
+
+void clickWithPointer(Gtk::Widget& widget, int x, int y) {
+  movePointerTo(widget, x, y);
+  Display* display = xDisplayOf(widget);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+void giveKeyboardFocus(Gtk::Window& window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
+  if (!gdkWindow) throw std::runtime_error("cannot focus a window that is not shown");
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow))));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
 }
 
 bool waitUntilOnScreen(Gtk::Widget& widget) {

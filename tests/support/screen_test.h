@@ -27,6 +27,19 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
 // land on it.
 bool waitUntilOnScreen(Gtk::Widget& widget);
 
+// Moves the X server's pointer to (x, y) of `widget`'s own area, and clicks
+// the primary button there, through the XTest extension: input as a person's
+// mouse gives it, which widgets that track the pointer (a tree view's row
+// activation and hover) need. The events arrive asynchronously; wait for
+// their effect.
+void movePointerTo(Gtk::Widget& widget, int x, int y);
+void clickWithPointer(Gtk::Widget& widget, int x, int y);
+
+// Tells `window` that it has the keyboard, as a window manager's focus change
+// would (widgets such as a tree view move their cursor only then). Local to
+// this process, so tests that share a display do not take it from each other.
+void giveKeyboardFocus(Gtk::Window& window);
+
 // Waits until the window of `widget` (mapped) has drawn one more frame.
 bool waitForNextFrame(Gtk::Widget& widget);
 

@@ -66,6 +66,26 @@ button.dialog-cancel:hover { background-color: alpha(@vd_textSecondary, 0.08); }
 button.danger-button { background-color: @vd_danger; }
 button.danger-button label { color: #FFFFFF; font-weight: 600; }
 button.danger-button:hover { background-color: shade(@vd_danger, 1.08); }
+button.dialog-confirm {
+  background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 12px; padding: 8px 16px; min-height: 24px;
+}
+button.dialog-confirm label { color: @vd_primary; font-weight: 700; }
+button.dialog-confirm:hover { background-color: alpha(@vd_primary, 0.1); }
+button.icon-button {
+  background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 20px; padding: 6px; min-width: 0; min-height: 0;
+}
+button.icon-button label { color: @vd_textPrimary; }
+button.icon-button:hover { background-color: alpha(@vd_textPrimary, 0.08); }
+button.icon-button:disabled label { color: alpha(@vd_textPrimary, 0.3); }
+
+.file-picker-path { font-weight: 700; color: @vd_textPrimary; }
+.file-picker-message { font-size: 14px; color: @vd_textSecondary; }
+treeview.view.file-list { background-color: transparent; color: @vd_textPrimary; }
+treeview.view.file-list:hover { background-color: alpha(@vd_primary, 0.08); }
+treeview.view.file-list:selected { background-color: alpha(@vd_primary, 0.2); color: @vd_textPrimary; }
+entry selection { background-color: alpha(@vd_primary, 0.35); color: @vd_textPrimary; }
 
 .modal-scrim { background-color: rgba(0,0,0,0.54); }
 .modal-page { background-color: @vd_background; }

@@ -67,6 +67,19 @@ GdkWindow* windowAt(GdkWindow* window, int& x, int& y) {
   return window;
 }
 
+// The key code of the first key that gives `keyval` on the window's keyboard.
+guint16 hardwareKeycode(Gtk::Window& window, guint keyval) {
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  guint16 keycode = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(GTK_WIDGET(window.gobj()))),
+                                        keyval, &keys, &count) && count > 0) {
+    keycode = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
+  return keycode;
+}
+
 GdkSeat* seatOf(Gtk::Widget& widget) { return gdk_display_get_default_seat(gtk_widget_get_display(widget.gobj())); }
 
 }  // namespace
@@ -167,6 +180,8 @@ void WidgetFinder::pressKey(Gtk::Window& window, guint keyval) {
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = eventFor(type, gdkWindow, keyboard);
     event->key.keyval = keyval;
+    // Key bindings (an entry's Enter) are matched by the hardware key code.
+    event->key.hardware_keycode = hardwareKeycode(window, keyval);
     event->key.time = GDK_CURRENT_TIME;
     gtk_main_do_event(event);
     gdk_event_free(event);

@@ -1,48 +1,25 @@
 #include "platform/files/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::FileSizeLimit;
 using testkit::TempDirectory;
 
 std::size_t entriesIn(const fs::path& folder) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
-
-// Caps the size of any file this process writes, so that a write fails the
-// way a full disk makes it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = nullptr;
-};
 
 TEST(WriteFileAtomically, ReplacesTheFileWithMode0600WhateverTheUmask) {
   TempDirectory folder;

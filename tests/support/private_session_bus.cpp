@@ -1,4 +1,4 @@
-#include "tests/host/private_session_bus.h"
+#include "tests/support/private_session_bus.h"
 
 namespace vandrelle::testkit {
 
