@@ -8,8 +8,8 @@
 
 namespace vandrelle {
 
-// A month of the calendar as snapshots key it ("yyyy-MM"), with the steps
-// the timelines and gap filling take from month to month.
+// A month of the calendar as snapshots and reports key it ("yyyy-MM"), with
+// the steps the timelines, gap filling and reports take from month to month.
 //
 // Threads: a plain value.
 class CalendarMonth {
@@ -25,8 +25,8 @@ class CalendarMonth {
   unsigned month() const { return month_; }
   // December rolls over to January of the next year.
   CalendarMonth next() const;
-  // January rolls back to December of the year before.
-  CalendarMonth previous() const;
+  // The month `count` months earlier (later for a negative count).
+  CalendarMonth minus(int count) const;
   // The number of months from this month to `later` (negative when earlier).
   int monthsUntil(const CalendarMonth& later) const;
 
@@ -34,9 +34,8 @@ class CalendarMonth {
   // Local midnight of the first and of the last day of the month.
   LocalDateTime firstDay() const;
   LocalDateTime lastDay() const;
-  // The month end of the reports: 23:59:59 on the last day, one second before
-  // the next month begins.
-  LocalDateTime end() const;
+  // One second before the next month starts (23:59:59 on the last day).
+  LocalDateTime lastSecond() const;
 
   auto operator<=>(const CalendarMonth&) const = default;
 

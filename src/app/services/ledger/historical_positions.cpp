@@ -145,7 +145,7 @@ Task<std::vector<InvestmentHolding>> DatabaseService::getHistoricalHoldings(cons
 Task<std::vector<Account>> DatabaseService::getHistoricalAccounts(const std::string& month) {
   if (isCurrentMonth(month)) return getAccounts();
   return ledgerExecutor().run([month] {
-    const auto monthEnd = toIsoString(CalendarMonth::parse(month).end());
+    const auto monthEnd = toIsoString(CalendarMonth::parse(month).lastSecond());
     const auto accounts = getAccounts().wait();
     const auto later =
         ledgerJobs().run([monthEnd](SqlSession& session) { return transactionsAfter(session, monthEnd); }).wait();

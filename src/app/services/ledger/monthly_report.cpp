@@ -53,15 +53,14 @@ Task<std::vector<ReportRow>> DatabaseService::getMonthlyReport() {
   const auto current = CalendarMonth::of(Clock::now());
   const auto base = reportBaseCurrency();
   return ledgerExecutor().run([current, base] {
-    auto first = current;
-    for (int i = 1; i < kReportMonths; ++i) first = first.previous();
+    const auto first = current.minus(kReportMonths - 1);
     const auto sums = ledgerJobs()
                           .run([startBound = toIsoString(first.firstDay())](SqlSession& session) {
                             return readMonthlySums(session, startBound);
                           })
                           .wait();
     std::map<std::string, std::pair<double, double>> frame;  // month → income, expenses
-    for (auto month = first; frame.size() < kReportMonths; month = month.next()) frame[month.key()] = {0.0, 0.0};
+    for (int i = 0; i < kReportMonths; ++i) frame[first.minus(-i).key()] = {0.0, 0.0};
     ConversionMemo conversions;
     for (const auto& sum : sums) {
       const auto month = frame.find(sum.month);
