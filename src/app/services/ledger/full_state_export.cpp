@@ -1,0 +1,84 @@
+#include "app/services/ledger/full_state_export.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clock/iso_date_time.h"
+#include "app/services/application_preference_key.h"
+#include "app/services/ledger/full_state_lists.h"
+#include "app/services/ledger/full_state_row_label.h"
+
+namespace vandrelle {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kFormatVersion = 3;
+
+void requireFiniteReals(const Json& row, const TableDefinition& table, std::size_t index) {
+  for (auto member = row.begin(); member != row.end(); ++member) {
+    if (member->is_number_float() && !std::isfinite(member->get<double>()))
+      throw std::runtime_error("Cannot export " + fullStateRowLabel(table, index, row) + ": its " + member.key() +
+                               " is not a finite number, which JSON cannot hold");
+  }
+}
+
+// The member whose text JSON cannot hold (the row's dump just failed on one).
+std::string memberWithInvalidText(const Json& row) {
+  for (auto member = row.begin(); member != row.end(); ++member) {
+    try {
+      (void)member->dump();
+    } catch (const Json::type_error&) {
+      return member.key();
+    }
+  }
+  return "?";
+}
+
+std::string encodeRow(const Json& row, const TableDefinition& table, std::size_t index) {
+  requireFiniteReals(row, table, index);
+  try {
+    return row.dump();
+  } catch (const Json::type_error&) {
+    throw std::runtime_error("Cannot export " + fullStateRowLabel(table, index, row) + ": its " +
+                             memberWithInvalidText(row) + " is not valid UTF-8 text");
+  }
+}
+
+template <class TableType>
+void appendList(std::string& text, SqlSession& session, const char* key, const TableType& table) {
+  text += '"';
+  text += key;
+  text += "\":[";
+  const auto rows = table.select(session);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) text += ',';
+    text += encodeRow(table.toJson(rows[i]), table, i);
+  }
+  text += "],";
+}
+
+Json applicationPreferences(const std::vector<std::pair<std::string, std::string>>& preferences) {
+  Json object = Json::object();
+  for (const auto& [key, value] : preferences)
+    if (isApplicationPreferenceKey(key)) object[key] = value;
+  return object;
+}
+
+}  // namespace
+
+std::string writeFullStateDocument(SqlSession& session,
+                                   const std::vector<std::pair<std::string, std::string>>& preferences,
+                                   LocalDateTime exportedAt) {
+  std::string text = "{";
+  forEachListInDocumentOrder([&](const char* key, const auto& table) { appendList(text, session, key, table); });
+  text += "\"preferences\":" + applicationPreferences(preferences).dump();
+  text += ",\"version\":" + std::to_string(kFormatVersion);
+  text += ",\"exportedAt\":" + Json(toIsoString(exportedAt)).dump();
+  text += '}';
+  return text;
+}
+
+}  // namespace vandrelle

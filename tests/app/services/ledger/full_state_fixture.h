@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "tests/app/services/ledger/ledger_fixture.h"
+#include "app/database/app_database.h"
+
+namespace vandrelle::testkit {
+
+// A ledger test whose preference store is loaded, with shorthands for the
+// full-state document and for rows written straight into the tables.
+class FullStateTest : public LedgerTest {
+ protected:
+  FullStateTest();
+
+  std::string exportText();
+  // The export's error message, "" when it succeeded.
+  std::string exportError();
+  // The import's error message, "" when it succeeded.
+  std::string importText(const std::string& text);
+
+  void setPreference(const std::string& key, const std::string& value);
+  std::optional<std::string> preference(const std::string& key);
+
+  // Inserts the row as it is, through its table.
+  template <class Row>
+  void storeRow(const Row& row) {
+    await(DatabaseService::database().run([row](SqlSession& session) { Row::TableType::instance().insert(session, row); }));
+  }
+  template <class Row>
+  std::vector<Row> rowsOf() {
+    return await(
+        DatabaseService::database().run([](SqlSession& session) { return Row::TableType::instance().select(session); }));
+  }
+
+  // One row in each of the ten tables, all in the forms the import keeps as
+  // they are.
+  void storeOneRowInEveryTable();
+};
+
+}  // namespace vandrelle::testkit
