@@ -37,28 +37,40 @@ std::string memberWithInvalidText(const Json& row) {
   return "?";
 }
 
-std::string encodeRow(const Json& row, const TableDefinition& table, std::size_t index) {
-  requireFiniteReals(row, table, index);
-  try {
-    return row.dump();
-  } catch (const Json::type_error&) {
-    throw std::runtime_error("Cannot export " + fullStateRowLabel(table, index, row) + ": its " +
-                             memberWithInvalidText(row) + " is not valid UTF-8 text");
-  }
-}
+// Writes every row of the document straight into its text: one serializer
+// for the whole document (making one reads the locale), no text per row.
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(std::string& text)
+      : text_(text), serializer_(nlohmann::detail::output_adapter<char>(text), ' ') {}
 
-template <class TableType>
-void appendList(std::string& text, SqlSession& session, const char* key, const TableType& table) {
-  text += '"';
-  text += key;
-  text += "\":[";
-  const auto rows = table.select(session);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) text += ',';
-    text += encodeRow(table.toJson(rows[i]), table, i);
+  void appendRow(const Json& row, const TableDefinition& table, std::size_t index) {
+    requireFiniteReals(row, table, index);
+    try {
+      serializer_.dump(row, false, false, 0);
+    } catch (const Json::type_error&) {
+      throw std::runtime_error("Cannot export " + fullStateRowLabel(table, index, row) + ": its " +
+                               memberWithInvalidText(row) + " is not valid UTF-8 text");
+    }
   }
-  text += "],";
-}
+
+  template <class TableType>
+  void appendList(SqlSession& session, const char* key, const TableType& table) {
+    text_ += '"';
+    text_ += key;
+    text_ += "\":[";
+    const auto rows = table.select(session);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) text_ += ',';
+      appendRow(table.toJson(rows[i]), table, i);
+    }
+    text_ += "],";
+  }
+
+ private:
+  std::string& text_;
+  nlohmann::detail::serializer<Json> serializer_;
+};
 
 Json applicationPreferences(const std::vector<std::pair<std::string, std::string>>& preferences) {
   Json object = Json::object();
@@ -73,7 +85,8 @@ std::string writeFullStateDocument(SqlSession& session,
                                    const std::vector<std::pair<std::string, std::string>>& preferences,
                                    LocalDateTime exportedAt) {
   std::string text = "{";
-  forEachListInDocumentOrder([&](const char* key, const auto& table) { appendList(text, session, key, table); });
+  DocumentWriter writer(text);
+  forEachListInDocumentOrder([&](const char* key, const auto& table) { writer.appendList(session, key, table); });
   text += "\"preferences\":" + applicationPreferences(preferences).dump();
   text += ",\"version\":" + std::to_string(kFormatVersion);
   text += ",\"exportedAt\":" + Json(toIsoString(exportedAt)).dump();
