@@ -220,10 +220,12 @@ int main() {
   const double bareExportTime = best([&] { bareText = bareExport(); });
   const double importTime = best([&] { DatabaseService::importFromJson(text).wait(); });
   const double bareImportTime = best([&] { bareImport(text); });
-  const double parseTime = best([&] { (void)Json::parse(text); });
+  std::size_t parsedLists = 0;
+  const double parseTime = best([&] { parsedLists = Json::parse(text).size(); });
   if (DatabaseService::exportToJson().wait().size() != text.size())
     throw std::runtime_error("The imported store exports a different document");
 
+  if (parsedLists != 13) throw std::runtime_error("The document does not have its thirteen members");
   std::printf("document: %.1f MB, %d transactions, %d account and %d holding snapshots\n", text.size() / 1e6,
               kTransactions, kAccounts * kMonths, kHoldings * kMonths);
   std::printf("exportToJson:   %.3f s (bar 1 s); floor %.3f s: %.2fx (bar 1.5x)\n", exportTime, bareExportTime,
