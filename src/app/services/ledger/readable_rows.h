@@ -12,9 +12,9 @@ namespace vandrelle {
 
 // Whether every read of a row will succeed, checked before a restore stores
 // it: the row is read with the very mappers and parsers the ledger's reads
-// use (date-time texts, metadata that must decode to a JSON object), and
-// snapshot months must read "yyyy-MM". A row no read could take would fail
-// every list and stream that meets it. Each throws std::runtime_error saying
+// use (date-time texts, metadata that must decode to a JSON object, snapshot
+// months "yyyy-MM"). A row no read could take would fail every list, stream
+// and gap filling that meets it. Each throws the reader's error, which says
 // what does not read.
 //
 // Threads: any.
@@ -29,8 +29,5 @@ void requireReadableRow(const DriftHoldingSnapshot& row);
 // Budgets, linked accounts and cached prices hold no text that a read parses.
 template <class Row>
 void requireReadableRow(const Row&) {}
-
-// "yyyy-MM" with a month from 01 to 12: the form snapshot months are read in.
-bool isMonthText(std::string_view text);
 
 }  // namespace vandrelle
