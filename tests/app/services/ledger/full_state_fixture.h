@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/app/services/ledger/ledger_fixture.h"
+#include "tests/app/services/ledger/store_rows.h"
 #include "app/database/app_database.h"
 
 namespace vandrelle::testkit {
@@ -21,17 +22,6 @@ class FullStateTest : public LedgerTest {
 
   void setPreference(const std::string& key, const std::string& value);
   std::optional<std::string> preference(const std::string& key);
-
-  // Inserts the row as it is, through its table.
-  template <class Row>
-  void storeRow(const Row& row) {
-    await(DatabaseService::database().run([row](SqlSession& session) { Row::TableType::instance().insert(session, row); }));
-  }
-  template <class Row>
-  std::vector<Row> rowsOf() {
-    return await(
-        DatabaseService::database().run([](SqlSession& session) { return Row::TableType::instance().select(session); }));
-  }
 
   // One row in each of the ten tables, all in the forms the import keeps as
   // they are.
