@@ -1,7 +1,10 @@
 #include "app/services/ledger/full_state_import.h"
 
 #include <exception>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/services/ledger/full_state_lists.h"
 #include "app/services/ledger/full_state_row_label.h"
 #include "app/services/ledger/imported_value_normalizers.h"
+#include "app/services/ledger/json_value_builder.h"
 #include "app/services/ledger/readable_rows.h"
 
 namespace vandrelle {
@@ -23,50 +27,6 @@ using Json = nlohmann::ordered_json;
 using Preferences = std::vector<std::pair<std::string, std::string>>;
 
 constexpr char kPreferencesMember[] = "preferences";
-
-// ---- The document as a whole ----------------------------------------------
-
-bool holdsStoreContent(const Json& document) {
-  bool holds = document.contains(kPreferencesMember);
-  forEachListInDocumentOrder([&](const char* key, const auto&) { holds = holds || document.contains(key); });
-  return holds;
-}
-
-Json decodeDocument(const std::string& text) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    throw std::runtime_error(std::string("The backup is not valid JSON: ") + error.what());
-  }
-  if (!document.is_object())
-    throw std::runtime_error(std::string("The backup must be a JSON object, but it is a JSON ") + document.type_name());
-  // Emptying the store for a document that is plainly something else would
-  // lose everything for nothing.
-  if (!holdsStoreContent(document))
-    throw std::runtime_error("The backup holds none of the store's tables and no preferences; nothing was restored");
-  return document;
-}
-
-// The entries to write, after the whole object passed its check.
-Preferences preferencesToRestore(const Json& document) {
-  const auto found = document.find(kPreferencesMember);
-  if (found == document.end()) return {};
-  if (!found->is_object())
-    throw std::runtime_error(std::string("The backup's preferences must be a JSON object, but they are a JSON ") +
-                             found->type_name());
-  for (auto entry = found->begin(); entry != found->end(); ++entry) {
-    if (!entry->is_string())
-      throw std::runtime_error("The backup's preference " + entry.key() + " must be a text, but it is a JSON " +
-                               entry->type_name());
-  }
-  Preferences entries;
-  for (auto entry = found->begin(); entry != found->end(); ++entry) {
-    if (isApplicationPreferenceKey(entry.key()) && !isSyncStatePreferenceKey(entry.key()))
-      entries.emplace_back(entry.key(), entry->get<std::string>());
-  }
-  return entries;
-}
 
 // ---- Rows -------------------------------------------------------------------
 
@@ -86,42 +46,31 @@ bool isBlankText(const Json& value) {
   return value.is_string() && trimWhiteSpace(value.get_ref<const std::string&>()).empty();
 }
 
-// The element as the row type reads it; most tables take it as it is.
-const Json& prepared(const Json& element, const TableDefinition&, Json&) { return element; }
+// Brings an element into the form its row type reads; most tables take it as
+// it is.
+void prepare(Json&, const TableDefinition&) {}
 
-const Json& prepared(const Json& element, const AccountsTable&, Json& copy) {
-  copy = element;
-  copy["type"] = normalizeImportedAccountType(textForm(memberOf(element, "type")));
-  return copy;
+void prepare(Json& element, const AccountsTable&) {
+  element["type"] = normalizeImportedAccountType(textForm(memberOf(element, "type")));
 }
 
-const Json& prepared(const Json& element, const InvestmentHoldingsTable&, Json& copy) {
-  copy = element;
-  copy["assetClass"] = normalizeImportedAssetClass(textForm(memberOf(element, "assetClass")));
+void prepare(Json& element, const InvestmentHoldingsTable&) {
+  element["assetClass"] = normalizeImportedAssetClass(textForm(memberOf(element, "assetClass")));
   const Json* period = memberOf(element, "appreciationRatePeriod");
-  if (!period || period->is_null() || isBlankText(*period)) copy["appreciationRatePeriod"] = "annual";
-  return copy;
+  if (!period || period->is_null() || isBlankText(*period)) element["appreciationRatePeriod"] = "annual";
 }
 
 template <class TableType>
-void insertList(SqlSession& session, const Json& document, const char* key, const TableType& table) {
-  const Json* list = memberOf(document, key);
-  if (!list) return;
-  if (!list->is_array())
-    throw std::runtime_error(std::string("The backup's ") + key + " must be a JSON array, but it is a JSON " +
-                             list->type_name());
-  Json copy;
-  for (std::size_t index = 0; index < list->size(); ++index) {
-    const Json& element = (*list)[index];
-    try {
-      if (!element.is_object())
-        throw std::runtime_error(std::string("a JSON ") + element.type_name() + " where a row object belongs");
-      const auto row = table.fromJson(prepared(element, table, copy));
-      requireReadableRow(row);
-      table.insert(session, row);
-    } catch (const std::exception& error) {
-      throw std::runtime_error("Cannot restore " + fullStateRowLabel(table, index, element) + ": " + error.what());
-    }
+void insertElement(SqlSession& session, const TableType& table, Json element, std::size_t index) {
+  try {
+    if (!element.is_object())
+      throw std::runtime_error(std::string("a JSON ") + element.type_name() + " where a row object belongs");
+    prepare(element, table);  // keeps the key members the label names
+    const auto row = table.fromJson(element);
+    requireReadableRow(row);
+    table.insert(session, row);
+  } catch (const std::exception& error) {
+    throw std::runtime_error("Cannot restore " + fullStateRowLabel(table, index, element) + ": " + error.what());
   }
 }
 
@@ -139,6 +88,24 @@ void emptyTables(SqlSession& session) {
 }
 
 // ---- Preferences ------------------------------------------------------------
+
+// The entries to write, once the whole object passed its check.
+Preferences preferencesToRestore(const Json& value) {
+  if (!value.is_object())
+    throw std::runtime_error(std::string("The backup's preferences must be a JSON object, but they are a JSON ") +
+                             value.type_name());
+  for (auto entry = value.begin(); entry != value.end(); ++entry) {
+    if (!entry->is_string())
+      throw std::runtime_error("The backup's preference " + entry.key() + " must be a text, but it is a JSON " +
+                               entry->type_name());
+  }
+  Preferences entries;
+  for (auto entry = value.begin(); entry != value.end(); ++entry) {
+    if (isApplicationPreferenceKey(entry.key()) && !isSyncStatePreferenceKey(entry.key()))
+      entries.emplace_back(entry.key(), entry->get<std::string>());
+  }
+  return entries;
+}
 
 // The values some keys had before a restore wrote them, to put back when the
 // restore fails after all.
@@ -188,19 +155,146 @@ std::optional<PreferenceRestorePoint> writePreferences(const Preferences& entrie
   return before;
 }
 
+// ---- The document, read as a stream ---------------------------------------
+
+// Takes the document's events as the parser meets them and stores each row
+// as soon as its object is complete, so the document is never held decoded
+// as a whole: a store's worth of rows costs one row of memory at a time. The
+// lists go in as they come; errors throw out of the parse.
+class DocumentReader final : public nlohmann::json_sax<Json> {
+ public:
+  explicit DocumentReader(SqlSession& session) {
+    forEachListInDocumentOrder([&](const char* key, const auto& table) {
+      inserters_[key] = [&session, &table](Json element, std::size_t index) {
+        insertElement(session, table, std::move(element), index);
+      };
+    });
+  }
+
+  // Throws unless the document held a list or preferences.
+  void requireStoreContent() const {
+    // Emptying the store for a document that is plainly something else would
+    // lose everything for nothing.
+    if (!heldContent_)
+      throw std::runtime_error("The backup holds none of the store's tables and no preferences; nothing was restored");
+  }
+  const Preferences& preferences() const { return preferences_; }
+
+  bool null() override { return scalar(nullptr); }
+  bool boolean(bool value) override { return scalar(value); }
+  bool number_integer(number_integer_t value) override { return scalar(value); }
+  bool number_unsigned(number_unsigned_t value) override { return scalar(value); }
+  bool number_float(number_float_t value, const string_t&) override { return scalar(value); }
+  bool string(string_t& value) override { return scalar(std::move(value)); }
+  bool binary(binary_t&) override { return scalar(Json::binary({})); }
+
+  bool start_object(std::size_t) override {
+    if (builder_.building() || level_ != Level::Start) return openValue(Json::object());
+    level_ = Level::Document;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (!builder_.building() && level_ == Level::Document && list_) {
+      level_ = Level::List;
+      index_ = 0;
+      return true;
+    }
+    return openValue(Json::array());
+  }
+  bool end_object() override {
+    if (builder_.building()) return closeValue();
+    level_ = Level::Start;  // the document is complete
+    return true;
+  }
+  bool end_array() override {
+    if (builder_.building()) return closeValue();
+    level_ = Level::Document;  // the list is complete
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (builder_.building()) {
+      builder_.key(std::move(name));
+      return true;
+    }
+    beginMember(name);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    throw std::runtime_error(std::string("The backup is not valid JSON: ") + error.what());
+  }
+
+ private:
+  enum class Level { Start, Document, List };
+
+  void beginMember(const std::string& name) {
+    member_ = name;
+    const auto inserter = inserters_.find(name);
+    list_ = inserter == inserters_.end() ? nullptr : &inserter->second;
+    const bool isContent = list_ || name == kPreferencesMember;
+    if (isContent && !seenMembers_.insert(name).second)
+      throw std::runtime_error("The backup holds its " + name + " twice");
+    heldContent_ = heldContent_ || isContent;
+  }
+
+  bool scalar(Json value) {
+    if (builder_.building()) {
+      builder_.add(std::move(value));
+      return true;
+    }
+    complete(std::move(value));
+    return true;
+  }
+  bool openValue(Json container) {
+    if (!builder_.building() && level_ == Level::Start) throwNotAnObject(container);
+    builder_.open(std::move(container));
+    return true;
+  }
+  bool closeValue() {
+    if (builder_.close()) complete(builder_.take());
+    return true;
+  }
+  [[noreturn]] static void throwNotAnObject(const Json& value) {
+    throw std::runtime_error(std::string("The backup must be a JSON object, but it is a JSON ") + value.type_name());
+  }
+
+  // A whole value: a row of the open list, or a member of the document.
+  void complete(Json value) {
+    if (level_ == Level::Start) throwNotAnObject(value);
+    if (level_ == Level::List) {
+      (*list_)(std::move(value), index_++);
+    } else if (list_) {
+      throw std::runtime_error("The backup's " + member_ + " must be a JSON array, but it is a JSON " +
+                               value.type_name());
+    } else if (member_ == kPreferencesMember) {
+      preferences_ = preferencesToRestore(value);
+    }
+    // Any other member ("version", "exportedAt", ...) is never read.
+  }
+
+  using Inserter = std::function<void(Json, std::size_t)>;
+  std::map<std::string, Inserter, std::less<>> inserters_;
+  JsonValueBuilder builder_;
+  Level level_ = Level::Start;
+  std::string member_;
+  const Inserter* list_ = nullptr;  // the member's list, when it names one
+  std::size_t index_ = 0;           // of the next row in the list
+  std::set<std::string> seenMembers_;
+  bool heldContent_ = false;
+  Preferences preferences_;
+};
+
 }  // namespace
 
 void restoreFullStateDocument(SqlSession& session, const std::string& text) {
-  const Json document = decodeDocument(text);
-  const Preferences preferences = preferencesToRestore(document);
   std::optional<PreferenceRestorePoint> written;
   try {
     session.transaction([&] {
       emptyTables(session);
-      forEachListInRestoreOrder(
-          [&](const char* key, const auto& table) { insertList(session, document, key, table); });
+      DocumentReader reader(session);
+      Json::sax_parse(text, &reader);
+      reader.requireStoreContent();
       // Last, once every row is in: a failure up to here changes nothing.
-      written = writePreferences(preferences);
+      written = writePreferences(reader.preferences());
     });
   } catch (...) {
     if (written) written->restore();  // the commit itself failed

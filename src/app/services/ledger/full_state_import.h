@@ -8,14 +8,17 @@ namespace vandrelle {
 
 // Replaces the store with a full-state document (full_state_export.h), as one
 // database transaction: every table is emptied, each list the document has is
-// inserted row by row with plain INSERTs (a table whose list is absent stays
-// empty), and then the document's application preferences are written in one
-// write of the preference store. Any failure rolls the tables back and leaves
-// the preferences as they were; the error says why and, for a row, names it.
+// inserted row by row with plain INSERTs, in the document's order (a table
+// whose list is absent stays empty), and then the document's application
+// preferences are written in one write of the preference store. Any failure
+// rolls the tables back and leaves the preferences as they were; the error
+// says why and, for a row, names it.
 //
-// Before anything changes, the text must decode to a JSON object that holds
-// at least one of the ten lists or "preferences" (an object of texts);
-// "version", "exportedAt" and unknown members are never read.
+// The text is read as a stream, each row stored once its object is complete,
+// so the document is never held decoded as a whole. It must be a JSON object
+// holding at least one of the ten lists or "preferences" (an object of
+// texts), each at most once; "version", "exportedAt" and unknown members are
+// never read. Text that is not JSON fails with the parser's message.
 //
 // Rows: an account's `type` and a holding's `assetClass` are normalised
 // (imported_value_normalizers.h); a holding's absent, null or blank

@@ -80,8 +80,13 @@ constexpr RefusedDocumentCase kRefusedDocuments[] = {
     {R"({"version":3,"exportedAt":"2024-04-01T00:00:00.000","other":[]})",
      "The backup holds none of the store's tables and no preferences"},
     {R"({"budgets":null})", "The backup's budgets must be a JSON array, but it is a JSON null"},
+    {R"({"budgets":{"id":"b1"}})", "The backup's budgets must be a JSON array, but it is a JSON object"},
+    {R"({"accounts":[],"budgets":[],"accounts":[]})", "The backup holds its accounts twice"},
+    {R"({"accounts":[{"id":"a1","name":"n")", "The backup is not valid JSON"},
+    {R"({"accounts":[]} trailing)", "The backup is not valid JSON"},
     {R"({"budgets":[1]})", "budgets row 1: a JSON number where a row object belongs"},
     {R"({"preferences":[]})", "The backup's preferences must be a JSON object, but they are a JSON array"},
+    {R"({"preferences":null})", "The backup's preferences must be a JSON object, but they are a JSON null"},
     {R"({"preferences":{"user_base_currency":"GBP","theme_mode":5}})",
      "The backup's preference theme_mode must be a text, but it is a JSON number"},
 };
@@ -158,7 +163,7 @@ TEST_F(FullStateImportTest, TypesClassesPeriodsAndNullColumnsAreFilledIn) {
             importText(
                 R"({"version":99,"exportedAt":5,"accounts":[{"id":"a1","name":"Card","type":"Credit Card","balance":0,)"
                 R"("currency":"EUR","institution":null,"assetClass":"cash","region":"global","countryCode":"",)"
-                R"("targetAllocationPct":0,"futureColumn":true}],)"
+                R"("targetAllocationPct":0,"futureColumn":{"nested":[1,{"deeper":[]}]}}],"unknownMember":[{"a":{"b":[2]}}],)"
                 R"("investmentHoldings":[{"id":"h1",)" +
                 holding + R"(,"assetClass":"Real Estate","appreciationRatePeriod":"   "},)"
                 R"({"id":"h2",)" + holding + R"(,"appreciationRatePeriod":" monthly "},)"
