@@ -59,11 +59,12 @@ class DocumentWriter {
     text_ += '"';
     text_ += key;
     text_ += "\":[";
-    const auto rows = table.select(session);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0) text_ += ',';
-      appendRow(table.toJson(rows[i]), table, i);
-    }
+    // Row by row as the plain read gives them, so no list is held whole.
+    std::size_t index = 0;
+    session.forEach(table.statement(TableDefinition::Statement::SelectAll), {}, [&](SqlRow& row) {
+      if (index > 0) text_ += ',';
+      appendRow(table.toJson(table.map(std::move(row))), table, index++);
+    });
     text_ += "],";
   }
 
