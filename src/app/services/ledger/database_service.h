@@ -133,7 +133,8 @@ class DatabaseService {
   // The account's balance from its holdings; fails for an unknown account.
   static Task<void> recalculateBalanceFromHoldings(const std::string& accountId);
   // The historical price on `date`, cached when found; none when no source
-  // has one. Never fails: an error is logged ("Error fetching price for ").
+  // has one. Fails only once the store is closed: any other error is logged
+  // ("Error fetching price for <symbol>: ") and gives none.
   static Task<std::optional<double>> fetchAndCachePrice(const std::string& symbol, const std::string& assetClass,
                                                         LocalDateTime date);
   // Regenerates the automatic snapshots between and after the manual ones:
@@ -141,8 +142,8 @@ class DatabaseService {
   // that holding only (nothing for an unknown id). Month-end prices are looked
   // up (cache first) before the rows are written; rate-driven and linked
   // holdings are rebuilt instead; touched accounts are recomputed from their
-  // holdings at the end. Each owner's step commits by itself: an error ends
-  // the run and keeps what ran before.
+  // holdings at the end. An error ends the run at its owner, which stays as
+  // it was, and keeps the owners before it (snapshot_gap_run.h).
   static Task<void> fillSnapshotGaps(const std::optional<std::string>& holdingId = std::nullopt);
   // Deletes one snapshot; a "manual" one also takes the "auto" rows after it
   // up to the next "manual" month. A deleted "manual" holding row is followed
