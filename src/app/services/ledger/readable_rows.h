@@ -26,7 +26,8 @@ void requireReadableRow(const DriftInvestmentHolding& row);
 void requireReadableRow(const DriftAccountSnapshot& row);
 void requireReadableRow(const DriftHoldingSnapshot& row);
 
-// Budgets, linked accounts and cached prices hold no text that a read parses.
+// Budgets read whatever their texts hold; linked accounts and cached prices
+// hold no text that a read parses.
 template <class Row>
 void requireReadableRow(const Row&) {}
 
