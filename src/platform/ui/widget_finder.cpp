@@ -164,9 +164,26 @@ void WidgetFinder::pressKey(Gtk::Window& window, guint keyval) {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   if (!gdkWindow) throw std::runtime_error("cannot press a key on a window that is not shown");
   GdkDevice* keyboard = gdk_seat_get_keyboard(seatOf(window));
+  // Keys reach the window with the keyboard focus; without a window manager
+  // (Xvfb) no window gets it, and GTK then moves no focus between widgets.
+  if (!window.has_toplevel_focus()) {
+    GdkEvent* focusIn = eventFor(GDK_FOCUS_CHANGE, gdkWindow, keyboard);
+    focusIn->focus_change.in = TRUE;
+    gtk_main_do_event(focusIn);
+    gdk_event_free(focusIn);
+  }
+  // Key bindings (Tab moving the focus, Enter activating a button) match the
+  // hardware key code, so the event carries the one a keyboard would send.
+  GdkKeymapKey* keys = nullptr;
+  gint keyCount = 0;
+  gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow)), keyval, &keys,
+                                    &keyCount);
+  const guint16 keycode = keyCount > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
+  g_free(keys);
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = eventFor(type, gdkWindow, keyboard);
     event->key.keyval = keyval;
+    event->key.hardware_keycode = keycode;
     event->key.time = GDK_CURRENT_TIME;
     gtk_main_do_event(event);
     gdk_event_free(event);
