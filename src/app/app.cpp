@@ -4,7 +4,7 @@
 
 #include "app/app_shell.h"
 #include "app/config/theme_host.h"
-#include "app/providers/shell_provider_stand_ins.h"
+#include "app/providers/providers.h"
 #include "app/screens/lock_screen.h"
 
 namespace vandrelle {

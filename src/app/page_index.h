@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/providers/shell_provider_stand_ins.h"
+#include "app/providers/providers.h"
 #include "platform/state/provider_container.h"
 
 namespace vandrelle {
