@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/config/supabase_config.h"
+#include "app/providers/asset_class_provider.h"
+#include "app/providers/category_provider.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/backend_setup.h"
@@ -51,8 +53,12 @@ Task<void> probeDatabase() {
 // Call point of the legacy account-type folding.
 Task<void> normalizeAccountTypes() { return Task<void>::capture([] {}); }
 
-// Call point of the category and asset-class notifiers.
-void buildCatalogues(ProviderContainer&) {}
+// Building the notifiers fills the process-wide lists of the user's own
+// categories and asset classes that the engine looks classes up in.
+void buildCatalogues(ProviderContainer& container) {
+  container.read(categoriesProvider);
+  container.read(assetClassesProvider);
+}
 
 // Call point of the background maintenance chain.
 void runMaintenance() {}
