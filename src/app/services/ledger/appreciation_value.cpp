@@ -19,7 +19,7 @@ bool isAppreciatingHolding(const InvestmentHolding& holding) {
 
 double appreciationValueAt(const InvestmentHolding& holding, const CalendarMonth& month) {
   using std::chrono::hours;
-  const auto valuedAt = Clock::toInstant(month.nextStart()) - hours(24);
+  const auto valuedAt = Clock::toInstant(month.next().firstDay()) - hours(24);
   const auto elapsed = valuedAt - Clock::toInstant(*holding.acquisitionDate());
   const auto days = static_cast<double>(std::chrono::duration_cast<std::chrono::days>(elapsed).count());
   const double annualRate = holding.annualAppreciationRate().value_or(0);

@@ -1,63 +1,63 @@
 #include "app/services/ledger/calendar_month.h"
 
+#include <charconv>
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/clock/civil_days.h"
 #include "platform/clock/iso_date_time.h"
-#include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr int kMonthsPerYear = 12;
-
-int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
-
-bool isMonthKeyShape(std::string_view key) {
-  if (key.size() != 7 || key[4] != '-') return false;
-  for (std::size_t i = 0; i < key.size(); ++i)
-    if (i != 4 && !isAsciiDigit(key[i])) return false;
-  return true;
+bool readDigits(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
 }
 
 }  // namespace
 
-CalendarMonth::CalendarMonth(int year, int month) : year_(year), month_(month) {
-  if (month < 1 || month > kMonthsPerYear) throw std::invalid_argument("Month number out of range");
+CalendarMonth::CalendarMonth(int year, unsigned month) : year_(year), month_(month) {}
+
+CalendarMonth CalendarMonth::of(LocalDateTime date) {
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(date)};
+  return CalendarMonth(static_cast<int>(day.year()), static_cast<unsigned>(day.month()));
 }
 
-CalendarMonth CalendarMonth::of(LocalDateTime time) {
-  const std::chrono::year_month_day date(std::chrono::floor<std::chrono::days>(time));
-  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month()))};
+CalendarMonth CalendarMonth::parse(std::string_view text) {
+  int year = 0;
+  int month = 0;
+  if (text.size() == 7 && text[4] == '-' && readDigits(text.substr(0, 4), year) &&
+      readDigits(text.substr(5, 2), month) && month >= 1 && month <= 12) {
+    return CalendarMonth(year, static_cast<unsigned>(month));
+  }
+  throw std::runtime_error("Invalid month text: \"" + std::string(text) + "\"");
 }
 
-CalendarMonth CalendarMonth::parse(std::string_view key) {
-  const int month = isMonthKeyShape(key) ? digitsAt(key, 5, 2) : 0;
-  if (month < 1 || month > kMonthsPerYear)
-    throw std::invalid_argument("Invalid month text: \"" + std::string(key) + "\"");
-  return {digitsAt(key, 0, 4), month};
+CalendarMonth CalendarMonth::next() const {
+  return month_ == 12 ? CalendarMonth(year_ + 1, 1) : CalendarMonth(year_, month_ + 1);
 }
-
-std::string CalendarMonth::key() const { return toMonthKey(start()); }
 
 CalendarMonth CalendarMonth::minus(int count) const {
-  const int index = year_ * kMonthsPerYear + (month_ - 1) - count;
-  const int year = index >= 0 ? index / kMonthsPerYear : -((-index + kMonthsPerYear - 1) / kMonthsPerYear);
-  return {year, index - year * kMonthsPerYear + 1};
+  const int index = year_ * 12 + static_cast<int>(month_) - 1 - count;
+  const int year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+  return CalendarMonth(year, static_cast<unsigned>(index - year * 12 + 1));
 }
 
-int CalendarMonth::monthsSince(const CalendarMonth& earlier) const {
-  return (year_ - earlier.year_) * kMonthsPerYear + (month_ - earlier.month_);
+int CalendarMonth::monthsUntil(const CalendarMonth& later) const {
+  return 12 * (later.year_ - year_) + (static_cast<int>(later.month_) - static_cast<int>(month_));
 }
 
-LocalDateTime CalendarMonth::start() const { return localDate(year_, static_cast<unsigned>(month_), 1); }
+std::string CalendarMonth::key() const { return toMonthKey(firstDay()); }
 
-LocalDateTime CalendarMonth::nextStart() const { return minus(-1).start(); }
+LocalDateTime CalendarMonth::firstDay() const { return localDate(year_, month_, 1); }
 
-LocalDateTime CalendarMonth::end() const { return nextStart() - std::chrono::seconds(1); }
+LocalDateTime CalendarMonth::lastDay() const {
+  return localDate(year_, month_, daysInMonth(year_, month_));
+}
+
+LocalDateTime CalendarMonth::lastSecond() const { return next().firstDay() - std::chrono::seconds(1); }
 
 }  // namespace vandrelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <string>
 #include <string_view>
 
@@ -7,39 +8,40 @@
 
 namespace vandrelle {
 
-// One month of the calendar, as the reports walk them ("yyyy-MM" keys).
+// A month of the calendar as snapshots and reports key it ("yyyy-MM"), with
+// the steps the timelines, gap filling and reports take from month to month.
 //
 // Threads: a plain value.
 class CalendarMonth {
  public:
-  CalendarMonth(int year, int month);  // month 1 to 12
+  CalendarMonth(int year, unsigned month);
 
-  static CalendarMonth of(LocalDateTime time);
-  // Exactly "yyyy-MM" with a month from 01 to 12; anything else throws
-  // std::invalid_argument naming the text.
-  static CalendarMonth parse(std::string_view key);
+  static CalendarMonth of(LocalDateTime date);
+  // Reads "yyyy-MM"; throws std::runtime_error naming the text for anything
+  // else, a month outside 1 to 12 included.
+  static CalendarMonth parse(std::string_view text);
 
   int year() const { return year_; }
-  int month() const { return month_; }
-  std::string key() const;  // "yyyy-MM"
-
+  unsigned month() const { return month_; }
+  // December rolls over to January of the next year.
+  CalendarMonth next() const;
   // The month `count` months earlier (later for a negative count).
   CalendarMonth minus(int count) const;
-  // Months from `earlier` to this one; negative when `earlier` is later.
-  int monthsSince(const CalendarMonth& earlier) const;
+  // The number of months from this month to `later` (negative when earlier).
+  int monthsUntil(const CalendarMonth& later) const;
 
-  // 00:00 on the first day.
-  LocalDateTime start() const;
-  // 00:00 on the first day of the following month.
-  LocalDateTime nextStart() const;
-  // 23:59:59 on the last day: one second before the next month starts.
-  LocalDateTime end() const;
+  std::string key() const;
+  // Local midnight of the first and of the last day of the month.
+  LocalDateTime firstDay() const;
+  LocalDateTime lastDay() const;
+  // One second before the next month starts (23:59:59 on the last day).
+  LocalDateTime lastSecond() const;
 
-  bool operator==(const CalendarMonth&) const = default;
+  auto operator<=>(const CalendarMonth&) const = default;
 
  private:
   int year_;
-  int month_;
+  unsigned month_;
 };
 
 }  // namespace vandrelle

@@ -72,7 +72,7 @@ std::vector<InvestmentHolding> holdingsAtMonthEnd(SqlSession& session, const std
   }
   for (const auto& holding : live) {
     if (!isAppreciatingHolding(holding) || snapshotted.contains(holding.id()) || !holding.acquisitionDate() ||
-        *holding.acquisitionDate() >= month.nextStart())
+        *holding.acquisitionDate() >= month.next().firstDay())
       continue;
     const double value = appreciationValueAt(holding, month);
     result.push_back(holding.copyWith({.price = holding.units() > 0 ? value / holding.units() : value}));
@@ -145,7 +145,7 @@ Task<std::vector<InvestmentHolding>> DatabaseService::getHistoricalHoldings(cons
 Task<std::vector<Account>> DatabaseService::getHistoricalAccounts(const std::string& month) {
   if (isCurrentMonth(month)) return getAccounts();
   return ledgerExecutor().run([month] {
-    const auto monthEnd = toIsoString(CalendarMonth::parse(month).end());
+    const auto monthEnd = toIsoString(CalendarMonth::parse(month).lastSecond());
     const auto accounts = getAccounts().wait();
     const auto later =
         ledgerJobs().run([monthEnd](SqlSession& session) { return transactionsAfter(session, monthEnd); }).wait();

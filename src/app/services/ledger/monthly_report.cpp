@@ -55,7 +55,7 @@ Task<std::vector<ReportRow>> DatabaseService::getMonthlyReport() {
   return ledgerExecutor().run([current, base] {
     const auto first = current.minus(kReportMonths - 1);
     const auto sums = ledgerJobs()
-                          .run([startBound = toIsoString(first.start())](SqlSession& session) {
+                          .run([startBound = toIsoString(first.firstDay())](SqlSession& session) {
                             return readMonthlySums(session, startBound);
                           })
                           .wait();

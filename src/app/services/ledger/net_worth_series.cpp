@@ -72,7 +72,7 @@ std::optional<CalendarMonth> firstMonthOfData(SqlSession& session) {
     first = CalendarMonth::of(parseStoredDateTime(row->text("date")));
   if (auto row = session.queryOne("SELECT month FROM holding_snapshots ORDER BY month LIMIT 1")) {
     const auto month = CalendarMonth::parse(row->text("month"));
-    if (!first || month.monthsSince(*first) < 0) first = month;
+    if (!first || first->monthsUntil(month) < 0) first = month;
   }
   return first;
 }
@@ -81,7 +81,7 @@ std::optional<CalendarMonth> firstMonthOfData(SqlSession& session) {
 // the current month when there is no data or it starts later.
 std::vector<std::string> seriesMonths(SqlSession& session, const CalendarMonth& current) {
   const auto first = firstMonthOfData(session);
-  const int count = first ? std::max(current.monthsSince(*first) + 1, 1) : 1;
+  const int count = first ? std::max(first->monthsUntil(current) + 1, 1) : 1;
   std::vector<std::string> months;
   months.reserve(count);
   for (int i = 0; i < count; ++i) months.push_back(current.minus(i).key());
@@ -163,7 +163,7 @@ void addHoldingValues(NetWorthTotals& totals, const SeriesReads& reads, const st
     for (const auto& month : reads.months) {
       if (month == currentMonth || reads.snapshots.contains({holding.id(), month})) continue;
       const auto calendarMonth = CalendarMonth::parse(month);
-      if (*holding.acquisitionDate() > calendarMonth.end()) continue;
+      if (*holding.acquisitionDate() > calendarMonth.lastSecond()) continue;
       totals.addHoldingValue(month, appreciationValueAt(holding, calendarMonth), holding.currency(),
                              holding.isLiability());
     }
@@ -178,7 +178,7 @@ void addMonthEndBalances(NetWorthTotals& totals, const Account& account,
   double balance = account.balance();
   std::size_t next = 0;
   for (const auto& month : months) {
-    const auto monthEnd = CalendarMonth::parse(month).end();
+    const auto monthEnd = CalendarMonth::parse(month).lastSecond();
     for (; next < newestFirst.size() && newestFirst[next].date > monthEnd; ++next) {
       const auto& undone = newestFirst[next];
       const double amount = conversions.convert(undone.currency, account.currency(), undone.amount);

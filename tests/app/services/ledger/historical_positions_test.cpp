@@ -99,8 +99,8 @@ TEST_F(HistoricalPositionsTest, AMonthWithoutSnapshotsHasOnlyAppreciatingHolding
 
 TEST_F(HistoricalPositionsTest, AMonthTextThatIsNotYearAndMonthFailsBothReads) {
   for (const auto* month : {"2024-2", "2024-13", "2024/02", "Feb 2024", ""}) {
-    EXPECT_THROW(await(DatabaseService::getHistoricalHoldings(month)), std::invalid_argument) << month;
-    EXPECT_THROW(await(DatabaseService::getHistoricalAccounts(month)), std::invalid_argument) << month;
+    EXPECT_THROW(await(DatabaseService::getHistoricalHoldings(month)), std::runtime_error) << month;
+    EXPECT_THROW(await(DatabaseService::getHistoricalAccounts(month)), std::runtime_error) << month;
   }
 }
 
