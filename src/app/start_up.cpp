@@ -50,18 +50,12 @@ Task<void> probeDatabase() {
   return DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); });
 }
 
-// Call point of the legacy account-type folding.
-Task<void> normalizeAccountTypes() { return Task<void>::capture([] {}); }
-
 // Building the notifiers fills the process-wide lists of the user's own
 // categories and asset classes that the engine looks classes up in.
 void buildCatalogues(ProviderContainer& container) {
   container.read(categoriesProvider);
   container.read(assetClassesProvider);
 }
-
-// Call point of the background maintenance chain.
-void runMaintenance() {}
 
 }  // namespace
 
@@ -86,10 +80,10 @@ StartUpSteps applicationStartUpSteps(BackendSettings backend) {
       .initializeBackend = [backend] { initializeBackendClient(backend.url, backend.anonKey); },
       .ensureSession = [] { return AuthService::ensureInitialized(); },
       .probeDatabase = probeDatabase,
-      .normalizeAccountTypes = normalizeAccountTypes,
+      .normalizeAccountTypes = [] { return DatabaseService::normalizeAccountTypes(); },
       .startRateRefresh = [] { ExchangeRateService::startAutoRefresh(); },
       .buildCatalogues = buildCatalogues,
-      .runMaintenance = runMaintenance,
+      .runMaintenance = [] { DatabaseService::runBackgroundMaintenance(); },
   };
 }
 

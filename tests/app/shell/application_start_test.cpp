@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,6 +185,33 @@ TEST_F(ApplicationStartTest, WithTheBackendUnreachableTheShellAppearsAsUsual) {
   ASSERT_TRUE(testkit::waitUntilOnScreen(*app->shell()));
   EXPECT_EQ("Home", WidgetFinder::labelText(*app->shell()->pageStack().get_visible_child(), "page_title"));
   EXPECT_TRUE(std::filesystem::exists(home_.supportDirectory() / "vandrelle_drift.db"));
+}
+
+TEST_F(ApplicationStartTest, AMaintenanceWhoseSecondStepFailsWritesOneLogLineAndTheAppRuns) {
+  // A transaction waiting for its holding link whose date no read can take:
+  // the recurring engine has nothing to do, the link resolution fails.
+  testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) {
+    session.execute(
+        "INSERT INTO transactions (id, account_id, amount, date, description, category, is_income, currency, "
+        "is_reconciled, tags, metadata) VALUES ('t1', 'a1', 5, 'someday', 'Gold', 'Investments', 0, 'EUR', 0, '', "
+        "'{\"import_linked_holding_name\":\"gold\"}')");
+  }));
+  DatabaseService::resetDatabaseForTesting();
+  std::optional<Task<void>> maintenance;
+  StartUpSteps steps = applicationStartUpSteps({"http://127.0.0.1:" + std::to_string(closedPort()),
+                                                configuredBackend().anonKey});
+  steps.runMaintenance = [&] { maintenance = DatabaseService::runBackgroundMaintenance(); };
+  testing::internal::CaptureStderr();
+  Gtk::Widget& view = start(std::move(steps));
+  ASSERT_TRUE(pumpUntil([&] { return maintenance && maintenance->isReady(); }));
+  const std::string captured = testing::internal::GetCapturedStderr();
+  std::size_t lines = 0;
+  for (std::size_t at = captured.find("Background maintenance error: "); at != std::string::npos;
+       at = captured.find("Background maintenance error: ", at + 1))
+    ++lines;
+  EXPECT_EQ(1u, lines) << captured;
+  EXPECT_NE(std::string::npos, captured.find("someday")) << captured;
+  EXPECT_NE(nullptr, dynamic_cast<VandrelleApp*>(&view)) << "nothing reaches the user";
 }
 
 }  // namespace

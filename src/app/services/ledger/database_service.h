@@ -200,6 +200,33 @@ class DatabaseService {
   // Every account with its later transactions undone from its balance; the
   // live accounts for the current month.
   static Task<std::vector<Account>> getHistoricalAccounts(const std::string& month);
+
+  // Full-state document and start-up maintenance (full_state_*.cpp, maintenance_*.cpp).
+  // The whole store and the application's preferences as one JSON document,
+  // format version 3 (full_state_export.h). Changes nothing.
+  static Task<std::string> exportToJson();
+  // Replaces every table and the document's application preferences, all or
+  // nothing (full_state_import.h).
+  static Task<void> importFromJson(std::string text);
+  // Folds the legacy account types ("investment", "asset" become "broker";
+  // "credit_card", "loan", "mortgage" become "line_of_credit") and the asset
+  // class "crypto" into "cryptos", exact text only, then deletes the holdings
+  // whose account does not exist. Each statement commits by itself.
+  static Task<void> normalizeAccountTypes();
+  // Links each unlinked transaction whose metadata names a holding the import
+  // could not find (pending_holding_links.h), each through updateTransaction;
+  // gives the number linked. Those linked before an error stay linked.
+  static Task<int> resolvePendingLinkedTransactions();
+  // Keeps the first automatic snapshot row read of each owner and month and
+  // deletes the others through deleteAccountSnapshot / deleteHoldingSnapshot,
+  // so a holding is re-synced after each. Manual rows are never touched.
+  static Task<void> cleanupDuplicateAutoSnapshots();
+  // The background maintenance that start-up queues: the recurring engine,
+  // the pending holding links, the duplicate clean-up and the gap filling of
+  // every account and holding, each awaited. The first error stops it and is logged as
+  // one line "Background maintenance error: <error>"; the task itself always
+  // completes without error. Steps continue on the main loop.
+  static Task<void> runBackgroundMaintenance();
 };
 
 }  // namespace vandrelle
