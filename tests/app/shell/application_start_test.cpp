@@ -160,6 +160,7 @@ TEST_F(ApplicationStartTest, WithBothBackendSettingsEmptyNamesThemAndTouchesNoFi
   EXPECT_FALSE(std::filesystem::exists(support / "vandrelle_drift.db"));
   EXPECT_EQ(std::nullopt, AppStorage::getString("theme_mode")) << "the preference store was not loaded";
   EXPECT_TRUE(log_.empty());
+  ASSERT_TRUE(testkit::waitUntilOnScreen(WidgetFinder::requireByName(view, "start_up_error_text")));
   testkit::saveScreenshot(*window_, "start_up_error_page.png");
 }
 
