@@ -105,6 +105,18 @@ TEST_F(StreamProvidersTest, UnwatchedListLetsItsRowsGoAndRunsAfreshWhenWatchedAg
   EXPECT_EQ(3u, settledValue(container, member).size());
 }
 
+// invalidateAll reaches every member, watched or not; one nobody watches
+// lets the rows of that run go again after the idle time.
+TEST_F(StreamProvidersTest, ListInvalidatedWhileUnwatchedLetsItsRowsGoAgain) {
+  ProviderContainer container;
+  const auto member = quicklyReleasedLists("a");
+  EXPECT_EQ(3u, settledValue(container, member).size());
+  ASSERT_TRUE(pumpUntil([&] { return !container.read(member).hasValue(); }));
+  container.invalidate(quicklyReleasedLists);
+  ASSERT_TRUE(pumpUntil([&] { return container.read(member).hasValue(); }));
+  ASSERT_TRUE(pumpUntil([&] { return !container.read(member).hasValue(); }));
+}
+
 TEST_F(StreamProvidersTest, ListWatchedAgainWithinTheIdleTimeKeepsItsRows) {
   ProviderContainer container;
   const auto member = quicklyReleasedLists("a");
