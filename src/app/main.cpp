@@ -2,8 +2,11 @@
 
 #include <type_traits>
 
+#include "app/application_start.h"
 #include "app/services/ledger/database_service.h"
 #include "embedding/app_entry_point.h"
+#include "platform/async/main_loop.h"
+#include "platform/files/application_support.h"
 
 namespace {
 
@@ -18,20 +21,29 @@ void closeStoreOnShutdown() {
                    G_CALLBACK(+[](GApplication*, gpointer) { vandrelle::DatabaseService::close(); }), nullptr);
 }
 
+// The application-support folder is named after the identifier the host
+// gave its GTK application.
+void takeApplicationIdentifier() {
+  GApplication* application = g_application_get_default();
+  if (const char* id = application ? g_application_get_application_id(application) : nullptr)
+    vandrelle::setApplicationId(id);
+}
+
 }  // namespace
 
 // Entry point that the host's embedding calls once the window exists. The
-// application itself lands here in later steps; for now it attaches a
-// placeholder page.
+// command-line arguments and the messenger are not read by the application's
+// own code. The root view arrives once start-up has run.
 extern "C" __attribute__((visibility("default"))) void vandrelle_app_main(int, char**, GtkContainer* root,
                                                                           VandrelleMessenger*) {
+  // Outside start-up's error handling: the binding and the one way onto the
+  // main loop, which every later step needs.
   Gtk::Main::init_gtkmm_internals();
+  if (!vandrelle::MainLoop::isInstalled()) vandrelle::MainLoop::install();
+  takeApplicationIdentifier();
   closeStoreOnShutdown();
-  auto page = Gtk::manage(new Gtk::EventBox());
-  page->get_style_context()->add_class("background");  // the theme's page colour, not the black view
-  page->add(*Gtk::manage(new Gtk::Label("Vandrelle")));
-  page->show_all();
-  Glib::wrap(root)->add(*page);
+  vandrelle::startApplication(*Glib::wrap(root), vandrelle::applicationStartUpSteps(vandrelle::configuredBackend()),
+                              vandrelle::applicationShellBackgroundWork());
 }
 
 static_assert(std::is_same_v<decltype(&vandrelle_app_main), VandrelleAppMain>);

@@ -107,6 +107,30 @@ button.fab {
 }
 button.fab label { color: @vd_background; }
 
+.page-padding { padding: 24px 20px; }
+.page-title { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }
+.more-title { font-size: 26px; font-weight: 800; color: @vd_textPrimary; }
+.bank-link-title { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }
+.available-soon { font-size: 18px; font-weight: 700; color: @vd_textPrimary; }
+button.icon-button {
+  background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 20px; padding: 6px; min-height: 0; min-width: 0; color: @vd_textPrimary;
+}
+button.icon-button:hover { background-color: alpha(@vd_primary, 0.08); }
+button.nav-item:not(.selected):hover .nav-indicator { background-color: alpha(@vd_primary, 0.08); }
+/* Focus rings show only once the keyboard is used (GTK draws outlines then). */
+button.icon-button, button.interactive-glow, button.nav-item, button.primary-button {
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px;
+}
+button.icon-button { outline-offset: -2px; -gtk-outline-radius: 20px; }
+button.interactive-glow { outline-offset: 1px; -gtk-outline-radius: 18px; }
+button.nav-item { outline-offset: -6px; -gtk-outline-radius: 16px; }
+button.primary-button { outline-offset: 2px; -gtk-outline-radius: 16px; }
+.lock-icon { color: @vd_primary; }
+.lock-title { font-size: 24px; font-weight: 700; color: @vd_textPrimary; }
+.lock-failure { color: @vd_danger; font-size: 14px; }
+.lock-spinner { color: @vd_primary; }
+
 entry {
   background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
   border: 1px solid @vd_border; border-radius: 14px; padding: 12px;

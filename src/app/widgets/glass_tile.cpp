@@ -53,6 +53,9 @@ Gtk::Widget& card(const TileContent& content, double cornerRadius) {
 }  // namespace
 
 GlassTile::GlassTile(const TileContent& content, double cornerRadius)
-    : InteractiveGlow(card(content, cornerRadius), content.onTap, cornerRadius) {}
+    : InteractiveGlow(card(content, cornerRadius), content.onTap, cornerRadius) {
+  get_accessible()->set_name(content.title);
+  if (content.subtitle) get_accessible()->set_description(*content.subtitle);
+}
 
 }  // namespace vandrelle

@@ -1,9 +1,32 @@
 #include "app/widgets/primary_button.h"
 
-namespace vandrelle {
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
-PrimaryButton::PrimaryButton(std::function<void()> onTap, const std::string& label)
-    : Gtk::Button(label), onTap_(std::move(onTap)) {
+#include "app/widgets/material_icon.h"
+
+namespace vandrelle {
+namespace {
+
+Gtk::Widget& iconAndLabel(std::uint32_t icon, const std::string& label) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  row->set_halign(Gtk::ALIGN_CENTER);
+  row->pack_start(*Gtk::manage(new MaterialIcon(icon, 22)), Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::manage(new Gtk::Label(label)), Gtk::PACK_SHRINK);
+  row->show_all();
+  return *row;
+}
+
+}  // namespace
+
+PrimaryButton::PrimaryButton(std::function<void()> onTap, const std::string& label, std::optional<std::uint32_t> icon)
+    : onTap_(std::move(onTap)) {
+  if (icon) {
+    add(iconAndLabel(*icon, label));
+  } else {
+    set_label(label);
+  }
+  get_accessible()->set_name(label);
   get_style_context()->add_class("primary-button");
   set_hexpand(true);
   set_size_request(-1, kHeight);

@@ -2,20 +2,23 @@
 
 #include <gtkmm/button.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vandrelle {
 
 // The filled main action of a page or sheet: as wide as its parent, 52 high,
-// `primary` fill with a bold label in `background`. Without an action it is
-// disabled.
+// `primary` fill with a bold label in `background`, an icon before the label
+// when given. Without an action it is disabled. Its label is its accessible
+// name.
 //
 // Threads: main loop only.
 class PrimaryButton : public Gtk::Button {
  public:
   static constexpr int kHeight = 52;
-  PrimaryButton(std::function<void()> onTap, const std::string& label);
+  PrimaryButton(std::function<void()> onTap, const std::string& label, std::optional<std::uint32_t> icon = {});
 
  private:
   std::function<void()> onTap_;

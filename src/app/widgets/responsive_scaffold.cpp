@@ -55,6 +55,7 @@ Gtk::Button& ResponsiveScaffold::makeItem(const NavigationItem& item, int index)
   button->get_style_context()->add_class("nav-item");
   button->set_relief(Gtk::RELIEF_NONE);
   button->add(*column);
+  button->get_accessible()->set_name(item.label);
   button->signal_clicked().connect([this, index] {
     if (onSelected_) onSelected_(index);
   });

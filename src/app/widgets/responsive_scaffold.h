@@ -21,7 +21,7 @@ struct NavigationItem {
 // handler with its number; the owner then sets the selected index. One
 // layout for every window size.
 //
-// Items named "nav_item_<number>".
+// Items named "nav_item_<number>", their labels their accessible names.
 //
 // Threads: main loop only.
 class ResponsiveScaffold : public Gtk::Box {

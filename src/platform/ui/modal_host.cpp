@@ -151,6 +151,14 @@ bool ModalHost::dismissTop() {
   return true;
 }
 
+void ModalHost::dismissAll() {
+  while (!routes_.empty()) {
+    auto onDismissed = routes_.back()->onDismissed;
+    close(routes_.back()->id);
+    if (onDismissed) onDismissed();
+  }
+}
+
 Gtk::Widget* ModalHost::topContent() const {
   if (routes_.empty()) return nullptr;
   return routes_.back()->frame.get_child();

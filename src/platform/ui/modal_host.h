@@ -78,6 +78,9 @@ class ModalHost : public Gtk::Overlay {
   void close(RouteId route);
   // Dismisses the top route as a scrim click would; false when none may be.
   bool dismissTop();
+  // Dismisses every route, top first, spinners included (their owners'
+  // results are then dropped), as when the screen below is replaced.
+  void dismissAll();
 
   std::size_t depth() const { return routes_.size(); }
   // The content of the top route, or null.

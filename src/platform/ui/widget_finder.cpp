@@ -177,10 +177,19 @@ void WidgetFinder::pressKey(Gtk::Window& window, guint keyval) {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   if (!gdkWindow) throw std::runtime_error("cannot press a key on a window that is not shown");
   GdkDevice* keyboard = gdk_seat_get_keyboard(seatOf(window));
+  // Keys reach the window with the keyboard focus; without a window manager
+  // (Xvfb) no window gets it, and GTK then moves no focus between widgets.
+  if (!window.has_toplevel_focus()) {
+    GdkEvent* focusIn = eventFor(GDK_FOCUS_CHANGE, gdkWindow, keyboard);
+    focusIn->focus_change.in = TRUE;
+    gtk_main_do_event(focusIn);
+    gdk_event_free(focusIn);
+  }
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = eventFor(type, gdkWindow, keyboard);
     event->key.keyval = keyval;
-    // Key bindings (an entry's Enter) are matched by the hardware key code.
+    // Key bindings (Tab moving the focus, Enter activating a button or an
+    // entry) match the hardware key code a keyboard would send.
     event->key.hardware_keycode = hardwareKeycode(window, keyval);
     event->key.time = GDK_CURRENT_TIME;
     gtk_main_do_event(event);

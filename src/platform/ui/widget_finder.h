@@ -37,7 +37,7 @@ class WidgetFinder {
 
   // Real input through GTK's event dispatch: a primary-button click at the
   // widget's centre, sent to the innermost window there as the X server
-  // would; a key press sent to a window.
+  // would; a key press sent to a window, with the key code of its key.
   static void click(Gtk::Widget& widget);
   // A click at (x, y) of the widget's own area.
   static void clickAt(Gtk::Widget& widget, int x, int y);

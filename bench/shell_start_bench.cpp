@@ -1,0 +1,205 @@
+// Times the real program (a copy of the host beside the real application
+// library) from process start to the map of its window, which the host shows
+// on the shell's first frame, side by side with a bare gtkmm window of the
+// same size: a fresh data home with the local backend answering (the first
+// start waits for the anonymous sign-in), the same home again (stored
+// session), a fresh home with the backend refusing connections, and a store
+// of 100,000 transactions; then the resident memory of the program with that
+// store open. bench/run_shell_start_bench runs it under an X server of its own.
+//
+// Usage: shell_start_bench [runs]   (default 5)
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/models/account.h"
+#include "app/models/transaction.h"
+#include "app/services/ledger/database_service.h"
+#include "platform/async/main_loop.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/files/application_support.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
+#include "tools/devbackend/dev_backend_server.h"
+
+// Last: Xlib defines macros (such as Success) that the headers above use as names.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace vandrelle;
+using Clock = std::chrono::steady_clock;
+constexpr int kDeadlineMs = 30000;
+constexpr int kStoreSize = 100'000;
+constexpr char kApplicationId[] = "app.vandrelle.Vandrelle";
+
+std::filesystem::path here() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+bool waitForMap(Display* display, Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    poll(&connection, 1, static_cast<int>(std::max<long>(left, 0)));
+  }
+  return false;
+}
+
+long residentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// One start of `program` with XDG_DATA_HOME at `dataHome`: milliseconds to
+// the map; `whileShown` runs with the program's id before it is ended.
+std::optional<double> timeOneStart(Display* display, const std::string& program, const std::string& dataHome,
+                                   const std::function<void(pid_t)>& whileShown = {}) {
+  testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome);
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const auto start = Clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
+  const bool mapped = waitForMap(display, start + std::chrono::milliseconds(kDeadlineMs));
+  const auto end = Clock::now();
+  if (mapped && whileShown) whileShown(pid);
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  XSync(display, True);
+  if (!mapped) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Fills the store of `dataHome` with kStoreSize transactions on one account.
+void fillStore(const std::filesystem::path& dataHome) {
+  testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome.string());
+  setApplicationId(kApplicationId);
+  DatabaseService::insertAccount(Account({.id = "account-1", .name = "Checking", .type = "checking",
+                                          .balance = 0, .currency = "EUR"}))
+      .wait();
+  std::vector<Transaction> rows;
+  rows.reserve(kStoreSize);
+  for (int i = 0; i < kStoreSize; ++i)
+    rows.push_back(Transaction({.id = "t-" + std::to_string(i),
+                                .accountId = "account-1",
+                                .amount = 1.0 + i % 500,
+                                .date = localDate(2015, 1, 1) + std::chrono::hours(i),
+                                .description = "Payment " + std::to_string(i),
+                                .category = i % 4 ? "Groceries" : "Salary",
+                                .isIncome = i % 4 == 0,
+                                .currency = "EUR"}));
+  DatabaseService::insertTransactions(std::move(rows)).wait();
+  DatabaseService::resetDatabaseForTesting();
+}
+
+std::unique_ptr<devbackend::DevBackendServer> startBackend(const std::filesystem::path& folder) {
+  auto server = std::make_unique<devbackend::DevBackendServer>(devbackend::DevBackendOptions{
+      .port = VANDRELLE_DEVBACKEND_PORT,
+      .dataFile = folder / "devbackend.db",
+      .anonKey = VANDRELLE_DEVBACKEND_ANON_KEY,
+      .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET});
+  server->start();
+  return server;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "No X display: run through bench/run_shell_start_bench\n");
+    return 2;
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  MainLoop::install();
+  const std::string program = (here() / "vandrelle").string();
+  const std::string bare = (here() / "bare_gtkmm_window").string();
+  testkit::TempDirectory folder;
+
+  auto measure = [&](const char* label, const std::function<std::string(int)>& homeOfRun,
+                     const std::string& binary) -> double {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      const auto time = timeOneStart(display, binary, homeOfRun(i));
+      if (!time) {
+        std::fprintf(stderr, "%s: the window was not mapped within %d ms\n", label, kDeadlineMs);
+        std::exit(1);
+      }
+      times.push_back(*time);
+    }
+    const double figure = median(times);
+    std::printf("  %-52s median %8.1f ms (min %.1f, max %.1f)\n", label, figure,
+                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    return figure;
+  };
+  auto freshHome = [&](const char* prefix) {
+    return [&folder, prefix](int run) {
+      const auto home = folder.path() / (std::string(prefix) + std::to_string(run));
+      std::filesystem::create_directories(home);
+      return home.string();
+    };
+  };
+
+  std::printf("process start to first frame (window map), %d runs each\n", runs);
+  const double floor = measure("bare gtkmm window 1280x720", freshHome("bare-"), bare);
+  double refused = 0, fresh = 0, stored = 0, large = 0;
+  {
+    refused = measure("fresh data home, backend refusing connections", freshHome("refused-"), program);
+  }
+  {
+    auto backend = startBackend(folder.path());
+    fresh = measure("fresh data home, local backend (anonymous sign-in)", freshHome("fresh-"), program);
+    stored = measure("stored session, local backend", [&](int) { return (folder.path() / "fresh-0").string(); },
+                     program);
+    const auto storeHome = folder.path() / "store";
+    fillStore(storeHome);
+    timeOneStart(display, program, storeHome.string());  // signs in once, so the runs have a stored session
+    large = measure("store of 100,000 transactions, stored session", [&](int) { return storeHome.string(); },
+                    program);
+    long kilobytes = -1;
+    timeOneStart(display, program, storeHome.string(), [&](pid_t pid) {
+      std::this_thread::sleep_for(std::chrono::seconds(3));  // the maintenance runs over the store meanwhile
+      kilobytes = residentKilobytes(pid);
+    });
+    std::printf("  resident memory with the 100,000-transaction store open: %.1f MB (bar 150 MB)%s\n",
+                kilobytes / 1024.0, kilobytes / 1024.0 > 150 ? "  OVER" : "");
+  }
+  auto ratio = [&](const char* label, double figure, double bar) {
+    std::printf("  %-52s %5.2fx of the bare window (bar %.1fx)%s\n", label, figure / floor, bar,
+                figure / floor > bar ? "  OVER" : "");
+  };
+  ratio("fresh data home", fresh, 1.5);
+  ratio("stored session", stored, 1.5);
+  ratio("backend refusing connections", refused, 1.5);
+  ratio("store of 100,000 transactions", large, 2.5);
+  XCloseDisplay(display);
+  return 0;
+}

@@ -1,0 +1,90 @@
+#include "app/shell_pages.h"
+
+#include <gtkmm/box.h>
+
+#include <functional>
+#include <string>
+
+#include "app/page_index.h"
+#include "app/screen_context.h"
+#include "app/screens/bank_link_screen.h"
+#include "app/screens/more_screen.h"
+#include "app/screens/placeholder_page.h"
+
+namespace vandrelle::shell_pages {
+namespace {
+
+constexpr std::uint32_t kDashboardIcon = 0xE871;
+constexpr std::uint32_t kPieChartIcon = 0xE6C4;
+constexpr std::uint32_t kWalletIcon = 0xE850;
+constexpr std::uint32_t kMoreIcon = 0xE5D3;
+
+Gtk::Widget& emptyPage(int index) {
+  auto* page = Gtk::manage(new Gtk::Box());
+  page->set_name("empty_page_" + std::to_string(index));
+  page->get_style_context()->add_class("vd-page");
+  return *page;
+}
+
+// A page whose screen is built elsewhere; its back arrow, if any, leads to
+// the page backTarget names.
+Gtk::Widget& placeholder(const char* title, int index, const ScreenContext& context) {
+  std::function<void()> onBack;
+  if (auto target = backTarget(index)) {
+    ProviderContainer& container = context.container();
+    onBack = [&container, page = *target] { showPageIndex(container, page); };
+  }
+  return *Gtk::manage(new PlaceholderPage(title, std::move(onBack)));
+}
+
+}  // namespace
+
+Gtk::Widget& build(int index, const ScreenContext& context) {
+  switch (index) {
+    case page_index::kHome: return placeholder("Home", index, context);
+    case page_index::kBudgeting: return placeholder("Budgeting", index, context);
+    case page_index::kNetWorth: return placeholder("Net Worth", index, context);
+    case page_index::kAccountDetail: return placeholder("Account", index, context);
+    case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
+    case page_index::kSettings: return placeholder("Settings", index, context);
+    case page_index::kRecurring: return placeholder("Recurring", index, context);
+    case page_index::kBankLinking: return *Gtk::manage(new BankLinkScreen(context));
+    case page_index::kCategories: return placeholder("Categories", index, context);
+    case page_index::kAssetClasses: return placeholder("Asset Classes", index, context);
+    default: return emptyPage(index);
+  }
+}
+
+const std::vector<NavigationItem>& navigationItems() {
+  static const std::vector<NavigationItem> kItems = {
+      {kDashboardIcon, "Home"}, {kPieChartIcon, "Budgeting"}, {kWalletIcon, "Net Worth"}, {kMoreIcon, "More"}};
+  return kItems;
+}
+
+int highlightedItem(int index) {
+  if (index == page_index::kBudgeting) return 1;
+  if (index == page_index::kNetWorth) return 2;
+  if (index == page_index::kMore || (index >= 6 && index < page_index::kCount)) return 3;
+  return 0;
+}
+
+std::optional<int> pageOfItem(int item) {
+  static constexpr int kPages[] = {page_index::kHome, page_index::kBudgeting, page_index::kNetWorth,
+                                   page_index::kMore};
+  if (item < 0 || item >= static_cast<int>(std::size(kPages))) return std::nullopt;
+  return kPages[item];
+}
+
+std::optional<int> backTarget(int index) {
+  switch (index) {
+    case page_index::kAccountDetail: return page_index::kNetWorth;
+    case page_index::kSettings:
+    case page_index::kRecurring:
+    case page_index::kBankLinking:
+    case page_index::kCategories:
+    case page_index::kAssetClasses: return page_index::kMore;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace vandrelle::shell_pages
