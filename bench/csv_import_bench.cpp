@@ -69,14 +69,14 @@ struct TypedRow {
 };
 
 void decodeToCells(std::string text) {
-  const auto rows = decodeCsv(text);
+  const CsvTable rows = decodeCsv(std::move(text));
   if (rows.size() != kRows + 1) std::fprintf(stderr, "decoded %zu records\n", rows.size());
 }
 
 void readTypedRows(std::string text) {
-  const auto rows = decodeCsv(text);
+  const CsvTable rows = decodeCsv(std::move(text));
   std::vector<std::string> headers;
-  for (const auto& cell : rows.front()) headers.push_back(normalizeHeader(cell));
+  for (std::string_view cell : rows.front()) headers.push_back(normalizeHeader(cell));
   const TransactionColumns columns = findTransactionColumns(headers);
   DateOrderVote vote;
   for (std::size_t r = 1; r < rows.size(); ++r) vote.add(readCell(rows[r], columns.date));
