@@ -12,6 +12,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/ledger/ledger_jobs.h"
+#include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/rate_memo.h"
 #include "app/services/preference_keys.h"
 #include "app/services/ledger/record_mappers.h"
@@ -105,6 +106,8 @@ std::string baseCurrency() {
 }
 
 }  // namespace
+
+LedgerJobs& ledgerJobs() { return jobs(); }
 
 AppDatabase& DatabaseService::database() {
   std::lock_guard lock(storeMutex);

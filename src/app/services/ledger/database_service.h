@@ -2,11 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/database/app_database.h"
+#include "app/database/account_snapshots_table.h"
+#include "app/database/holding_snapshots_table.h"
 #include "app/models/account.h"
+#include "app/models/investment_holding.h"
 #include "app/models/recurring_transaction.h"
 #include "app/models/transaction.h"
 #include "platform/async/stream.h"
@@ -95,6 +99,59 @@ class DatabaseService {
   // transactions are absent.
   static Stream<std::map<std::string, int>> watchAccountCounts();
   static Stream<std::map<std::string, int>> watchCategoryCounts();
+
+  // Holdings and snapshots (holding_*.cpp, snapshot_*.cpp).
+  // The account's holdings, or all holdings without `accountId`; name ascending.
+  static Task<std::vector<InvestmentHolding>> getInvestmentHoldings(
+      const std::optional<std::string>& accountId = std::nullopt);
+  // All holdings, name ascending.
+  static Stream<std::vector<InvestmentHolding>> watchInvestmentHoldings();
+  // An owner's snapshot rows, month descending.
+  static Task<std::vector<DriftHoldingSnapshot>> getSnapshotsForHolding(const std::string& holdingId);
+  static Task<std::vector<DriftAccountSnapshot>> getSnapshotsForAccount(const std::string& accountId);
+  // Writes the holding, then a new "manual" snapshot of its acquisition month
+  // (the current month without a date), then, for a dated holding with a
+  // positive annual rate, its timeline, then its account from its holdings;
+  // one database transaction. A dated market-priced holding's snapshot takes
+  // the historical price at its acquisition date when one is found (looked
+  // up and cached before the write is issued, so operations issued during
+  // the lookup may apply first); the holding keeps its own price.
+  static Task<void> insertInvestmentHolding(const InvestmentHolding& holding);
+  // Rewrites every column, then recomputes its account; snapshots stay.
+  static Task<void> updateInvestmentHolding(const InvestmentHolding& holding);
+  // Deletes the holding and recomputes its account; its snapshots, cached
+  // prices and transaction links stay. Nothing for an unknown id.
+  static Task<void> deleteInvestmentHolding(const std::string& holdingId);
+  // Sets the five values (period "annual") and rebuilds the timeline.
+  static Task<void> createAppreciationSnapshots(const std::string& holdingId, LocalDateTime acquisitionDate,
+                                                const std::string& currency, double costBasis, double annualRate);
+  // Insert-or-replace by id; a row naming a holding then brings the holding
+  // to its latest snapshot and recomputes its account.
+  static Task<void> insertHoldingSnapshot(const HoldingSnapshotsCompanion& snapshot);
+  // Insert-or-replace by id; nothing else.
+  static Task<void> insertAccountSnapshot(const AccountSnapshotsCompanion& snapshot);
+  // The account's balance from its holdings; fails for an unknown account.
+  static Task<void> recalculateBalanceFromHoldings(const std::string& accountId);
+  // The historical price on `date`, cached when found; none when no source
+  // has one. Never fails: an error is logged ("Error fetching price for ").
+  static Task<std::optional<double>> fetchAndCachePrice(const std::string& symbol, const std::string& assetClass,
+                                                        LocalDateTime date);
+  // Regenerates the automatic snapshots between and after the manual ones:
+  // without `holdingId` of every account, then of every holding; with it, of
+  // that holding only (nothing for an unknown id). Month-end prices are looked
+  // up (cache first) before the rows are written; rate-driven and linked
+  // holdings are rebuilt instead; touched accounts are recomputed from their
+  // holdings at the end. Each owner's step commits by itself: an error ends
+  // the run and keeps what ran before.
+  static Task<void> fillSnapshotGaps(const std::optional<std::string>& holdingId = std::nullopt);
+  // Deletes one snapshot; a "manual" one also takes the "auto" rows after it
+  // up to the next "manual" month. A deleted "manual" holding row is followed
+  // by gap filling of its holding, an "auto" one by bringing the holding to
+  // its latest snapshot with its account recomputed. Unknown ids do nothing.
+  static Task<void> deleteHoldingSnapshot(const std::string& snapshotId);
+  // Account rows get no refill (the next full gap filling brings them back)
+  // and the account's balance stays.
+  static Task<void> deleteAccountSnapshot(const std::string& snapshotId);
 };
 
 }  // namespace vandrelle

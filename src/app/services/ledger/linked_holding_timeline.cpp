@@ -1,7 +1,81 @@
 #include "app/services/ledger/linked_holding_timeline.h"
 
-namespace vandrelle {
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
-void rebuildLinkedHoldingTimeline(SqlSession&, const std::string&, const RateBook&) {}
+#include "app/database/holding_snapshots_table.h"
+#include "platform/uuid/uuid.h"
+#include "app/services/ledger/calendar_month.h"
+#include "app/services/ledger/holding_rows.h"
+#include "app/services/ledger/holdings_balance_rule.h"
+#include "app/services/ledger/record_mappers.h"
+
+namespace vandrelle {
+namespace {
+
+// The linked transactions' amounts by month, in the holding's currency,
+// income positive.
+std::map<CalendarMonth, double> monthlyFlows(SqlSession& session, const InvestmentHolding& holding,
+                                             const RateBook& rates) {
+  std::map<CalendarMonth, double> flows;
+  std::set<CurrencyPair> missing;
+  session.forEach("SELECT amount, currency, is_income, date FROM transactions WHERE linked_holding_id = ?",
+                  {holding.id()}, [&](const SqlRow& row) {
+                    const std::string currency = row.text("currency");
+                    const auto amount = rates.tryConvert(currency, holding.currency(), row.real("amount"));
+                    if (!amount) {
+                      missing.insert({currency, holding.currency()});
+                      return;
+                    }
+                    const auto month = CalendarMonth::of(parseStoredDateTime(row.text("date")));
+                    flows[month] += row.integer("is_income") != 0 ? *amount : -*amount;
+                  });
+  if (!missing.empty()) throw MissingRates(std::move(missing));
+  return flows;
+}
+
+double baseValuePerUnit(const InvestmentHolding& holding) {
+  double base = holding.costBasis() > 0 ? holding.costBasis() : holding.price() * holding.units();
+  if (holding.units() > 0) base /= holding.units();
+  return base;
+}
+
+double flowOf(const std::map<CalendarMonth, double>& flows, const CalendarMonth& month) {
+  const auto found = flows.find(month);
+  return found == flows.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId, const RateBook& rates) {
+  const auto holding = readHolding(session, holdingId);
+  if (!holding || !holding->acquisitionDate()) return;
+  const auto flows = monthlyFlows(session, *holding, rates);
+  const double monthlyRate = holding->annualAppreciationRate().value_or(0) / 12 / 100;
+  const CalendarMonth end = CalendarMonth::of(Clock::now());
+
+  CalendarMonth month = CalendarMonth::of(*holding->acquisitionDate());
+  double value = std::max(baseValuePerUnit(*holding) + flowOf(flows, month), 0.0);
+  std::vector<DriftHoldingSnapshot> rows;
+  const auto addRow = [&](const char* source) {
+    rows.push_back(DriftHoldingSnapshot{.id = newUuid(), .holdingId = holdingId, .month = month.key(),
+                                        .units = holding->units(), .pricePerUnit = value,
+                                        .currency = holding->currency(), .source = source});
+  };
+  addRow("manual");
+  while (month < end) {
+    month = month.next();
+    value = std::max(value * (1 + monthlyRate) + flowOf(flows, month), 0.0);
+    addRow("auto");
+  }
+
+  const auto& table = HoldingSnapshotsTable::instance();
+  table.deleteWhere(session, "holding_id = ?", {holdingId});
+  for (const auto& row : rows) table.insert(session, row);
+  session.execute("UPDATE investment_holdings SET price = ? WHERE id = ?", {value, holdingId});
+  recalculateBalanceFromHoldings(session, holding->accountId(), rates);
+}
 
 }  // namespace vandrelle

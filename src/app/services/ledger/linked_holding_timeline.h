@@ -7,14 +7,21 @@
 
 namespace vandrelle {
 
-// Rebuilds the monthly snapshots of the holding whose timeline linked
-// transactions feed, and recomputes the holding's account from its holdings.
-// Every transaction write calls it inside its own database transaction, after
-// the balance rule, so a failure here rolls the whole write back. It does
-// nothing for a holding that does not exist.
+// Rebuilds the monthly timeline of a holding that has an acquisition date:
+// every snapshot of the holding, "manual" ones included, is replaced by one
+// row per month from the acquisition month through the current one. The
+// first row ("manual") holds the base value per unit (cost basis per unit
+// when the cost basis is above 0, else the price) plus that month's flow;
+// each later row ("auto") grows the value before by the annual rate ÷ 12 %
+// and adds its month's flow, the value floored at 0. A month's flow is the
+// sum of the transactions linked to the holding dated in it, converted into
+// the holding's currency, income positive, per unit. Then the holding's price
+// becomes the last value and its account is recomputed from its holdings.
 //
-// Holdings have no timeline yet: until the holdings operations exist, no
-// holding has linked snapshots to rebuild, and this leaves the store as it is.
+// Does nothing for a missing holding or one without an acquisition date.
+// The transaction writes call it inside their own database transaction, so a
+// failure rolls the whole write back; throws MissingRates, before anything is
+// written, when `rates` lacks a conversion.
 //
 // Threads: SQL worker only (inside a job).
 void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId, const RateBook& rates);
