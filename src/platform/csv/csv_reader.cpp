@@ -34,8 +34,9 @@ class RecordReader {
 
   // Reads every record; returns the size of the decoded values.
   std::size_t readAll() {
-    // Most files have one record a line: close guesses spare the copies, and
-    // the fresh pages, of growing.
+    // Most files have one record a line, each as wide as the first: close
+    // guesses spare the copies, and the fresh pages, of growing. A text has
+    // at most a cell a byte, and one more.
     const std::size_t lines = static_cast<std::size_t>(std::count(text_ + pos_, text_ + size_, '\n')) + 1;
     recordBounds_.reserve(lines + 1);
     while (pos_ < size_) {
