@@ -7,9 +7,13 @@
 // first touch costs more than the decoding itself, which a loop in one
 // process would hide by reusing what the last round freed. The file is made
 // in the child before its clock runs and handed over as an import hands over
-// the text it read. A timed program; not run by ctest.
+// the text it read. Beside the wall time it prints the process's processor
+// time (user and system, page faults included), which other work on the
+// machine does not stretch. A timed program; not run by ctest.
 //
 //   build/bench/csv_import_bench
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -102,32 +106,55 @@ const Step kSteps[] = {
     {"typed", "to typed rows (number and date parsers)", readTypedRows, 150},
 };
 
-// In a process of its own: one timed run of the step; prints milliseconds.
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Figure {
+  double wall = -1;
+  double processor = -1;
+};
+
+// In a process of its own: one timed run of the step; prints its wall and
+// processor milliseconds.
 int runOnce(const Step& step) {
   std::string text = bankFile();
   const auto start = Stopwatch::now();
+  const double processorStart = processorMilliseconds();
   step.run(std::move(text));
-  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+  const double processor = processorMilliseconds() - processorStart;
+  std::printf("%.3f %.3f\n", std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count(), processor);
   return 0;
 }
 
-double runInAFreshProcess(const Step& step) {
+Figure runInAFreshProcess(const Step& step) {
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   FILE* child = popen((self + " --once " + step.name).c_str(), "r");
-  if (!child) return -1;
-  double milliseconds = -1;
-  if (std::fscanf(child, "%lf", &milliseconds) != 1) milliseconds = -1;
+  Figure figure;
+  if (!child) return figure;
+  if (std::fscanf(child, "%lf %lf", &figure.wall, &figure.processor) != 2) figure = {};
   pclose(child);
-  return milliseconds;
+  return figure;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 void report(const Step& step) {
-  std::vector<double> figures;
-  for (int i = 0; i < kRuns; ++i) figures.push_back(runInAFreshProcess(step));
-  std::sort(figures.begin(), figures.end());
-  const double median = figures[figures.size() / 2];
-  std::printf("  %-42s median %7.2f ms   min %7.2f   max %7.2f   (bar %.0f ms)%s\n", step.label, median,
-              figures.front(), figures.back(), step.barMilliseconds, median >= step.barMilliseconds ? "  OVER" : "");
+  std::vector<double> wall, processor;
+  for (int i = 0; i < kRuns; ++i) {
+    const Figure figure = runInAFreshProcess(step);
+    wall.push_back(figure.wall);
+    processor.push_back(figure.processor);
+  }
+  const double wallMedian = median(wall);
+  std::printf("  %-42s median %7.2f ms (min %7.2f, max %7.2f), processor %7.2f ms   (bar %.0f ms)%s\n", step.label,
+              wallMedian, *std::min_element(wall.begin(), wall.end()), *std::max_element(wall.begin(), wall.end()),
+              median(processor), step.barMilliseconds, wallMedian >= step.barMilliseconds ? "  OVER" : "");
 }
 
 }  // namespace
