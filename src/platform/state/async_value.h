@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/state/value_equality.h"
+
 namespace vandrelle {
 
 // The value of a future or stream provider: loading, a value, or an error.
@@ -35,7 +37,7 @@ class AsyncValue {
   }
 
   friend bool operator==(const AsyncValue& a, const AsyncValue& b)
-    requires std::equality_comparable<T>
+    requires ValueComparable<T>
   {
     return a.loading_ == b.loading_ && a.error_ == b.error_ && a.value_ == b.value_;
   }

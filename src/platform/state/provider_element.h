@@ -10,14 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/state/value_equality.h"
+
 namespace vandrelle {
 
 class ProviderContainer;
 
-// Values of a type without equality always count as changed.
+// Values of a type without equality (a list of records without one
+// included) always count as changed.
 template <class V>
 bool sameValue(const V& a, const V& b) {
-  if constexpr (std::equality_comparable<V>) {
+  if constexpr (ValueComparable<V>) {
     return a == b;
   } else {
     return false;

@@ -210,5 +210,40 @@ TEST(FutureProviderFamily, EqualKeysShareOneMember) {
   EXPECT_EQ(7u, computed.size());
 }
 
+// A record type without equality, as the domain records are.
+struct Entry {
+  int id;
+};
+
+class EntriesNotifier : public Notifier<std::vector<Entry>> {
+ protected:
+  std::vector<Entry> build(Ref&) override { return {}; }
+};
+
+TEST(NotifierProvider, ListOfRecordsWithoutEqualityAlwaysNotifies) {
+  const NotifierProvider<EntriesNotifier> entriesProvider;
+  ProviderContainer container;
+  int notified = 0;
+  ScopedConnection watch = container.watch(entriesProvider, [&] { ++notified; });
+  entriesProvider.notifierIn(container).setState({});
+  entriesProvider.notifierIn(container).setState({Entry{1}});
+  EXPECT_EQ(2, notified);
+}
+
+TEST(NotifierProvider, ListOfComparableValuesNotifiesOnlyWhenItDiffers) {
+  class NumbersNotifier : public Notifier<std::vector<int>> {
+   protected:
+    std::vector<int> build(Ref&) override { return {1}; }
+  };
+  const NotifierProvider<NumbersNotifier> numbersProvider;
+  ProviderContainer container;
+  int notified = 0;
+  ScopedConnection watch = container.watch(numbersProvider, [&] { ++notified; });
+  numbersProvider.notifierIn(container).setState({1});
+  EXPECT_EQ(0, notified);
+  numbersProvider.notifierIn(container).setState({1, 2});
+  EXPECT_EQ(1, notified);
+}
+
 }  // namespace
 }  // namespace vandrelle

@@ -1,6 +1,7 @@
 #include "app/services/ledger/calendar_month.h"
 
 #include <charconv>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/clock/civil_days.h"
@@ -39,6 +40,12 @@ CalendarMonth CalendarMonth::next() const {
   return month_ == 12 ? CalendarMonth(year_ + 1, 1) : CalendarMonth(year_, month_ + 1);
 }
 
+CalendarMonth CalendarMonth::minus(int count) const {
+  const int index = year_ * 12 + static_cast<int>(month_) - 1 - count;
+  const int year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+  return CalendarMonth(year, static_cast<unsigned>(index - year * 12 + 1));
+}
+
 int CalendarMonth::monthsUntil(const CalendarMonth& later) const {
   return 12 * (later.year_ - year_) + (static_cast<int>(later.month_) - static_cast<int>(month_));
 }
@@ -50,5 +57,7 @@ LocalDateTime CalendarMonth::firstDay() const { return localDate(year_, month_, 
 LocalDateTime CalendarMonth::lastDay() const {
   return localDate(year_, month_, daysInMonth(year_, month_));
 }
+
+LocalDateTime CalendarMonth::lastSecond() const { return next().firstDay() - std::chrono::seconds(1); }
 
 }  // namespace vandrelle

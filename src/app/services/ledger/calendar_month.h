@@ -8,8 +8,8 @@
 
 namespace vandrelle {
 
-// A month of the calendar as snapshots key it ("yyyy-MM"), with the steps
-// the timelines and gap filling take from month to month.
+// A month of the calendar as snapshots and reports key it ("yyyy-MM"), with
+// the steps the timelines, gap filling and reports take from month to month.
 //
 // Threads: a plain value.
 class CalendarMonth {
@@ -25,6 +25,8 @@ class CalendarMonth {
   unsigned month() const { return month_; }
   // December rolls over to January of the next year.
   CalendarMonth next() const;
+  // The month `count` months earlier (later for a negative count).
+  CalendarMonth minus(int count) const;
   // The number of months from this month to `later` (negative when earlier).
   int monthsUntil(const CalendarMonth& later) const;
 
@@ -32,6 +34,8 @@ class CalendarMonth {
   // Local midnight of the first and of the last day of the month.
   LocalDateTime firstDay() const;
   LocalDateTime lastDay() const;
+  // One second before the next month starts (23:59:59 on the last day).
+  LocalDateTime lastSecond() const;
 
   auto operator<=>(const CalendarMonth&) const = default;
 

@@ -10,11 +10,14 @@
 #include "app/database/account_snapshots_table.h"
 #include "app/database/holding_snapshots_table.h"
 #include "app/models/account.h"
+#include "app/models/budget.h"
 #include "app/models/investment_holding.h"
 #include "app/models/recurring_transaction.h"
+#include "app/models/savings_goal.h"
 #include "app/models/transaction.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
+#include "app/services/ledger/report_rows.h"
 #include "app/services/ledger/transaction_query.h"
 
 namespace vandrelle {
@@ -133,7 +136,8 @@ class DatabaseService {
   // The account's balance from its holdings; fails for an unknown account.
   static Task<void> recalculateBalanceFromHoldings(const std::string& accountId);
   // The historical price on `date`, cached when found; none when no source
-  // has one. Never fails: an error is logged ("Error fetching price for ").
+  // has one. Fails only once the store is closed: any other error is logged
+  // ("Error fetching price for <symbol>: ") and gives none.
   static Task<std::optional<double>> fetchAndCachePrice(const std::string& symbol, const std::string& assetClass,
                                                         LocalDateTime date);
   // Regenerates the automatic snapshots between and after the manual ones:
@@ -141,8 +145,8 @@ class DatabaseService {
   // that holding only (nothing for an unknown id). Month-end prices are looked
   // up (cache first) before the rows are written; rate-driven and linked
   // holdings are rebuilt instead; touched accounts are recomputed from their
-  // holdings at the end. Each owner's step commits by itself: an error ends
-  // the run and keeps what ran before.
+  // holdings at the end. An error ends the run at its owner, which stays as
+  // it was, and keeps the owners before it (snapshot_gap_run.h).
   static Task<void> fillSnapshotGaps(const std::optional<std::string>& holdingId = std::nullopt);
   // Deletes one snapshot; a "manual" one also takes the "auto" rows after it
   // up to the next "manual" month. A deleted "manual" holding row is followed
@@ -152,6 +156,50 @@ class DatabaseService {
   // Account rows get no refill (the next full gap filling brings them back)
   // and the account's balance stays.
   static Task<void> deleteAccountSnapshot(const std::string& snapshotId);
+
+  // Budgets and savings goals (budget_operations.cpp, savings_goal_operations.cpp).
+  // All budgets in the store's row order (no sorting).
+  static Task<std::vector<Budget>> getBudgets();
+  static Stream<std::vector<Budget>> watchBudgets();
+  // Insert-or-replace by id.
+  static Task<void> insertBudget(const Budget& budget);
+  // Rewrites every column of the row with the budget's id; none changes when
+  // there is no such row.
+  static Task<void> updateBudget(const Budget& budget);
+  static Task<void> deleteBudget(const std::string& budgetId);
+  // All goals by name in byte order (upper case before lower case).
+  static Task<std::vector<SavingsGoal>> getSavingsGoals();
+  static Stream<std::vector<SavingsGoal>> watchSavingsGoals();
+  static Task<void> insertSavingsGoal(const SavingsGoal& goal);
+  static Task<void> updateSavingsGoal(const SavingsGoal& goal);
+  // The goal's automation settings (goal_config_<id>) stay.
+  static Task<void> deleteSavingsGoal(const std::string& goalId);
+
+  // Reports (net_worth_series.cpp, monthly_report.cpp, category_totals.cpp,
+  // historical_positions.cpp). Read-only; amounts in the base currency (the
+  // preference user_base_currency, "EUR" when unset, read at the call),
+  // converted with today's rates, each currency pair looked up once per call.
+  // Monthly net worth from the first month with data (the earliest
+  // transaction or holding snapshot of the whole store) to the current month,
+  // ascending; for one account and/or for accounts of the given types (none
+  // or an empty list: no filter). Empty when no account passes the filters.
+  static Task<std::vector<ReportRow>> getMonthlyCashFlow(const std::optional<std::string>& accountId = std::nullopt,
+                                                         const std::vector<std::string>& accountTypes = {});
+  // Twelve rows, the current month last; transfers and investment, equity and
+  // debt accounts left out.
+  static Task<std::vector<ReportRow>> getMonthlyReport();
+  // Totals per category between the two dates (both inclusive), largest first.
+  // Spending leaves out investment and equity accounts; income counts all.
+  static Task<CategoryTotals> getSpendingByCategory(LocalDateTime start, LocalDateTime end);
+  static Task<CategoryTotals> getIncomeByCategory(LocalDateTime start, LocalDateTime end);
+  // The holdings at the end of a "yyyy-MM" month: those with a snapshot then
+  // (its units, price and currency), then appreciating holdings acquired
+  // before the month ended, valued by their rate; the live ones for the
+  // current month. A month text that does not parse fails the task.
+  static Task<std::vector<InvestmentHolding>> getHistoricalHoldings(const std::string& month);
+  // Every account with its later transactions undone from its balance; the
+  // live accounts for the current month.
+  static Task<std::vector<Account>> getHistoricalAccounts(const std::string& month);
 };
 
 }  // namespace vandrelle

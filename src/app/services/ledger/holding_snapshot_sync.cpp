@@ -4,6 +4,15 @@
 #include "app/services/ledger/holdings_balance_rule.h"
 
 namespace vandrelle {
+namespace {
+
+void setHolding(SqlSession& session, const std::string& holdingId, double units, double price,
+                const std::string& currency) {
+  session.execute("UPDATE investment_holdings SET units = ?, price = ?, currency = ?, last_updated = ? WHERE id = ?",
+                  {units, price, currency, toIsoString(Clock::now()), holdingId});
+}
+
+}  // namespace
 
 void syncHoldingWithLatestSnapshot(SqlSession& session, const std::string& holdingId, bool recalculateBalance,
                                    const RateBook& rates) {
@@ -14,11 +23,12 @@ void syncHoldingWithLatestSnapshot(SqlSession& session, const std::string& holdi
       "ORDER BY month DESC, source = 'manual' DESC, rowid LIMIT 1",
       {holdingId});
   if (!latest) return;
-  session.execute(
-      "UPDATE investment_holdings SET units = ?, price = ?, currency = ?, last_updated = ? WHERE id = ?",
-      {latest->real("units"), latest->real("price_per_unit"), latest->text("currency"), toIsoString(Clock::now()),
-       holdingId});
+  setHolding(session, holdingId, latest->real("units"), latest->real("price_per_unit"), latest->text("currency"));
   if (recalculateBalance) recalculateBalanceFromHoldings(session, holding->text("account_id"), rates);
+}
+
+void syncHoldingWithSnapshot(SqlSession& session, const DriftHoldingSnapshot& latest) {
+  setHolding(session, latest.holdingId, latest.units, latest.pricePerUnit, latest.currency);
 }
 
 }  // namespace vandrelle

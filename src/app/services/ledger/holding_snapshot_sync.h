@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/database/holding_snapshots_table.h"
 #include "platform/sql/sql_session.h"
 #include "app/services/ledger/rate_book.h"
 
@@ -17,5 +18,9 @@ namespace vandrelle {
 // Threads: SQL worker only (inside a job).
 void syncHoldingWithLatestSnapshot(SqlSession& session, const std::string& holdingId, bool recalculateBalance,
                                    const RateBook& rates);
+
+// The holding takes `latest`'s units, price and currency, its last update
+// now; for a caller that knows the holding's latest row already.
+void syncHoldingWithSnapshot(SqlSession& session, const DriftHoldingSnapshot& latest);
 
 }  // namespace vandrelle

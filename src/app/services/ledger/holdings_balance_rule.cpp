@@ -7,10 +7,14 @@
 
 namespace vandrelle {
 
-void recalculateBalanceFromHoldings(SqlSession& session, const std::string& accountId, const RateBook& rates) {
+std::string requireAccountCurrency(SqlSession& session, const std::string& accountId) {
   const auto account = session.queryOne("SELECT currency FROM accounts WHERE id = ?", {accountId});
   if (!account) throw std::runtime_error("No account with id \"" + accountId + "\"");
-  const std::string currency = account->text("currency");
+  return account->text("currency");
+}
+
+void recalculateBalanceFromHoldings(SqlSession& session, const std::string& accountId, const RateBook& rates) {
+  const std::string currency = requireAccountCurrency(session, accountId);
 
   double balance = 0;
   std::set<CurrencyPair> missing;

@@ -22,4 +22,7 @@ namespace vandrelle {
 // Threads: SQL worker only (inside a job).
 void recalculateBalanceFromHoldings(SqlSession& session, const std::string& accountId, const RateBook& rates);
 
+// The account's currency; throws the rule's error when it does not exist.
+std::string requireAccountCurrency(SqlSession& session, const std::string& accountId);
+
 }  // namespace vandrelle

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/database/holding_snapshots_table.h"
 #include "platform/uuid/uuid.h"
 #include "app/services/ledger/calendar_month.h"
@@ -49,20 +51,22 @@ double flowOf(const std::map<CalendarMonth, double>& flows, const CalendarMonth&
 
 }  // namespace
 
-void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId, const RateBook& rates) {
+std::optional<LinkedTimeline> planLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId,
+                                                        const RateBook& rates) {
   const auto holding = readHolding(session, holdingId);
-  if (!holding || !holding->acquisitionDate()) return;
+  if (!holding || !holding->acquisitionDate()) return std::nullopt;
+  requireAccountCurrency(session, holding->accountId());
   const auto flows = monthlyFlows(session, *holding, rates);
   const double monthlyRate = holding->annualAppreciationRate().value_or(0) / 12 / 100;
   const CalendarMonth end = CalendarMonth::of(Clock::now());
 
+  LinkedTimeline timeline{.holdingId = holdingId, .accountId = holding->accountId()};
   CalendarMonth month = CalendarMonth::of(*holding->acquisitionDate());
   double value = std::max(baseValuePerUnit(*holding) + flowOf(flows, month), 0.0);
-  std::vector<DriftHoldingSnapshot> rows;
   const auto addRow = [&](const char* source) {
-    rows.push_back(DriftHoldingSnapshot{.id = newUuid(), .holdingId = holdingId, .month = month.key(),
-                                        .units = holding->units(), .pricePerUnit = value,
-                                        .currency = holding->currency(), .source = source});
+    timeline.rows.push_back(DriftHoldingSnapshot{.id = newUuid(), .holdingId = holdingId, .month = month.key(),
+                                                 .units = holding->units(), .pricePerUnit = value,
+                                                 .currency = holding->currency(), .source = source});
   };
   addRow("manual");
   while (month < end) {
@@ -70,12 +74,31 @@ void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdin
     value = std::max(value * (1 + monthlyRate) + flowOf(flows, month), 0.0);
     addRow("auto");
   }
+  return timeline;
+}
 
+void writeLinkedHoldingTimelines(SqlSession& session, const std::vector<LinkedTimeline>& timelines,
+                                 const RateBook& rates) {
+  if (timelines.empty()) return;
+  std::vector<std::string> holdingIds;
+  for (const auto& timeline : timelines) holdingIds.push_back(timeline.holdingId);
   const auto& table = HoldingSnapshotsTable::instance();
-  table.deleteWhere(session, "holding_id = ?", {holdingId});
-  for (const auto& row : rows) table.insert(session, row);
-  session.execute("UPDATE investment_holdings SET price = ? WHERE id = ?", {value, holdingId});
-  recalculateBalanceFromHoldings(session, holding->accountId(), rates);
+  table.deleteWhere(session, "holding_id IN (SELECT value FROM json_each(?))", {nlohmann::json(holdingIds).dump()});
+
+  std::vector<std::string> accountIds;
+  for (const auto& timeline : timelines) {
+    for (const auto& row : timeline.rows) table.insert(session, row);
+    session.execute("UPDATE investment_holdings SET price = ? WHERE id = ?",
+                    {timeline.rows.back().pricePerUnit, timeline.holdingId});
+    if (std::find(accountIds.begin(), accountIds.end(), timeline.accountId) == accountIds.end())
+      accountIds.push_back(timeline.accountId);
+  }
+  for (const auto& accountId : accountIds) recalculateBalanceFromHoldings(session, accountId, rates);
+}
+
+void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId, const RateBook& rates) {
+  if (auto timeline = planLinkedHoldingTimeline(session, holdingId, rates))
+    writeLinkedHoldingTimelines(session, {std::move(*timeline)}, rates);
 }
 
 }  // namespace vandrelle

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/database/holding_snapshots_table.h"
 
 #include "platform/sql/sql_session.h"
 #include "app/services/ledger/rate_book.h"
@@ -25,5 +29,24 @@ namespace vandrelle {
 //
 // Threads: SQL worker only (inside a job).
 void rebuildLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId, const RateBook& rates);
+
+// The rebuild in two halves, for a caller that rebuilds many holdings at
+// once (snapshot rows have no index on their holding, so one delete for all
+// of them saves a pass over the table per holding).
+struct LinkedTimeline {
+  std::string holdingId;
+  std::string accountId;
+  std::vector<DriftHoldingSnapshot> rows;  // month order, the first "manual"
+};
+// Reads what the timeline is made of; nothing for a missing holding or one
+// without an acquisition date. Throws, before anything is written, for an
+// account that does not exist and for missing rates.
+std::optional<LinkedTimeline> planLinkedHoldingTimeline(SqlSession& session, const std::string& holdingId,
+                                                        const RateBook& rates);
+// Replaces the snapshots of every timeline's holding by its rows, sets each
+// holding's price to its last value, then recomputes each account once, in
+// order of first appearance.
+void writeLinkedHoldingTimelines(SqlSession& session, const std::vector<LinkedTimeline>& timelines,
+                                 const RateBook& rates);
 
 }  // namespace vandrelle

@@ -1,11 +1,8 @@
 #include "app/services/ledger/snapshot_gap_run.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "app/services/ledger/database_service.h"
-#include "app/services/ledger/holdings_balance_rule.h"
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/snapshot_gap_steps.h"
 #include "app/services/market/price_cache.h"
@@ -13,45 +10,20 @@
 namespace vandrelle {
 namespace {
 
-void fillAccounts(LedgerJobs& jobs, const CalendarMonth& current) {
-  for (const auto& account : DatabaseService::getAccounts().wait()) {
-    jobs.run([id = account.id(), current](SqlSession& session) {
-          session.transaction([&] { fillAccountGaps(session, id, current); });
-        })
-        .wait();
+// The month-end prices of each holding to fill: the cached ones with those
+// looked up now, gaps filled from the nearest month-ends that have one.
+std::vector<std::map<LocalDateTime, double>> monthEndPrices(const GapFillingStart& start) {
+  std::vector<std::map<LocalDateTime, double>> prices;
+  for (std::size_t i = 0; i < start.toFill.size(); ++i) {
+    const auto& holding = start.toFill[i].holding;
+    auto found = start.cachedPrices[i];
+    if (!start.uncachedDates[i].empty()) {
+      found.merge(PriceCache::getPricesForDates(DatabaseService::database().connection(), holding.symbol(),
+                                                holding.assetClass(), start.uncachedDates[i]));
+    }
+    prices.push_back(fillPriceGaps(monthEndsToPrice(start.toFill[i]), found));
   }
-}
-
-std::vector<InvestmentHolding> holdingsToFill(const std::optional<std::string>& holdingId) {
-  auto holdings = DatabaseService::getInvestmentHoldings().wait();
-  if (holdingId)
-    std::erase_if(holdings, [&](const InvestmentHolding& holding) { return holding.id() != *holdingId; });
-  return holdings;
-}
-
-std::map<LocalDateTime, double> monthEndPrices(const HoldingGaps& gaps) {
-  const auto dates = monthEndsToPrice(gaps);
-  if (dates.empty()) return {};
-  const auto found = PriceCache::getPricesForDates(DatabaseService::database().connection(), gaps.holding.symbol(),
-                                                   gaps.holding.assetClass(), dates);
-  return fillPriceGaps(dates, found);
-}
-
-// Whether the holding's account is to be recomputed at the end.
-bool fillHolding(LedgerJobs& jobs, const InvestmentHolding& holding, const CalendarMonth& current) {
-  auto start = std::make_shared<HoldingGapStart>();
-  jobs.runRated([start, holding, current](SqlSession& session, const RateBook& rates) {
-        *start = startHoldingGaps(session, holding, current, rates);
-      })
-      .wait();
-  if (start->outcome == HoldingGapStart::Outcome::kSkipped) return false;
-  if (start->gaps) {
-    jobs.run([gaps = *start->gaps, prices = monthEndPrices(*start->gaps)](SqlSession& session) {
-          session.transaction([&] { finishHoldingGaps(session, gaps, prices); });
-        })
-        .wait();
-  }
-  return true;
+  return prices;
 }
 
 }  // namespace
@@ -59,21 +31,18 @@ bool fillHolding(LedgerJobs& jobs, const InvestmentHolding& holding, const Calen
 void runSnapshotGapFilling(const std::optional<std::string>& holdingId) {
   auto& jobs = ledgerJobs();
   const auto current = CalendarMonth::of(Clock::now());
-  if (!holdingId) fillAccounts(jobs, current);
+  auto start = std::make_shared<GapFillingStart>();
+  jobs.runRated([start, holdingId, current](SqlSession& session, const RateBook& rates) {
+        *start = startGapFilling(session, holdingId, current, rates);
+      })
+      .wait();
 
-  std::vector<std::string> touched;
-  for (const auto& holding : holdingsToFill(holdingId)) {
-    if (fillHolding(jobs, holding, current) &&
-        std::find(touched.begin(), touched.end(), holding.accountId()) == touched.end()) {
-      touched.push_back(holding.accountId());
-    }
-  }
-  for (const auto& accountId : touched) {
-    jobs.runRated([accountId](SqlSession& session, const RateBook& rates) {
-          recalculateBalanceFromHoldings(session, accountId, rates);
-        })
-        .wait();
-  }
+  auto error = std::make_shared<std::exception_ptr>();
+  jobs.runRated([start, error, prices = monthEndPrices(*start)](SqlSession& session, const RateBook& rates) {
+        *error = finishGapFilling(session, *start, prices, rates);
+      })
+      .wait();
+  if (*error) std::rethrow_exception(*error);
 }
 
 Task<void> DatabaseService::fillSnapshotGaps(const std::optional<std::string>& holdingId) {

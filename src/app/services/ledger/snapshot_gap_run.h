@@ -7,9 +7,9 @@ namespace vandrelle {
 
 // One run of gap filling (DatabaseService::fillSnapshotGaps): without a
 // holding id every account, then every holding; with one, only that holding.
-// Each owner's step is its own job, so an error ends the run with the owners
-// before it processed. Holdings come by name; the accounts they touched are
-// recomputed from their holdings at the end, in order of first touch.
+// Two jobs, each one database transaction (snapshot_gap_steps.h), with the
+// month-end prices the cache lacks looked up between them; an error ends the
+// run with the owners before it processed.
 //
 // Threads: blocks on the ledger's jobs and on price lookups; ledger executor
 // only (never the main loop or the SQL worker).

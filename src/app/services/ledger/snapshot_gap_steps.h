@@ -1,10 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "app/models/investment_holding.h"
 #include "platform/sql/sql_session.h"
 #include "app/services/ledger/calendar_month.h"
 #include "app/services/ledger/rate_book.h"
@@ -12,39 +13,48 @@
 
 namespace vandrelle {
 
-// The database steps of gap filling, one owner at a time; the run
-// (DatabaseService::fillSnapshotGaps) looks month-end prices up between a
-// holding's two steps, outside any job.
+// The two database jobs of one gap-filling run; between them the run looks
+// up the month-end prices the cache lacks, outside any job. Snapshot rows
+// have no index on their holding, so each job reads and deletes the rows of
+// all its holdings together, and two commits serve the whole run.
+//
+// An error that stops a run is returned, not thrown, so that the owners
+// processed before it stay written when the job commits; the owner it
+// stopped at is left as it was. Missing rates are thrown: the job runs again
+// with them.
 //
 // Threads: SQL worker only (inside a job).
 
-// Replaces the account's automatic rows by those its manual rows give; an
-// account without manual rows keeps every row. Never changes its balance.
-void fillAccountGaps(SqlSession& session, const std::string& accountId, const CalendarMonth& current);
-
-// What the first step of a holding did.
-struct HoldingGapStart {
-  enum class Outcome {
-    kSkipped,  // no manual rows: nothing touched
-    kRebuilt,  // handed to the timeline rebuild
-    kToFill,   // automatic rows deleted; `gaps` says what to generate
-  };
-  Outcome outcome = Outcome::kSkipped;
-  std::optional<HoldingGaps> gaps;
+// What the first job did, in the order of the owners.
+struct GapFillingStart {
+  std::vector<std::string> touchedAccounts;  // distinct, in order of first touch
+  std::vector<HoldingGaps> toFill;          // automatic rows deleted, rows to generate
+  // For each of `toFill`, the month-end prices the cache holds, and the
+  // month-ends still to look up.
+  std::vector<std::map<LocalDateTime, double>> cachedPrices;
+  std::vector<std::vector<LocalDateTime>> uncachedDates;
+  std::exception_ptr error;  // stopped the run; later owners untouched
 };
 
-// Reads the holding's manual rows; for an appreciating holding without an
-// acquisition date infers one from its earliest automatic row and rewrites
-// the holding (a failure there is logged, "Error inferring acquisition date:
-// ", and leaves the holding as it was); a dated holding with a positive
-// annual rate or linked transactions is rebuilt; any other deletes its
-// automatic rows.
-HoldingGapStart startHoldingGaps(SqlSession& session, const InvestmentHolding& holding, const CalendarMonth& current,
-                                 const RateBook& rates);
+// Without `holdingId`: every account by name has its automatic rows replaced
+// by those its manual rows give (accounts without manual rows keep every
+// row; balances stay). Then every holding by name, or only the one with
+// `holdingId`, that has manual rows: an appreciating one without an
+// acquisition date takes one from its earliest automatic row and is
+// rewritten (a failure there is logged, "Error inferring acquisition date: ",
+// and leaves the holding as it was); a dated holding with a positive annual
+// rate or linked transactions has its timeline rebuilt; any other has its
+// automatic rows deleted and is to be filled.
+GapFillingStart startGapFilling(SqlSession& session, const std::optional<std::string>& holdingId,
+                                const CalendarMonth& current, const RateBook& rates);
 
-// Inserts the generated rows in one batch, then brings the holding to its
-// latest snapshot (without recomputing its account).
-void finishHoldingGaps(SqlSession& session, const HoldingGaps& gaps,
-                       const std::map<LocalDateTime, double>& monthEndPrices);
+// Inserts each holding's generated rows (`prices[i]` for `start.toFill[i]`),
+// brings each to its latest snapshot without recomputing its account, then,
+// unless the first job stopped, recomputes the touched accounts from their
+// holdings in order, up to the first that fails. Gives the error that
+// stopped the run.
+std::exception_ptr finishGapFilling(SqlSession& session, const GapFillingStart& start,
+                                    const std::vector<std::map<LocalDateTime, double>>& prices,
+                                    const RateBook& rates);
 
 }  // namespace vandrelle

@@ -18,10 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 13> kCryptoTickers{
     "BTC", "ETH", "USDT", "BNB", "SOL", "XRP", "USDC", "ADA", "DOGE", "DOT", "MATIC", "LINK", "UNI"};
 
-bool isCryptoHolding(const std::string& symbol, const std::string& assetClass) {
-  return tickers::isCryptoAssetClass(asciiLowerCase(assetClass)) || PriceCache::isListedCoinOrDollarPair(symbol);
-}
-
 // Lookups wait on the network, not on each other; their own pool keeps them
 // from starving the shared background executor.
 Executor& lookupPool() {
@@ -44,13 +40,16 @@ bool PriceCache::isListedCoinOrDollarPair(std::string_view symbol) {
   return upper.ends_with("USDT") || upper.ends_with("USD");
 }
 
+bool PriceCache::readsCachedPrices(const std::string& symbol, const std::string& assetClass) {
+  return !tickers::isCryptoAssetClass(asciiLowerCase(assetClass)) && !isListedCoinOrDollarPair(symbol);
+}
+
 std::map<std::string, double> PriceCache::readCachedPrices(SqlSession& session, const std::string& ticker,
                                                            const std::string& assetClass) {
+  // Two columns, not whole rows: gap filling reads every month-end of every holding.
   std::map<std::string, double> prices;
-  for (const DriftAssetPriceCache& row : AssetPriceCacheTable::instance().select(
-           session, "WHERE \"ticker\" = ? AND \"asset_class\" = ?", {ticker, assetClass})) {
-    prices[row.date] = row.price;
-  }
+  session.forEach("SELECT \"date\", \"price\" FROM \"asset_price_cache\" WHERE \"ticker\" = ? AND \"asset_class\" = ?",
+                  {ticker, assetClass}, [&](SqlRow& row) { prices.emplace(row.text("date"), row.real("price")); });
   return prices;
 }
 
@@ -85,7 +84,7 @@ std::map<LocalDateTime, double> PriceCache::getPricesForDates(SqlConnection& con
                                                               const std::vector<LocalDateTime>& dates) {
   std::map<LocalDateTime, double> prices;
   std::vector<LocalDateTime> toFetch;
-  if (isCryptoHolding(symbol, assetClass)) {
+  if (!readsCachedPrices(symbol, assetClass)) {
     toFetch = distinctAscending(dates);
   } else {
     const auto cached =

@@ -34,6 +34,9 @@ class PriceCache {
   static constexpr std::size_t kBatchSize = 8;
   static constexpr std::chrono::milliseconds kPauseBetweenBatches{120};
 
+  // Whether lookups for a holding read the cache: not for crypto (by asset
+  // class, or by isListedCoinOrDollarPair of the symbol).
+  static bool readsCachedPrices(const std::string& symbol, const std::string& assetClass);
   // Cached prices of one ticker and asset class, by "yyyy-MM-dd".
   static std::map<std::string, double> readCachedPrices(SqlSession& session, const std::string& ticker,
                                                         const std::string& assetClass);

@@ -69,6 +69,19 @@ TEST_F(HoldingWritesTest, LinkedFlowsInOtherCurrenciesAreConvertedAndTheValueNev
   EXPECT_NEAR(198, balanceOf("a"), 1e-9);
 }
 
+TEST_F(HoldingWritesTest, ATransactionWriteRollsBackWhenItsHoldingsAccountIsMissing) {
+  await(DatabaseService::insertAccount(account("cash")));
+  storeHolding(InvestmentHolding({.id = "h", .accountId = "gone", .name = "Orphan", .assetClass = "stocks",
+                                  .units = 1, .price = 3, .currency = "EUR", .acquisitionDate = localDate(2024, 3, 1)}));
+  const auto linked = Transaction({.id = "t", .accountId = "cash", .amount = 5, .date = localDate(2024, 4, 1),
+                                   .description = "t", .category = "Others", .isIncome = true, .currency = "EUR",
+                                   .linkedHoldingId = std::string("h")});
+  EXPECT_EQ("No account with id \"gone\"", errorOf(DatabaseService::insertTransaction(linked)));
+  EXPECT_TRUE(transactionIds().empty());
+  EXPECT_DOUBLE_EQ(0, balanceOf("cash"));
+  EXPECT_TRUE(holdingRows("h").empty());
+}
+
 TEST_F(HoldingWritesTest, TheFirstSnapshotTakesTheMarketPriceAtTheAcquisitionDate) {
   struct Case {
     const char* ticker;

@@ -240,5 +240,39 @@ TEST_F(SnapshotGapFillingTest, AMissingAccountStopsTheRunAndKeepsWhatRanBefore) 
   EXPECT_DOUBLE_EQ(5, balanceOf("a"));
 }
 
+TEST_F(SnapshotGapFillingTest, ARebuildForAMissingAccountStopsTheRunAtItsHolding) {
+  storeAccount("a", 5);
+  storeHolding(holding("a-first", "a", "cash", 1, 1));
+  storeHoldingSnapshot("a-first", "2024-03", 2, "manual");
+  storeHolding(InvestmentHolding({.id = "b-orphan", .accountId = "gone", .name = "Holding b-orphan", .assetClass = "loan",
+                                  .units = 1, .price = 9, .currency = "EUR", .appreciationRate = 5,
+                                  .acquisitionDate = localDate(2024, 1, 1)}));
+  storeHoldingSnapshot("b-orphan", "2024-01", 9, "manual");
+  storeHolding(holding("c-later", "a", "cash", 1, 1));
+  storeHoldingSnapshot("c-later", "2024-03", 3, "manual");
+
+  EXPECT_EQ("No account with id \"gone\"", errorOf(DatabaseService::fillSnapshotGaps()));
+  EXPECT_EQ((std::vector<std::string>{"2024-03 manual 2", "2024-04 auto 2"}), holdingRows("a-first"));
+  EXPECT_DOUBLE_EQ(2, storedHolding("a-first").price());
+  EXPECT_EQ((std::vector<std::string>{"2024-01 manual 9"}), holdingRows("b-orphan"));
+  EXPECT_EQ((std::vector<std::string>{"2024-03 manual 3"}), holdingRows("c-later"));
+  EXPECT_DOUBLE_EQ(5, balanceOf("a"));
+}
+
+TEST_F(SnapshotGapFillingTest, ACryptoHoldingAsksAgainForMonthEndsTheCacheHolds) {
+  storeAccount("wallet");
+  storeHolding(InvestmentHolding({.id = "btc", .accountId = "wallet", .symbol = "BTC", .name = "Bitcoin",
+                                  .assetClass = "crypto", .units = 1, .price = 1, .currency = "USD"}));
+  storeHoldingSnapshot("btc", "2024-02", 100, "manual", 1, "USD");
+  await(DatabaseService::database().run([](SqlSession& session) {
+    session.execute("INSERT INTO asset_price_cache (ticker, asset_class, date, price, last_updated) "
+                    "VALUES ('BTC', 'crypto', '2024-03-31', 5, '2024-04-01T00:00:00.000')");
+  }));
+  fill("btc");
+  EXPECT_EQ((std::vector<std::string>{"2024-02 manual 100", "2024-03 auto 100", "2024-04 auto 100"}),
+            holdingRows("btc"));
+  EXPECT_FALSE(prices_.requests().empty());
+}
+
 }  // namespace
 }  // namespace vandrelle::testkit
