@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/host/host_process.h"
-#include "tests/host/private_session_bus.h"
+#include "tests/support/private_session_bus.h"
 #include "tests/host/private_x_server.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "platform/csv/csv_table.h"
 
 namespace vandrelle {
-
-using CsvRecord = std::vector<std::string>;
 
 // The records of CSV text in the dialect the system reads, which is wider
 // than the one it writes:
@@ -21,9 +19,14 @@ using CsvRecord = std::vector<std::string>;
 //   an ordinary character;
 // - a record whose fields are all empty is dropped;
 // - values are the text as written: nothing is trimmed or converted.
-// It never fails: malformed text gives what these rules make of it.
+// Malformed text never fails: it gives what these rules make of it.
+//
+// The table decodes in the text it is given, which becomes its buffer: hand
+// over a text no longer needed (std::move) to spare a copy of the file. Texts
+// of 4 GiB or more are refused with std::length_error, since the table's
+// offsets are 32 bits.
 //
 // Threads: any.
-std::vector<CsvRecord> decodeCsv(std::string_view text);
+CsvTable decodeCsv(std::string text);
 
 }  // namespace vandrelle

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/csv/csv_delimiter.h"
+#include "tests/platform/csv/decoded_rows.h"
 
 namespace vandrelle {
 namespace {
 
-using Rows = std::vector<CsvRecord>;
+using Rows = testkit::DecodedRows;
 
 struct ReadCase {
   const char* label;
@@ -54,7 +55,7 @@ const std::vector<ReadCase>& readCases() {
 }
 
 TEST(CsvReader, DecodesTextsInTheReadDialect) {
-  for (const auto& c : readCases()) EXPECT_EQ(c.rows, decodeCsv(c.text)) << c.label;
+  for (const auto& c : readCases()) EXPECT_EQ(c.rows, testkit::decodedRows(decodeCsv(c.text))) << c.label;
 }
 
 struct DetectCase {

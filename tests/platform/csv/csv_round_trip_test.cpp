@@ -7,9 +7,12 @@
 
 #include "platform/csv/csv_reader.h"
 #include "platform/csv/csv_writer.h"
+#include "tests/platform/csv/decoded_rows.h"
 
 namespace vandrelle {
 namespace {
+
+using Row = std::vector<std::string>;
 
 // Pieces a cell is made of: what needs quoting, what does not, and UTF-8.
 const std::vector<std::string_view> kCommonPieces = {
@@ -24,15 +27,15 @@ class RowGenerator {
     if (withOtherDelimiters) pieces_.insert(pieces_.end(), kOtherDelimiters.begin(), kOtherDelimiters.end());
   }
 
-  std::vector<CsvRecord> rows(int count) {
-    std::vector<CsvRecord> out;
+  std::vector<Row> rows(int count) {
+    std::vector<Row> out;
     for (int i = 0; i < count; ++i) out.push_back(row());
     return out;
   }
 
  private:
-  CsvRecord row() {
-    CsvRecord cells(std::uniform_int_distribution<std::size_t>(1, 6)(random_));
+  Row row() {
+    Row cells(std::uniform_int_distribution<std::size_t>(1, 6)(random_));
     for (auto& cell : cells) cell = text(std::uniform_int_distribution<int>(0, 5)(random_));
     if (cells.front().empty()) cells.front() = "x";  // an all-empty record is dropped on reading
     return cells;
@@ -49,7 +52,7 @@ class RowGenerator {
   std::vector<std::string_view> pieces_;
 };
 
-std::vector<CsvRow> asCells(const std::vector<CsvRecord>& rows) {
+std::vector<CsvRow> asCells(const std::vector<Row>& rows) {
   std::vector<CsvRow> cells;
   for (const auto& row : rows) cells.emplace_back(row.begin(), row.end());
   return cells;
@@ -60,7 +63,7 @@ TEST(CsvRoundTrip, GeneratedRowsReadBackEqual) {
   for (int file = 0; file < 200; ++file) {
     const auto rows = generator.rows(12);
     const std::string text = encodeCsv(asCells(rows));
-    ASSERT_EQ(rows, decodeCsv(text)) << text;
+    ASSERT_EQ(rows, testkit::decodedRows(decodeCsv(text))) << text;
   }
 }
 
@@ -69,7 +72,7 @@ TEST(CsvRoundTrip, RowsHoldingOtherDelimitersReadBackUnderASepLine) {
   for (int file = 0; file < 200; ++file) {
     const auto rows = generator.rows(12);
     const std::string text = "sep=,\n" + encodeCsv(asCells(rows));
-    ASSERT_EQ(rows, decodeCsv(text)) << text;
+    ASSERT_EQ(rows, testkit::decodedRows(decodeCsv(text))) << text;
   }
 }
 

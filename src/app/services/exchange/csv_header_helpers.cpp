@@ -32,7 +32,7 @@ int findHeaderIndex(std::span<const std::string> headers, std::span<const std::s
   return -1;
 }
 
-std::string_view readCell(const std::vector<std::string>& row, int column) {
+std::string_view readCell(CsvRecord row, int column) {
   if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return {};
   return trimAsciiSpace(row[static_cast<std::size_t>(column)]);
 }

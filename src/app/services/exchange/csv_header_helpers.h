@@ -3,7 +3,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/csv/csv_table.h"
 
 namespace vandrelle {
 
@@ -23,8 +24,8 @@ bool headerContainsAlias(std::string_view header, std::span<const std::string_vi
 // `aliases`; -1 when none does. The order of the aliases does not matter.
 int findHeaderIndex(std::span<const std::string> headers, std::span<const std::string_view> aliases);
 
-// The cell at `column`, trimmed; the empty text for -1 or a column past the
-// end of the row.
-std::string_view readCell(const std::vector<std::string>& row, int column);
+// The cell at `column`, trimmed (a view into the row's table); the empty text
+// for -1 or a column past the end of the row.
+std::string_view readCell(CsvRecord row, int column);
 
 }  // namespace vandrelle

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/csv/csv_reader.h"
+
 namespace vandrelle {
 namespace {
 
@@ -49,7 +51,8 @@ TEST(CsvHeaderHelpers, FindHeaderIndexTakesTheLeftmostHeaderHoldingAnAlias) {
 }
 
 TEST(CsvHeaderHelpers, ReadCellTrimsAndGivesEmptyTextOutsideTheRow) {
-  const std::vector<std::string> row = {"  12,50 ", "Coffee", ""};
+  const CsvTable table = decodeCsv("\"  12,50 \",Coffee,");
+  const CsvRecord row = table.front();
   const struct {
     int column;
     std::string_view text;

@@ -49,13 +49,14 @@ class RandomText {
 void exercise(const std::string& text) {
   const auto rows = decodeCsv(text);
   std::vector<std::string> headers;
-  for (const auto& cell : rows.empty() ? std::vector<std::string>{} : rows.front()) {
-    headers.push_back(normalizeHeader(cell));
+  if (!rows.empty()) {
+    for (std::string_view cell : rows.front()) headers.push_back(normalizeHeader(cell));
   }
   findTransactionColumns(headers);
   findHoldingColumns(headers);
   DateOrderVote vote;
-  for (const auto& row : rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const CsvRecord row = rows[r];
     for (int column = -1; column <= static_cast<int>(row.size()); ++column) {
       const std::string_view cell = readCell(row, column);
       vote.add(cell);
