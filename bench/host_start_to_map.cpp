@@ -4,15 +4,7 @@
 // runs it with an X server and a session bus of its own.
 //
 // Usage: host_start_to_map [runs]   (default 20)
-#include <X11/Xlib.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,42 +12,14 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include <X11/Xlib.h>
+
+#include "start_to_map_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kTargetMs = 300;
 constexpr int kDeadlineMs = 10000;
-
-// Waits for the next top-level window to be mapped on the screen.
-bool waitForMap(Display* display, Clock::time_point deadline) {
-  while (Clock::now() < deadline) {
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
-    }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    poll(&connection, 1, static_cast<int>(std::max<long>(left, 0)));
-  }
-  return false;
-}
-
-std::optional<double> timeOneStart(Display* display, const std::string& host) {
-  char* argv[] = {const_cast<char*>(host.c_str()), nullptr};
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, host.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
-  const bool mapped = waitForMap(display, start + std::chrono::milliseconds(kDeadlineMs));
-  const auto end = Clock::now();
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  XSync(display, True);  // drop the events of this run
-  if (!mapped) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
 
 }  // namespace
 
@@ -71,7 +35,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    const auto time = timeOneStart(display, host);
+    const auto time = vandrelle::bench::timeStartToMap(display, host, kDeadlineMs);
     if (!time) {
       std::fprintf(stderr, "Run %d: the window was not mapped within %d ms\n", i + 1, kDeadlineMs);
       return 1;

@@ -8,10 +8,6 @@
 // store open. bench/run_shell_start_bench runs it under an X server of its own.
 //
 // Usage: shell_start_bench [runs]   (default 5)
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,35 +32,20 @@
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 #include "tools/devbackend/dev_backend_server.h"
+#include "start_to_map_timing.h"
 
 // Last: Xlib defines macros (such as Success) that the headers above use as names.
 #include <X11/Xlib.h>
 
-extern char** environ;
 
 namespace {
 
 using namespace vandrelle;
-using Clock = std::chrono::steady_clock;
 constexpr int kDeadlineMs = 30000;
 constexpr int kStoreSize = 100'000;
 constexpr char kApplicationId[] = "app.vandrelle.Vandrelle";
 
 std::filesystem::path here() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-bool waitForMap(Display* display, Clock::time_point deadline) {
-  while (Clock::now() < deadline) {
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) return true;
-    }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    poll(&connection, 1, static_cast<int>(std::max<long>(left, 0)));
-  }
-  return false;
-}
 
 long residentKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -78,18 +59,7 @@ long residentKilobytes(pid_t pid) {
 std::optional<double> timeOneStart(Display* display, const std::string& program, const std::string& dataHome,
                                    const std::function<void(pid_t)>& whileShown = {}) {
   testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  const auto start = Clock::now();
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return std::nullopt;
-  const bool mapped = waitForMap(display, start + std::chrono::milliseconds(kDeadlineMs));
-  const auto end = Clock::now();
-  if (mapped && whileShown) whileShown(pid);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  XSync(display, True);
-  if (!mapped) return std::nullopt;
-  return std::chrono::duration<double, std::milli>(end - start).count();
+  return bench::timeStartToMap(display, program, kDeadlineMs, whileShown);
 }
 
 double median(std::vector<double> times) {
