@@ -109,6 +109,11 @@ std::string baseCurrency() {
 
 LedgerJobs& ledgerJobs() { return jobs(); }
 
+Task<void> runLedgerJob(std::function<void(SqlSession&)> job) {
+  const auto store = currentStore();
+  return store->jobs.run(std::move(job));
+}
+
 AppDatabase& DatabaseService::database() {
   std::lock_guard lock(storeMutex);
   const auto& store = storeLocked();

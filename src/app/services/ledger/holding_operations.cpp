@@ -80,7 +80,7 @@ Task<void> DatabaseService::recalculateBalanceFromHoldings(const std::string& ac
 Task<std::optional<double>> DatabaseService::fetchAndCachePrice(const std::string& symbol,
                                                                 const std::string& assetClass, LocalDateTime date) {
   return Executor::background().run([symbol, assetClass, date] {
-    return PriceCache::fetchAndCachePrice(database().connection(), symbol, assetClass, date);
+    return PriceCache::fetchAndCachePrice(runLedgerJob, symbol, assetClass, date);
   });
 }
 

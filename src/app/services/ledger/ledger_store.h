@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/services/ledger/ledger_jobs.h"
 
 namespace vandrelle {
@@ -10,5 +12,12 @@ namespace vandrelle {
 //
 // Threads: any.
 LedgerJobs& ledgerJobs();
+
+// Queues `job` on that path, found again at each call: code that outlives the
+// store (a price lookup still downloading at quit) gets "The ledger store is
+// closed" instead of reaching a database already gone.
+//
+// Threads: any.
+Task<void> runLedgerJob(std::function<void(SqlSession&)> job);
 
 }  // namespace vandrelle

@@ -18,8 +18,8 @@ std::vector<std::map<LocalDateTime, double>> monthEndPrices(const GapFillingStar
     const auto& holding = start.toFill[i].holding;
     auto found = start.cachedPrices[i];
     if (!start.uncachedDates[i].empty()) {
-      found.merge(PriceCache::getPricesForDates(DatabaseService::database().connection(), holding.symbol(),
-                                                holding.assetClass(), start.uncachedDates[i]));
+      found.merge(PriceCache::getPricesForDates(runLedgerJob, holding.symbol(), holding.assetClass(),
+                                                start.uncachedDates[i]));
     }
     prices.push_back(fillPriceGaps(monthEndsToPrice(start.toFill[i]), found));
   }

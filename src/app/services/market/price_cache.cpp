@@ -65,12 +65,12 @@ void PriceCache::storePrice(SqlSession& session, const std::string& ticker, cons
                                                                                   .lastUpdated = toIsoString(now)});
 }
 
-std::optional<double> PriceCache::fetchAndCachePrice(SqlConnection& connection, const std::string& symbol,
+std::optional<double> PriceCache::fetchAndCachePrice(const Jobs& jobs, const std::string& symbol,
                                                      const std::string& assetClass, LocalDateTime date) {
   try {
     const std::optional<double> price = AssetPriceService::getHistoricalPriceBlocking(symbol, assetClass, date);
     if (price) {
-      connection.run([=](SqlSession& session) { storePrice(session, symbol, assetClass, date, *price); }).wait();
+      jobs([=](SqlSession& session) { storePrice(session, symbol, assetClass, date, *price); }).wait();
     }
     return price;
   } catch (const std::exception& e) {
@@ -79,7 +79,7 @@ std::optional<double> PriceCache::fetchAndCachePrice(SqlConnection& connection, 
   }
 }
 
-std::map<LocalDateTime, double> PriceCache::getPricesForDates(SqlConnection& connection, const std::string& symbol,
+std::map<LocalDateTime, double> PriceCache::getPricesForDates(const Jobs& jobs, const std::string& symbol,
                                                               const std::string& assetClass,
                                                               const std::vector<LocalDateTime>& dates) {
   std::map<LocalDateTime, double> prices;
@@ -87,8 +87,8 @@ std::map<LocalDateTime, double> PriceCache::getPricesForDates(SqlConnection& con
   if (!readsCachedPrices(symbol, assetClass)) {
     toFetch = distinctAscending(dates);
   } else {
-    const auto cached =
-        connection.run([&](SqlSession& session) { return readCachedPrices(session, symbol, assetClass); }).wait();
+    std::map<std::string, double> cached;
+    jobs([&](SqlSession& session) { cached = readCachedPrices(session, symbol, assetClass); }).wait();
     for (const LocalDateTime& date : distinctAscending(dates)) {
       auto found = cached.find(toIsoDate(date));
       if (found != cached.end()) {
@@ -105,8 +105,8 @@ std::map<LocalDateTime, double> PriceCache::getPricesForDates(SqlConnection& con
     std::vector<std::pair<LocalDateTime, Task<std::optional<double>>>> batch;
     for (std::size_t i = start; i < end; ++i) {
       const LocalDateTime date = toFetch[i];
-      batch.emplace_back(date, lookupPool().run([&connection, symbol, assetClass, date] {
-        return fetchAndCachePrice(connection, symbol, assetClass, date);
+      batch.emplace_back(date, lookupPool().run([jobs, symbol, assetClass, date] {
+        return fetchAndCachePrice(jobs, symbol, assetClass, date);
       }));
     }
     for (const auto& [date, lookup] : batch) {

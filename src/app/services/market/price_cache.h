@@ -1,13 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/async/task.h"
 #include "platform/clock/clock.h"
-#include "platform/sql/sql_connection.h"
 #include "platform/sql/sql_session.h"
 
 namespace vandrelle {
@@ -22,14 +23,22 @@ namespace vandrelle {
 // the network again. No row is written for a day after today, so the price of
 // a month-end still to come is fetched again once that day has passed.
 //
-// Threads: the session forms run inside a job on the SQL worker. The
-// connection forms block the calling thread while the network is asked and the
-// rows are written; call them from background code, never from the main loop
-// or the SQL worker. Lookups of one call run up to 8 at a time on a pool of
-// their own.
+// The lookups reach the database only through the `Jobs` they are given, at
+// each read and write, never holding on to a connection while the network is
+// asked: a lookup that outlives its database gets the error of that path (for
+// the ledger store, "The ledger store is closed") and writes nothing.
+//
+// Threads: the session forms run inside a job on the SQL worker. The lookup
+// forms block the calling thread while the network is asked and the rows are
+// written; call them from background code, never from the main loop or the
+// SQL worker. Lookups of one call run up to 8 at a time on a pool of their own.
 class PriceCache {
  public:
   PriceCache() = delete;
+
+  // Queues a job on the cache's database and returns its outcome; a path that
+  // is closed fails the task or throws.
+  using Jobs = std::function<Task<void>(std::function<void(SqlSession&)>)>;
 
   static constexpr std::size_t kBatchSize = 8;
   static constexpr std::chrono::milliseconds kPauseBetweenBatches{120};
@@ -44,18 +53,17 @@ class PriceCache {
   static void storePrice(SqlSession& session, const std::string& ticker, const std::string& assetClass,
                          LocalDateTime date, double price);
 
-  // The historical price on `date`, written to the cache when found. A failure
-  // to write prints "Error fetching price for <symbol>: <error>" and gives no
-  // price.
-  static std::optional<double> fetchAndCachePrice(SqlConnection& connection, const std::string& symbol,
+  // The historical price on `date`, written to the cache through `jobs` when
+  // found. A failure to write (a closed store included) prints "Error fetching
+  // price for <symbol>: <error>" and gives no price.
+  static std::optional<double> fetchAndCachePrice(const Jobs& jobs, const std::string& symbol,
                                                   const std::string& assetClass, LocalDateTime date);
 
   // Prices of a holding on each of `dates`, from the cache where it holds them
   // (never for crypto), else fetched in ascending batches of 8 concurrent
   // lookups with a pause of 120 ms between batches. Dates without a price are
-  // absent from the result.
-  static std::map<LocalDateTime, double> getPricesForDates(SqlConnection& connection,
-                                                           const std::string& symbol,
+  // absent from the result. A failure to read the cache throws.
+  static std::map<LocalDateTime, double> getPricesForDates(const Jobs& jobs, const std::string& symbol,
                                                            const std::string& assetClass,
                                                            const std::vector<LocalDateTime>& dates);
 

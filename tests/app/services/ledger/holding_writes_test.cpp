@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <mutex>
+
 #include "tests/app/services/ledger/holdings_fixture.h"
 #include "app/services/ledger/holding_snapshot_upsert.h"
 
@@ -257,6 +260,34 @@ TEST_F(HoldingWritesTest, APublicPriceLookupCachesWhatItFinds) {
   EXPECT_EQ(std::optional(42.5), await(DatabaseService::fetchAndCachePrice("ACME", "stocks", localDate(2024, 3, 28))));
   EXPECT_EQ(std::nullopt, await(DatabaseService::fetchAndCachePrice("ACME", "stocks", localDate(2024, 3, 27))));
   EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM asset_price_cache WHERE ticker = 'ACME'"));
+}
+
+TEST_F(HoldingWritesTest, APriceLookupOutlivingTheStoreFailsAndWritesNothing) {
+  std::promise<void> asked;
+  std::once_flag firstAsk;
+  std::promise<void> answer;
+  const std::shared_future<void> answerGiven = answer.get_future().share();
+  // Holds its answer until the store has closed.
+  LocalHttpServer slowPrices;
+  slowPrices.handle("/", [&](const RecordedRequest&) {
+    std::call_once(firstAsk, [&] { asked.set_value(); });
+    answerGiven.wait();
+    return CannedResponse{.body = R"({"chart":{"result":[{"indicators":{"quote":[{"close":[42.5]}]}}]}})"};
+  });
+  ScopedEnvironmentVariable yahooHost{"VANDRELLE_YAHOO_HOST", slowPrices.baseUrl()};
+
+  ::testing::internal::CaptureStderr();
+  const auto lookup = DatabaseService::fetchAndCachePrice("ACME", "stocks", localDate(2024, 3, 28));
+  asked.get_future().wait();
+  DatabaseService::close();
+  answer.set_value();
+  const auto price = await(lookup);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(std::nullopt, price);
+  EXPECT_EQ(0u, log.find("Error fetching price for ACME: The ledger store is closed")) << log;
+  DatabaseService::resetDatabaseForTesting();
+  EXPECT_EQ(0, countRows("SELECT COUNT(*) AS count FROM asset_price_cache"));
 }
 
 }  // namespace

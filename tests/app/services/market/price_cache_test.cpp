@@ -22,7 +22,9 @@ using testkit::RecordedRequest;
 // The store's database in a temporary application-support folder.
 class PriceDatabase {
  public:
-  SqlConnection& connection() { return database_.connection(); }
+  PriceCache::Jobs jobs() {
+    return [this](std::function<void(SqlSession&)> job) { return database_.run(std::move(job)); };
+  }
 
   std::vector<SqlRow> rows() {
     return database_
@@ -85,7 +87,7 @@ TEST(PriceCache, FetchesSeventeenDatesInBatchesOfEightWithPauses) {
   auto dates = monthEnds(17);
   dates.push_back(dates[3]);  // asked twice, fetched once
 
-  const auto prices = PriceCache::getPricesForDates(database.connection(), "VOO", "etf", dates);
+  const auto prices = PriceCache::getPricesForDates(database.jobs(), "VOO", "etf", dates);
 
   ASSERT_EQ(17u, prices.size());
   for (const auto& date : dates) EXPECT_EQ(priceServedFor(date), prices.at(date)) << toIsoDate(date);
@@ -107,14 +109,14 @@ TEST(PriceCache, CachedDatesAreNotFetchedAgain) {
   database.store("VOO", "etf", dates[1], 410.0);
   database.store("VOO", "stocks", dates[2], 1.0);  // another asset class: not this holding's price
 
-  const auto prices = PriceCache::getPricesForDates(database.connection(), "VOO", "etf", dates);
+  const auto prices = PriceCache::getPricesForDates(database.jobs(), "VOO", "etf", dates);
 
   EXPECT_EQ(400.0, prices.at(dates[0]));
   EXPECT_EQ(410.0, prices.at(dates[1]));
   EXPECT_EQ(priceServedFor(dates[2]), prices.at(dates[2]));
   ASSERT_EQ(1u, world.server.requests().size());
   world.server.clearRequests();
-  EXPECT_EQ(prices, PriceCache::getPricesForDates(database.connection(), "VOO", "etf", dates));
+  EXPECT_EQ(prices, PriceCache::getPricesForDates(database.jobs(), "VOO", "etf", dates));
   EXPECT_TRUE(world.server.requests().empty());
 }
 
@@ -136,7 +138,7 @@ TEST(PriceCache, CryptoHoldingsAlwaysFetchAgain) {
     world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(5.0); });
     const auto dates = monthEnds(2);
     for (const auto& date : dates) database.store(c.symbol, c.assetClass, date, 1.0);
-    const auto prices = PriceCache::getPricesForDates(database.connection(), c.symbol, c.assetClass, dates);
+    const auto prices = PriceCache::getPricesForDates(database.jobs(), c.symbol, c.assetClass, dates);
     EXPECT_EQ(2u, prices.size()) << c.symbol;
     EXPECT_EQ(c.fetched, world.server.requests().size()) << c.symbol;
   }
@@ -150,7 +152,7 @@ TEST(PriceCache, DatesWithoutAPriceAreLeftOut) {
     if (periodStart(request) == priceServedFor(dates[0])) return jsonAnswer("{}", 404);
     return chartAnswer(static_cast<double>(periodStart(request)));
   });
-  const auto prices = PriceCache::getPricesForDates(database.connection(), "VOO", "etf", dates);
+  const auto prices = PriceCache::getPricesForDates(database.jobs(), "VOO", "etf", dates);
   EXPECT_EQ(0u, prices.count(dates[0]));
   EXPECT_EQ(priceServedFor(dates[1]), prices.at(dates[1]));
   EXPECT_EQ(1u, database.rows().size());
@@ -162,10 +164,10 @@ TEST(PriceCache, NoRowIsWrittenForADayAfterToday) {
   Clock::setNowForTesting(localDateTime(2024, 6, 15, 9, 30, 5, 250));
   world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(77.5); });
 
-  EXPECT_EQ(77.5, PriceCache::fetchAndCachePrice(database.connection(), "VOO", "etf", localDate(2024, 6, 30)));
+  EXPECT_EQ(77.5, PriceCache::fetchAndCachePrice(database.jobs(), "VOO", "etf", localDate(2024, 6, 30)));
   EXPECT_TRUE(database.rows().empty());
 
-  EXPECT_EQ(77.5, PriceCache::fetchAndCachePrice(database.connection(), "VOO", "etf", localDateTime(2024, 6, 15, 23, 0)));
+  EXPECT_EQ(77.5, PriceCache::fetchAndCachePrice(database.jobs(), "VOO", "etf", localDateTime(2024, 6, 15, 23, 0)));
   const auto rows = database.rows();
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ("VOO", rows[0].text("ticker"));
@@ -181,7 +183,7 @@ TEST(PriceCache, ANewFetchReplacesTheRow) {
   const LocalDateTime day = localDate(2024, 5, 31);
   database.store("VOO", "etf", day, 1.0);
   world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(2.0); });
-  EXPECT_EQ(2.0, PriceCache::fetchAndCachePrice(database.connection(), "VOO", "etf", day));
+  EXPECT_EQ(2.0, PriceCache::fetchAndCachePrice(database.jobs(), "VOO", "etf", day));
   const auto rows = database.rows();
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(2.0, rows[0].real("price"));
@@ -194,7 +196,8 @@ TEST(PriceCache, FailedWriteIsLoggedAndGivesNoPrice) {
   SqlConnection bare({.locateFile = [&] { return folder.path() / "bare.db"; }});
   world.server.handle("/v8/finance/chart/", [](const RecordedRequest&) { return chartAnswer(3.0); });
   ::testing::internal::CaptureStderr();
-  const auto price = PriceCache::fetchAndCachePrice(bare, "VOO", "etf", localDate(2024, 5, 31));
+  const auto price = PriceCache::fetchAndCachePrice(
+      [&](std::function<void(SqlSession&)> job) { return bare.run(std::move(job)); }, "VOO", "etf", localDate(2024, 5, 31));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::nullopt, price);
   EXPECT_EQ(0u, log.find("Error fetching price for VOO: ")) << log;
