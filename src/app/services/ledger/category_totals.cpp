@@ -21,9 +21,10 @@ namespace {
 // income counts every account, also a missing one. Transfers count in neither.
 constexpr const char* kSpendingSums =
     "SELECT t.category AS category, t.currency AS currency, SUM(t.amount) AS total "
-    "FROM transactions t JOIN accounts a ON t.account_id = a.id "
+    "FROM transactions t "
     "WHERE t.is_income = 0 AND t.date >= ? AND t.date <= ? "
-    "AND lower(a.type) NOT IN ('investment', 'asset', 'liability', 'broker', 'real_estate', 'equity') "
+    "AND t.account_id IN (SELECT id FROM accounts "
+    "WHERE lower(type) NOT IN ('investment', 'asset', 'liability', 'broker', 'real_estate', 'equity')) "
     "AND lower(t.category) NOT IN ('transfers', 'transfers_income') "
     "GROUP BY t.category, t.currency";
 constexpr const char* kIncomeSums =
