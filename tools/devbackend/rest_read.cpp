@@ -22,14 +22,14 @@ std::vector<std::string> splitList(const std::string& text) {
   }
 }
 
-const ColumnSpec& knownColumn(const TableSchema& table, const std::string& name) {
+const TableColumn& knownColumn(const TableSchema& table, const std::string& name) {
   const auto* column = table.column(name);
   if (!column) throw ApiFailure::rest(400, "42703", "column " + table.name + "." + name + " does not exist");
   return *column;
 }
 
-std::vector<const ColumnSpec*> selectedColumns(const TableSchema& table, const std::string& select) {
-  std::vector<const ColumnSpec*> columns;
+std::vector<const TableColumn*> selectedColumns(const TableSchema& table, const std::string& select) {
+  std::vector<const TableColumn*> columns;
   for (const auto& name : splitList(select)) {
     if (name == "*")
       for (const auto& column : table.columns) columns.push_back(&column);

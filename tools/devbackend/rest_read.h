@@ -19,12 +19,12 @@ namespace vandrelle::devbackend {
 // list), `offset` and `limit`. Every name is checked against the table.
 struct RestRead {
   struct Sort {
-    const ColumnSpec* column;
+    const TableColumn* column;
     bool ascending;
   };
 
-  std::vector<const ColumnSpec*> columns;
-  std::vector<std::pair<const ColumnSpec*, nlohmann::json>> filters;
+  std::vector<const TableColumn*> columns;
+  std::vector<std::pair<const TableColumn*, nlohmann::json>> filters;
   std::vector<Sort> order;
   std::optional<std::int64_t> offset;
   std::optional<std::int64_t> limit;

@@ -20,7 +20,7 @@ const char* expectedOf(ColumnType type) {
   return "a value";
 }
 
-ApiFailure wrongType(const TableSchema& table, const ColumnSpec& column) {
+ApiFailure wrongType(const TableSchema& table, const TableColumn& column) {
   return ApiFailure::rest(400, "22P02",
                           "invalid input for column \"" + column.name + "\" of \"" + table.name + "\": " +
                               expectedOf(column.type) + " or null is expected");
@@ -28,7 +28,7 @@ ApiFailure wrongType(const TableSchema& table, const ColumnSpec& column) {
 
 }  // namespace
 
-nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, nlohmann::json value) {
+nlohmann::json storedValue(const TableSchema& table, const TableColumn& column, nlohmann::json value) {
   if (value.is_null()) return nullptr;
   switch (column.type) {
     case ColumnType::text:
@@ -47,7 +47,7 @@ nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, n
   throw wrongType(table, column);
 }
 
-nlohmann::json answeredValue(const ColumnSpec& column, nlohmann::json stored) {
+nlohmann::json answeredValue(const TableColumn& column, nlohmann::json stored) {
   if (stored.is_null()) return stored;
   switch (column.type) {
     case ColumnType::flag: return stored.get<std::int64_t>() != 0;
@@ -58,7 +58,7 @@ nlohmann::json answeredValue(const ColumnSpec& column, nlohmann::json stored) {
   return stored;
 }
 
-nlohmann::json filterValue(const TableSchema& table, const ColumnSpec& column, const std::string& text) {
+nlohmann::json filterValue(const TableSchema& table, const TableColumn& column, const std::string& text) {
   switch (column.type) {
     case ColumnType::text: return text;
     case ColumnType::real: {

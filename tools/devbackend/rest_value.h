@@ -11,13 +11,13 @@ namespace vandrelle::devbackend {
 // A sent JSON value as the store keeps it in `column` of `table`: null stays
 // null, a flag becomes 0 or 1, an object its text. Throws ApiFailure 22P02
 // naming the column when the value has the wrong type.
-nlohmann::json storedValue(const TableSchema& table, const ColumnSpec& column, nlohmann::json value);
+nlohmann::json storedValue(const TableSchema& table, const TableColumn& column, nlohmann::json value);
 
 // A stored value as the API answers it: the inverse of storedValue.
-nlohmann::json answeredValue(const ColumnSpec& column, nlohmann::json stored);
+nlohmann::json answeredValue(const TableColumn& column, nlohmann::json stored);
 
 // A filter's text as the store compares it with `column`. Throws ApiFailure
 // 22P02 when the text does not read as the column's type.
-nlohmann::json filterValue(const TableSchema& table, const ColumnSpec& column, const std::string& text);
+nlohmann::json filterValue(const TableSchema& table, const TableColumn& column, const std::string& text);
 
 }  // namespace vandrelle::devbackend

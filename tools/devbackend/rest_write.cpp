@@ -40,7 +40,7 @@ std::set<std::string> keysOf(const nlohmann::json& row) {
 
 // The columns the rows send, in the table's order; `user_id` always, since
 // a row without it is the caller's.
-std::vector<const ColumnSpec*> sentColumns(const TableSchema& table, const nlohmann::json& rows) {
+std::vector<const TableColumn*> sentColumns(const TableSchema& table, const nlohmann::json& rows) {
   auto keys = rows.empty() ? std::set<std::string>{} : keysOf(rows.front());
   for (const auto& row : rows)
     if (keysOf(row) != keys) throw ApiFailure::rest(400, "PGRST102", "All object keys must match");
@@ -49,14 +49,14 @@ std::vector<const ColumnSpec*> sentColumns(const TableSchema& table, const nlohm
       throw ApiFailure::rest(400, "PGRST204",
                              "Could not find the '" + key + "' column of '" + table.name + "' in the schema cache");
   keys.insert("user_id");
-  std::vector<const ColumnSpec*> columns;
+  std::vector<const TableColumn*> columns;
   for (const auto& column : table.columns)
     if (keys.contains(column.name)) columns.push_back(&column);
   return columns;
 }
 
 // Moves the row's values out: a sync payload is tens of megabytes.
-DevStore::Params rowParams(const TableSchema& table, const std::vector<const ColumnSpec*>& columns,
+DevStore::Params rowParams(const TableSchema& table, const std::vector<const TableColumn*>& columns,
                            nlohmann::json& row, const std::string& ownerId) {
   DevStore::Params params;
   for (const auto* column : columns) {
@@ -76,9 +76,9 @@ DevStore::Params rowParams(const TableSchema& table, const std::vector<const Col
   return params;
 }
 
-void requireKeyColumns(const TableSchema& table, const std::vector<const ColumnSpec*>& columns) {
+void requireKeyColumns(const TableSchema& table, const std::vector<const TableColumn*>& columns) {
   for (const auto& key : table.key)
-    if (std::none_of(columns.begin(), columns.end(), [&](const ColumnSpec* c) { return c->name == key; }))
+    if (std::none_of(columns.begin(), columns.end(), [&](const TableColumn* c) { return c->name == key; }))
       throw ApiFailure::rest(400, "23502", "null value in column \"" + key + "\" of relation \"" + table.name +
                                                "\" violates not-null constraint");
 }
@@ -94,7 +94,7 @@ void requireConflictTarget(const TableSchema& table, const httplib::Request& req
   }
   if (target != std::set<std::string>(table.key.begin(), table.key.end()))
     throw ApiFailure::rest(400, "42P10",
-                           "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+                           "there is no unique or exclusion constraint matching the ON CONFLICT target");
 }
 
 RestWrite::Resolution resolutionOf(const httplib::Request& request) {

@@ -58,7 +58,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-const ColumnSpec* TableSchema::column(const std::string& name) const {
+const TableColumn* TableSchema::column(const std::string& name) const {
   for (const auto& spec : columns)
     if (spec.name == name) return &spec;
   return nullptr;

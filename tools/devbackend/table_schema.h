@@ -13,7 +13,7 @@ enum class ColumnType {
   jsonObject,  // a JSON object, kept as its text
 };
 
-struct ColumnSpec {
+struct TableColumn {
   std::string name;
   ColumnType type;
 };
@@ -24,10 +24,10 @@ struct ColumnSpec {
 struct TableSchema {
   std::string name;
   std::vector<std::string> key;
-  std::vector<ColumnSpec> columns;
+  std::vector<TableColumn> columns;
 
   // The column named `name`, or nullptr.
-  const ColumnSpec* column(const std::string& name) const;
+  const TableColumn* column(const std::string& name) const;
 };
 
 // The fixed list of tables; SQL names tables and columns only from here.
