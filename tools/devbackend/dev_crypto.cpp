@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/base64_url.h"
+#include "platform/text/bit_group_encoding.h"
 
 namespace vandrelle::devbackend {
 namespace {
@@ -109,21 +110,7 @@ bool passwordMatches(std::string_view password, std::string_view stored) {
   return CRYPTO_memcmp(actual.data(), expected->data(), actual.size()) == 0;
 }
 
-std::string base32Encode(std::string_view bytes) {
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (unsigned char byte : bytes) {
-    buffer = (buffer << 8) | byte;
-    bits += 8;
-    while (bits >= 5) {
-      out += kBase32Alphabet[(buffer >> (bits - 5)) & 0x1F];
-      bits -= 5;
-    }
-  }
-  if (bits > 0) out += kBase32Alphabet[(buffer << (5 - bits)) & 0x1F];
-  return out;
-}
+std::string base32Encode(std::string_view bytes) { return encodeBitGroups(bytes, kBase32Alphabet, 5); }
 
 std::string base32Decode(std::string_view text) {
   std::string out;

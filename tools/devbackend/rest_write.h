@@ -20,7 +20,7 @@ namespace vandrelle::devbackend {
 struct RestWrite {
   enum class Resolution { none, mergeDuplicates, ignoreDuplicates };
 
-  std::vector<const ColumnSpec*> columns;
+  std::vector<const TableColumn*> columns;
   std::vector<DevStore::Params> rows;
   Resolution resolution = Resolution::none;
 };

@@ -1,5 +1,7 @@
 #include "platform/backend/base64_url.h"
 
+#include "platform/text/bit_group_encoding.h"
+
 namespace vandrelle {
 namespace {
 
@@ -16,21 +18,7 @@ int valueOf(char c) {
 
 }  // namespace
 
-std::string base64UrlEncode(std::string_view bytes) {
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  for (unsigned char byte : bytes) {
-    buffer = (buffer << 8) | byte;
-    bits += 8;
-    while (bits >= 6) {
-      out += kAlphabet[(buffer >> (bits - 6)) & 0x3F];
-      bits -= 6;
-    }
-  }
-  if (bits > 0) out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
-  return out;
-}
+std::string base64UrlEncode(std::string_view bytes) { return encodeBitGroups(bytes, kAlphabet, 6); }
 
 std::optional<std::string> base64UrlDecode(std::string_view text) {
   while (!text.empty() && text.back() == '=') text.remove_suffix(1);
