@@ -65,6 +65,17 @@ class ComputedProvidersTest : public LedgerTest {
     return *count;
   }
 
+  // Watches the five computed providers, the series for `account`, until
+  // each holds its first value.
+  void followComputedProviders(const std::string& account) {
+    follow(spendingByCategoryProvider);
+    follow(incomeByCategoryProvider);
+    follow(monthlyCashFlowProvider);
+    follow(monthlyCashFlowForAccountProvider(account));
+    follow(monthlyReportProvider);
+    settle();
+  }
+
   template <class P>
   int computations(const P& provider) {
     return provider.elementIn(container_).computationCount();
@@ -118,12 +129,7 @@ TEST_F(ComputedProvidersTest, ValuesComeFromTheReports) {
   expense("inc", 0, localDate(2024, 4, 2), "Salary");
   await(DatabaseService::insertTransaction(transaction("pay", "b", 100, true, "EUR", localDate(2024, 4, 3))
                                                .copyWith({.category = "Salary"})));
-  follow(spendingByCategoryProvider);
-  follow(incomeByCategoryProvider);
-  follow(monthlyCashFlowProvider);
-  follow(monthlyCashFlowForAccountProvider("b"));
-  follow(monthlyReportProvider);
-  settle();
+  followComputedProviders("b");
   EXPECT_EQ(R"({"Food":30.0,"Salary":0.0})", container_.read(spendingByCategoryProvider).value().dump());
   EXPECT_EQ(R"({"Salary":100.0})", container_.read(incomeByCategoryProvider).value().dump());
   EXPECT_EQ(await(DatabaseService::getMonthlyCashFlow()), container_.read(monthlyCashFlowProvider).value());
@@ -133,12 +139,7 @@ TEST_F(ComputedProvidersTest, ValuesComeFromTheReports) {
 }
 
 TEST_F(ComputedProvidersTest, WriteToTransactionsComputesEachAgainExactlyOnce) {
-  follow(spendingByCategoryProvider);
-  follow(incomeByCategoryProvider);
-  follow(monthlyCashFlowProvider);
-  follow(monthlyCashFlowForAccountProvider("a"));
-  follow(monthlyReportProvider);
-  settle();
+  followComputedProviders("a");
   EXPECT_EQ(1, computations(spendingByCategoryProvider));
   EXPECT_EQ(1, computations(incomeByCategoryProvider));
   EXPECT_EQ(1, computations(monthlyCashFlowProvider));
@@ -204,12 +205,7 @@ TEST_F(ComputedProvidersTest, InvalidateAllRecomputesTheDataProvidersAndNothingE
   const int& accountCounts = follow(accountCountsProvider);
   const int& categoryCounts = follow(categoryCountsProvider);
   const int& rates = follow(exchangeRatesProvider("EUR"));
-  follow(spendingByCategoryProvider);
-  follow(incomeByCategoryProvider);
-  follow(monthlyCashFlowProvider);
-  follow(monthlyCashFlowForAccountProvider("a"));
-  follow(monthlyReportProvider);
-  settle();
+  followComputedProviders("a");
   currentIndexProvider.notifierIn(container_).setState(2);
   std::vector<int> before;
   for (const int* count : recomputed) before.push_back(*count);
