@@ -162,6 +162,43 @@ button.star-button label { color: @vd_primary; }
 .tile-amount.income { color: @vd_success; }
 .tile-amount.expense { color: @vd_textPrimary; }
 button.transaction-tile { -gtk-outline-radius: 14px; outline-offset: -2px; }
+/* Form widgets: segments, labelled fields, drop-downs, the date picker. */
+button.segment {
+  background-image: none; background-color: @vd_surfaceRaised; box-shadow: none; text-shadow: none;
+  border: 1px solid alpha(@vd_textSecondary, 0.2); border-radius: 12px; min-height: 44px;
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
+}
+button.segment label { color: @vd_textPrimary; font-weight: 500; }
+button.segment.selected { border-color: transparent; }
+button.segment.selected label { color: #FFFFFF; font-weight: 800; }
+button.segment.segment-danger { background-color: @vd_danger; }
+button.segment.segment-success { background-color: @vd_success; }
+button.segment.segment-primary { background-color: @vd_primary; }
+.form-field-prefix { color: @vd_textSecondary; font-size: 16px; margin-right: 4px; }
+combobox.form-drop-down button {
+  background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
+  text-shadow: none; border: 1px solid @vd_border; border-radius: 14px; padding: 10px 12px;
+}
+combobox.form-drop-down button:focus { border: 2px solid @vd_primary; padding: 9px 11px; }
+button.date-row {
+  background-image: none; background-color: transparent; box-shadow: none; text-shadow: none; border: none;
+  border-bottom: 1px solid alpha(#9E9E9E, 0.5); border-radius: 0; padding: 12px 0;
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px;
+}
+button.date-row label { color: @vd_textPrimary; font-size: 16px; }
+.date-row-icon { color: @vd_primary; }
+.debt-note { color: #9E9E9E; font-size: 12px; }
+button.text-danger-button {
+  background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 14px; min-height: 44px;
+}
+button.text-danger-button label { color: @vd_danger; font-weight: 600; }
+button.text-danger-button:hover { background-color: alpha(@vd_danger, 0.08); }
+calendar.date-picker-calendar {
+  background-color: @vd_surface; color: @vd_textPrimary; border: none; padding: 4px;
+}
+calendar.date-picker-calendar:selected { background-color: @vd_primary; color: @vd_background; border-radius: 16px; }
+calendar.date-picker-calendar.header { color: @vd_textPrimary; }
 )css";
 
 constexpr const char* kColourTransitions = R"css(

@@ -29,7 +29,7 @@ BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::
   column_.set_margin_bottom(24);
   column_.pack_start(handle_, Gtk::PACK_SHRINK);
   column_.pack_start(title_, Gtk::PACK_SHRINK);
-  column_.pack_start(subtitle_, Gtk::PACK_SHRINK);
+  if (!subtitle.empty()) column_.pack_start(subtitle_, Gtk::PACK_SHRINK);
   body.set_margin_top(16);
   column_.pack_start(*Gtk::manage(&body), Gtk::PACK_SHRINK);
 

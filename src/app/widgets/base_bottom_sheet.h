@@ -11,7 +11,7 @@ namespace vandrelle {
 // The frame of a bottom sheet: `surface` fill, top corners rounded by 32, a
 // soft shadow; it stays 60 below the top of the window and is lifted by the
 // bottom inset (an on-screen keyboard). Its content scrolls: a grab handle,
-// the title, the subtitle, then the body. Shown through the modal host as a
+// the title, the subtitle (left out when empty), then the body. Shown through the modal host as a
 // sheet route.
 //
 // Children named "sheet_title", "sheet_subtitle".

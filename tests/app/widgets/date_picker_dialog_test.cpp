@@ -1,0 +1,100 @@
+#include "app/widgets/date_picker_dialog.h"
+
+#include <gtkmm/box.h>
+
+#include <optional>
+
+#include "platform/clock/iso_date_time.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/screen_world.h"
+
+namespace vandrelle {
+namespace {
+
+using std::chrono::local_days;
+using testkit::pumpUntil;
+
+local_days day(int year, unsigned month, unsigned dayOfMonth) {
+  return std::chrono::floor<std::chrono::days>(localDate(year, month, dayOfMonth));
+}
+
+class DatePickerDialogTest : public testkit::ScreenWorldTest {
+ protected:
+  // Opens the picker over an empty page and waits until it is drawn.
+  DatePickerDialog& open(LocalDateTime initial, LocalDateTime first, LocalDateTime last) {
+    world_.show(*Gtk::manage(new Gtk::Box()));
+    answer_ = showDatePickerDialog(world_.modalHost(), initial, first, last);
+    auto* dialog = dynamic_cast<DatePickerDialog*>(world_.modalHost().topContent());
+    if (!dialog) throw std::runtime_error("no date picker was opened");
+    EXPECT_TRUE(testkit::waitUntilOnScreen(*dialog));
+    return *dialog;
+  }
+
+  std::optional<LocalDateTime> answer() { return testkit::pumpWait(*answer_); }
+
+  std::optional<Task<std::optional<LocalDateTime>>> answer_;
+};
+
+TEST_F(DatePickerDialogTest, OpensOnTheInitialDayAndGivesThePickedDayAtMidnight) {
+  auto& dialog = open(localDateTime(2026, 12, 14, 12, 30, 0), localDate(1900, 1, 1), localDate(2027, 12, 14));
+  EXPECT_EQ(day(2026, 12, 14), dialog.shownDay());
+  dialog.showDay(day(2026, 3, 5));
+  ASSERT_TRUE(WidgetFinder::activate(dialog, "date_picker_ok"));
+  EXPECT_EQ("2026-03-05T00:00:00.000", toIsoString(*answer()));
+  EXPECT_EQ(0u, world_.modalHost().depth());
+}
+
+TEST_F(DatePickerDialogTest, CancelScrimAndEscapeGiveNothing) {
+  for (const char* way : {"cancel", "scrim", "escape"}) {
+    auto& dialog = open(localDate(2026, 12, 14), localDate(1900, 1, 1), localDate(2027, 12, 14));
+    dialog.showDay(day(2026, 3, 5));
+    if (std::string(way) == "cancel") {
+      ASSERT_TRUE(WidgetFinder::activate(dialog, "date_picker_cancel"));
+    } else if (std::string(way) == "scrim") {
+      ASSERT_TRUE(world_.modalHost().dismissTop());
+    } else {
+      WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
+    }
+    EXPECT_EQ(std::nullopt, answer()) << way;
+    EXPECT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; })) << way;
+  }
+}
+
+TEST_F(DatePickerDialogTest, EnterOnTheCalendarPicksTheShownDay) {
+  auto& dialog = open(localDate(2026, 12, 14), localDate(1900, 1, 1), localDate(2027, 12, 14));
+  dialog.showDay(day(2026, 1, 2));
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  EXPECT_EQ("2026-01-02T00:00:00.000", toIsoString(*answer()));
+}
+
+TEST_F(DatePickerDialogTest, ADayOutsideTheRangeCannotBePicked) {
+  auto& dialog = open(localDate(2026, 12, 14), localDate(2026, 1, 1), localDate(2026, 12, 31));
+  auto& ok = WidgetFinder::requireByName(dialog, "date_picker_ok");
+  dialog.showDay(day(2027, 1, 1));
+  EXPECT_FALSE(ok.get_sensitive());
+  dialog.showDay(day(2026, 1, 1));
+  EXPECT_TRUE(ok.get_sensitive());
+}
+
+TEST_F(DatePickerDialogTest, TheRangeAlwaysHoldsTheInitialDay) {
+  struct Case {
+    LocalDateTime initial, first, last;
+    local_days wantFirst, wantLast;
+  };
+  const Case cases[] = {
+      {localDate(2026, 6, 1), localDate(1900, 1, 1), localDate(2027, 1, 1), day(1900, 1, 1), day(2027, 1, 1)},
+      {localDate(1890, 6, 1), localDate(1900, 1, 1), localDate(2027, 1, 1), day(1890, 6, 1), day(2027, 1, 1)},
+      {localDateTime(2030, 6, 1, 18, 0, 0), localDate(1900, 1, 1), localDate(2027, 1, 1), day(1900, 1, 1),
+       day(2030, 6, 1)},
+  };
+  for (const auto& c : cases) {
+    const auto range = DayRange::around(c.initial, c.first, c.last);
+    EXPECT_EQ(c.wantFirst, range.first) << toIsoString(c.initial);
+    EXPECT_EQ(c.wantLast, range.last) << toIsoString(c.initial);
+  }
+}
+
+}  // namespace
+}  // namespace vandrelle
