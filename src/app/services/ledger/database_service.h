@@ -228,6 +228,18 @@ class DatabaseService {
   // logged as one line "Background maintenance error: <error>"; the task
   // itself always completes without error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
+
+  // Transfers into a brokerage account (brokerage_transfer.cpp).
+  // One database transaction: writes the transfer's expense as
+  // insertTransaction does, then raises the units and cost basis of the
+  // receiving account's first holding (name order) of class "cash" in the
+  // expense's currency by its amount, or, when there is none, creates a
+  // holding "Cash" of that many units at price 1 as insertInvestmentHolding
+  // does (with its "manual" snapshot of the current month); the receiver's
+  // balance follows its holdings. Fails, and writes nothing, when either
+  // account does not exist or the store fails, so a retry never doubles the
+  // expense.
+  static Task<void> insertBrokerageTransfer(const Transaction& expense, const std::string& receivingAccountId);
 };
 
 }  // namespace vandrelle
