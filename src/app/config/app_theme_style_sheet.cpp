@@ -194,6 +194,7 @@ button.text-danger-button {
 }
 button.text-danger-button label { color: @vd_danger; font-weight: 600; }
 button.text-danger-button:hover { background-color: alpha(@vd_danger, 0.08); }
+.text-danger-icon { color: @vd_danger; }
 calendar.date-picker-calendar {
   background-color: @vd_surface; color: @vd_textPrimary; border: none; padding: 4px;
 }
