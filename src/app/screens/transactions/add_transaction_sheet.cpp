@@ -53,6 +53,7 @@ AddTransactionPanel::AddTransactionPanel(const ScreenContext& context, Setup set
   add_.set_name("add_button");
   pack_start(add_, Gtk::PACK_SHRINK);
   show_all();
+  receiving_.set_no_show_all(true);  // the sheet frame's show_all must not bring it back
   showReceiving();
 }
 

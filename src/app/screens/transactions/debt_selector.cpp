@@ -28,6 +28,10 @@ DebtSelector::DebtSelector(ProviderContainer& container, std::optional<std::stri
   pack_start(note_, Gtk::PACK_SHRINK);
   pack_start(choice_, Gtk::PACK_SHRINK);
   show_all();
+  // Which face shows is this selector's choice, never a container's show_all.
+  for (Gtk::Widget* face : {static_cast<Gtk::Widget*>(&spinner_), static_cast<Gtk::Widget*>(&note_),
+                            static_cast<Gtk::Widget*>(&choice_)})
+    face->set_no_show_all(true);
   watch_ = container_.watch(investmentHoldingsProvider, sigc::mem_fun(*this, &DebtSelector::rebuild));
   rebuild();
 }

@@ -152,6 +152,21 @@ TEST_F(AddTransactionSheetTest, ASaveStoresEveryFieldRemembersTheChoicesRefreshe
             AppStorage::getString(keys::kLastTransactionCategoryExpense));
 }
 
+TEST_F(AddTransactionSheetTest, ClosingWhileTheWriteRunsStillRemembersTheChoicesAndRefreshes) {
+  auto* panel = openAdd(kBanks, std::string("b"));
+  ASSERT_NE(nullptr, panel);
+  type(panel->form(), "Late", "7");
+  const int before = invalidations();
+  ASSERT_TRUE(WidgetFinder::activate(*panel, "add_button"));
+  world_.modalHost().dismissAll();  // before the queued write has answered
+  ASSERT_TRUE(pumpUntil([&] { return invalidations() > before; }));
+  EXPECT_EQ(std::optional<std::string>("b"), AppStorage::getString(keys::kLastTransactionAccountId));
+  EXPECT_EQ(std::optional<std::string>("Housing and Utilities"),
+            AppStorage::getString(keys::kLastTransactionCategoryExpense));
+  EXPECT_EQ(1u, stored().size());
+  EXPECT_FALSE(sheetOpen());
+}
+
 TEST_F(AddTransactionSheetTest, APickedDayIsStoredAtMidnightAndIncomeRemembersItsOwnCategory) {
   auto* panel = openAdd(kBanks);
   ASSERT_NE(nullptr, panel);
@@ -179,6 +194,7 @@ TEST_F(AddTransactionSheetTest, TransfersAsIncomeHaveNoReceivingField) {
   auto* panel = openAdd(kBanks);
   ASSERT_NE(nullptr, panel);
   auto& receiving = WidgetFinder::requireByName(*panel, "receiving_account_label");
+  EXPECT_FALSE(WidgetFinder::isShowing(receiving));
   choose(*panel, "category", "Transfers");
   EXPECT_TRUE(WidgetFinder::isShowing(receiving));
   WidgetFinder::click(WidgetFinder::requireByName(*panel, "kind_1"));
