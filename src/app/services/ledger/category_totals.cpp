@@ -28,15 +28,16 @@ namespace {
 // - NOT INDEXED: one pass in table order beats a jump from the income-flag
 //   index into the table for every row, and fixes the order of the rows to
 //   the one SQLite's SUM took, so the totals come out the same to the bit;
-// - NOCASE folds ASCII case as lower() does, without a lowered copy per row.
+// - NOCASE folds ASCII case as lower() does, without a lowered copy per row;
+// - CAST reads an amount as SUM does (a text amount by its numeric prefix).
 constexpr const char* kSpendingRows =
-    "SELECT t.category, t.currency, t.amount FROM transactions t NOT INDEXED "
+    "SELECT t.category, t.currency, CAST(t.amount AS REAL) FROM transactions t NOT INDEXED "
     "WHERE t.is_income = 0 AND t.date >= ? AND t.date <= ? "
     "AND t.category COLLATE NOCASE NOT IN ('transfers', 'transfers_income') "
     "AND t.account_id IN (SELECT id FROM accounts "
     "WHERE lower(type) NOT IN ('investment', 'asset', 'liability', 'broker', 'real_estate', 'equity'))";
 constexpr const char* kIncomeRows =
-    "SELECT t.category, t.currency, t.amount FROM transactions t NOT INDEXED "
+    "SELECT t.category, t.currency, CAST(t.amount AS REAL) FROM transactions t NOT INDEXED "
     "WHERE t.is_income = 1 AND t.date >= ? AND t.date <= ? "
     "AND t.category COLLATE NOCASE NOT IN ('transfers', 'transfers_income')";
 

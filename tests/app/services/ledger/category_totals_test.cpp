@@ -82,6 +82,20 @@ TEST_F(CategoryTotalsTest, TotalsEqualTheDatabaseSumToTheLastBit) {
   for (const auto& row : sums) EXPECT_EQ(row.real("total"), totals.at(row.text("category")).get<double>());
 }
 
+TEST_F(CategoryTotalsTest, TextAmountsCountAsTheDatabaseSumReadsThem) {
+  storeAccount("a", "checking", 0);
+  storeTransaction("plain", "a", 10, true, localDate(2024, 5, 2), "Gift");
+  // Written by another program: a number as text counts, other text as 0.
+  await(DatabaseService::database().run([](SqlSession& session) {
+    session.execute("INSERT INTO transactions (id, account_id, amount, date, description, category, is_income, "
+                    "currency) VALUES ('as-text', 'a', '12.5', '2024-05-03T00:00:00.000', 'x', 'Gift', 1, 'EUR'), "
+                    "('not-a-number', 'a', 'abc', '2024-05-04T00:00:00.000', 'x', 'Gift', 1, 'EUR')");
+  }));
+
+  const auto totals = await(DatabaseService::getIncomeByCategory(localDate(2024, 5, 1), localDate(2024, 5, 31)));
+  EXPECT_DOUBLE_EQ(22.5, totals.at("Gift").get<double>());
+}
+
 TEST_F(CategoryTotalsTest, NoTransactionsGiveAnEmptyMap) {
   const auto totals = await(DatabaseService::getIncomeByCategory(localDate(2024, 1, 1), localDate(2024, 12, 31)));
   EXPECT_TRUE(totals.is_object());
