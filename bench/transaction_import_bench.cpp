@@ -12,6 +12,7 @@
 //   build/bench/transaction_import_bench
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <glibmm/init.h>
 #include <glibmm/main.h>
@@ -49,6 +50,15 @@ const char* const kCategories[] = {"Groceries", "Shopping", "Restaurants and Bar
                                    "Travel",    "Others",   "Subscriptions",        "Entertainment",  "Salary"};
 
 double milliseconds(Steady::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+// Processor time of the whole process (every thread, user and system), which
+// other work on a shared machine stretches less than the wall time.
+double processCpuMilliseconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 std::string randomWord(std::mt19937& random) {
   static const char* const syllables[] = {"ma", "ri", "co", "lu", "ne", "ta", "so", "pe", "ra", "vi",
@@ -113,11 +123,13 @@ T settle(const Task<T>& task) {
 struct ImportTimes {
   double firstParse = 0;
   double firstImport = 0;  // parse and write
+  double firstImportCpu = 0;
   double againAllDuplicates = 0;
 };
 
 ImportTimes timeImports(const std::string& file) {
   ImportTimes times;
+  const double cpuStart = processCpuMilliseconds();
   auto start = Steady::now();
   auto first = settle(CsvImportService::parseCSV(file));
   times.firstParse = milliseconds(Steady::now() - start);
@@ -125,6 +137,7 @@ ImportTimes timeImports(const std::string& file) {
     throw std::runtime_error("The first import read " + std::to_string(first.importedCount) + " rows");
   settle(CsvImportService::saveImport(std::move(first)));
   times.firstImport = milliseconds(Steady::now() - start);
+  times.firstImportCpu = processCpuMilliseconds() - cpuStart;
 
   start = Steady::now();
   auto again = settle(CsvImportService::parseCSV(file));
@@ -189,8 +202,13 @@ void bind(sqlite3_stmt* insert, int index, const BareValue& value) {
   }
 }
 
+struct Elapsed {
+  double wall = 0;
+  double processor = 0;
+};
+
 // The floor: the same rows into an empty store of the same schema.
-double timeBareInsert(const std::filesystem::path& file, const std::vector<std::string>& columns,
+Elapsed timeBareInsert(const std::filesystem::path& file, const std::vector<std::string>& columns,
                       const std::vector<BareRow>& rows) {
   sqlite3* db = openBare(file);
   std::string sql = "INSERT INTO transactions(";
@@ -200,6 +218,7 @@ double timeBareInsert(const std::filesystem::path& file, const std::vector<std::
     marks += c ? ",?" : "?";
   }
   sql += ") VALUES (" + marks + ")";
+  const double cpuStart = processCpuMilliseconds();
   const auto start = Steady::now();
   sqlite3_stmt* insert = nullptr;
   check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
@@ -211,7 +230,7 @@ double timeBareInsert(const std::filesystem::path& file, const std::vector<std::
   }
   sqlite3_finalize(insert);
   check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-  const double elapsed = milliseconds(Steady::now() - start);
+  const Elapsed elapsed{milliseconds(Steady::now() - start), processCpuMilliseconds() - cpuStart};
   sqlite3_close(db);
   return elapsed;
 }
@@ -242,6 +261,7 @@ int main() {
   std::optional<double> bestFirst, bestAgain, bestFloor;
   const auto keepBest = [](std::optional<double>& best, double value) { best = std::min(best.value_or(value), value); };
   for (int round = 0; round < kRounds; ++round) {
+    double firstImport = 0, againAllDuplicates = 0;
     std::filesystem::path imported;
     std::vector<std::string> columns;
     std::vector<BareRow> rows;
@@ -251,18 +271,21 @@ int main() {
       const ImportTimes times = timeImports(file);
       DatabaseService::resetDatabaseForTesting();
       rows = readTransactionRows(imported, columns);
+      firstImport = times.firstImport;
+      againAllDuplicates = times.againAllDuplicates;
       keepBest(bestFirst, times.firstImport);
       keepBest(bestAgain, times.againAllDuplicates);
-      std::printf("round %d: import %.1f ms (parse %.1f), same file again %.1f ms", round + 1, times.firstImport,
-                  times.firstParse, times.againAllDuplicates);
+      std::printf("round %d: import %.1f ms (parse %.1f; processor %.1f), same file again %.1f ms", round + 1,
+                  times.firstImport, times.firstParse, times.firstImportCpu, times.againAllDuplicates);
     }
     {
       testkit::TempDataHome home;
       const auto empty = freshStore(rules);
       DatabaseService::resetDatabaseForTesting();
-      const double floor = timeBareInsert(empty, columns, rows);
-      keepBest(bestFloor, floor);
-      std::printf(", bare C API insert %.1f ms\n", floor);
+      const Elapsed floor = timeBareInsert(empty, columns, rows);
+      keepBest(bestFloor, floor.wall);
+      std::printf(", bare C API insert %.1f ms (processor %.1f); ratios %.2fx and %.2fx\n", floor.wall,
+                  floor.processor, firstImport / floor.wall, againAllDuplicates / floor.wall);
     }
   }
   AppStorage::resetForTesting();
