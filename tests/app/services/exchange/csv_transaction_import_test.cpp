@@ -303,6 +303,21 @@ TEST_F(CsvImportServiceTest, RuleTaughtByAFileCategorisesOnlyLaterImports) {
   EXPECT_EQ("Shopping", later.transactions.at(0).category());
 }
 
+TEST_F(CsvImportServiceTest, WriteNeedingARateRunsAgainWholeOnceTheRateIsFetched) {
+  storeAccount("conto", "Conto", "checking");
+  const auto result = parse(
+      "Date,Description,Amount,Currency,Account\n"
+      "2024-03-01,Refund from a US shop,100,USD,Conto\n"
+      "2024-03-02,Opening deposit,50,EUR,Nuovo\n");
+  save(result);
+  EXPECT_NEAR(90, storedAccount("Conto").balance(), 1e-9) << "100 USD at 0.9";
+  EXPECT_EQ(50, storedAccount("Nuovo").balance());
+  EXPECT_EQ(2u, accounts().size());
+  EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM account_snapshots WHERE account_id = ?",
+                         {result.accountsToCreate.at(0).id()}))
+      << "the attempt before the rate download left nothing behind";
+}
+
 TEST_F(CsvImportServiceTest, WriteFailingBeforeTheCommitLeavesEveryTableAndPreference) {
   storeAccount("risparmio", "Risparmio", "savings");
   auto result = parse(
