@@ -1,0 +1,251 @@
+#include "app/services/exchange/holding_import_run.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/services/exchange/holding_month_snapshots.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/text/lower_case.h"
+#include "platform/uuid/uuid.h"
+#include "app/services/ledger/account_rows.h"
+#include "app/services/ledger/holding_rows.h"
+#include "app/services/ledger/holding_writes.h"
+#include "app/services/ledger/holdings_balance_rule.h"
+#include "app/services/ledger/pending_link_resolution.h"
+#include "app/services/ledger/storable_values.h"
+
+namespace vandrelle {
+namespace {
+
+// A holding as the import knows it: stored, or created by an earlier row.
+struct KnownHolding {
+  std::string id;
+  std::string name;
+  std::string assetClass;
+  std::optional<double> rate;
+  // Set once a row reaches the holding; equal dates keep the first row.
+  const HoldingImportRow* earliest = nullptr;
+  const HoldingImportRow* latest = nullptr;
+};
+
+using HoldingsBySymbol = std::unordered_map<std::string, KnownHolding>;
+
+Account retyped(const Account& account, const std::string& type) {
+  return Account({.id = account.id(),
+                  .name = account.name(),
+                  .type = type,
+                  .balance = account.balance(),
+                  .currency = account.currency(),
+                  .institution = account.institution(),
+                  .lastSynced = account.lastSynced(),
+                  .assetClass = account.assetClass(),
+                  .region = account.region(),
+                  .countryCode = account.countryCode(),
+                  .targetAllocationPct = account.targetAllocationPct()});
+}
+
+class HoldingImportRun {
+ public:
+  HoldingImportRun(SqlSession& session, const RateBook& rates, LocalDateTime now)
+      : session_(session), rates_(rates), now_(now), nowText_(toIsoString(now)) {
+    // Later in name order wins, for accounts and holdings alike.
+    for (auto& account : readAccounts(session)) accounts_.insert_or_assign(toLowerCase(account.name()), account);
+    for (const auto& holding : readHoldings(session)) {
+      holdings_[holding.accountId()].insert_or_assign(
+          toLowerCase(holding.symbol()), KnownHolding{.id = holding.id(),
+                                                      .name = holding.name(),
+                                                      .assetClass = holding.assetClass(),
+                                                      .rate = holding.appreciationRate()});
+    }
+  }
+
+  // Reads the stored snapshots of every stored holding the rows name, in one pass.
+  void loadStoredSnapshots(const std::vector<HoldingImportRow>& rows) {
+    std::unordered_set<std::string> seen;
+    std::vector<std::string> ids;
+    for (const auto& row : rows) {
+      const auto account = accounts_.find(row.accountKey);
+      if (account == accounts_.end()) continue;
+      const auto holding = findHolding(account->second.id(), row.symbolKey);
+      if (holding && seen.insert(holding->id).second) ids.push_back(holding->id);
+    }
+    snapshots_.load(session_, ids);
+  }
+
+  void apply(const HoldingImportRow& row) {
+    requireStorableDate(row.date, "Date");
+    const Account& account = accountFor(row);
+    KnownHolding& holding = holdingFor(row, account);
+    trackDates(holding, row);
+    writeSnapshot(holding, row, account);
+  }
+
+  CsvHoldingImportResult finish() {
+    for (const KnownHolding* holding : touchedHoldings_) writeCurrentValues(*holding);
+    for (const auto& accountId : touchedAccounts_) recalculateBalanceFromHoldings(session_, accountId, rates_);
+    resolvePendingLinks(session_, rates_, now_);
+    return counts_;
+  }
+
+ private:
+  const Account& accountFor(const HoldingImportRow& row) {
+    auto found = accounts_.find(row.accountKey);
+    if (found == accounts_.end()) {
+      const Account account({.id = newUuid(),
+                             .name = row.accountName,
+                             .type = row.accountType,
+                             .balance = 0,
+                             .currency = row.currency,
+                             .institution = "Imported",
+                             .assetClass = "cash",
+                             .region = "global",
+                             .countryCode = "",
+                             .targetAllocationPct = 0});
+      writeNewAccount(session_, account, toMonthKey(now_));
+      found = accounts_.emplace(row.accountKey, account).first;
+      ++counts_.accountsCreated;
+    } else if (row.namedAccountType && *row.namedAccountType != found->second.type()) {
+      found->second = retyped(found->second, *row.namedAccountType);
+      rewriteAccount(session_, found->second);
+    }
+    if (touchedAccountIds_.insert(found->second.id()).second) touchedAccounts_.push_back(found->second.id());
+    return found->second;
+  }
+
+  KnownHolding* findHolding(const std::string& accountId, const std::string& symbolKey) {
+    const auto account = holdings_.find(accountId);
+    if (account == holdings_.end()) return nullptr;
+    const auto found = account->second.find(symbolKey);
+    return found == account->second.end() ? nullptr : &found->second;
+  }
+
+  KnownHolding& holdingFor(const HoldingImportRow& row, const Account& account) {
+    if (KnownHolding* found = findHolding(account.id(), row.symbolKey)) {
+      if (!row.name.empty()) found->name = row.name;
+      found->assetClass = row.assetClass;
+      if (row.rate != 0) found->rate = row.rate;
+      ++counts_.holdingsUpdated;
+      return *found;
+    }
+    return createHolding(row, account);
+  }
+
+  KnownHolding& createHolding(const HoldingImportRow& row, const Account& account) {
+    const InvestmentHolding holding({.id = newUuid(),
+                                     .accountId = account.id(),
+                                     .symbol = row.symbol,
+                                     .name = row.name.empty() ? row.symbol : row.name,
+                                     .assetClass = row.assetClass,
+                                     .region = "global",
+                                     .countryCode = "",
+                                     .sector = "",
+                                     .units = row.units,
+                                     .price = row.price,
+                                     .currency = row.currency,
+                                     .costBasis = row.marketValue,
+                                     .appreciationRate = row.rate != 0 ? std::optional(row.rate) : std::nullopt,
+                                     .appreciationRatePeriod = row.ratePeriod,
+                                     .lastUpdated = now_,
+                                     .acquisitionDate = row.date});
+    const auto mark = HoldingMonthSnapshots::writeMark(session_);
+    writeNewHolding(session_, holding, std::nullopt, rates_);
+    snapshots_.loadWrittenSince(session_, mark, holding.id());
+    ++counts_.holdingsCreated;
+    return holdings_[account.id()].insert_or_assign(row.symbolKey, KnownHolding{.id = holding.id(),
+                                                                               .name = holding.name(),
+                                                                               .assetClass = holding.assetClass(),
+                                                                               .rate = holding.appreciationRate()})
+        .first->second;
+  }
+
+  void trackDates(KnownHolding& holding, const HoldingImportRow& row) {
+    if (!holding.earliest) {
+      holding.earliest = holding.latest = &row;
+      touchedHoldings_.push_back(&holding);
+      return;
+    }
+    if (row.date < holding.earliest->date) holding.earliest = &row;
+    if (row.date > holding.latest->date) holding.latest = &row;
+  }
+
+  void writeSnapshot(const KnownHolding& holding, const HoldingImportRow& row, const Account& account) {
+    const auto* stored = snapshots_.find(holding.id, row.month);
+    if (!stored) {
+      const std::string id = newUuid();
+      HoldingSnapshotsTable::instance().insert(
+          session_, DriftHoldingSnapshot{.id = id,
+                                         .holdingId = holding.id,
+                                         .month = row.month,
+                                         .units = row.units,
+                                         .pricePerUnit = row.price,
+                                         .currency = row.currency,
+                                         .source = row.source});
+      snapshots_.add(holding.id, row.month, id);
+      ++counts_.snapshotsCreated;
+      return;
+    }
+    if (stored->rows > 1) {
+      throw std::runtime_error("The store holds " + std::to_string(stored->rows) + " snapshots of holding \"" +
+                               row.symbol + "\" in account \"" + account.name() + "\" for " + row.month +
+                               "; keep one of them and import again");
+    }
+    HoldingSnapshotsTable::instance().updateById(session_, stored->id,
+                                                 HoldingSnapshotsCompanion{.units = row.units,
+                                                                           .pricePerUnit = row.price,
+                                                                           .currency = row.currency,
+                                                                           .source = row.source});
+    ++counts_.snapshotsUpdated;
+  }
+
+  void writeCurrentValues(const KnownHolding& holding) {
+    const HoldingImportRow& earliest = *holding.earliest;
+    const HoldingImportRow& latest = *holding.latest;
+    const std::optional<double> rate = latest.rate != 0 ? std::optional(latest.rate) : holding.rate;
+    InvestmentHoldingsCompanion values{
+        .name = holding.name,
+        .assetClass = holding.assetClass,
+        .units = latest.units,
+        .price = latest.price,
+        .currency = latest.currency,
+        .costBasis = earliest.marketValue,
+        .appreciationRatePeriod = latest.ratePeriod,
+        .lastUpdated = nowText_,
+        .acquisitionDate = toIsoString(earliest.date),
+    };
+    if (rate) values.appreciationRate = *rate;
+    InvestmentHoldingsTable::instance().updateById(session_, holding.id, values);
+  }
+
+  SqlSession& session_;
+  const RateBook& rates_;
+  const LocalDateTime now_;
+  const std::string nowText_;
+  std::unordered_map<std::string, Account> accounts_;          // by lower-cased name
+  std::unordered_map<std::string, HoldingsBySymbol> holdings_;  // by account id, then lower-cased symbol
+  HoldingMonthSnapshots snapshots_;
+  std::vector<std::string> touchedAccounts_;  // in the order first met
+  std::unordered_set<std::string> touchedAccountIds_;
+  std::vector<const KnownHolding*> touchedHoldings_;  // in the order first met; nodes of holdings_
+  CsvHoldingImportResult counts_;
+};
+
+}  // namespace
+
+CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const HoldingImportRows& rows,
+                                          LocalDateTime now) {
+  HoldingImportRun run(session, rates, now);
+  run.loadStoredSnapshots(rows.rows);
+  for (const auto& row : rows.rows) run.apply(row);
+  CsvHoldingImportResult result = run.finish();
+  result.skippedRows = rows.skippedRows;
+  result.duplicateCount = rows.duplicateCount;
+  return result;
+}
+
+}  // namespace vandrelle

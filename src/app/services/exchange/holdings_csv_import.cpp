@@ -1,0 +1,43 @@
+#include "app/services/exchange/holdings_csv_import.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/services/exchange/holding_import_run.h"
+#include "platform/csv/csv_reader.h"
+#include "app/services/ledger/ledger_store.h"
+
+namespace vandrelle {
+namespace {
+
+// The file read once, on the first attempt, and its outcome of the attempt
+// that commits.
+struct ImportState {
+  std::string text;
+  std::optional<HoldingImportRows> rows;
+  CsvHoldingImportResult result;
+};
+
+}  // namespace
+
+Task<CsvHoldingImportResult> importHoldingsCsv(std::string text) {
+  auto state = std::make_shared<ImportState>();
+  state->text = std::move(text);
+  Task<CsvHoldingImportResult>::Promise imported;
+  ledgerJobs()
+      .runRated([state](SqlSession& session, const RateBook& rates) {
+        if (!state->rows) state->rows = readHoldingImportRows(decodeCsv(std::move(state->text)));
+        state->result = applyHoldingImport(session, rates, *state->rows, Clock::now());
+      })
+      .whenSettled([state, imported](const auto&, std::exception_ptr error) {
+        if (error) {
+          imported.setException(error);
+        } else {
+          imported.setValue(state->result);
+        }
+      });
+  return imported.task();
+}
+
+}  // namespace vandrelle
