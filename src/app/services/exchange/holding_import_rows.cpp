@@ -52,17 +52,29 @@ std::string duplicateKey(const HoldingImportRow& row) {
   return key;
 }
 
-std::optional<HoldingImportRow> readRow(CsvRecord record, const HoldingColumns& columns, DateOrder order) {
-  const auto date = parseFlexibleDate(readCell(record, columns.date), order);
-  if (!date) return std::nullopt;
-  const std::string_view name = readCell(record, columns.name);
-  const std::string_view symbol =
-      firstNonEmpty(readCell(record, columns.ticker), readCell(record, columns.isin), name);
-  if (symbol.empty()) return std::nullopt;
+// The ticker cell, else the isin cell, else the name cell.
+std::string_view symbolCell(CsvRecord record, const HoldingColumns& columns) {
+  return firstNonEmpty(readCell(record, columns.ticker), readCell(record, columns.isin),
+                       readCell(record, columns.name));
+}
 
-  HoldingImportRow row{.date = *date, .month = toMonthKey(*date), .symbol = std::string(symbol)};
+std::string_view accountNameCell(CsvRecord record, const HoldingColumns& columns) {
+  const std::string_view account = readCell(record, columns.account);
+  return account.empty() ? kDefaultAccountName : account;
+}
+
+// Fills `row` from `record`; false for a row to skip.
+bool readRow(CsvRecord record, const HoldingColumns& columns, DateOrder order, HoldingImportRow& row) {
+  const auto date = parseFlexibleDate(readCell(record, columns.date), order);
+  if (!date) return false;
+  const std::string_view symbol = symbolCell(record, columns);
+  if (symbol.empty()) return false;
+
+  row.date = *date;
+  row.month = toMonthKey(*date);
+  row.symbol = symbol;
   row.symbolKey = toLowerCase(symbol);
-  row.name = std::string(name);
+  row.name = readCell(record, columns.name);
   row.assetClass = normalizeAssetClass(readCell(record, columns.assetClass));
   row.units = parseFlexibleNumber(readCell(record, columns.units));
   row.price = parseFlexibleNumber(readCell(record, columns.price));
@@ -71,35 +83,48 @@ std::optional<HoldingImportRow> readRow(CsvRecord record, const HoldingColumns& 
   row.rate = parseFlexibleNumber(readCell(record, columns.rate));
   row.ratePeriod = normalizeRatePeriod(readCell(record, columns.ratePeriod));
   row.source = normalizeSnapshotSource(readCell(record, columns.source));
-  const std::string_view account = readCell(record, columns.account);
-  row.accountName = std::string(account.empty() ? kDefaultAccountName : account);
+  row.accountName = accountNameCell(record, columns);
   row.accountKey = toLowerCase(row.accountName);
   const std::string_view accountType = readCell(record, columns.accountType);
   row.namedAccountType = recognizedAccountType(accountType);
-  row.accountType = normalizeAccountType(accountType, isLiabilityAssetClass(row.assetClass) ? "line_of_credit" : "broker");
+  row.accountType =
+      normalizeAccountType(accountType, isLiabilityAssetClass(row.assetClass) ? "line_of_credit" : "broker");
   row.currency = normalizeCurrency(readCell(record, columns.currency), "EUR");
-  return row;
+  return true;
 }
 
 }  // namespace
 
-HoldingImportRows readHoldingImportRows(const CsvTable& table) {
-  HoldingImportRows read;
-  if (table.size() < 2) return read;
-  const HoldingColumns columns = findHoldingColumns(normalizedHeaders(table.front()));
-  const DateOrder order = dateOrderOf(table, columns.date);
-  std::unordered_set<std::string> seen;
-  for (std::size_t r = 1; r < table.size(); ++r) {
-    auto row = readRow(table[r], columns, order);
-    if (!row) {
-      ++read.skippedRows;
-    } else if (!seen.insert(duplicateKey(*row)).second) {
-      ++read.duplicateCount;
+HoldingImportReader::HoldingImportReader(const CsvTable& table) : table_(table) {
+  if (table.size() < 2) return;
+  columns_ = findHoldingColumns(normalizedHeaders(table.front()));
+  order_ = dateOrderOf(table, columns_.date);
+  seen_.reserve(table.size());
+}
+
+bool HoldingImportReader::next(HoldingImportRow& row) {
+  while (nextRecord_ < table_.size()) {
+    const CsvRecord record = table_[nextRecord_++];
+    if (!readRow(record, columns_, order_, row)) {
+      ++skippedRows_;
+    } else if (!seen_.insert(duplicateKey(row)).second) {
+      ++duplicateCount_;
     } else {
-      read.rows.push_back(std::move(*row));
+      return true;
     }
   }
-  return read;
+  return false;
+}
+
+std::vector<NamedHolding> HoldingImportReader::namedHoldings() const {
+  std::vector<NamedHolding> named;
+  std::unordered_set<std::string> seen;
+  for (std::size_t r = 1; r < table_.size(); ++r) {
+    NamedHolding holding{.accountKey = toLowerCase(accountNameCell(table_[r], columns_)),
+                         .symbolKey = toLowerCase(symbolCell(table_[r], columns_))};
+    if (seen.insert(holding.accountKey + '\0' + holding.symbolKey).second) named.push_back(std::move(holding));
+  }
+  return named;
 }
 
 }  // namespace vandrelle

@@ -30,8 +30,8 @@ struct KnownHolding {
   std::string assetClass;
   std::optional<double> rate;
   // Set once a row reaches the holding; equal dates keep the first row.
-  const HoldingImportRow* earliest = nullptr;
-  const HoldingImportRow* latest = nullptr;
+  std::optional<HoldingImportRow> earliest;
+  std::optional<HoldingImportRow> latest;
 };
 
 using HoldingsBySymbol = std::unordered_map<std::string, KnownHolding>;
@@ -65,15 +65,13 @@ class HoldingImportRun {
     }
   }
 
-  // Reads the stored snapshots of every stored holding the rows name, in one pass.
-  void loadStoredSnapshots(const std::vector<HoldingImportRow>& rows) {
-    std::unordered_set<std::string> seen;
+  // Reads the stored snapshots of every stored holding the file names, in one pass.
+  void loadStoredSnapshots(const std::vector<NamedHolding>& named) {
     std::vector<std::string> ids;
-    for (const auto& row : rows) {
-      const auto account = accounts_.find(row.accountKey);
+    for (const auto& [accountKey, symbolKey] : named) {
+      const auto account = accounts_.find(accountKey);
       if (account == accounts_.end()) continue;
-      const auto holding = findHolding(account->second.id(), row.symbolKey);
-      if (holding && seen.insert(holding->id).second) ids.push_back(holding->id);
+      if (const auto* holding = findHolding(account->second.id(), symbolKey)) ids.push_back(holding->id);
     }
     snapshots_.load(session_, ids);
   }
@@ -166,27 +164,26 @@ class HoldingImportRun {
 
   void trackDates(KnownHolding& holding, const HoldingImportRow& row) {
     if (!holding.earliest) {
-      holding.earliest = holding.latest = &row;
+      holding.earliest = holding.latest = row;
       touchedHoldings_.push_back(&holding);
       return;
     }
-    if (row.date < holding.earliest->date) holding.earliest = &row;
-    if (row.date > holding.latest->date) holding.latest = &row;
+    if (row.date < holding.earliest->date) holding.earliest = row;
+    if (row.date > holding.latest->date) holding.latest = row;
   }
 
   void writeSnapshot(const KnownHolding& holding, const HoldingImportRow& row, const Account& account) {
     const auto* stored = snapshots_.find(holding.id, row.month);
     if (!stored) {
-      const std::string id = newUuid();
       HoldingSnapshotsTable::instance().insert(
-          session_, DriftHoldingSnapshot{.id = id,
+          session_, DriftHoldingSnapshot{.id = newUuid(),
                                          .holdingId = holding.id,
                                          .month = row.month,
                                          .units = row.units,
                                          .pricePerUnit = row.price,
                                          .currency = row.currency,
                                          .source = row.source});
-      snapshots_.add(holding.id, row.month, id);
+      snapshots_.add(holding.id, row.month, session_.lastInsertRowId());
       ++counts_.snapshotsCreated;
       return;
     }
@@ -195,11 +192,12 @@ class HoldingImportRun {
                                row.symbol + "\" in account \"" + account.name() + "\" for " + row.month +
                                "; keep one of them and import again");
     }
-    HoldingSnapshotsTable::instance().updateById(session_, stored->id,
-                                                 HoldingSnapshotsCompanion{.units = row.units,
-                                                                           .pricePerUnit = row.price,
-                                                                           .currency = row.currency,
-                                                                           .source = row.source});
+    HoldingSnapshotsTable::instance().update(session_,
+                                             HoldingSnapshotsCompanion{.units = row.units,
+                                                                       .pricePerUnit = row.price,
+                                                                       .currency = row.currency,
+                                                                       .source = row.source},
+                                             "rowid = ?", {stored->rowid});
     ++counts_.snapshotsUpdated;
   }
 
@@ -237,14 +235,16 @@ class HoldingImportRun {
 
 }  // namespace
 
-CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const HoldingImportRows& rows,
+CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
                                           LocalDateTime now) {
+  HoldingImportReader reader(table);
   HoldingImportRun run(session, rates, now);
-  run.loadStoredSnapshots(rows.rows);
-  for (const auto& row : rows.rows) run.apply(row);
+  run.loadStoredSnapshots(reader.namedHoldings());
+  HoldingImportRow row;
+  while (reader.next(row)) run.apply(row);
   CsvHoldingImportResult result = run.finish();
-  result.skippedRows = rows.skippedRows;
-  result.duplicateCount = rows.duplicateCount;
+  result.skippedRows = reader.skippedRows();
+  result.duplicateCount = reader.duplicateCount();
   return result;
 }
 

@@ -8,7 +8,7 @@
 
 namespace vandrelle {
 
-// Merges the rows of a holdings file into the store, inside the caller's
+// Merges the rows of a decoded holdings file (HoldingImportReader) into the store, inside the caller's
 // job and so inside its one transaction. Row by row, in file order:
 // - the account, by name in any case, is created (type of the row, its
 //   currency, institution "Imported") or, when the row's account-type cell
@@ -35,7 +35,7 @@ namespace vandrelle {
 // MissingRates when a balance needs conversions `rates` lacks.
 //
 // Threads: SQL worker only (inside a rated job).
-CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const HoldingImportRows& rows,
+CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
                                           LocalDateTime now);
 
 }  // namespace vandrelle

@@ -7,7 +7,7 @@ namespace vandrelle {
 void HoldingMonthSnapshots::load(SqlSession& session, const std::vector<std::string>& holdingIds) {
   if (holdingIds.empty()) return;
   take(session,
-       "SELECT id, holding_id, month FROM holding_snapshots "
+       "SELECT rowid, holding_id, month FROM holding_snapshots "
        "WHERE holding_id IN (SELECT value FROM json_each(?)) ORDER BY rowid",
        {nlohmann::json(holdingIds).dump()});
 }
@@ -18,13 +18,13 @@ std::int64_t HoldingMonthSnapshots::writeMark(SqlSession& session) {
 
 void HoldingMonthSnapshots::loadWrittenSince(SqlSession& session, std::int64_t mark, const std::string& holdingId) {
   take(session,
-       "SELECT id, holding_id, month FROM holding_snapshots WHERE rowid > ? AND holding_id = ? ORDER BY rowid",
+       "SELECT rowid, holding_id, month FROM holding_snapshots WHERE rowid > ? AND holding_id = ? ORDER BY rowid",
        {mark, holdingId});
 }
 
-void HoldingMonthSnapshots::add(const std::string& holdingId, const std::string& month, const std::string& id) {
+void HoldingMonthSnapshots::add(const std::string& holdingId, const std::string& month, std::int64_t rowid) {
   Month& slot = byHolding_[holdingId][month];
-  if (slot.rows++ == 0) slot.id = id;
+  if (slot.rows++ == 0) slot.rowid = rowid;
 }
 
 const HoldingMonthSnapshots::Month* HoldingMonthSnapshots::find(const std::string& holdingId,
@@ -37,7 +37,7 @@ const HoldingMonthSnapshots::Month* HoldingMonthSnapshots::find(const std::strin
 
 void HoldingMonthSnapshots::take(SqlSession& session, const std::string& sql, const std::vector<SqlValue>& params) {
   session.forEach(sql, params,
-                  [this](const SqlRow& row) { add(row.text("holding_id"), row.text("month"), row.text("id")); });
+                  [this](const SqlRow& row) { add(row.text("holding_id"), row.text("month"), row.integer("rowid")); });
 }
 
 }  // namespace vandrelle

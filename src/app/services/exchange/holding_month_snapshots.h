@@ -18,9 +18,9 @@ namespace vandrelle {
 // Threads: one job on the SQL worker.
 class HoldingMonthSnapshots {
  public:
-  // A month's rows: the first one's id, and how many the store holds.
+  // A month's rows: the first one's rowid, and how many the store holds.
   struct Month {
-    std::string id;
+    std::int64_t rowid = 0;
     int rows = 0;
   };
 
@@ -32,7 +32,7 @@ class HoldingMonthSnapshots {
   // Takes in the rows of `holdingId` written since `mark`.
   void loadWrittenSince(SqlSession& session, std::int64_t mark, const std::string& holdingId);
   // Records a row the caller has inserted.
-  void add(const std::string& holdingId, const std::string& month, const std::string& id);
+  void add(const std::string& holdingId, const std::string& month, std::int64_t rowid);
 
   // The holding's rows of `month`; null when it has none.
   const Month* find(const std::string& holdingId, const std::string& month) const;

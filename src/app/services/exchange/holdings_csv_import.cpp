@@ -11,11 +11,11 @@
 namespace vandrelle {
 namespace {
 
-// The file read once, on the first attempt, and its outcome of the attempt
+// The file, decoded on the first attempt, and the outcome of the attempt
 // that commits.
 struct ImportState {
   std::string text;
-  std::optional<HoldingImportRows> rows;
+  std::optional<CsvTable> table;
   CsvHoldingImportResult result;
 };
 
@@ -27,8 +27,8 @@ Task<CsvHoldingImportResult> importHoldingsCsv(std::string text) {
   Task<CsvHoldingImportResult>::Promise imported;
   ledgerJobs()
       .runRated([state](SqlSession& session, const RateBook& rates) {
-        if (!state->rows) state->rows = readHoldingImportRows(decodeCsv(std::move(state->text)));
-        state->result = applyHoldingImport(session, rates, *state->rows, Clock::now());
+        if (!state->table) state->table = decodeCsv(std::move(state->text));
+        state->result = applyHoldingImport(session, rates, *state->table, Clock::now());
       })
       .whenSettled([state, imported](const auto&, std::exception_ptr error) {
         if (error) {

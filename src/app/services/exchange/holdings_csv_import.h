@@ -7,7 +7,7 @@
 
 namespace vandrelle {
 
-// Imports the text of a holdings CSV file (readHoldingImportRows,
+// Imports the text of a holdings CSV file (HoldingImportReader,
 // applyHoldingImport) as one ledger job inside one database transaction: a
 // file of fewer than two records gives every count 0, and any failure rolls
 // everything back and fails the task. Like every ledger write it runs again

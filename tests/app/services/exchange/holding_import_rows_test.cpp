@@ -7,9 +7,25 @@
 namespace vandrelle {
 namespace {
 
-HoldingImportRows read(std::string text) { return readHoldingImportRows(decodeCsv(std::move(text))); }
+// Every row a reader gives, with its counts.
+struct ReadFile {
+  std::vector<HoldingImportRow> rows;
+  int skippedRows = 0;
+  int duplicateCount = 0;
+};
 
-std::vector<std::string> months(const HoldingImportRows& rows) {
+ReadFile read(std::string text) {
+  const CsvTable table = decodeCsv(std::move(text));
+  HoldingImportReader reader(table);
+  ReadFile file;
+  HoldingImportRow row;
+  while (reader.next(row)) file.rows.push_back(row);
+  file.skippedRows = reader.skippedRows();
+  file.duplicateCount = reader.duplicateCount();
+  return file;
+}
+
+std::vector<std::string> months(const ReadFile& rows) {
   std::vector<std::string> out;
   for (const auto& row : rows.rows) out.push_back(row.month);
   return out;
@@ -69,6 +85,17 @@ TEST(HoldingImportRows, MarketValueFallsBackToUnitsTimesPriceAndAccountToImporte
   EXPECT_EQ("stocks", rows.rows[1].assetClass);
   EXPECT_EQ("broker", rows.rows[1].accountType);
   EXPECT_EQ("EUR", rows.rows[1].currency);
+}
+
+TEST(HoldingImportRows, NamedHoldingsListEachAccountAndSymbolOnceInAnyCase) {
+  const CsvTable table = decodeCsv(
+      "Date,Ticker,Name,Account\n"
+      "2024-01,VWCE,,Broker\n"
+      "2024-02,vwce,,BROKER\n"
+      ",,Gold,\n"
+      "2024-01,VWCE,,Other\n");
+  EXPECT_EQ((std::vector<NamedHolding>{{"broker", "vwce"}, {"imported assets", "gold"}, {"other", "vwce"}}),
+            HoldingImportReader(table).namedHoldings());
 }
 
 }  // namespace
