@@ -1,13 +1,13 @@
 #include "app/services/exchange/holding_import_rows.h"
 
-#include <charconv>
 #include <unordered_set>
 
 #include "app/services/exchange/account_type_name.h"
 #include "app/services/exchange/asset_class_name.h"
+#include "app/services/exchange/column_date_order.h"
 #include "app/services/exchange/csv_header_helpers.h"
 #include "app/services/exchange/currency_code.h"
-#include "app/services/exchange/date_order.h"
+#include "app/services/exchange/fixed_decimals.h"
 #include "app/services/exchange/flexible_date.h"
 #include "app/services/exchange/flexible_number.h"
 #include "app/services/exchange/holding_cells.h"
@@ -20,36 +20,15 @@ namespace {
 
 constexpr std::string_view kDefaultAccountName = "Imported Assets";
 
-std::vector<std::string> normalizedHeaders(CsvRecord header) {
-  std::vector<std::string> headers;
-  for (std::string_view cell : header) headers.push_back(normalizeHeader(cell));
-  return headers;
-}
-
-DateOrder dateOrderOf(const CsvTable& table, int dateColumn) {
-  DateOrderVote vote;
-  for (std::size_t r = 1; r < table.size(); ++r) vote.add(readCell(table[r], dateColumn));
-  return vote.order();
-}
-
 std::string_view firstNonEmpty(std::string_view a, std::string_view b, std::string_view c) {
   if (!a.empty()) return a;
   return b.empty() ? c : b;
 }
 
-void appendFixed(std::string& key, double value) {
-  char digits[400];  // the widest double in fixed notation with six decimals fits
-  const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6).ptr;
-  key.append(digits, end);
-}
-
 // What makes a row the same as an earlier one of the file.
 std::string duplicateKey(const HoldingImportRow& row) {
-  std::string key = row.month + "_" + row.accountKey + "_" + row.symbolKey + "_";
-  appendFixed(key, row.units);
-  key += '_';
-  appendFixed(key, row.price);
-  return key;
+  return row.month + "_" + row.accountKey + "_" + row.symbolKey + "_" + fixedDecimals(row.units, 6) + "_" +
+         fixedDecimals(row.price, 6);
 }
 
 // The ticker cell, else the isin cell, else the name cell.
@@ -97,8 +76,8 @@ bool readRow(CsvRecord record, const HoldingColumns& columns, DateOrder order, H
 
 HoldingImportReader::HoldingImportReader(const CsvTable& table) : table_(table) {
   if (table.size() < 2) return;
-  columns_ = findHoldingColumns(normalizedHeaders(table.front()));
-  order_ = dateOrderOf(table, columns_.date);
+  columns_ = findHoldingColumns(normalizeHeaders(table.front()));
+  order_ = columnDateOrder(table, columns_.date);
   seen_.reserve(table.size());
 }
 

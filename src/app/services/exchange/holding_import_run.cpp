@@ -10,10 +10,12 @@
 #include "app/database/holding_snapshots_table.h"
 #include "app/database/investment_holdings_table.h"
 #include "app/services/exchange/holding_month_snapshots.h"
+#include "app/services/exchange/import_account_book.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/text/lower_case.h"
 #include "platform/uuid/uuid.h"
 #include "app/services/ledger/account_rows.h"
+#include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/holding_rows.h"
 #include "app/services/ledger/holding_writes.h"
 #include "app/services/ledger/holdings_balance_rule.h"
@@ -36,26 +38,12 @@ struct KnownHolding {
 
 using HoldingsBySymbol = std::unordered_map<std::string, KnownHolding>;
 
-Account retyped(const Account& account, const std::string& type) {
-  return Account({.id = account.id(),
-                  .name = account.name(),
-                  .type = type,
-                  .balance = account.balance(),
-                  .currency = account.currency(),
-                  .institution = account.institution(),
-                  .lastSynced = account.lastSynced(),
-                  .assetClass = account.assetClass(),
-                  .region = account.region(),
-                  .countryCode = account.countryCode(),
-                  .targetAllocationPct = account.targetAllocationPct()});
-}
-
 class HoldingImportRun {
  public:
-  HoldingImportRun(SqlSession& session, const RateBook& rates, LocalDateTime now)
-      : session_(session), rates_(rates), now_(now), nowText_(toIsoString(now)) {
-    // Later in name order wins, for accounts and holdings alike.
-    for (auto& account : readAccounts(session)) accounts_.insert_or_assign(toLowerCase(account.name()), account);
+  HoldingImportRun(SqlSession& session, const RateBook& rates, LocalDateTime now, const std::vector<Account>& stored)
+      : session_(session), rates_(rates), now_(now), nowText_(toIsoString(now)), accounts_(stored) {
+    for (const auto& account : stored) writtenTypes_.emplace(account.id(), account.type());
+    // Later in name order wins, as for accounts.
     for (const auto& holding : readHoldings(session)) {
       holdings_[holding.accountId()].insert_or_assign(
           toLowerCase(holding.symbol()), KnownHolding{.id = holding.id(),
@@ -66,12 +54,14 @@ class HoldingImportRun {
   }
 
   // Reads the stored snapshots of every stored holding the file names, in one pass.
-  void loadStoredSnapshots(const std::vector<NamedHolding>& named) {
+  void loadStoredSnapshots(const std::vector<NamedHolding>& named, const std::vector<Account>& stored) {
+    std::unordered_map<std::string, std::string> accountIds;  // by lower-cased name; later in name order wins
+    for (const auto& account : stored) accountIds.insert_or_assign(toLowerCase(account.name()), account.id());
     std::vector<std::string> ids;
     for (const auto& [accountKey, symbolKey] : named) {
-      const auto account = accounts_.find(accountKey);
-      if (account == accounts_.end()) continue;
-      if (const auto* holding = findHolding(account->second.id(), symbolKey)) ids.push_back(holding->id);
+      const auto account = accountIds.find(accountKey);
+      if (account == accountIds.end()) continue;
+      if (const auto* holding = findHolding(account->second, symbolKey)) ids.push_back(holding->id);
     }
     snapshots_.load(session_, ids);
   }
@@ -87,33 +77,29 @@ class HoldingImportRun {
   CsvHoldingImportResult finish() {
     for (const KnownHolding* holding : touchedHoldings_) writeCurrentValues(*holding);
     for (const auto& accountId : touchedAccounts_) recalculateBalanceFromHoldings(session_, accountId, rates_);
-    resolvePendingLinks(session_, rates_, now_);
+    linkPendingTransactions(session_, readPendingLinks(session_), rates_, now_);
     return counts_;
   }
 
  private:
+  // The row's account (ImportAccountBook), written when it is new or its
+  // type changed.
   const Account& accountFor(const HoldingImportRow& row) {
-    auto found = accounts_.find(row.accountKey);
-    if (found == accounts_.end()) {
-      const Account account({.id = newUuid(),
-                             .name = row.accountName,
-                             .type = row.accountType,
-                             .balance = 0,
-                             .currency = row.currency,
-                             .institution = "Imported",
-                             .assetClass = "cash",
-                             .region = "global",
-                             .countryCode = "",
-                             .targetAllocationPct = 0});
+    const Account& account = accounts_.accountFor({.name = row.accountName,
+                                                   .newAccountType = row.accountType,
+                                                   .recognizedType = row.namedAccountType,
+                                                   .currency = row.currency});
+    const auto written = writtenTypes_.find(account.id());
+    if (written == writtenTypes_.end()) {
       writeNewAccount(session_, account, toMonthKey(now_));
-      found = accounts_.emplace(row.accountKey, account).first;
+      writtenTypes_.emplace(account.id(), account.type());
       ++counts_.accountsCreated;
-    } else if (row.namedAccountType && *row.namedAccountType != found->second.type()) {
-      found->second = retyped(found->second, *row.namedAccountType);
-      rewriteAccount(session_, found->second);
+    } else if (written->second != account.type()) {
+      retypeAccount(session_, account.id(), account.type());
+      written->second = account.type();
     }
-    if (touchedAccountIds_.insert(found->second.id()).second) touchedAccounts_.push_back(found->second.id());
-    return found->second;
+    if (touchedAccountIds_.insert(account.id()).second) touchedAccounts_.push_back(account.id());
+    return account;
   }
 
   KnownHolding* findHolding(const std::string& accountId, const std::string& symbolKey) {
@@ -224,7 +210,8 @@ class HoldingImportRun {
   const RateBook& rates_;
   const LocalDateTime now_;
   const std::string nowText_;
-  std::unordered_map<std::string, Account> accounts_;          // by lower-cased name
+  ImportAccountBook accounts_;
+  std::unordered_map<std::string, std::string> writtenTypes_;  // account id → type in the store
   std::unordered_map<std::string, HoldingsBySymbol> holdings_;  // by account id, then lower-cased symbol
   HoldingMonthSnapshots snapshots_;
   std::vector<std::string> touchedAccounts_;  // in the order first met
@@ -238,8 +225,9 @@ class HoldingImportRun {
 CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
                                           LocalDateTime now) {
   HoldingImportReader reader(table);
-  HoldingImportRun run(session, rates, now);
-  run.loadStoredSnapshots(reader.namedHoldings());
+  const auto stored = readAccounts(session);
+  HoldingImportRun run(session, rates, now, stored);
+  run.loadStoredSnapshots(reader.namedHoldings(), stored);
   HoldingImportRow row;
   while (reader.next(row)) run.apply(row);
   CsvHoldingImportResult result = run.finish();

@@ -1,4 +1,4 @@
-#include "app/services/exchange/holdings_csv_import.h"
+#include "app/services/exchange/csv_import_service.h"
 
 #include <memory>
 #include <optional>
@@ -21,7 +21,7 @@ struct ImportState {
 
 }  // namespace
 
-Task<CsvHoldingImportResult> importHoldingsCsv(std::string text) {
+Task<CsvHoldingImportResult> CsvImportService::parseHoldingsCSV(std::string text) {
   auto state = std::make_shared<ImportState>();
   state->text = std::move(text);
   Task<CsvHoldingImportResult>::Promise imported;

@@ -11,6 +11,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/ledger/account_rows.h"
+#include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/rate_memo.h"
@@ -154,7 +155,9 @@ Task<void> DatabaseService::insertAccount(const Account& account) {
 }
 
 Task<void> DatabaseService::updateAccount(const Account& account) {
-  return jobs().run([account](SqlSession& session) { rewriteAccount(session, account); });
+  return jobs().run([account](SqlSession& session) {
+    AccountsTable::instance().updateById(session, account.id(), createAccountCompanion(account));
+  });
 }
 
 Task<void> DatabaseService::deleteAccount(const std::string& accountId) {

@@ -3,24 +3,29 @@
 #include <vector>
 
 #include "app/models/transaction.h"
-#include "platform/clock/clock.h"
-#include "platform/sql/sql_session.h"
+#include "app/services/ledger/pending_holding_links.h"
 #include "app/services/ledger/rate_book.h"
+#include "platform/sql/sql_session.h"
 
 namespace vandrelle {
 
-// Pending holding links (pending_holding_links.h) resolved against the
-// stored holdings, inside the caller's job.
+// The transactions whose pending holding link may now find its holding, and
+// the holdings to look in.
 //
 // Threads: SQL worker only (inside a job).
+struct PendingLinks {
+  HoldingLinkIndex holdings;
+  std::vector<Transaction> transactions;  // unlinked, with a pending link in their metadata
+};
 
-// The unlinked transactions with metadata whose pending keys name a holding
-// of the store, each linked to it as of `now` (withResolvedLink); the others
-// are left out.
-std::vector<Transaction> resolvablePendingLinks(SqlSession& session, LocalDateTime now);
+// Only the rows whose metadata mentions a pending key are mapped: an import
+// stores its source on every row, and the rows without a link are the many.
+PendingLinks readPendingLinks(SqlSession& session);
 
-// Rewrites each of those transactions (rewriteTransaction), so that balances
-// and timelines follow; gives the number linked.
-int resolvePendingLinks(SqlSession& session, const RateBook& rates, LocalDateTime now);
+// Links each transaction of `pending` whose holding is found, as the
+// transaction write rewriteTransaction does, in the caller's database
+// transaction; gives the number linked.
+int linkPendingTransactions(SqlSession& session, const PendingLinks& pending, const RateBook& rates,
+                            LocalDateTime now);
 
 }  // namespace vandrelle
