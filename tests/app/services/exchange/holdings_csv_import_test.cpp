@@ -194,6 +194,18 @@ TEST_F(HoldingsCsvImportTest, TwoStoredSnapshotsOfOneMonthFailTheWholeImportNami
   EXPECT_EQ(before, storeDocument()) << "the account, holding and snapshots written before are rolled back";
 }
 
+TEST_F(HoldingsCsvImportTest, DateCountBeyondTheRepresentableRangeFailsTheWholeImport) {
+  const auto before = storeDocument();
+
+  const std::string error = importError(
+      "Date,Ticker,Units,Price,Account\n"
+      "2024-01,VWCE,8,100,Broker One\n"
+      "10000000000000000,VWCE,9,101,Broker One\n");
+
+  EXPECT_NE(std::string::npos, error.find("10000000000000000")) << error;
+  EXPECT_EQ(before, storeDocument());
+}
+
 TEST_F(HoldingsCsvImportTest, StoredAccountIsRetypedOnlyByATypeCellThatNamesAType) {
   struct Case {
     const char* label;
