@@ -224,6 +224,7 @@ class HoldingImportRun {
 
 CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
                                           LocalDateTime now) {
+  if (table.size() < 2) return {};  // no data row: not even the pending links are looked at
   HoldingImportReader reader(table);
   const auto stored = readAccounts(session);
   HoldingImportRun run(session, rates, now, stored);

@@ -268,10 +268,18 @@ TEST_F(HoldingsCsvImportTest, ImportLinksTransactionsWaitingForTheHoldingsItCrea
 }
 
 TEST_F(HoldingsCsvImportTest, FileWithoutDataRowsCountsNothingAndWritesNothing) {
+  storeAccount("a1", "Broker One", "broker");
+  storeRow(DriftInvestmentHolding{.id = "h1", .accountId = "a1", .symbol = "VWCE", .name = "All-World",
+                                  .assetClass = "etf", .region = "global", .currency = "EUR"});
+  storeRow(DriftTransaction{.id = "t1", .accountId = "a1", .amount = 5, .date = "2024-01-15T00:00:00.000",
+                            .description = "Buy", .category = "Investments", .currency = "EUR", .tags = "",
+                            .metadata = R"({"import_linked_holding_symbol":"VWCE"})"});
+  const auto before = storeDocument();
+
   for (const char* text : {"", "Date,Ticker,Units,Price\n", "just one line"}) {
     EXPECT_EQ(CsvHoldingImportResult{}, import(text)) << text;
   }
-  EXPECT_TRUE(await(DatabaseService::getAccounts()).empty());
+  EXPECT_EQ(before, storeDocument()) << "not even the pending link is resolved";
 }
 
 }  // namespace
