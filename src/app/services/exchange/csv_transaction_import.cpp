@@ -35,7 +35,7 @@ CsvTransactionImportResult readTransactionFile(std::string text, TransactionImpo
   const TransactionColumns columns = findTransactionColumns(headers);
   const CategorizationSession categories;
   TransactionRowReader reader(columns, columnDateOrder(table, columns.date), std::move(basis), categories,
-                              CategorizationService::loadUserRules(), toIsoString(Clock::now()));
+                              CategorizationService::loadUserRules(), toIsoString(Clock::now()), table.size() - 1);
   for (std::size_t row = 1; row < table.size(); ++row) reader.read(table[row]);
   return std::move(reader).finish();
 }
@@ -56,10 +56,13 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
 }  // namespace
 
 Task<CsvTransactionImportResult> CsvImportService::parseCSV(std::string text) {
-  // Issued now, so the file is read against the store as the call finds it.
-  auto basis = ledgerJobs().run(readTransactionImportBasis);
-  return ledgerExecutor().run(
-      [text = std::move(text), basis]() mutable { return readTransactionFile(std::move(text), basis.wait()); });
+  // Issued now, so the file is read against the store as the call finds it;
+  // shared, since waiting for a task copies its value.
+  auto basis = ledgerJobs().run(
+      [](SqlSession& session) { return std::make_shared<TransactionImportBasis>(readTransactionImportBasis(session)); });
+  return ledgerExecutor().run([text = std::move(text), basis]() mutable {
+    return readTransactionFile(std::move(text), std::move(*basis.wait()));
+  });
 }
 
 Task<int> CsvImportService::saveImport(CsvTransactionImportResult result) {

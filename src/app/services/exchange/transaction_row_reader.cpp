@@ -51,8 +51,10 @@ bool namesHolding(const HoldingLinkIndex::Naming& link) {
   return !link.id.empty() || !link.symbol.empty() || !link.name.empty();
 }
 
-Json metadataOf(const std::string& importedAt, const HoldingLinkIndex::Naming* pendingLink) {
-  Json metadata{{"import_source", "csv"}, {"imported_at", importedAt}};
+// Every row's metadata begins as a copy of `common`, which is cheaper than
+// building the object anew.
+Json metadataOf(const Json& common, const HoldingLinkIndex::Naming* pendingLink) {
+  Json metadata = common;
   if (pendingLink) {
     metadata[kPendingHoldingIdKey] = pendingLink->id;
     metadata[kPendingHoldingSymbolKey] = pendingLink->symbol;
@@ -66,15 +68,18 @@ Json metadataOf(const std::string& importedAt, const HoldingLinkIndex::Naming* p
 
 TransactionRowReader::TransactionRowReader(const TransactionColumns& columns, DateOrder dateOrder,
                                            TransactionImportBasis basis, const CategorizationSession& categories,
-                                           const CategoryRules& storedRules, std::string importedAt)
+                                           const CategoryRules& storedRules, std::string importedAt,
+                                           std::size_t rows)
     : columns_(columns),
       dateOrder_(dateOrder),
       holdings_(std::move(basis.holdings)),
       knownKeys_(std::move(basis.storedKeys)),
       accounts_(basis.accounts),
       categories_(categories),
-      importedAt_(std::move(importedAt)) {
+      commonMetadata_{{"import_source", "csv"}, {"imported_at", std::move(importedAt)}} {
   for (const auto& [keyword, category] : storedRules) learn(keyword, category);
+  knownKeys_.reserve(knownKeys_.size() + rows);
+  result_.transactions.reserve(rows);
 }
 
 void TransactionRowReader::learn(std::string keyword, const std::string& category) {
@@ -140,7 +145,7 @@ void TransactionRowReader::read(CsvRecord row) {
       .isIncome = amount->isIncome,
       .currency = std::move(currency),
       .originalDescription = std::string(description),
-      .metadata = metadataOf(importedAt_, pending ? &link : nullptr),
+      .metadata = metadataOf(commonMetadata_, pending ? &link : nullptr),
       .linkedHoldingId = std::move(holdingId),
   });
 }

@@ -45,10 +45,11 @@ namespace vandrelle {
 // Threads: one reader belongs to one thread at a time.
 class TransactionRowReader {
  public:
-  // `importedAt` is the ISO-8601 time every row's metadata gets.
+  // `importedAt` is the ISO-8601 time every row's metadata gets; room is
+  // made for `rows` transactions.
   TransactionRowReader(const TransactionColumns& columns, DateOrder dateOrder, TransactionImportBasis basis,
                        const CategorizationSession& categories, const CategoryRules& storedRules,
-                       std::string importedAt);
+                       std::string importedAt, std::size_t rows);
 
   void read(CsvRecord row);
   // The result of the rows read; the reader is spent.
@@ -65,7 +66,7 @@ class TransactionRowReader {
   std::unordered_set<std::string> knownKeys_;  // stored, then met in the file
   ImportAccountBook accounts_;
   const CategorizationSession& categories_;
-  std::string importedAt_;
+  nlohmann::ordered_json commonMetadata_;  // import_source and imported_at
   CategoryRules rules_;
   std::unordered_map<std::string, std::size_t> ruleIndex_;  // keyword -> index in rules_
   CsvTransactionImportResult result_;
