@@ -25,6 +25,26 @@
 namespace vandrelle {
 namespace {
 
+// What a holding keeps of its earliest row: its cost basis and acquisition date.
+struct EarliestRow {
+  LocalDateTime date;
+  double marketValue = 0;
+};
+
+// What a holding keeps of its latest row: its current values.
+struct LatestRow {
+  LocalDateTime date;
+  double units = 0;
+  double price = 0;
+  std::string currency;
+  double rate = 0;
+  std::string ratePeriod;
+};
+
+LatestRow latestOf(const HoldingImportRow& row) {
+  return {row.date, row.units, row.price, row.currency, row.rate, row.ratePeriod};
+}
+
 // A holding as the import knows it: stored, or created by an earlier row.
 struct KnownHolding {
   std::string id;
@@ -32,8 +52,8 @@ struct KnownHolding {
   std::string assetClass;
   std::optional<double> rate;
   // Set once a row reaches the holding; equal dates keep the first row.
-  std::optional<HoldingImportRow> earliest;
-  std::optional<HoldingImportRow> latest;
+  std::optional<EarliestRow> earliest;
+  std::optional<LatestRow> latest;
 };
 
 using HoldingsBySymbol = std::unordered_map<std::string, KnownHolding>;
@@ -150,12 +170,13 @@ class HoldingImportRun {
 
   void trackDates(KnownHolding& holding, const HoldingImportRow& row) {
     if (!holding.earliest) {
-      holding.earliest = holding.latest = row;
+      holding.earliest = EarliestRow{row.date, row.marketValue};
+      holding.latest = latestOf(row);
       touchedHoldings_.push_back(&holding);
       return;
     }
-    if (row.date < holding.earliest->date) holding.earliest = row;
-    if (row.date > holding.latest->date) holding.latest = row;
+    if (row.date < holding.earliest->date) holding.earliest = EarliestRow{row.date, row.marketValue};
+    if (row.date > holding.latest->date) holding.latest = latestOf(row);
   }
 
   void writeSnapshot(const KnownHolding& holding, const HoldingImportRow& row, const Account& account) {
@@ -188,8 +209,8 @@ class HoldingImportRun {
   }
 
   void writeCurrentValues(const KnownHolding& holding) {
-    const HoldingImportRow& earliest = *holding.earliest;
-    const HoldingImportRow& latest = *holding.latest;
+    const EarliestRow& earliest = *holding.earliest;
+    const LatestRow& latest = *holding.latest;
     const std::optional<double> rate = latest.rate != 0 ? std::optional(latest.rate) : holding.rate;
     InvestmentHoldingsCompanion values{
         .name = holding.name,
