@@ -20,6 +20,7 @@
 #include "app/services/ledger/pending_holding_links.h"
 #include "app/services/ledger/pending_link_resolution.h"
 #include "app/services/ledger/transaction_writes.h"
+#include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/csv/csv_reader.h"
 #include "platform/text/ascii.h"
@@ -57,12 +58,23 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
 
 Task<CsvTransactionImportResult> CsvImportService::parseCSV(std::string text) {
   // Issued now, so the file is read against the store as the call finds it;
-  // shared, since waiting for a task copies its value.
+  // shared, since the basis is large.
   auto basis = ledgerJobs().run(
       [](SqlSession& session) { return std::make_shared<TransactionImportBasis>(readTransactionImportBasis(session)); });
-  return ledgerExecutor().run([text = std::move(text), basis]() mutable {
-    return readTransactionFile(std::move(text), std::move(*basis.wait()));
+  // No thread waits for the store: the rows are read on the background pool
+  // once the basis has arrived.
+  Task<CsvTransactionImportResult>::Promise parsed;
+  basis.whenSettled([parsed, text = std::make_shared<std::string>(std::move(text))](
+                        const std::optional<std::shared_ptr<TransactionImportBasis>>& read, std::exception_ptr error) {
+    if (error) {
+      parsed.setException(error);
+      return;
+    }
+    Executor::background().submit([parsed, text, read = *read] {
+      parsed.settleWith([&] { return readTransactionFile(std::move(*text), std::move(*read)); });
+    });
   });
+  return parsed.task();
 }
 
 Task<int> CsvImportService::saveImport(CsvTransactionImportResult result) {
@@ -72,12 +84,27 @@ Task<int> CsvImportService::saveImport(CsvTransactionImportResult result) {
                                            SqlSession& session, const RateBook& rates) {
     writeImport(session, rates, *import, month, *linked);
   });
-  return ledgerExecutor().run([import, linked, written] {
-    written.wait();
+  Task<int>::Promise saved;
+  written.whenSettled([import, linked, saved](const auto&, std::exception_ptr error) {
+    if (error) {
+      saved.setException(error);
+      return;
+    }
     // After the commit: the rules are a preference, outside the database.
-    if (!import->rulesToStore.empty()) CategorizationService::saveUserRules(import->rulesToStore).wait();
-    return linked->load();
+    if (import->rulesToStore.empty()) {
+      saved.setValue(linked->load());
+      return;
+    }
+    CategorizationService::saveUserRules(import->rulesToStore)
+        .whenSettled([linked, saved](const auto&, std::exception_ptr stored) {
+          if (stored) {
+            saved.setException(stored);
+          } else {
+            saved.setValue(linked->load());
+          }
+        });
   });
+  return saved.task();
 }
 
 std::string CsvImportService::transactionKey(std::string_view accountId, std::string_view dateText,

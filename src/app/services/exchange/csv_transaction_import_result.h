@@ -12,6 +12,8 @@ namespace vandrelle {
 // new transactions with their counts, and the changes the write step makes
 // with them (CsvImportService::saveImport). A value; reading it changes
 // nothing.
+//
+// Threads: any.
 struct CsvTransactionImportResult {
   // New transactions, in file order.
   std::vector<Transaction> transactions;

@@ -225,6 +225,9 @@ TEST_F(CsvImportServiceTest, ExportLayoutLinksStoredHoldingsAndKeepsTheOthersPen
   EXPECT_FALSE(ambiguous.linkedHoldingId()) << "ACME is held in two accounts, neither of them the row's";
   EXPECT_EQ(pendingMetadata("", "ACME", "", "Joint Account"), ambiguous.metadata());
   EXPECT_EQ("broker-main", byId.accountId());
+  EXPECT_EQ("Buy VWCE", byId.originalDescription()) << "the file's original description is not read";
+  EXPECT_TRUE(unknown.tags().empty()) << "nor its tags";
+  EXPECT_FALSE(unknown.isReconciled()) << "nor its reconciled flag";
   EXPECT_EQ(1, result.accountsCreated) << "Joint Account";
 
   // The missing holding arrives before the write: the write links it.
@@ -280,16 +283,21 @@ TEST_F(CsvImportServiceTest, ImportWithoutNewRowsStillRetypesItsAccountsAndStore
   EXPECT_EQ(R"({"coop lombardia":"Groceries"})", storedRules()) << "the stored rules, written again";
 }
 
-TEST_F(CsvImportServiceTest, CategoryCellTeachesRulesThatOnlyLaterImportsUse) {
-  const auto first = importText(
+TEST_F(CsvImportServiceTest, CategoryCellTeachesARuleForADescriptionOfFourCharactersOrMore) {
+  importText(
       "Date,Description,Amount,Category\n"
       "2024-01-02,Coop Lombardia,-20,Groceries\n"
-      "2024-01-03,Bar,-2,Restaurants and Bars\n"
+      "2024-01-03,Bar,-2,Restaurants and Bars\n");
+  EXPECT_EQ(R"({"coop lombardia":"Groceries"})", storedRules()) << "\"bar\" is too short to teach";
+}
+
+TEST_F(CsvImportServiceTest, RuleTaughtByAFileCategorisesOnlyLaterImports) {
+  const auto teaching = importText(
+      "Date,Description,Amount,Category\n"
       "2024-01-04,Zeta Widgets,-9,Shopping\n"
       "2024-01-05,Zeta Widgets,-9,\n");
-  EXPECT_EQ("Uncategorized", first.transactions.at(3).category()) << "a rule taught by the file itself";
-  EXPECT_EQ(R"({"coop lombardia":"Groceries","zeta widgets":"Shopping"})", storedRules())
-      << "\"bar\" is too short to teach";
+  EXPECT_EQ("Uncategorized", teaching.transactions.at(1).category());
+  EXPECT_EQ(R"({"zeta widgets":"Shopping"})", storedRules());
 
   const auto later = parse("Date,Description,Amount\n2024-02-05,Zeta Widgets,-9\n");
   EXPECT_EQ("Shopping", later.transactions.at(0).category());
