@@ -1,7 +1,7 @@
 #include "app/services/exchange/csv_import_service.h"
 
 #include "app/services/exchange/file_dialog_flow.h"
-#include "platform/text/white_space_trim.h"
+#include "app/services/exchange/picked_csv_import.h"
 
 namespace vandrelle {
 
@@ -10,20 +10,7 @@ Task<std::optional<std::string>> CsvImportService::pickCsvContent(const PageCont
 }
 
 Task<std::optional<CsvTransactionImportResult>> CsvImportService::importFromFile(const PageContext& context) {
-  using Read = std::optional<CsvTransactionImportResult>;
-  Task<Read>::Promise read;
-  const auto fail = [read](std::exception_ptr error) { read.setException(error); };
-  pickCsvContent(context).then(
-      [read, fail](std::optional<std::string> text) {
-        if (!text || trimWhiteSpace(*text).empty()) {
-          read.setValue(Read());
-          return;
-        }
-        parseCSV(std::move(*text)).then([read](CsvTransactionImportResult result) { read.setValue(Read(std::move(result))); },
-                                        fail);
-      },
-      fail);
-  return read.task();
+  return importPickedCsv<CsvTransactionImportResult>(context, parseCSV);
 }
 
 }  // namespace vandrelle

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/services/exchange/csv_holding_import_result.h"
 #include "app/services/exchange/csv_transaction_import_result.h"
 #include "platform/async/task.h"
 
@@ -59,6 +60,19 @@ class CsvImportService {
   // A holding's symbol, name or account name in the form links compare
   // (holdingLinkKey, pending_holding_links.h).
   static std::string normalizeLinkKey(std::string_view text);
+
+  // Holdings import (holdings_csv_import.cpp, holdings_import_from_file.cpp).
+  // The file the user picks, imported; nullopt when the dialog was cancelled
+  // or the text is empty after trimming. Fails as pickCsvContent and
+  // parseHoldingsCSV do.
+  static Task<std::optional<CsvHoldingImportResult>> importHoldingsFromFile(const PageContext& context);
+  // Merges the text of a holdings file into the store as one ledger job
+  // inside one database transaction (HoldingImportReader,
+  // applyHoldingImport): a text of fewer than two rows gives every count 0,
+  // and any failure rolls everything back and fails the task. Like every
+  // ledger write it runs again when balances need rates not yet fetched,
+  // keeping nothing of the store between attempts. No price is looked up.
+  static Task<CsvHoldingImportResult> parseHoldingsCSV(std::string text);
 };
 
 }  // namespace vandrelle

@@ -10,6 +10,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
+#include "app/services/ledger/account_rows.h"
 #include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
@@ -67,13 +68,6 @@ std::shared_ptr<LedgerStore> currentStore() {
 }
 
 LedgerJobs& jobs() { return currentStore()->jobs; }
-
-std::vector<Account> readAccounts(SqlSession& session) {
-  std::vector<Account> accounts;
-  for (auto& row : AccountsTable::instance().select(session, "ORDER BY name"))
-    accounts.push_back(mapAccount(std::move(row)));
-  return accounts;
-}
 
 std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {
   const auto& table = TransactionsTable::instance();

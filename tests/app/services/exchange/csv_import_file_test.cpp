@@ -96,5 +96,31 @@ TEST_F(CsvImportFromFileTest, FileThatIsNotUtf8FailsSayingWhyAndWritesNothing) {
   }
 }
 
+TEST_F(CsvImportFromFileTest, PickedHoldingsFileIsImportedIntoTheStore) {
+  // Nothing here should ask for a price; should it, it stays on this machine.
+  testkit::ScopedEnvironmentVariable yahoo("VANDRELLE_YAHOO_HOST", "http://127.0.0.1:9");
+  testkit::ScopedEnvironmentVariable stooq("VANDRELLE_STOOQ_HOST", "http://127.0.0.1:9");
+  portal_->answerWithFile(fixture("holdings_mixed.csv"));
+
+  const auto result = pumpWait(CsvImportService::importHoldingsFromFile(PageContext(host_, *page_)));
+
+  ASSERT_TRUE(result);
+  EXPECT_EQ((CsvHoldingImportResult{.holdingsCreated = 1, .holdingsUpdated = 1, .snapshotsCreated = 1,
+                                    .snapshotsUpdated = 1, .skippedRows = 2, .duplicateCount = 1,
+                                    .accountsCreated = 1}),
+            *result);
+  EXPECT_EQ(1u, storedAccounts());
+}
+
+TEST_F(CsvImportFromFileTest, CancelOrAHoldingsFileOfWhiteSpaceImportsNothing) {
+  portal_->answerWithCancel();
+  EXPECT_FALSE(pumpWait(CsvImportService::importHoldingsFromFile(PageContext(host_, *page_))));
+  const fs::path blank = home_.path() / "blank.csv";
+  std::ofstream(blank) << " \r\n\t\n";
+  portal_->answerWithFile(blank);
+  EXPECT_FALSE(pumpWait(CsvImportService::importHoldingsFromFile(PageContext(host_, *page_))));
+  EXPECT_EQ(0u, storedAccounts());
+}
+
 }  // namespace
 }  // namespace vandrelle
