@@ -10,6 +10,10 @@ namespace {
 
 class GlassCardTest : public testkit::ScreenTest {
  protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ThemeHost::instance().apply(AppTheme::lightTheme());
+  }
   void TearDown() override {
     ThemeHost::instance().apply(AppTheme::lightTheme());
     ScreenTest::TearDown();
