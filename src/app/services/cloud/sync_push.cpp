@@ -1,6 +1,4 @@
 #include "app/services/cloud/sync_service.h"
-#include <chrono>
-#include <cstdio>
 
 #include "app/services/cloud/sync_cloud_tables.h"
 #include "app/services/cloud/sync_executor.h"
@@ -39,10 +37,6 @@ auto storedRows(const Table& table) {
 
 LocalRows readLocalRows(const std::string& userId) {
   const auto& database = DatabaseService::database();
-  {auto t0 = std::chrono::steady_clock::now(); auto tx = DatabaseService::getTransactions().wait(); auto t1 = std::chrono::steady_clock::now();
-   auto rows = rowsOf(tx, userId, SyncService::transactionToCloudRow); auto t2 = std::chrono::steady_clock::now();
-   std::string text; for (auto& r : rows) text += r.dump(); auto t3 = std::chrono::steady_clock::now();
-   std::fprintf(stderr, "TIMING getTx %.2f build %.2f dump %.2f\n", std::chrono::duration<double>(t1-t0).count(), std::chrono::duration<double>(t2-t1).count(), std::chrono::duration<double>(t3-t2).count());}
   return LocalRows{
       .accounts = rowsOf(DatabaseService::getAccounts().wait(), userId, SyncService::accountToCloudRow),
       .holdings = rowsOf(DatabaseService::getInvestmentHoldings().wait(), userId, SyncService::holdingToCloudRow),
