@@ -14,7 +14,8 @@ constexpr char kUpsertQuery[] = "on_conflict=user_id,id";
 
 class SyncPush : public SyncTest {
  protected:
-  // Three accounts, two holdings and 1,001 transactions.
+  // Three accounts, two holdings, 600 more account snapshots and 1,001
+  // transactions.
   void storeLedger() {
     for (const char* id : {"a1", "a2", "a3"}) await(DatabaseService::insertAccount(account(id)));
     await(DatabaseService::insertInvestmentHolding(holding("h1", "a2", "stocks", 2, 10)));
@@ -23,6 +24,14 @@ class SyncPush : public SyncTest {
     for (int i = 0; i < 1001; ++i)
       transactions.push_back(transaction("t" + std::to_string(i), "a1", 1, i % 2 == 0));
     await(DatabaseService::insertTransactions(std::move(transactions)));
+    await(DatabaseService::database().run([](SqlSession& session) {
+      session.transaction([&] {
+        for (int i = 0; i < 600; ++i)
+          AccountSnapshotsTable::instance().insert(
+              session, DriftAccountSnapshot{.id = "s" + std::to_string(i), .accountId = "a1", .month = "2020-01",
+                                            .balance = 1, .currency = "EUR", .source = "auto"});
+      });
+    }));
   }
 };
 
@@ -37,7 +46,7 @@ TEST_F(SyncPush, SendsAccountsOneByOneAndTheOtherTablesInChunks) {
     std::size_t requests;
     std::size_t remoteRows;
   } cases[] = {
-      {"accounts", 3, 3},          {"investment_holdings", 1, 2}, {"account_snapshots", 1, 3},
+      {"accounts", 3, 3},          {"investment_holdings", 1, 2}, {"account_snapshots", 2, 603},
       {"holding_snapshots", 1, 2}, {"transactions", 3, 1001},
   };
   for (const auto& c : cases) {
