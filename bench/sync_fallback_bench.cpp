@@ -12,10 +12,12 @@
 //   build/bench/sync_fallback_bench
 
 #include <glibmm/init.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,29 @@ void storeLedger() {
   testkit::pumpWait(DatabaseService::insertTransactions(std::move(transactions)), kDeadline);
 }
 
+// The floor of the pull's per-row account snapshot writes: as many
+// single-row commits on a bare SQLite file in the same folder (default
+// journal and synchronous settings, as the store has them).
+double bareCommitSeconds(const std::filesystem::path& folder, int commits) {
+  sqlite3* db = nullptr;
+  sqlite3_open((folder / "floor.db").c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE t (id TEXT PRIMARY KEY, v REAL)", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?)", -1, &insert, nullptr);
+  const auto start = Stopwatch::now();
+  for (int i = 0; i < commits; ++i) {
+    const auto id = std::to_string(i);
+    sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert, 2, i);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  const double elapsed = seconds(Stopwatch::now() - start);
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  return elapsed;
+}
+
 template <class F>
 double timed(F run) {
   const auto start = Stopwatch::now();
@@ -167,6 +192,8 @@ int main() {
   std::printf("  pull into an empty data folder:    %6.2f s (bar 30 s)\n", pull);
   const double again = timed([&] { testkit::pumpWait(SyncService::pullFromCloud(userId), kDeadline); });
   std::printf("  second pull, nothing new:          %6.2f s (bar 5 s)\n", again);
+  std::printf("  floor of the pull's %d account snapshot writes, as many bare commits: %.2f s\n",
+              kAccounts * kMonths, bareCommitSeconds(emptyHome.path(), kAccounts * kMonths));
   std::printf("  load average after:  %s\n", loadAverage().c_str());
   DatabaseService::close();
   return 0;
