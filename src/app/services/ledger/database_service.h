@@ -229,6 +229,13 @@ class DatabaseService {
   // itself always completes without error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
 
+  // Per-table sync (holding_snapshot_batch.cpp).
+  // Insert-or-replace by id of several snapshot rows in one job, then each
+  // holding they name brought to its latest snapshot and its account
+  // recomputed once: the end state of one insertHoldingSnapshot per row. For
+  // the rows of one holding, so that a failure stays the holding's own.
+  static Task<void> insertHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> snapshots);
+
   // Transfers into a brokerage account (brokerage_transfer.cpp).
   // One database transaction: writes the transfer's expense as
   // insertTransaction does, then raises the units and cost basis of the
