@@ -13,15 +13,12 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/screen_bench
 
-#include <cairomm/context.h>
-#include <cairomm/surface.h>
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
 #include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +33,7 @@
 #include "app/widgets/currency_picker.h"
 #include "app/widgets/transaction_tile.h"
 #include "bench/report_benchmark_store.h"
+#include "bench/screen_timing.h"
 #include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
@@ -46,98 +44,9 @@
 namespace {
 
 using namespace vandrelle;
-using Stopwatch = std::chrono::steady_clock;
+using namespace vandrelle::bench;
 
-constexpr int kRuns = 15;
 constexpr int kTiles = 50;
-
-double processorMilliseconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-void print(const char* what, const std::vector<double>& walls, const std::vector<double>& processors, double bar) {
-  const double wall = median(walls);
-  std::printf("  %-56s %7.1f ms wall (fastest %5.1f) %7.1f ms processor   (bar under %.0f ms)%s\n", what, wall,
-              *std::min_element(walls.begin(), walls.end()), median(processors), bar, wall >= bar ? "  OVER" : "");
-}
-
-// Runs the main loop until the window's frame clock has painted one more
-// frame.
-void waitForPaintedFrame(Gtk::Window& window) {
-  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
-  bool painted = false;
-  const gulong handler = g_signal_connect_swapped(
-      clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
-  gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
-  while (!painted) g_main_context_iteration(nullptr, TRUE);
-  g_signal_handler_disconnect(clock, handler);
-}
-
-void runPending() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
-
-// Lets more than a refresh interval pass after the last frame, so that the
-// frame clock starts the next frame as soon as it is asked for: the runs time
-// the work of a frame, not the wait for the display's next refresh.
-void settleFrameClock() {
-  runPending();
-  const auto until = Stopwatch::now() + std::chrono::milliseconds(40);
-  while (Stopwatch::now() < until) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1000);
-  }
-}
-
-// Draws the whole widget, scrolled out of view or not, as a frame would.
-void drawWhole(Gtk::Widget& widget) {
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, widget.get_allocated_width()),
-                                             std::max(1, widget.get_allocated_height()));
-  auto cr = Cairo::Context::create(surface);
-  gtk_widget_draw(widget.gobj(), cr->cobj());
-  surface->flush();
-}
-
-struct Timings {
-  std::vector<double> walls;
-  std::vector<double> processors;
-};
-
-// Times `run` kRuns times after one warm-up; `reset` runs between the runs,
-// untimed.
-Timings timeRuns(const std::function<void()>& run, const std::function<void()>& reset) {
-  run();
-  reset();
-  Timings timings;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = Stopwatch::now();
-    const double processorStart = processorMilliseconds();
-    run();
-    timings.walls.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
-    timings.processors.push_back(processorMilliseconds() - processorStart);
-    reset();
-  }
-  return timings;
-}
-
-void printLoad() {
-  std::printf("machine load (uptime):");
-  std::fflush(stdout);
-  if (std::FILE* uptime = popen("uptime", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, uptime)) std::printf(" %s", line);
-    pclose(uptime);
-  }
-}
 
 }  // namespace
 
@@ -175,7 +84,7 @@ int main() {
   waitForPaintedFrame(window);
 
   std::printf("screen timings, %d transactions in the store, median of %d runs\n", bench::kBenchmarkTransactions,
-              kRuns);
+              kScreenRuns);
   Gtk::Box* column = nullptr;
   const auto tiles = timeRuns(
       [&] {
@@ -192,7 +101,7 @@ int main() {
         waitForPaintedFrame(window);
         settleFrameClock();
       });
-  print("50 tiles built, laid out, the frame painted, all drawn", tiles.walls, tiles.processors, 15);
+  printTimings("50 tiles built, laid out, the frame painted, all drawn", tiles, 15);
 
   const auto picker = timeRuns(
       [&] {
@@ -206,7 +115,7 @@ int main() {
         waitForPaintedFrame(window);
         settleFrameClock();
       });
-  print("currency picker opened, its frame painted, all drawn", picker.walls, picker.processors, 40);
+  printTimings("currency picker opened, its frame painted, all drawn", picker, 40);
   printLoad();
   DatabaseService::close();
   return 0;

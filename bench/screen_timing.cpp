@@ -1,0 +1,105 @@
+#include "bench/screen_timing.h"
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace vandrelle::bench {
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+double processorMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+void printTimings(const char* what, const Timings& timings, double bar) {
+  const auto& walls = timings.walls;
+  const double wall = median(walls);
+  std::printf("  %-56s %7.1f ms wall (fastest %5.1f) %7.1f ms processor   (bar under %.0f ms)%s\n", what, wall,
+              *std::min_element(walls.begin(), walls.end()), median(timings.processors), bar,
+              wall >= bar ? "  OVER" : "");
+}
+
+// Runs the main loop until the window's frame clock has painted one more
+// frame.
+void waitForPaintedFrame(Gtk::Window& window) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+  bool painted = false;
+  const gulong handler = g_signal_connect_swapped(
+      clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
+  gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
+  while (!painted) g_main_context_iteration(nullptr, TRUE);
+  g_signal_handler_disconnect(clock, handler);
+}
+
+void runPending() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+// Lets more than a refresh interval pass after the last frame, so that the
+// frame clock starts the next frame as soon as it is asked for: the runs time
+// the work of a frame, not the wait for the display's next refresh.
+void settleFrameClock() {
+  runPending();
+  const auto until = Stopwatch::now() + std::chrono::milliseconds(40);
+  while (Stopwatch::now() < until) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+  }
+}
+
+// Draws the whole widget, scrolled out of view or not, as a frame would.
+void drawWhole(Gtk::Widget& widget) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, widget.get_allocated_width()),
+                                             std::max(1, widget.get_allocated_height()));
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+  surface->flush();
+}
+
+// Times `run` kScreenRuns times after one warm-up; `reset` runs between the runs,
+// untimed.
+Timings timeRuns(const std::function<void()>& run, const std::function<void()>& reset) {
+  run();
+  reset();
+  Timings timings;
+  for (int i = 0; i < kScreenRuns; ++i) {
+    const auto start = Stopwatch::now();
+    const double processorStart = processorMilliseconds();
+    run();
+    timings.walls.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    timings.processors.push_back(processorMilliseconds() - processorStart);
+    reset();
+  }
+  return timings;
+}
+
+void printLoad() {
+  std::printf("machine load (uptime):");
+  std::fflush(stdout);
+  if (std::FILE* uptime = popen("uptime", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, uptime)) std::printf(" %s", line);
+    pclose(uptime);
+  }
+}
+
+}  // namespace vandrelle::bench

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <vector>
+
+// What the screen benchmarks share: frames waited for on the frame clock,
+// whole-widget drawing, runs timed in wall and processor time, and the
+// printed figures beside their bars.
+//
+// Threads: the main thread of a benchmark, with GTK started.
+namespace vandrelle::bench {
+
+inline constexpr int kScreenRuns = 15;
+
+struct Timings {
+  std::vector<double> walls;
+  std::vector<double> processors;
+};
+
+// Times `run` kScreenRuns times after one warm-up; `reset` runs between the
+// runs, untimed.
+Timings timeRuns(const std::function<void()>& run, const std::function<void()>& reset);
+// One line: the median wall time (and the fastest), the median processor
+// time and the bar, marked "OVER" when the median reaches it.
+void printTimings(const char* what, const Timings& timings, double bar);
+void printLoad();
+
+// Runs the main loop until the window's frame clock has painted one more frame.
+void waitForPaintedFrame(Gtk::Window& window);
+// Runs what the main context has ready.
+void runPending();
+// Lets more than a refresh interval pass after the last frame, so that the
+// frame clock starts the next frame as soon as it is asked for: the runs time
+// the work of a frame, not the wait for the display's next refresh.
+void settleFrameClock();
+// Draws the whole widget, scrolled out of view or not, as a frame would.
+void drawWhole(Gtk::Widget& widget);
+
+}  // namespace vandrelle::bench
