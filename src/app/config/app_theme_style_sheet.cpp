@@ -72,6 +72,16 @@ button.dialog-confirm {
 }
 button.dialog-confirm label { color: @vd_primary; font-weight: 700; }
 button.dialog-confirm:hover { background-color: alpha(@vd_primary, 0.1); }
+button.dialog-filled {
+  background-image: none; background-color: @vd_primary; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 12px; padding: 8px 16px; min-height: 24px;
+}
+button.dialog-filled label { color: @vd_background; font-weight: 700; }
+button.dialog-filled:hover { background-color: shade(@vd_primary, 1.08); }
+button.dialog-cancel, button.danger-button, button.dialog-confirm, button.dialog-filled {
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
+  -gtk-outline-radius: 14px;
+}
 button.icon-button {
   background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
   border-radius: 20px; padding: 6px; min-width: 0; min-height: 0;
