@@ -78,6 +78,13 @@ button.dialog-filled {
 }
 button.dialog-filled label { color: @vd_background; font-weight: 700; }
 button.dialog-filled:hover { background-color: shade(@vd_primary, 1.08); }
+.dialog-title.warning { color: @vd_danger; }
+.dialog-message.warning { color: @vd_textSecondary; }
+.about-version { font-weight: 700; color: @vd_textPrimary; }
+.about-description { color: @vd_textSecondary; }
+.tile-title-primary { color: @vd_primary; }
+.modal-spinner.danger-spinner { color: @vd_danger; }
+combobox.currency-choice button { padding: 4px 8px; min-height: 24px; }
 button.dialog-cancel, button.danger-button, button.dialog-confirm, button.dialog-filled {
   outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
   -gtk-outline-radius: 14px;

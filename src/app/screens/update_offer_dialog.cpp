@@ -76,8 +76,9 @@ Gtk::Widget* buildDialog(const AppUpdateInfo& offer, const ModalAnswer<bool>& an
   buttons->pack_start(later, Gtk::PACK_SHRINK);
   buttons->pack_start(get, Gtk::PACK_SHRINK);
   card->pack_start(*buttons, Gtk::PACK_SHRINK);
-  // The keyboard starts in the dialog, so Tab and Enter act on its buttons.
-  get.signal_map().connect([&get] { get.grab_focus(); });
+  // The keyboard starts in the dialog, on its first button, so Tab and Enter
+  // act on its buttons.
+  later.signal_map().connect([&later] { later.grab_focus(); });
   card->show_all();
   return card;
 }

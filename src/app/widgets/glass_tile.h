@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +32,16 @@ struct TileContent {
 class GlassTile : public InteractiveGlow {
  public:
   GlassTile(const TileContent& content, double cornerRadius);
+
+  Gtk::Label& title() { return *title_; }
+  // Replaces the subtitle's text and the accessible description; a tile made
+  // without a subtitle gets one.
+  void setSubtitle(const std::string& subtitle);
+
+ private:
+  Gtk::Label* title_ = nullptr;     // managed by the card
+  Gtk::Label* subtitle_ = nullptr;  // managed by the card; null without a subtitle
+  Gtk::Box* textColumn_ = nullptr;  // managed by the card
 };
 
 }  // namespace vandrelle

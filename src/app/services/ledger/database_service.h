@@ -228,6 +228,12 @@ class DatabaseService {
   // logged as one line "Background maintenance error: <error>"; the task
   // itself always completes without error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
+
+  // Account deletion (ledger_data_wipe.cpp).
+  // Empties every table but the price cache (its prices are public), in one
+  // transaction: also what deleting each account leaves behind (snapshots,
+  // linked accounts, rows whose account is gone).
+  static Task<void> deleteAllLedgerData();
 };
 
 }  // namespace vandrelle
