@@ -396,13 +396,14 @@ struct ScreenshotCase {
 
 TEST_F(SettingsScreenTest, ScreenshotsInBothThemesNarrowAndWide) {
   const ScreenshotCase cases[] = {
-      {"settings_screen_narrow_light.png", 400, 900, false},
-      {"settings_screen_narrow_dark.png", 400, 900, true},
-      {"settings_screen_wide_light.png", 1280, 900, false},
-      {"settings_screen_wide_dark.png", 1280, 900, true},
+      {"settings_screen_narrow_light.png", 400, 1100, false},
+      {"settings_screen_narrow_dark.png", 400, 1100, true},
+      {"settings_screen_wide_light.png", 1280, 1000, false},
+      {"settings_screen_wide_dark.png", 1280, 1000, true},
   };
   for (const auto& c : cases) {
     ThemeHost::instance().apply(c.dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    themeModeProvider.notifierIn(rig_.container()).setTheme(c.dark ? ThemeMode::dark : ThemeMode::light);
     SettingsScreen& page = show(c.width, c.height);
     auto& header = dynamic_cast<Gtk::Revealer&>(WidgetFinder::requireByName(page, "settings_header"));
     ASSERT_TRUE(pumpUntil([&] { return header.get_child_revealed(); }));
