@@ -59,7 +59,7 @@ AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& contex
   TileContent deletion{kDeleteIcon, "Delete Account", kDeleteSubtitle, [this] {
                          runAccountDeletionFlow(context_, PageContext(context_.modalHost(), *this));
                        }};
-  deletion.color = ThemeHost::instance().colors().danger;
+  deletion.paletteColor = &AppThemeColors::danger;
   pack_start(tile("settings_delete_account", deletion), Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Appearance")), Gtk::PACK_SHRINK);

@@ -35,7 +35,9 @@ Gtk::Box& emptyCard(double cornerRadius) {
 GlassTile::GlassTile(const TileContent& content, double cornerRadius)
     : InteractiveGlow(emptyCard(cornerRadius), content.onTap, cornerRadius) {
   auto& row = static_cast<Gtk::Box&>(*get_child());
-  row.pack_start(*Gtk::manage(new IconBadge(content.icon, content.color)), Gtk::PACK_SHRINK);
+  auto* badge = content.paletteColor ? new IconBadge(content.icon, *content.paletteColor)
+                                     : new IconBadge(content.icon, content.color);
+  row.pack_start(*Gtk::manage(badge), Gtk::PACK_SHRINK);
 
   textColumn_ = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
   textColumn_->set_valign(Gtk::ALIGN_CENTER);

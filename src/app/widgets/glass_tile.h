@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/config/app_theme_colors.h"
 #include "app/config/color.h"
 #include "app/widgets/interactive_glow.h"
 
@@ -21,6 +22,8 @@ struct TileContent {
   std::function<void()> onTap;
   Gtk::Widget* trailing = nullptr;  // managed; a chevron when absent
   std::optional<Color> color;       // `primary` when absent
+  // A colour of the shown palette instead, followed when the theme changes.
+  std::optional<Color AppThemeColors::*> paletteColor;
 };
 
 // A row on a glass card, tappable as a whole: icon badge, title (with the
