@@ -387,6 +387,24 @@ TEST_F(SettingsScreenTest, TwoFactorOpensItsPageAboveAndReadsTheFactorsAgainWhen
   EXPECT_EQ("Not set up", subtitle("settings_two_factor"));
 }
 
+TEST_F(SettingsScreenTest, DeletingWithoutABackendFailsAtTheFunctionAndSaysSo) {
+  show();
+  WidgetFinder::activate(row("settings_delete_account"));
+  for (const char* confirm : {"Delete", "Permanently Delete"}) {
+    ASSERT_TRUE(pumpUntil([&] {
+      auto* top = rig_.modalHost().topContent();
+      return top && WidgetFinder::findByName(*top, "confirmation_delete") &&
+             WidgetFinder::labelText(*top, "confirmation_delete") == confirm;
+    })) << confirm;
+    WidgetFinder::activate(*rig_.modalHost().topContent(), "confirmation_delete");
+  }
+  ASSERT_TRUE(pumpUntil([&] { return rig_.snackBarHost().current().has_value(); }));
+  EXPECT_EQ("Failed to delete account: The app is not connected to its backend",
+            rig_.snackBarHost().current()->message);
+  EXPECT_EQ(SnackBarTone::failed, rig_.snackBarHost().current()->tone);
+  EXPECT_EQ(0u, rig_.modalHost().depth());
+}
+
 struct ScreenshotCase {
   const char* file;
   int width;

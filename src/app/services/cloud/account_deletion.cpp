@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ void deleteLocalData() {
   for (const auto& removal : removals) removal.wait();
 }
 
+// The backend function, called as the current session with no body.
+Task<nlohmann::json> backendCall() {
+  if (!BackendClient::isInitialized())
+    return Task<nlohmann::json>::fromException(
+        std::make_exception_ptr(std::runtime_error("The app is not connected to its backend")));
+  return BackendClient::functions().invoke(AccountDeletion::kFunctionName, nullptr);
+}
+
 // The notifiers that hold lists read from the removed preferences.
 void rebuildPreferenceNotifiers(ProviderContainer& container) {
   container.invalidate(categoriesProvider);
@@ -59,7 +68,7 @@ bool AccountDeletion::removesPreference(std::string_view key) {
 Task<void> AccountDeletion::run(ProviderContainer& container) {
   Task<void>::Promise done;
   auto fail = [done](std::exception_ptr error) { done.setException(error); };
-  BackendClient::functions().invoke(kFunctionName, nullptr).then(
+  backendCall().then(
       [&container, done, fail](nlohmann::json) {
         runInBackground(deleteLocalData).then(
             [&container, done, fail] {

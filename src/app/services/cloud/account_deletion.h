@@ -22,8 +22,8 @@ namespace vandrelle {
 // The first error ends the run and fails the task; what was deleted before
 // it stays deleted.
 //
-// Threads: main loop; `container` outlives the run. Needs
-// initializeBackendClient.
+// Without a backend client (initializeBackendClient) the run fails at
+// step 1. Threads: main loop; `container` outlives the run.
 class AccountDeletion {
  public:
   AccountDeletion() = delete;
