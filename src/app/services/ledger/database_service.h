@@ -235,6 +235,12 @@ class DatabaseService {
   // recomputed once: the end state of one insertHoldingSnapshot per row. For
   // the rows of one holding, so that a failure stays the holding's own.
   static Task<void> insertHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> snapshots);
+
+  // Account deletion (ledger_data_wipe.cpp).
+  // Empties every table but the price cache (its prices are public), in one
+  // transaction: also what deleting each account leaves behind (snapshots,
+  // linked accounts, rows whose account is gone).
+  static Task<void> deleteAllLedgerData();
 };
 
 }  // namespace vandrelle
