@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtkmm/drawingarea.h>
+#include <sigc++/signal.h>
+
+#include <vector>
+
+#include "app/widgets/charts/donut_painter.h"
+
+namespace vandrelle {
+
+// A donut drawn by a DonutPainter that reports which section the pointer
+// touches: a motion or press over a section makes it the touched index; a
+// release, the pointer leaving, or no section under it makes it -1. The
+// touched index is announced only when it changes, so a host redraws only
+// then. (GTK 3 has no accessible-navigation switch to turn touch off.)
+//
+// Threads: main loop only.
+class DonutCanvas : public Gtk::DrawingArea {
+ public:
+  DonutCanvas();
+
+  // Moves to new sections over DonutPainter::kChangeMilliseconds.
+  void setSections(std::vector<DonutSection> sections);
+  void setHoleRadius(double radius);
+  const DonutPainter& painter() const { return painter_; }
+
+  int touchedIndex() const { return touched_; }
+  sigc::signal<void(int)>& signalTouchedChanged() { return touchedChanged_; }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  bool on_motion_notify_event(GdkEventMotion* event) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_leave_notify_event(GdkEventCrossing* event) override;
+
+ private:
+  void touchAt(double x, double y);
+  void touch(int index);
+
+  DonutPainter painter_;
+  int touched_ = -1;
+  sigc::signal<void(int)> touchedChanged_;
+};
+
+}  // namespace vandrelle
