@@ -1,15 +1,33 @@
 #include "app/widgets/charts/donut_canvas.h"
 
+#include "app/config/theme_host.h"
+
 namespace vandrelle {
 
-DonutCanvas::DonutCanvas() {
-  add_events(Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::LEAVE_NOTIFY_MASK);
+DonutCanvas::DonutCanvas()
+    : change_(*this, std::chrono::milliseconds(DonutPainter::kChangeMilliseconds), [this](double progress) {
+        painter_.setProgress(progress);
+        queue_draw();
+      }) {
+  add_events(Gdk::POINTER_MOTION_MASK | Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
+             Gdk::LEAVE_NOTIFY_MASK);
+  auto followTheme = [this] {
+    painter_.setOutsideTitleColor(ThemeHost::instance().colors().textPrimary);
+    queue_draw();
+  };
+  followTheme();
+  themeChanged_ = ThemeHost::instance().signalChanged().connect(followTheme);
 }
+
+DonutCanvas::~DonutCanvas() { themeChanged_.disconnect(); }
 
 void DonutCanvas::setSections(std::vector<DonutSection> sections) {
   painter_.setSections(std::move(sections));
-  painter_.setProgress(1);
-  queue_draw();
+  if (get_mapped()) {
+    change_.start();
+  } else {
+    change_.finish();  // nothing was shown to change from
+  }
 }
 
 void DonutCanvas::setHoleRadius(double radius) {
@@ -35,6 +53,11 @@ bool DonutCanvas::on_button_press_event(GdkEventButton* event) {
 
 bool DonutCanvas::on_button_release_event(GdkEventButton*) {
   touch(-1);
+  return true;
+}
+
+bool DonutCanvas::on_enter_notify_event(GdkEventCrossing* event) {
+  touchAt(event->x, event->y);
   return true;
 }
 

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "app/widgets/charts/donut_painter.h"
+#include "app/widgets/frame_animator.h"
 
 namespace vandrelle {
 
-// A donut drawn by a DonutPainter that reports which section the pointer
-// touches: a motion or press over a section makes it the touched index; a
+// A donut drawn by a DonutPainter (titles outside the ring in the theme's
+// main text colour, following theme changes) that reports which section the
+// pointer touches: a motion, a press or the pointer coming to rest (entering
+// or appearing under it) over a section makes it the touched index; a
 // release, the pointer leaving, or no section under it makes it -1. The
 // touched index is announced only when it changes, so a host redraws only
 // then. (GTK 3 has no accessible-navigation switch to turn touch off.)
@@ -19,11 +22,14 @@ namespace vandrelle {
 class DonutCanvas : public Gtk::DrawingArea {
  public:
   DonutCanvas();
+  ~DonutCanvas() override;
 
-  // Moves to new sections over DonutPainter::kChangeMilliseconds.
+  // Moves to new sections over DonutPainter::kChangeMilliseconds on the frame
+  // clock (at once with the desktop's animations off).
   void setSections(std::vector<DonutSection> sections);
   void setHoleRadius(double radius);
   const DonutPainter& painter() const { return painter_; }
+  bool changing() const { return change_.running(); }
 
   int touchedIndex() const { return touched_; }
   sigc::signal<void(int)>& signalTouchedChanged() { return touchedChanged_; }
@@ -33,6 +39,7 @@ class DonutCanvas : public Gtk::DrawingArea {
   bool on_motion_notify_event(GdkEventMotion* event) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
+  bool on_enter_notify_event(GdkEventCrossing* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
 
  private:
@@ -40,7 +47,9 @@ class DonutCanvas : public Gtk::DrawingArea {
   void touch(int index);
 
   DonutPainter painter_;
+  FrameAnimator change_;
   int touched_ = -1;
+  sigc::connection themeChanged_;
   sigc::signal<void(int)> touchedChanged_;
 };
 

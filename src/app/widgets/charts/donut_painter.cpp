@@ -64,7 +64,7 @@ bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, 
 }
 
 void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, const DonutArc& arc,
-                const DonutSection& section) {
+                const DonutSection& section, Color color) {
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter");
   font.set_absolute_size(section.titleSize * PANGO_SCALE);
@@ -77,7 +77,7 @@ void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, c
   const double angle = arc.wholeRing ? 0 : arc.middle();
   const double x = cx + distance * std::sin(angle) - width / 2.0;
   const double y = cy - distance * std::cos(angle) - height / 2.0;
-  cr->set_source_rgba(section.titleColor.r(), section.titleColor.g(), section.titleColor.b(), section.titleColor.a());
+  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
   cr->move_to(x, y);
   layout->show_in_cairo_context(cr);
 }
@@ -133,7 +133,8 @@ void DonutPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, 
   for (std::size_t i = 0; i < arcs.size(); ++i) {
     if (arcs[i].empty() || shown[i].title.empty()) continue;
     cr->begin_new_path();
-    paintTitle(cr, cx, cy, arcs[i], shown[i]);
+    const bool outside = shown[i].titleOffset > 1;
+    paintTitle(cr, cx, cy, arcs[i], shown[i], outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF));
   }
   cr->restore();
 }

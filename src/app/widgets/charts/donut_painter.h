@@ -27,6 +27,9 @@ class DonutPainter {
   static constexpr int kChangeMilliseconds = 150;
 
   void setHoleRadius(double radius) { holeRadius_ = radius; }
+  // The colour of titles outside the ring, where the card is behind them
+  // rather than the section (the theme's main text colour).
+  void setOutsideTitleColor(Color color) { outsideTitleColor_ = color; }
   double holeRadius() const { return holeRadius_; }
 
   // Starts a change from the sections shown now to `sections`, at progress 0.
@@ -49,6 +52,7 @@ class DonutPainter {
   std::vector<DonutSection> target_;
   double progress_ = 1;
   double holeRadius_ = 40;
+  Color outsideTitleColor_ = Color::fromRgb(0xFFFFFF);
 };
 
 }  // namespace vandrelle
