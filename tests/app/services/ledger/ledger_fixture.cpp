@@ -106,9 +106,13 @@ std::int64_t LedgerTest::countRows(const std::string& sql, const std::vector<Sql
 // main loop after their deliveries.
 void LedgerTest::settleStreams() {
   auto& database = DatabaseService::database();
-  auto barrier = await(database.run([&database](SqlSession&) { return database.run([](SqlSession&) {}); }));
+  // Every job issued so far has finished, so the stream runs its commits
+  // asked for are queued; stream runs go first in, first out behind jobs, so
+  // a fresh stream's first result arrives after theirs.
+  await(database.run([](SqlSession&) {}));
   bool settled = false;
-  barrier.then([&settled] { settled = true; });
+  auto marker = database.watch<int>({}, [](SqlSession&) { return 0; });
+  auto subscription = marker.listen([&settled](const int&) { settled = true; });
   ASSERT_TRUE(pumpUntil([&] { return settled; }));
 }
 
