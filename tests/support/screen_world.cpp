@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 
+#include "app/config/theme_host.h"
 #include "app/models/asset_class.h"
 #include "app/models/category.h"
 #include "app/services/app_storage.h"
@@ -72,6 +73,7 @@ ScreenWorld::ScreenWorld() {
   Category::setCustomCategories({});
   AssetClass::setCustomAssetClasses({});
 
+  ThemeHost::instance().apply(AppTheme::lightTheme());
   rig_ = std::make_unique<TestScreenContext>();
   window_ = std::make_unique<Gtk::Window>();
   window_->set_name("test_window");
@@ -93,6 +95,7 @@ ScreenWorld::~ScreenWorld() {
   Category::setCustomCategories({});
   AssetClass::setCustomAssetClasses({});
   Clock::reset();
+  ThemeHost::instance().apply(AppTheme::lightTheme());
   Gtk::Settings::get_default()->property_gtk_enable_animations() = animationsBefore_;
 }
 

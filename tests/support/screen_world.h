@@ -30,6 +30,8 @@ namespace vandrelle::testkit {
 // - a local exchange-rate server (kEuroRates: one euro in each currency, any
 //   base derived from them) and one local server for every price service,
 //   which has no price until a test adds answers;
+// - the light theme on screen (tests switch with ThemeHost; the world puts
+//   the light one back);
 // - the desktop's animations off, so entrances and transitions end at once.
 // Everything is put back when the world ends, the window first.
 //

@@ -9,8 +9,9 @@
 
 namespace vandrelle {
 
-IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color) : codePoint_(codePoint), color_(color) {
-  set_size_request(kSize, kSize);
+IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape)
+    : codePoint_(codePoint), color_(color), shape_(shape) {
+  set_size_request(shape_.size, shape_.size);
   set_valign(Gtk::ALIGN_CENTER);
   // Drawn from the palette: redraw when the theme changes.
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &IconBadge::queue_draw));
@@ -19,15 +20,15 @@ IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color) : code
 Color IconBadge::color() const { return color_.value_or(ThemeHost::instance().colors().primary); }
 
 bool IconBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const Color fill = color().withOpacity(0.10);
+  const Color fill = color().withOpacity(shape_.fillOpacity);
   const double size = std::min(get_allocated_width(), get_allocated_height());
-  roundedRectangle(cr, 0, 0, size, size, 10);
+  roundedRectangle(cr, 0, 0, size, size, shape_.cornerRadius);
   cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
   cr->fill();
 
   auto layout = create_pango_layout(MaterialIcon::glyph(codePoint_));
   Pango::FontDescription font("Material Icons");
-  font.set_absolute_size(22 * PANGO_SCALE);
+  font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
   layout->set_font_description(font);
   int width = 0, height = 0;
   layout->get_pixel_size(width, height);

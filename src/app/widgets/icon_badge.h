@@ -9,15 +9,27 @@
 
 namespace vandrelle {
 
-// An icon glyph in a colour on a small rounded square of that colour at 10 %
-// opacity. Without a colour it follows the theme's `primary`.
+// The square's geometry: by default a 40 square with corners of 10, filled
+// at 10 %, holding a 22 px glyph.
+struct BadgeShape {
+  int size = 40;
+  double cornerRadius = 10;
+  double fillOpacity = 0.10;
+  int glyphSize = 22;
+};
+
+// An icon glyph in a colour on a small rounded square of that colour at a
+// low opacity. Without a colour it follows the theme's `primary`.
 //
 // Threads: main loop only.
 class IconBadge : public Gtk::DrawingArea {
  public:
-  static constexpr int kSize = 40;
+  static constexpr int kSize = BadgeShape{}.size;
 
-  IconBadge(std::uint32_t codePoint, std::optional<Color> color);
+  IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape = {});
+
+  std::uint32_t codePoint() const { return codePoint_; }
+  const BadgeShape& shape() const { return shape_; }
 
   Color color() const;
 
@@ -27,6 +39,7 @@ class IconBadge : public Gtk::DrawingArea {
  private:
   std::uint32_t codePoint_;
   std::optional<Color> color_;
+  BadgeShape shape_;
 };
 
 }  // namespace vandrelle

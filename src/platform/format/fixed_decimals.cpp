@@ -1,0 +1,59 @@
+#include "platform/format/fixed_decimals.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace vandrelle {
+namespace {
+
+// Enough fraction digits for the exact value of any double (the smallest
+// subnormal has 1074).
+constexpr int kExactFractionDigits = 1074;
+
+// The exact decimal digits of a finite magnitude, with the position of its
+// decimal point.
+struct ExactDigits {
+  std::string digits;  // without the point
+  std::size_t pointAt = 0;
+};
+
+ExactDigits exactDigits(double magnitude) {
+  std::string buffer(320 + kExactFractionDigits, '\0');
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                    std::chars_format::fixed, kExactFractionDigits);
+  buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+  const std::size_t point = buffer.find('.');
+  return {buffer.substr(0, point) + buffer.substr(point + 1), point};
+}
+
+// Adds one unit in the last place of a string of digits.
+void incrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) {
+  if (!std::isfinite(value)) throw std::domain_error("cannot format a number that is not finite");
+  if (decimals < 0) throw std::invalid_argument("cannot format with a negative number of decimals");
+  ExactDigits exact = exactDigits(std::fabs(value));
+  const std::size_t kept = exact.pointAt + static_cast<std::size_t>(decimals);
+  std::string digits = exact.digits.substr(0, kept);
+  // Away from zero at a half or more: the first dropped digit decides alone.
+  if (kept < exact.digits.size() && exact.digits[kept] >= '5') incrementDigits(digits);
+  const std::size_t integerDigits = digits.size() - static_cast<std::size_t>(decimals);
+  std::string text = digits.substr(0, integerDigits);
+  if (decimals > 0) text += "." + digits.substr(integerDigits);
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  return (value < 0 && !zero ? "-" : "") + text;
+}
+
+}  // namespace vandrelle
