@@ -5,7 +5,8 @@
 namespace vandrelle {
 
 // The texts every chart prints beside its drawing. Amounts carry no decimals
-// (rounded by the one rule, halves away from zero) and no grouping.
+// (rounded by the one rule, halves away from zero) and no grouping; an
+// amount that is not finite throws std::domain_error.
 //
 // Threads: any.
 
