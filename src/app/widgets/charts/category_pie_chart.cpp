@@ -239,7 +239,7 @@ void CategoryPieChart::showSections() {
   for (const auto& entry : shown_) total += entry.amount;
   const int touched = donut_.touchedIndex();
   std::vector<DonutSection> sections;
-  std::string description;
+  std::vector<std::string> names;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     const Entry& entry = shown_[i];
     const bool isTouched = static_cast<int>(i) == touched;
@@ -252,10 +252,10 @@ void CategoryPieChart::showSections() {
         .titleSize = isTouched ? 11.0 : 10.0,
         .titleOffset = isTouched ? 1.4 : 0.6,
     });
-    description += (i ? ", " : "") + entry.name + " " + share;
+    names.push_back(entry.name + " " + (isTouched ? sections.back().title + " (" + share + ")" : share));
   }
   donut_.setSections(std::move(sections));
-  donut_.get_accessible()->set_description(description);
+  donut_.setSectionNames(names);
 }
 
 void CategoryPieChart::showLegend(const std::vector<Entry>& entries, double total) {

@@ -1,5 +1,6 @@
 #include "app/widgets/charts/chart_history_button.h"
 
+#include <gtk/gtk.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
@@ -106,7 +107,19 @@ void ChartHistoryButton::showMark() {
 
 void ChartHistoryButton::openMenu() {
   buildMenu();
-  menu_.popup_at_widget(&button_, Gdk::GRAVITY_SOUTH_EAST, Gdk::GRAVITY_NORTH_EAST, nullptr);
+  // GTK places a menu for the event that opened it: the click or key press,
+  // or, when code opens it, a press on the button made here.
+  GdkEvent* trigger = gtk_get_current_event();
+  GdkWindow* window = button_.get_window() ? button_.get_window()->gobj() : nullptr;
+  if (!trigger && window) {
+    trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(window));
+    trigger->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+  }
+  gtk_menu_popup_at_widget(menu_.gobj(), GTK_WIDGET(button_.gobj()), GDK_GRAVITY_SOUTH_EAST, GDK_GRAVITY_NORTH_EAST,
+                           trigger);
+  if (trigger) gdk_event_free(trigger);
 }
 
 void ChartHistoryButton::buildMenu() {

@@ -1,11 +1,15 @@
 #include "app/widgets/charts/donut_canvas.h"
 
+#include <gtk/gtk.h>
+
 #include "app/config/theme_host.h"
+#include "app/widgets/charts/donut_accessible.h"
 
 namespace vandrelle {
 
 DonutCanvas::DonutCanvas()
-    : change_(*this, std::chrono::milliseconds(DonutPainter::kChangeMilliseconds), [this](double progress) {
+    : Glib::ObjectBase("VandrelleDonutCanvas"),
+      change_(*this, std::chrono::milliseconds(DonutPainter::kChangeMilliseconds), [this](double progress) {
         painter_.setProgress(progress);
         queue_draw();
       }) {
@@ -16,10 +20,33 @@ DonutCanvas::DonutCanvas()
     queue_draw();
   };
   followTheme();
+  // The class is this canvas's own GType: its accessible lists the sections.
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), donutAccessibleType());
   themeChanged_ = ThemeHost::instance().signalChanged().connect(followTheme);
 }
 
-DonutCanvas::~DonutCanvas() { themeChanged_.disconnect(); }
+DonutCanvas::~DonutCanvas() {
+  themeChanged_.disconnect();
+  dropSectionAccessibles();
+}
+
+void DonutCanvas::setSectionNames(const std::vector<std::string>& names) {
+  AtkObject* parent = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  dropSectionAccessibles();
+  for (const auto& name : names) {
+    auto* section = ATK_OBJECT(g_object_new(ATK_TYPE_OBJECT, nullptr));
+    atk_object_set_name(section, name.c_str());
+    atk_object_set_role(section, ATK_ROLE_LIST_ITEM);
+    atk_object_set_parent(section, parent);
+    sectionAccessibles_.push_back(section);
+  }
+  g_signal_emit_by_name(parent, "visible-data-changed");
+}
+
+void DonutCanvas::dropSectionAccessibles() {
+  for (AtkObject* section : sectionAccessibles_) g_object_unref(section);
+  sectionAccessibles_.clear();
+}
 
 void DonutCanvas::setSections(std::vector<DonutSection> sections) {
   painter_.setSections(std::move(sections));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atk/atk.h>
 #include <gtkmm/drawingarea.h>
 #include <sigc++/signal.h>
 
+#include <string>
 #include <vector>
 
 #include "app/widgets/charts/donut_painter.h"
@@ -31,6 +33,11 @@ class DonutCanvas : public Gtk::DrawingArea {
   const DonutPainter& painter() const { return painter_; }
   bool changing() const { return change_.running(); }
 
+  // What assistive technology reads for each section (its accessible
+  // children, in section order).
+  void setSectionNames(const std::vector<std::string>& names);
+  const std::vector<AtkObject*>& sectionAccessibles() const { return sectionAccessibles_; }
+
   int touchedIndex() const { return touched_; }
   sigc::signal<void(int)>& signalTouchedChanged() { return touchedChanged_; }
 
@@ -45,11 +52,13 @@ class DonutCanvas : public Gtk::DrawingArea {
  private:
   void touchAt(double x, double y);
   void touch(int index);
+  void dropSectionAccessibles();
 
   DonutPainter painter_;
   FrameAnimator change_;
   int touched_ = -1;
   sigc::connection themeChanged_;
+  std::vector<AtkObject*> sectionAccessibles_;  // one reference each
   sigc::signal<void(int)> touchedChanged_;
 };
 

@@ -36,6 +36,29 @@ TEST_F(CategoryPieChartTest, LegendSharesAndAmountsLargestFirst) {
   EXPECT_EQ("Spending categories chart", std::string(card().donut().get_accessible()->get_name()));
 }
 
+TEST_F(CategoryPieChartTest, AccessibleNamesForCardChartSectionsAndLegend) {
+  showCard(groceriesAndTravel());
+  EXPECT_EQ("Spending categories panel", std::string(card().get_accessible()->get_name()));
+  auto chart = card().donut().get_accessible();
+  EXPECT_EQ("Spending categories chart", std::string(chart->get_name()));
+  auto* atkChart = const_cast<AtkObject*>(chart->gobj());
+  EXPECT_EQ(ATK_ROLE_CHART, atk_object_get_role(atkChart));
+  ASSERT_EQ(2, atk_object_get_n_accessible_children(atkChart));
+  std::vector<std::string> sections;
+  for (int i = 0; i < 2; ++i) {
+    AtkObject* section = atk_object_ref_accessible_child(atkChart, i);
+    sections.push_back(atk_object_get_name(section));
+    EXPECT_EQ(atkChart, atk_object_get_parent(section));
+    g_object_unref(section);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Travel 58%", "Groceries 42%"}), sections);
+  std::vector<std::string> rows;
+  for (Gtk::Widget* row : WidgetFinder::findAllByName(card(), "legend_row")) rows.push_back(row->get_accessible()->get_name());
+  EXPECT_EQ((std::vector<std::string>{"Travel 58%  (€1726)", "Groceries 42%  (€1250)"}), rows);
+  EXPECT_EQ("Historical Snapshot",
+            std::string(static_cast<Gtk::Container&>(card().historyButton()).get_children().front()->get_accessible()->get_name()));
+}
+
 TEST_F(CategoryPieChartTest, CompactBelow420WideFrom420) {
   showCard(groceriesAndTravel(), 419);
   ASSERT_TRUE(pumpUntil([&] { return card().card().get_allocated_height() == 420; }));
