@@ -118,6 +118,7 @@ CategoryPieChart::CategoryPieChart(const ScreenContext& context, bool isIncome)
   spinner_.set_halign(Gtk::ALIGN_CENTER);
   spinner_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.set_size_request(32, 32);
+  spinner_.get_accessible()->set_name("Loading");
   emptyText_.set_name("empty_text");
   addWidgetCss(emptyText_, "font-size: 14px; color: @vd_textSecondary;");
   body_.add(chartArea_, "chart");
