@@ -63,8 +63,12 @@ bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, 
   return true;
 }
 
-void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, const DonutArc& arc,
+// A title centred at its offset, moved inside the box where it would cross
+// an edge (an outside title of a small donut).
+void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double boxWidth, double boxHeight, const DonutArc& arc,
                 const DonutSection& section, Color color) {
+  const double cx = boxWidth / 2;
+  const double cy = boxHeight / 2;
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter");
   font.set_absolute_size(section.titleSize * PANGO_SCALE);
@@ -75,8 +79,8 @@ void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, c
   layout->get_pixel_size(width, height);
   const double distance = arc.inner + section.titleOffset * (arc.outer - arc.inner);
   const double angle = arc.wholeRing ? 0 : arc.middle();
-  const double x = cx + distance * std::sin(angle) - width / 2.0;
-  const double y = cy - distance * std::cos(angle) - height / 2.0;
+  const double x = std::clamp(cx + distance * std::sin(angle) - width / 2.0, 0.0, std::max(0.0, boxWidth - width));
+  const double y = std::clamp(cy - distance * std::cos(angle) - height / 2.0, 0.0, std::max(0.0, boxHeight - height));
   cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
   cr->move_to(x, y);
   layout->show_in_cairo_context(cr);
@@ -134,7 +138,7 @@ void DonutPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, 
     if (arcs[i].empty() || shown[i].title.empty()) continue;
     cr->begin_new_path();
     const bool outside = shown[i].titleOffset > 1;
-    paintTitle(cr, cx, cy, arcs[i], shown[i], outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF));
+    paintTitle(cr, width, height, arcs[i], shown[i], outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF));
   }
   cr->restore();
 }

@@ -10,8 +10,9 @@
 namespace vandrelle {
 
 // Draws a donut of sections centred in a box: each section's ring, the
-// constant gaps between them, and each title centred at its offset. The
-// centre hole is left empty for the caller.
+// constant gaps between them, and each title centred at its offset (moved
+// inside the box where it would cross an edge). The centre hole is left
+// empty for the caller.
 //
 // A new list of sections is a change from what is shown: values, radii and
 // title offsets move linearly, section by section (a section new to the list

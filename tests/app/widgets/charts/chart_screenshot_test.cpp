@@ -93,6 +93,13 @@ TEST_F(CategoryPieChartScreenshotTest, Hovered) {
   });
 }
 
+TEST_F(CategoryPieChartScreenshotTest, HoveredCompact) {
+  shoot("hovered_compact", sixCategories(), 380, [&] {
+    touchSection(1);
+    ASSERT_TRUE(pumpUntil([&] { return card().touchedIndex() == 1; }));
+  });
+}
+
 TEST_F(CategoryPieChartScreenshotTest, MonthPicker) {
   for (const auto& [theme, themeName] :
        {std::pair{&AppTheme::lightTheme(), "light"}, {&AppTheme::darkTheme(), "dark"}}) {
