@@ -20,10 +20,13 @@ httplib::Server::Handler guarded(RouteWork work) {
 }
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body) {
+  answerJsonText(response, status, writeJsonText(body));
+}
+
+void answerJsonText(httplib::Response& response, int status, std::string text) {
   response.status = status;
-  // Written in runs and moved, not copied: a sync row's answer is tens of
-  // megabytes.
-  response.body = writeJsonText(body);
+  // Moved, not copied: a sync row's answer is tens of megabytes.
+  response.body = std::move(text);
   // With the charset, as the hosted REST API answers; cpp-httplib then also
   // leaves the body uncompressed, which on the loopback would only cost time
   // (gzip of a sync row takes far longer than sending it).

@@ -32,6 +32,8 @@ using RouteWork = std::function<void(const httplib::Request&, httplib::Response&
 httplib::Server::Handler guarded(RouteWork work);
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body);
+// Answers with JSON text written already.
+void answerJsonText(httplib::Response& response, int status, std::string text);
 
 // The request's JSON object body; an empty body is an empty object; anything
 // else that is not an object is a 400.

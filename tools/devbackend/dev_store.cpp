@@ -84,18 +84,30 @@ void bind(sqlite3_stmt* statement, int index, const nlohmann::json& value) {
   } else throw std::invalid_argument("Only text, numbers, flags and null are stored");
 }
 
-nlohmann::json columnValue(sqlite3_stmt* statement, int column) {
-  switch (sqlite3_column_type(statement, column)) {
+}  // namespace
+
+int StoredRow::columnCount() const { return sqlite3_column_count(statement_); }
+
+const char* StoredRow::columnName(int column) const { return sqlite3_column_name(statement_, column); }
+
+nlohmann::json StoredRow::value(int column) const {
+  switch (sqlite3_column_type(statement_, column)) {
     case SQLITE_NULL: return nullptr;
-    case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
-    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
-    default:
-      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                         static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    case SQLITE_INTEGER: return sqlite3_column_int64(statement_, column);
+    case SQLITE_FLOAT: return sqlite3_column_double(statement_, column);
+    default: return std::string(textOf(column));  // a blob too, as its bytes
   }
 }
 
-}  // namespace
+std::optional<std::string_view> StoredRow::text(int column) const {
+  if (sqlite3_column_type(statement_, column) != SQLITE_TEXT) return std::nullopt;
+  return textOf(column);
+}
+
+std::string_view StoredRow::textOf(int column) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
 
 DevStore::DevStore(const std::filesystem::path& file) {
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -159,19 +171,27 @@ DevStore::Statement DevStore::prepare(const std::string& sql) {
 }
 
 std::vector<nlohmann::json> DevStore::query(const std::string& sql, const Params& params) {
+  std::vector<nlohmann::json> rows;
+  forEachRow(sql, params, [&rows](const StoredRow& stored) {
+    nlohmann::json row = nlohmann::json::object();
+    for (int c = 0; c < stored.columnCount(); ++c) row[stored.columnName(c)] = stored.value(c);
+    rows.push_back(std::move(row));
+  });
+  return rows;
+}
+
+void DevStore::forEachRow(const std::string& sql, const Params& params,
+                          const std::function<void(const StoredRow&)>& onRow) {
   Statement statement = prepare(sql);
   sqlite3_stmt* raw = statement.get();
   for (std::size_t i = 0; i < params.size(); ++i) bind(raw, static_cast<int>(i + 1), params[i]);
-  std::vector<nlohmann::json> rows;
+  const StoredRow row(raw);
   for (;;) {
     const int step = sqlite3_step(raw);
-    if (step == SQLITE_DONE) break;
+    if (step == SQLITE_DONE) return;
     if (step != SQLITE_ROW) throw std::runtime_error(std::string("SQL error: ") + sqlite3_errmsg(db_));
-    nlohmann::json row = nlohmann::json::object();
-    for (int c = 0; c < sqlite3_column_count(raw); ++c) row[sqlite3_column_name(raw, c)] = columnValue(raw, c);
-    rows.push_back(std::move(row));
+    onRow(row);
   }
-  return rows;
 }
 
 nlohmann::json DevStore::queryOne(const std::string& sql, const Params& params) {

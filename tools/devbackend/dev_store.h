@@ -6,15 +6,36 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vandrelle::devbackend {
+
+// The current row of a running query, read in place; valid only while the
+// row is being handed over.
+class StoredRow {
+ public:
+  explicit StoredRow(sqlite3_stmt* statement) : statement_(statement) {}
+
+  int columnCount() const;
+  const char* columnName(int column) const;
+  // The value as DevStore::query gives it: text, number or null.
+  nlohmann::json value(int column) const;
+  // A text value as SQLite holds it, without a copy; nullopt for another kind.
+  std::optional<std::string_view> text(int column) const;
+
+ private:
+  std::string_view textOf(int column) const;
+
+  sqlite3_stmt* statement_;
+};
 
 // A statement broke a constraint of the store (a duplicate key).
 class StoreConstraintError : public std::runtime_error {
@@ -63,6 +84,9 @@ class DevStore {
   // Inside `transaction` only.
   int execute(const std::string& sql, const Params& params = {});
   std::vector<nlohmann::json> query(const std::string& sql, const Params& params = {});
+  // Hands each result row to `onRow` in place, for answers too large to copy
+  // into JSON values first.
+  void forEachRow(const std::string& sql, const Params& params, const std::function<void(const StoredRow&)>& onRow);
   // One statement, prepared once, run for each row of parameters.
   void executeMany(const std::string& sql, const std::vector<Params>& rows);
   // The first row, or a null JSON value when there is none.

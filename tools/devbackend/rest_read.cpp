@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/backend/json_writer.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/rest_value.h"
 
@@ -55,6 +56,27 @@ std::int64_t countOf(const std::string& name, const std::string& text) {
   return count;
 }
 
+// The selected columns once each, by name: the keys of an answered row in
+// the order a JSON object of them is written.
+std::vector<const TableColumn*> answeredColumns(const RestRead& read) {
+  auto columns = read.columns;
+  const auto byName = [](const TableColumn* a, const TableColumn* b) { return a->name < b->name; };
+  std::sort(columns.begin(), columns.end(), byName);
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  return columns;
+}
+
+// A text that the API answers as it is stored (a sync payload of tens of
+// megabytes) goes from SQLite's buffer into the answer without a copy; any
+// other value takes the way through a JSON value.
+void appendAnsweredValue(const TableColumn& column, const StoredRow& row, int index, std::string& answer) {
+  const auto text = row.text(index);
+  if (text && (column.type == ColumnType::text || column.type == ColumnType::real))
+    appendJsonString(*text, answer);
+  else
+    appendJsonText(answeredValue(column, row.value(index)), answer);
+}
+
 std::string orderClause(const TableSchema& table, const RestRead& read) {
   std::string clause;
   std::vector<std::string> used;
@@ -93,10 +115,10 @@ RestRead parseRestRead(const TableSchema& table, const httplib::Params& params) 
   return read;
 }
 
-nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
-                                        const std::string& ownerId) {
+std::string runRestRead(DevStore& store, const TableSchema& table, const RestRead& read, const std::string& ownerId) {
+  const auto columns = answeredColumns(read);
   std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < read.columns.size(); ++i) sql += (i ? ", " : "") + read.columns[i]->name;
+  for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i]->name;
   sql += " FROM " + table.name + " WHERE user_id = ?";
   DevStore::Params params = {ownerId};
   for (const auto& [column, value] : read.filters) {
@@ -106,11 +128,18 @@ nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const Rest
   sql += orderClause(table, read) + " LIMIT ? OFFSET ?";
   params.push_back(read.limit.value_or(-1));
   params.push_back(read.offset.value_or(0));
-  auto answer = nlohmann::json::array();
-  for (auto& row : store.query(sql, params)) {
-    for (const auto* column : read.columns) row[column->name] = answeredValue(*column, std::move(row[column->name]));
-    answer.push_back(std::move(row));
-  }
+  std::string answer = "[";
+  store.forEachRow(sql, params, [&](const StoredRow& row) {
+    answer += answer.size() == 1 ? "{" : ",{";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i) answer += ',';
+      appendJsonString(columns[i]->name, answer);
+      answer += ':';
+      appendAnsweredValue(*columns[i], row, static_cast<int>(i), answer);
+    }
+    answer += '}';
+  });
+  answer += ']';
   return answer;
 }
 

@@ -34,9 +34,11 @@ struct RestRead {
 // cannot read, 22P02 for a filter value of the wrong type.
 RestRead parseRestRead(const TableSchema& table, const httplib::Params& params);
 
-// The rows of `ownerId` that the read selects, as a JSON array in a stable
-// order: the asked order, then the table's key. Inside a store transaction.
-nlohmann::json runRestRead(DevStore& store, const TableSchema& table, const RestRead& read,
-                                        const std::string& ownerId);
+// The rows of `ownerId` that the read selects, as the text of a JSON array in
+// a stable order: the asked order, then the table's key; each row an object
+// of the selected columns, keys in name order. Written straight from the
+// store's rows into one text, since a sync row is tens of megabytes. Inside a
+// store transaction.
+std::string runRestRead(DevStore& store, const TableSchema& table, const RestRead& read, const std::string& ownerId);
 
 }  // namespace vandrelle::devbackend

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/text_room.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/rest_read.h"
 #include "tools/devbackend/rest_write.h"
@@ -27,7 +28,7 @@ void read(DevContext& context, const httplib::Request& request, httplib::Respons
   const auto& table = existingTable(context, request.matches[1]);
   const auto query = parseRestRead(table, request.params);
   if (caller.isAnonymous()) return answerJson(response, 200, nlohmann::json::array());
-  answerJson(response, 200, context.store.transaction([&] {
+  answerJsonText(response, 200, context.store.transaction([&] {
     requireAssuranceForTables(context.store, caller, table.name);
     return runRestRead(context.store, table, query, caller.userId);
   }));
@@ -38,7 +39,7 @@ void read(DevContext& context, const httplib::Request& request, httplib::Respons
 std::string wholeBody(const httplib::Request& request, const httplib::ContentReader& reader) {
   const auto declared = request.get_header_value<std::uint64_t>("Content-Length");
   std::string body;
-  body.reserve(std::min<std::size_t>(declared, kMaxTableBodyBytes));
+  reserveTextRoom(body, std::min<std::size_t>(declared, kMaxTableBodyBytes));
   const bool complete = reader([&](const char* data, std::size_t length) {
     body.append(data, length);
     return true;

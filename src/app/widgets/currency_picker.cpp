@@ -2,7 +2,6 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
-#include <gtkmm/overlay.h>
 #include <gtkmm/separator.h>
 #include <gtkmm/window.h>
 
@@ -22,9 +21,7 @@ constexpr std::uint32_t kStarOutlineIcon = 0xE83A;  // star_border
 constexpr std::uint32_t kTickIcon = 0xE5CA;         // check
 constexpr double kRowRadius = 12;
 constexpr int kRowSpacing = 16;
-constexpr int kRowPadding = 4;  // .currency-row's side padding
-constexpr int kStarSize = 36;
-constexpr int kTickSize = 24;
+constexpr int kIconSize = 24;
 
 bool contains(const std::vector<std::string>& codes, const std::string& code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -139,30 +136,19 @@ Gtk::Widget& CurrencyPicker::caption(const std::string& text, const std::string&
   return label;
 }
 
-// The star floats above the row in an overlay of its own: a button inside the
-// row's button would never get the pointer, as the row's input window lies
-// above it. The row keeps a gap of the star's size where the star sits.
+// The star sits beside the row's tappable part, not inside it: a button inside
+// the row's button would never get the pointer, as the row's input window
+// lies above it.
 Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   const std::string code = currency.code();
   const std::string text = code + " - " + currency.name();
-  const bool ticked = code == selectedCode_;
-  auto* line = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kRowSpacing));
-  line->get_style_context()->add_class("currency-row");
-  line->pack_start(rowLabel(currency.flag(), "currency-row-flag"), Gtk::PACK_SHRINK);
+  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kRowSpacing));
+  face->get_style_context()->add_class("currency-row");
+  face->pack_start(rowLabel(currency.flag(), "currency-row-flag"), Gtk::PACK_SHRINK);
   auto& name = rowLabel(text, "currency-row-text");
   name.set_ellipsize(Pango::ELLIPSIZE_END);
-  line->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
-  auto* starGap = Gtk::manage(new Gtk::Box());
-  starGap->set_size_request(kStarSize, kStarSize);
-  line->pack_start(*starGap, Gtk::PACK_SHRINK);
-  if (ticked) {
-    auto* tick = Gtk::manage(new MaterialIcon(kTickIcon, kTickSize));
-    tick->set_name("currency_tick_" + code);
-    tick->get_style_context()->add_class("currency-tick");
-    tick->get_accessible()->set_name("Selected");
-    line->pack_start(*tick, Gtk::PACK_SHRINK);
-  }
-  auto* glow = Gtk::manage(new InteractiveGlow(*line, [this, code] { onPick_(code); }, kRowRadius));
+  face->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
+  auto* glow = Gtk::manage(new InteractiveGlow(*face, [this, code] { onPick_(code); }, kRowRadius));
   glow->set_name("currency_row_" + code);
   glow->get_accessible()->set_name(text);
 
@@ -170,19 +156,24 @@ Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   star->set_name("currency_star_" + code);
   star->get_style_context()->add_class("icon-button");
   star->get_style_context()->add_class("star-button");
-  star->add(*Gtk::manage(new MaterialIcon(starred ? kStarIcon : kStarOutlineIcon, kTickSize)));
+  star->add(*Gtk::manage(new MaterialIcon(starred ? kStarIcon : kStarOutlineIcon, kIconSize)));
   star->get_accessible()->set_name(starred ? "Unstar " + code : "Star " + code);
-  star->set_size_request(kStarSize, kStarSize);
-  star->set_halign(Gtk::ALIGN_END);
   star->set_valign(Gtk::ALIGN_CENTER);
-  star->set_margin_end(kRowPadding + (ticked ? kTickSize + kRowSpacing : 0));
   star->signal_clicked().connect(
       [this, code] { starredCurrenciesProvider.notifierIn(container_).toggleStar(code); });
 
-  auto* overlay = Gtk::manage(new Gtk::Overlay());
-  overlay->add(*glow);
-  overlay->add_overlay(*star);
-  return *overlay;
+  auto* line = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4));
+  line->pack_start(*glow, Gtk::PACK_EXPAND_WIDGET);
+  line->pack_start(*star, Gtk::PACK_SHRINK);
+  if (code == selectedCode_) {
+    auto* tick = Gtk::manage(new MaterialIcon(kTickIcon, kIconSize));
+    tick->set_name("currency_tick_" + code);
+    tick->get_style_context()->add_class("currency-tick");
+    tick->get_accessible()->set_name("Selected");
+    tick->set_margin_start(4);
+    line->pack_start(*tick, Gtk::PACK_SHRINK);
+  }
+  return *line;
 }
 
 Task<std::optional<std::string>> showCurrencyPicker(const ScreenContext& context, std::string selectedCode) {

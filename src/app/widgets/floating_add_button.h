@@ -2,6 +2,7 @@
 
 #include <gtkmm/button.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 

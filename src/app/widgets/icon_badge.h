@@ -1,6 +1,7 @@
 #pragma once
 
-#include <gtkmm/drawingarea.h>
+#include <gtkmm/widget.h>
+#include <pangomm/layout.h>
 
 #include <cstdint>
 #include <optional>
@@ -18,18 +19,41 @@ struct BadgeShape {
   int glyphSize = 22;
 };
 
-// An icon glyph in a colour on a small rounded square of that colour at a
-// low opacity. Without a colour it follows the theme's `primary`.
+// Paints a badge of `shape`: the rounded square of a colour at the shape's
+// opacity and the glyph in that colour. Lays the glyph out once, in
+// `widget`'s Pango context, for every later paint.
 //
 // Threads: main loop only.
-class IconBadge : public Gtk::DrawingArea {
+class IconBadgePainter {
+ public:
+  IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape);
+
+  // With the badge's top left corner at (x, y).
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const;
+
+  std::uint32_t codePoint() const { return codePoint_; }
+  const BadgeShape& shape() const { return shape_; }
+
+ private:
+  std::uint32_t codePoint_;
+  BadgeShape shape_;
+  Glib::RefPtr<Pango::Layout> glyph_;
+};
+
+// An icon glyph in a colour on a small rounded square of that colour at a
+// low opacity. Without a colour it follows the theme's `primary`. Drawn on
+// its parent's window (it has none of its own), so lists of many rows stay
+// cheap to show.
+//
+// Threads: main loop only.
+class IconBadge : public Gtk::Widget {
  public:
   static constexpr int kSize = BadgeShape{}.size;
 
   IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape = {});
 
-  std::uint32_t codePoint() const { return codePoint_; }
-  const BadgeShape& shape() const { return shape_; }
+  std::uint32_t codePoint() const { return painter_.codePoint(); }
+  const BadgeShape& shape() const { return painter_.shape(); }
 
   Color color() const;
 
@@ -37,9 +61,8 @@ class IconBadge : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  std::uint32_t codePoint_;
   std::optional<Color> color_;
-  BadgeShape shape_;
+  IconBadgePainter painter_;
 };
 
 }  // namespace vandrelle

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/text/text_room.h"
 #include "platform/text/utf8_sequence.h"
 
 namespace vandrelle {
@@ -91,7 +92,7 @@ class Reader {
   std::string string() {
     ++at_;  // the opening quote
     std::string out;
-    out.reserve(rawStringEnd() - at_);
+    reserveTextRoom(out, rawStringEnd() - at_);
     std::size_t runStart = at_;
     for (;;) {
       if (at_ == text_.size()) fail("a string without its closing quote");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/backend/json_reader.h"
+#include "platform/text/text_room.h"
 #include "platform/text/utf8_sequence.h"
 
 namespace vandrelle {
@@ -14,7 +15,7 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 // The bytes `text` takes once escaped, quotes included, so that a long
 // string grows the output once rather than copying it on every doubling.
-std::size_t escapedSize(const std::string& text) {
+std::size_t escapedSize(std::string_view text) {
   std::size_t size = text.size() + 2;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -26,8 +27,11 @@ std::size_t escapedSize(const std::string& text) {
   return size;
 }
 
-void writeString(const std::string& text, std::string& out) {
-  out.reserve(out.size() + escapedSize(text));
+void writeString(std::string_view text, std::string& out) {
+  // Room for as much again: the text that follows a long string then fits
+  // without moving it (untouched room costs no memory on this system).
+  const auto needed = out.size() + escapedSize(text);
+  if (needed > out.capacity()) reserveTextRoom(out, 2 * needed);
   out += '"';
   std::size_t runStart = 0;
   for (std::size_t i = 0; i < text.size();) {
@@ -112,8 +116,12 @@ void writeValue(const nlohmann::json& value, std::string& out, std::size_t depth
 
 std::string writeJsonText(const nlohmann::json& value) {
   std::string out;
-  writeValue(value, out, 0);
+  appendJsonText(value, out);
   return out;
 }
+
+void appendJsonText(const nlohmann::json& value, std::string& out) { writeValue(value, out, 0); }
+
+void appendJsonString(std::string_view text, std::string& out) { writeString(text, out); }
 
 }  // namespace vandrelle

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace vandrelle {
 
@@ -16,5 +17,10 @@ namespace vandrelle {
 //
 // Threads: any.
 std::string writeJsonText(const nlohmann::json& value);
+// Appends what writeJsonText writes to `out`.
+void appendJsonText(const nlohmann::json& value, std::string& out);
+// Appends `text` as a JSON string, as writeJsonText writes a string value,
+// straight from the caller's bytes.
+void appendJsonString(std::string_view text, std::string& out);
 
 }  // namespace vandrelle

@@ -1,5 +1,6 @@
 #include "platform/format/fixed_decimals.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -7,9 +8,15 @@
 namespace vandrelle {
 namespace {
 
-// Enough fraction digits for the exact value of any double (the smallest
-// subnormal has 1074).
-constexpr int kExactFractionDigits = 1074;
+// A double is a 53-bit integer times a power of two; its exact decimal form
+// has one fraction digit per binary fraction digit: 52 minus its binary
+// exponent for a normal value, up to 1074 for the smallest subnormal.
+constexpr int kMostFractionDigits = 1074;
+
+int exactFractionDigits(double magnitude) {
+  if (magnitude == 0) return 0;
+  return std::clamp(52 - std::ilogb(magnitude), 0, kMostFractionDigits);
+}
 
 // The exact decimal digits of a finite magnitude, with the position of its
 // decimal point.
@@ -19,11 +26,13 @@ struct ExactDigits {
 };
 
 ExactDigits exactDigits(double magnitude) {
-  std::string buffer(320 + kExactFractionDigits, '\0');
+  const int fractionDigits = exactFractionDigits(magnitude);
+  std::string buffer(320 + static_cast<std::size_t>(fractionDigits), '\0');
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                    std::chars_format::fixed, kExactFractionDigits);
+                                    std::chars_format::fixed, fractionDigits);
   buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
   const std::size_t point = buffer.find('.');
+  if (point == std::string::npos) return {buffer, buffer.size()};
   return {buffer.substr(0, point) + buffer.substr(point + 1), point};
 }
 
@@ -47,6 +56,7 @@ std::string formatFixed(double value, int decimals) {
   ExactDigits exact = exactDigits(std::fabs(value));
   const std::size_t kept = exact.pointAt + static_cast<std::size_t>(decimals);
   std::string digits = exact.digits.substr(0, kept);
+  digits.append(kept - digits.size(), '0');  // a whole value written without fraction digits
   // Away from zero at a half or more: the first dropped digit decides alone.
   if (kept < exact.digits.size() && exact.digits[kept] >= '5') incrementDigits(digits);
   const std::size_t integerDigits = digits.size() - static_cast<std::size_t>(decimals);

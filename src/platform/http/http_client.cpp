@@ -14,6 +14,7 @@
 #include "platform/async/executor.h"
 #include "platform/http/redirect_rule.h"
 #include "platform/text/ascii.h"
+#include "platform/text/text_room.h"
 
 namespace vandrelle {
 namespace {
@@ -89,7 +90,7 @@ void reserveDeclaredBody(Transfer& transfer, std::string_view length) {
   std::size_t bytes = 0;
   const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bytes);
   if (error == std::errc() && end == length.data() + length.size())
-    transfer.response.body.reserve(std::min(bytes, transfer.maxBytes));
+    reserveTextRoom(transfer.response.body, std::min(bytes, transfer.maxBytes));
 }
 
 size_t appendHeader(char* data, size_t size, size_t count, void* out) {

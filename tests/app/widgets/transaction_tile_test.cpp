@@ -18,12 +18,6 @@ namespace {
 using testkit::pumpUntil;
 using testkit::ScreenWorld;
 
-Color colourOf(Gtk::Widget& widget) {
-  const Gdk::RGBA rgba = widget.get_style_context()->get_color();
-  return Color{static_cast<std::uint8_t>(rgba.get_red_u() >> 8), static_cast<std::uint8_t>(rgba.get_green_u() >> 8),
-               static_cast<std::uint8_t>(rgba.get_blue_u() >> 8), static_cast<std::uint8_t>(rgba.get_alpha() * 255)};
-}
-
 // Sends the pointer's arrival at or departure from a widget, as the X server
 // reports it.
 void cross(Gtk::Widget& widget, GdkEventType type) {
@@ -75,20 +69,16 @@ TEST_F(TransactionTileTest, ShowsCategoryDateAndSignedAmountInItsColour) {
         ScreenWorld::transaction("t", "a", c.amount, c.isIncome, c.category, c.currency);
     auto& tile = show(transaction);
     const Category category = Category::getByName(c.category);
-    EXPECT_EQ(c.amountText, WidgetFinder::labelText(tile, "tile_amount")) << c.label;
-    EXPECT_EQ(std::string(c.categoryShown) + "  \u2022  Dec 14, 2026", WidgetFinder::labelText(tile, "tile_subtitle"))
+    EXPECT_EQ(c.amountText, tile.amount()) << c.label;
+    EXPECT_EQ(std::string(c.categoryShown) + "  \u2022  Dec 14, 2026", tile.subtitle()) << c.label;
+    EXPECT_EQ("Entry t", tile.description()) << c.label;
+    EXPECT_EQ(AppTheme::of(ThemeHost::instance().theme()).*c.amountColour, tile.amountColour()) << c.label;
+    EXPECT_EQ(category.icon().codePoint(), tile.iconCodePoint()) << c.label;
+    const Color icon = tile.iconColour();
+    EXPECT_EQ(category.color().value(), (std::uint32_t(icon.alpha) << 24) | (std::uint32_t(icon.red) << 16) |
+                                            (std::uint32_t(icon.green) << 8) | icon.blue)
         << c.label;
-    EXPECT_EQ("Entry t", WidgetFinder::labelText(tile, "tile_description")) << c.label;
-    EXPECT_EQ(AppTheme::of(ThemeHost::instance().theme()).*c.amountColour,
-              colourOf(WidgetFinder::requireByName(tile, "tile_amount")))
-        << c.label;
-    auto& icon = dynamic_cast<IconBadge&>(WidgetFinder::requireByName(tile, "tile_icon"));
-    EXPECT_EQ(category.icon().codePoint(), icon.codePoint()) << c.label;
-    EXPECT_EQ(category.color().value(), (std::uint32_t(icon.color().alpha) << 24) |
-                                            (std::uint32_t(icon.color().red) << 16) |
-                                            (std::uint32_t(icon.color().green) << 8) | icon.color().blue)
-        << c.label;
-    EXPECT_EQ(44, icon.get_allocated_width()) << c.label;
+    EXPECT_EQ(2 * TransactionTile::kInset + TransactionTile::kIconBox.size, tile.get_allocated_height()) << c.label;
   }
 }
 
@@ -96,10 +86,10 @@ TEST_F(TransactionTileTest, CutsALongDescriptionWithAnEllipsis) {
   const Transaction transaction({.id = "t", .accountId = "a", .amount = 1, .date = ScreenWorld::kNow,
                              .description = std::string(300, 'w'), .category = "Shopping", .currency = "EUR"});
   auto& tile = show(transaction);
-  auto& description = dynamic_cast<Gtk::Label&>(WidgetFinder::requireByName(tile, "tile_description"));
-  EXPECT_EQ(Pango::ELLIPSIZE_END, description.get_ellipsize());
-  EXPECT_TRUE(description.get_layout()->is_ellipsized());
-  EXPECT_LE(tile.get_allocated_width(), ScreenWorld::kDefaultWidth);
+  EXPECT_TRUE(tile.descriptionCut());
+  EXPECT_EQ(ScreenWorld::kDefaultWidth, tile.get_allocated_width());
+  auto& brief = show(ScreenWorld::transaction("u", "a", 1, false));
+  EXPECT_FALSE(brief.descriptionCut());
 }
 
 TEST_F(TransactionTileTest, ATapRunsTheCallbackAndWithoutOneDoesNothing) {

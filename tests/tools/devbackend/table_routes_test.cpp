@@ -5,6 +5,7 @@
 #include <chrono>
 #include <set>
 
+#include "platform/backend/json_writer.h"
 #include "tests/support/test_dev_backend.h"
 #include "tools/devbackend/dev_crypto.h"
 #include "tools/devbackend/dev_time.h"
@@ -271,6 +272,28 @@ TEST(DevBackendServer, NumbersFlagsAndMetadataRoundTrip) {
   const auto rows = nlohmann::json::array({withObject, withNull});
   ASSERT_EQ(201, upsert(server, "transactions", rows, alice.token).status);
   EXPECT_EQ(rows, read(server, "/rest/v1/transactions?select=*&order=id.asc", alice.token));
+}
+
+TEST(DevBackendServer, AReadAnswersOneJsonTextWithKeysInNameOrder) {
+  TestDevBackend server;
+  const auto alice = signUp(server, "alice@example.com");
+  auto row = transactionRow(alice.id, 3);
+  row["description"] = "Caf\u00e9 \"Z\"\n\t\x01 \\ /";
+  row["amount"] = 3.0;
+  row["is_income"] = true;
+  row["metadata"] = {{"z", 1}, {"a", {1.5, nullptr}}};
+  ASSERT_EQ(201, upsert(server, "transactions", row, alice.token).status);
+  const auto answer = server.send(
+      "GET", "/rest/v1/transactions?select=metadata,is_income,amount,description,id,description,receipt_path",
+      nullptr, alice.token);
+  ASSERT_EQ(200, answer.status);
+  const nlohmann::json expected = {{{"amount", 3.0},
+                                    {"description", row["description"]},
+                                    {"id", row["id"]},
+                                    {"is_income", true},
+                                    {"metadata", row["metadata"]},
+                                    {"receipt_path", nullptr}}};
+  EXPECT_EQ(writeJsonText(expected), answer.body);
 }
 
 TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {

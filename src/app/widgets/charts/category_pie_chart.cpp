@@ -32,12 +32,7 @@ constexpr double kWideHole = 40;
 constexpr double kSectionRadius = 40;
 constexpr double kTouchedRadius = 48;
 
-Color drawingColor(ArgbColor color) {
-  return Color{static_cast<std::uint8_t>(color.red() * 255 + 0.5), static_cast<std::uint8_t>(color.green() * 255 + 0.5),
-               static_cast<std::uint8_t>(color.blue() * 255 + 0.5), static_cast<std::uint8_t>(color.alpha() * 255 + 0.5)};
-}
-
-Color colorOf(const std::string& category) { return drawingColor(Category::getByName(category).color()); }
+Color colorOf(const std::string& category) { return Color::fromArgb(Category::getByName(category).color().value()); }
 
 Gtk::Widget& swatch(Color color) {
   auto* square = Gtk::manage(new Gtk::DrawingArea());

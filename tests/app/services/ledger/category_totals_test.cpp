@@ -65,6 +65,37 @@ TEST_F(CategoryTotalsTest, AccountTypesAndTransfersCountAsEachTotalSays) {
   EXPECT_DOUBLE_EQ(3, income.at("Gift").get<double>());
 }
 
+TEST_F(CategoryTotalsTest, TotalsEqualTheDatabaseSumToTheLastBit) {
+  storeAccount("a", "checking", 0);
+  // Amounts of very different sizes, stored newest first: added up in another
+  // order than the store's, the totals would differ in their last digits.
+  const double amounts[] = {1e15, 0.1, 3.3, 1e-3, 7e14, 0.7, 2.2, 5e-4};
+  for (int i = 0; i < 48; ++i)
+    storeTransaction("t-" + std::to_string(i), "a", amounts[i % 8] * (1 + i), false,
+                     localDate(2024, 6, 28) - std::chrono::days(i / 2), i % 3 == 0 ? "Rent" : "Food");
+  const auto sums = await(DatabaseService::database().run([](SqlSession& session) {
+    return session.query("SELECT category, SUM(amount) AS total FROM transactions GROUP BY category");
+  }));
+
+  const auto totals = await(DatabaseService::getSpendingByCategory(localDate(2024, 1, 1), localDate(2024, 12, 31)));
+  ASSERT_EQ(2u, totals.size());
+  for (const auto& row : sums) EXPECT_EQ(row.real("total"), totals.at(row.text("category")).get<double>());
+}
+
+TEST_F(CategoryTotalsTest, TextAmountsCountAsTheDatabaseSumReadsThem) {
+  storeAccount("a", "checking", 0);
+  storeTransaction("plain", "a", 10, true, localDate(2024, 5, 2), "Gift");
+  // Written by another program: a number as text counts, other text as 0.
+  await(DatabaseService::database().run([](SqlSession& session) {
+    session.execute("INSERT INTO transactions (id, account_id, amount, date, description, category, is_income, "
+                    "currency) VALUES ('as-text', 'a', '12.5', '2024-05-03T00:00:00.000', 'x', 'Gift', 1, 'EUR'), "
+                    "('not-a-number', 'a', 'abc', '2024-05-04T00:00:00.000', 'x', 'Gift', 1, 'EUR')");
+  }));
+
+  const auto totals = await(DatabaseService::getIncomeByCategory(localDate(2024, 5, 1), localDate(2024, 5, 31)));
+  EXPECT_DOUBLE_EQ(22.5, totals.at("Gift").get<double>());
+}
+
 TEST_F(CategoryTotalsTest, NoTransactionsGiveAnEmptyMap) {
   const auto totals = await(DatabaseService::getIncomeByCategory(localDate(2024, 1, 1), localDate(2024, 12, 31)));
   EXPECT_TRUE(totals.is_object());
