@@ -20,6 +20,13 @@ std::string normalizeHeader(std::string_view cell) {
   return out;
 }
 
+std::vector<std::string> normalizeHeaders(CsvRecord header) {
+  std::vector<std::string> headers;
+  headers.reserve(header.size());
+  for (const std::string_view cell : header) headers.push_back(normalizeHeader(cell));
+  return headers;
+}
+
 bool headerContainsAlias(std::string_view header, std::span<const std::string_view> aliases) {
   return std::any_of(aliases.begin(), aliases.end(),
                      [&](std::string_view alias) { return header.find(alias) != std::string_view::npos; });

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/csv/csv_table.h"
 
@@ -16,6 +17,9 @@ namespace vandrelle {
 // each run of white space one space, then every "_" a space
 // ("  Booking_Date " becomes "booking date").
 std::string normalizeHeader(std::string_view cell);
+
+// Every cell of a header row, normalised, in order.
+std::vector<std::string> normalizeHeaders(CsvRecord header);
 
 // Whether `header` (normalised) equals or contains one of `aliases`.
 bool headerContainsAlias(std::string_view header, std::span<const std::string_view> aliases);

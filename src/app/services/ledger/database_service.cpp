@@ -8,9 +8,10 @@
 #include "platform/async/executor.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
-#include "platform/uuid/uuid.h"
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
+#include "app/services/ledger/account_rows.h"
+#include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/rate_memo.h"
@@ -67,13 +68,6 @@ std::shared_ptr<LedgerStore> currentStore() {
 }
 
 LedgerJobs& jobs() { return currentStore()->jobs; }
-
-std::vector<Account> readAccounts(SqlSession& session) {
-  std::vector<Account> accounts;
-  for (auto& row : AccountsTable::instance().select(session, "ORDER BY name"))
-    accounts.push_back(mapAccount(std::move(row)));
-  return accounts;
-}
 
 std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {
   const auto& table = TransactionsTable::instance();
@@ -157,17 +151,7 @@ Stream<std::vector<Account>> DatabaseService::watchAccounts() {
 
 Task<void> DatabaseService::insertAccount(const Account& account) {
   const auto month = toMonthKey(Clock::now());
-  return jobs().run([account, month](SqlSession& session) {
-    AccountsTable::instance().insertOrReplace(session, createAccountCompanion(account));
-    AccountSnapshotsTable::instance().insert(session, AccountSnapshotsCompanion{
-                                                          .id = newUuid(),
-                                                          .accountId = account.id(),
-                                                          .month = month,
-                                                          .balance = account.balance(),
-                                                          .currency = account.currency(),
-                                                          .source = std::string("manual"),
-                                                      });
-  });
+  return jobs().run([account, month](SqlSession& session) { writeNewAccount(session, account, month); });
 }
 
 Task<void> DatabaseService::updateAccount(const Account& account) {

@@ -3,30 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/ledger/holding_rows.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/pending_holding_links.h"
-#include "app/services/ledger/record_mappers.h"
+#include "app/services/ledger/pending_link_resolution.h"
 
 namespace vandrelle {
-namespace {
-
-struct PendingLinks {
-  HoldingLinkIndex holdings;
-  std::vector<Transaction> transactions;  // unlinked, with metadata
-};
-
-PendingLinks readPendingLinks(SqlSession& session) {
-  std::vector<Transaction> transactions;
-  for (auto& row :
-       TransactionsTable::instance().select(session, "WHERE linked_holding_id IS NULL AND metadata IS NOT NULL"))
-    transactions.push_back(mapTransaction(std::move(row)));
-  return {HoldingLinkIndex(readHoldings(session), AccountsTable::instance().select(session)),
-          std::move(transactions)};
-}
-
-}  // namespace
 
 Task<int> DatabaseService::resolvePendingLinkedTransactions() {
   return ledgerExecutor().run([pending = ledgerJobs().run(readPendingLinks)] {

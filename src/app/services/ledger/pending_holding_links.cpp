@@ -9,12 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr char kIdKey[] = "import_linked_holding_id";
-constexpr char kSymbolKey[] = "import_linked_holding_symbol";
-constexpr char kNameKey[] = "import_linked_holding_name";
-constexpr char kAccountKey[] = "import_linked_holding_account";
-constexpr char kResolvedAtKey[] = "import_linked_holding_resolved_at";
-
 bool isKeyCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // A metadata value as text: a JSON text as it is, another value as its JSON
@@ -74,10 +68,18 @@ std::optional<std::string> HoldingLinkIndex::unique(const std::unordered_map<std
 }
 
 std::optional<std::string> HoldingLinkIndex::find(const Json& metadata) const {
-  const std::string id(trimWhiteSpace(metadataText(metadata, kIdKey)));
-  const std::string symbol = holdingLinkKey(metadataText(metadata, kSymbolKey));
-  const std::string name = holdingLinkKey(metadataText(metadata, kNameKey));
-  const std::string account = holdingLinkKey(metadataText(metadata, kAccountKey));
+  const std::string id = metadataText(metadata, kPendingHoldingIdKey);
+  const std::string symbol = metadataText(metadata, kPendingHoldingSymbolKey);
+  const std::string name = metadataText(metadata, kPendingHoldingNameKey);
+  const std::string account = metadataText(metadata, kPendingHoldingAccountKey);
+  return find(Naming{.id = id, .symbol = symbol, .name = name, .account = account});
+}
+
+std::optional<std::string> HoldingLinkIndex::find(const Naming& naming) const {
+  const std::string id(trimWhiteSpace(naming.id));
+  const std::string symbol = holdingLinkKey(naming.symbol);
+  const std::string name = holdingLinkKey(naming.name);
+  const std::string account = holdingLinkKey(naming.account);
   if (!id.empty() && ids_.contains(id)) return id;
   if (!account.empty() && !symbol.empty()) {
     if (auto found = byAccountAndSymbol_.find(joined(account, symbol)); found != byAccountAndSymbol_.end())
@@ -96,8 +98,10 @@ std::optional<std::string> HoldingLinkIndex::find(const Json& metadata) const {
 
 Transaction withResolvedLink(const Transaction& transaction, const std::string& holdingId, LocalDateTime now) {
   Json metadata = transaction.metadata().value_or(Json::object());
-  for (const char* key : {kIdKey, kSymbolKey, kNameKey, kAccountKey}) metadata.erase(key);
-  metadata[kResolvedAtKey] = toIsoString(now);
+  for (const char* key :
+       {kPendingHoldingIdKey, kPendingHoldingSymbolKey, kPendingHoldingNameKey, kPendingHoldingAccountKey})
+    metadata.erase(key);
+  metadata[kResolvedHoldingLinkKey] = toIsoString(now);
   return transaction.copyWith({.metadata = std::move(metadata), .linkedHoldingId = holdingId});
 }
 

@@ -20,6 +20,13 @@ namespace vandrelle {
 //
 // Threads: any.
 
+// The metadata keys of a pending link, and the one its resolution adds.
+inline constexpr char kPendingHoldingIdKey[] = "import_linked_holding_id";
+inline constexpr char kPendingHoldingSymbolKey[] = "import_linked_holding_symbol";
+inline constexpr char kPendingHoldingNameKey[] = "import_linked_holding_name";
+inline constexpr char kPendingHoldingAccountKey[] = "import_linked_holding_account";
+inline constexpr char kResolvedHoldingLinkKey[] = "import_linked_holding_resolved_at";
+
 // The form in which names and symbols are compared: lower case, every run of
 // characters other than a-z and 0-9 one space, no space at either end
 // ("Crédit & Co-op " gives "cr dit co op").
@@ -38,6 +45,16 @@ class HoldingLinkIndex {
   // itself; the account with the symbol, then with the name; a symbol, then
   // a name, that only one holding has. nullopt when nothing matches.
   std::optional<std::string> find(const nlohmann::ordered_json& metadata) const;
+
+  // How a link names its holding, as written (find compares the keys).
+  struct Naming {
+    std::string_view id;
+    std::string_view symbol;
+    std::string_view name;
+    std::string_view account;
+  };
+  // The same look-up for a link named by these texts.
+  std::optional<std::string> find(const Naming& naming) const;
 
  private:
   using Ids = std::vector<std::string>;

@@ -51,7 +51,7 @@ std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
   for (const auto& transaction : transactions) ids.push_back(transaction.id());
   std::unordered_map<std::string, StoredLinks> links;
   session.forEach(
-      "SELECT id, account_id, linked_holding_id FROM transactions WHERE id IN (SELECT value FROM json_each(?))",
+      "SELECT t.id, t.account_id, t.linked_holding_id FROM json_each(?) AS j JOIN transactions AS t ON t.id = j.value",
       {ids.dump()}, [&](const SqlRow& row) {
         links.emplace(row.text("id"), StoredLinks{row.text("account_id"), row.optionalText("linked_holding_id")});
       });

@@ -1,0 +1,297 @@
+// Times the transactions import of a generated bank file of 100,000 rows
+// over 20 accounts, half of them with a category cell, with 10,000 keyword
+// rules stored: CsvImportService::parseCSV and saveImport into an empty store,
+// then the same file again, where every row is a duplicate. Beside them, in
+// the same run, the floor: the bare SQLite C API inserting the rows the
+// import stored into the same schema (a fresh store made by the app), with
+// one prepared statement in one transaction. Prints each time and its ratio
+// to the floor; the best of a few rounds counts, each in a fresh store, so a
+// stray pause on a shared machine does not decide it. A timed program; not
+// run by ctest.
+//
+//   build/bench/transaction_import_bench
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <glibmm/init.h>
+#include <glibmm/main.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/database/app_database.h"
+#include "app/services/app_storage.h"
+#include "app/services/exchange/csv_import_service.h"
+#include "app/services/ledger/database_service.h"
+#include "app/services/preference_keys.h"
+#include "platform/async/main_loop.h"
+#include "platform/files/application_support.h"
+#include "tests/support/temp_data_home.h"
+
+namespace {
+
+using namespace vandrelle;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kRows = 100'000;
+constexpr int kAccounts = 20;
+constexpr int kRules = 10'000;
+constexpr int kRounds = 5;
+
+const char* const kCategories[] = {"Groceries", "Shopping", "Restaurants and Bars", "Transportation", "Health",
+                                   "Travel",    "Others",   "Subscriptions",        "Entertainment",  "Salary"};
+
+double milliseconds(Steady::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
+
+// Processor time of the whole process (every thread, user and system), which
+// other work on a shared machine stretches less than the wall time.
+double processCpuMilliseconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+std::string randomWord(std::mt19937& random) {
+  static const char* const syllables[] = {"ma", "ri", "co", "lu", "ne", "ta", "so", "pe", "ra", "vi",
+                                          "do", "ga", "fe", "bo", "li", "tu", "ze", "ca", "mo", "sa"};
+  std::string word;
+  for (unsigned n = 2 + random() % 3; n > 0; --n) word += syllables[random() % std::size(syllables)];
+  return word;
+}
+
+std::vector<std::string> merchantNames(std::mt19937& random) {
+  std::vector<std::string> names;
+  for (int i = 0; i < kRules; ++i) {
+    std::string name = randomWord(random);
+    for (unsigned n = random() % 3; n > 0; --n) name += " " + randomWord(random);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string rulesDocument(const std::vector<std::string>& merchants) {
+  std::string json = "{";
+  for (std::size_t i = 0; i < merchants.size(); ++i) {
+    if (i > 0) json += ',';
+    json += '"' + merchants[i] + "\":\"" + kCategories[i % std::size(kCategories)] + '"';
+  }
+  return json + '}';
+}
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// Semicolons, decimal commas and day-first dates, as European banks write
+// them; every row differs in its amount, so none repeats another.
+std::string bankFile(const std::vector<std::string>& merchants, std::mt19937& random) {
+  std::string text = "Data;Descrizione;Importo;Valuta;Conto (account);Categoria\n";
+  text.reserve(static_cast<std::size_t>(kRows) * 80);
+  for (int i = 0; i < kRows; ++i) {
+    const long cents = (static_cast<long>(i) * 7919) % 10'000'000 + 1;
+    const bool income = random() % 5 == 0;
+    text += twoDigits(1 + static_cast<int>(random() % 28)) + "/" + twoDigits(1 + static_cast<int>(random() % 12)) +
+            "/" + std::to_string(2023 + static_cast<int>(random() % 2)) + ";";
+    text += "POS " + merchants[random() % merchants.size()] + ";";
+    text += std::string(income ? "" : "-") + std::to_string(cents / 100) + "," + twoDigits(cents % 100) + ";EUR;";
+    text += "Conto " + twoDigits(i % kAccounts + 1) + ";";
+    if (i % 2 == 0) text += kCategories[random() % std::size(kCategories)];
+    text += '\n';
+  }
+  return text;
+}
+
+// The outcome of a task as the app takes it: on the main loop, moved out
+// (waiting for a task would copy the value).
+template <class T>
+T settle(const Task<T>& task) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  task.then([&](T settled) { value = std::move(settled); }, [&](std::exception_ptr failed) { error = failed; });
+  while (!value && !error) Glib::MainContext::get_default()->iteration(true);
+  if (error) std::rethrow_exception(error);
+  return std::move(*value);
+}
+
+struct ImportTimes {
+  double firstParse = 0;
+  double firstImport = 0;  // parse and write
+  double firstImportCpu = 0;
+  double againAllDuplicates = 0;
+};
+
+ImportTimes timeImports(const std::string& file) {
+  ImportTimes times;
+  const double cpuStart = processCpuMilliseconds();
+  auto start = Steady::now();
+  auto first = settle(CsvImportService::parseCSV(file));
+  times.firstParse = milliseconds(Steady::now() - start);
+  if (first.importedCount != kRows || first.accountsCreated != kAccounts)
+    throw std::runtime_error("The first import read " + std::to_string(first.importedCount) + " rows");
+  settle(CsvImportService::saveImport(std::move(first)));
+  times.firstImport = milliseconds(Steady::now() - start);
+  times.firstImportCpu = processCpuMilliseconds() - cpuStart;
+
+  start = Steady::now();
+  auto again = settle(CsvImportService::parseCSV(file));
+  if (again.duplicateCount != kRows) throw std::runtime_error("The second import found new rows");
+  settle(CsvImportService::saveImport(std::move(again)));
+  times.againAllDuplicates = milliseconds(Steady::now() - start);
+  return times;
+}
+
+void check(sqlite3* db, int rc) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+sqlite3* openBare(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("Cannot open " + file.string());
+  return db;
+}
+
+// One stored row: its values in column order, each kept as SQLite gave it.
+struct BareValue {
+  int type = SQLITE_NULL;
+  double real = 0;
+  sqlite3_int64 integer = 0;
+  std::string text;
+};
+using BareRow = std::vector<BareValue>;
+
+std::vector<BareRow> readTransactionRows(const std::filesystem::path& file, std::vector<std::string>& columns) {
+  sqlite3* db = openBare(file);
+  sqlite3_stmt* select = nullptr;
+  check(db, sqlite3_prepare_v2(db, "SELECT * FROM transactions", -1, &select, nullptr));
+  columns.clear();
+  for (int c = 0; c < sqlite3_column_count(select); ++c) columns.emplace_back(sqlite3_column_name(select, c));
+  std::vector<BareRow> rows;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    BareRow row(columns.size());
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      BareValue& value = row[static_cast<std::size_t>(c)];
+      value.type = sqlite3_column_type(select, c);
+      if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(select, c);
+      if (value.type == SQLITE_FLOAT) value.real = sqlite3_column_double(select, c);
+      if (value.type == SQLITE_TEXT)
+        value.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(select, c)));
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return rows;
+}
+
+void bind(sqlite3_stmt* insert, int index, const BareValue& value) {
+  switch (value.type) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(insert, index, value.integer); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(insert, index, value.real); break;
+    case SQLITE_TEXT:
+      sqlite3_bind_text(insert, index, value.text.data(), static_cast<int>(value.text.size()), SQLITE_STATIC);
+      break;
+    default: sqlite3_bind_null(insert, index);
+  }
+}
+
+struct Elapsed {
+  double wall = 0;
+  double processor = 0;
+};
+
+// The floor: the same rows into an empty store of the same schema.
+Elapsed timeBareInsert(const std::filesystem::path& file, const std::vector<std::string>& columns,
+                      const std::vector<BareRow>& rows) {
+  sqlite3* db = openBare(file);
+  std::string sql = "INSERT INTO transactions(";
+  std::string marks;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    sql += (c ? "," : "") + columns[c];
+    marks += c ? ",?" : "?";
+  }
+  sql += ") VALUES (" + marks + ")";
+  const double cpuStart = processCpuMilliseconds();
+  const auto start = Steady::now();
+  sqlite3_stmt* insert = nullptr;
+  check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr));
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) bind(insert, static_cast<int>(c) + 1, row[c]);
+    check(db, sqlite3_step(insert));
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+  const Elapsed elapsed{milliseconds(Steady::now() - start), processCpuMilliseconds() - cpuStart};
+  sqlite3_close(db);
+  return elapsed;
+}
+
+// A fresh store made by the app, closed again, with the rules stored.
+std::filesystem::path freshStore(const std::string& rules) {
+  DatabaseService::resetDatabaseForTesting();
+  AppStorage::resetForTesting();
+  AppStorage::init().wait();
+  AppStorage::setString(preference_keys::kUserCategorizationRules, rules).wait();
+  DatabaseService::database().run([](SqlSession& session) { session.query("SELECT 1"); }).wait();
+  return applicationSupportDirectory() / kDatabaseFileName;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Glib::init();
+  MainLoop::install();
+  std::mt19937 random(2024);
+  const auto merchants = merchantNames(random);
+  const std::string rules = rulesDocument(merchants);
+  const std::string file = bankFile(merchants, random);
+  std::printf("bank file: %d rows, %d accounts, %.1f MB; %d stored rules\n", kRows, kAccounts,
+              static_cast<double>(file.size()) / 1e6, kRules);
+
+  std::optional<double> bestFirst, bestAgain, bestFloor;
+  const auto keepBest = [](std::optional<double>& best, double value) { best = std::min(best.value_or(value), value); };
+  for (int round = 0; round < kRounds; ++round) {
+    double firstImport = 0, againAllDuplicates = 0;
+    std::filesystem::path imported;
+    std::vector<std::string> columns;
+    std::vector<BareRow> rows;
+    {
+      testkit::TempDataHome home;
+      imported = freshStore(rules);
+      const ImportTimes times = timeImports(file);
+      DatabaseService::resetDatabaseForTesting();
+      rows = readTransactionRows(imported, columns);
+      firstImport = times.firstImport;
+      againAllDuplicates = times.againAllDuplicates;
+      keepBest(bestFirst, times.firstImport);
+      keepBest(bestAgain, times.againAllDuplicates);
+      std::printf("round %d: import %.1f ms (parse %.1f; processor %.1f), same file again %.1f ms", round + 1,
+                  times.firstImport, times.firstParse, times.firstImportCpu, times.againAllDuplicates);
+    }
+    {
+      testkit::TempDataHome home;
+      const auto empty = freshStore(rules);
+      DatabaseService::resetDatabaseForTesting();
+      const Elapsed floor = timeBareInsert(empty, columns, rows);
+      keepBest(bestFloor, floor.wall);
+      std::printf(", bare C API insert %.1f ms (processor %.1f); ratios %.2fx and %.2fx\n", floor.wall,
+                  floor.processor, firstImport / floor.wall, againAllDuplicates / floor.wall);
+    }
+  }
+  AppStorage::resetForTesting();
+  std::printf("best of %d: bare C API insert of %d rows %.1f ms\n", kRounds, kRows, *bestFloor);
+  std::printf("  parse + saveImport into an empty store %.1f ms, %.2fx the floor (bar 2x)\n", *bestFirst,
+              *bestFirst / *bestFloor);
+  std::printf("  the same file again, all duplicates   %.1f ms, %.2fx the floor (bar 1x)\n", *bestAgain,
+              *bestAgain / *bestFloor);
+}
