@@ -239,6 +239,12 @@ class DatabaseService {
   // end state of one insertAccountSnapshot per row. For the rows of one
   // account, so that a failure stays the account's own.
   static Task<void> insertAccountSnapshots(std::vector<AccountSnapshotsCompanion> snapshots);
+
+  // Account deletion (ledger_data_wipe.cpp).
+  // Empties every table but the price cache (its prices are public), in one
+  // transaction: also what deleting each account leaves behind (snapshots,
+  // linked accounts, rows whose account is gone).
+  static Task<void> deleteAllLedgerData();
 };
 
 }  // namespace vandrelle
