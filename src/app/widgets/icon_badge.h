@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/config/app_theme_colors.h"
 #include "app/config/color.h"
 
 namespace vandrelle {
@@ -41,9 +42,10 @@ class IconBadgePainter {
 };
 
 // An icon glyph in a colour on a small rounded square of that colour at a
-// low opacity. Without a colour it follows the theme's `primary`. Drawn on
-// its parent's window (it has none of its own), so lists of many rows stay
-// cheap to show.
+// low opacity. Without a colour it follows the theme's `primary`; given a
+// colour of the palette (such as `&AppThemeColors::danger`) it follows that
+// one. Drawn on its parent's window (it has none of its own), so lists of
+// many rows stay cheap to show.
 //
 // Threads: main loop only.
 class IconBadge : public Gtk::Widget {
@@ -51,6 +53,7 @@ class IconBadge : public Gtk::Widget {
   static constexpr int kSize = BadgeShape{}.size;
 
   IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape = {});
+  IconBadge(std::uint32_t codePoint, Color AppThemeColors::*paletteColor);
 
   std::uint32_t codePoint() const { return painter_.codePoint(); }
   const BadgeShape& shape() const { return painter_.shape(); }
@@ -62,6 +65,7 @@ class IconBadge : public Gtk::Widget {
 
  private:
   std::optional<Color> color_;
+  Color AppThemeColors::*paletteColor_ = &AppThemeColors::primary;
   IconBadgePainter painter_;
 };
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kPressOpacity = 0.10;
 
-Color drawingColour(ArgbColor stored) {
-  const auto channel = [&](int shift) { return static_cast<std::uint8_t>((stored.value() >> shift) & 0xFF); };
-  return Color{channel(16), channel(8), channel(0), channel(24)};
-}
-
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color colour) {
   cr->set_source_rgba(colour.r(), colour.g(), colour.b(), colour.a());
 }
@@ -67,7 +62,7 @@ TransactionTile::TransactionTile(const Transaction& transaction, std::function<v
     : onTap_(std::move(onTap)),
       isIncome_(transaction.isIncome()),
       icon_(*this, category.icon().codePoint(), kIconBox),
-      iconColour_(drawingColour(category.color())),
+      iconColour_(Color::fromArgb(category.color().value())),
       hoverFade_(*this, kHoverFade, [this](double progress) {
         hoverShown_ = hoverFrom_ + ((hovered_ ? 1.0 : 0.0) - hoverFrom_) * progress;
         queue_draw();
