@@ -32,7 +32,10 @@ Gtk::Widget* buildSheet(const std::string& title, const std::array<DataOption, 2
   auto* sheet = Gtk::manage(new BaseBottomSheet(0, *body, title, ""));
   sheet->set_name("data_options_sheet");
   sheet->get_style_context()->add_class("data-options-sheet");
-  WidgetFinder::requireByName(*sheet, "sheet_subtitle").hide();  // these sheets have none
+  // These sheets have no subtitle; the modal host shows its routes whole.
+  Gtk::Widget& subtitle = WidgetFinder::requireByName(*sheet, "sheet_subtitle");
+  subtitle.set_no_show_all(true);
+  subtitle.hide();
   return sheet;
 }
 
