@@ -59,6 +59,8 @@ long residentKilobytes(pid_t pid) {
 std::optional<double> timeOneStart(Display* display, const std::string& program, const std::string& dataHome,
                                    const std::function<void(pid_t)>& whileShown = {}) {
   testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome);
+  // The update check stays on this machine: a port where nothing listens.
+  testkit::ScopedEnvironmentVariable updateHost("VANDRELLE_UPDATE_HOST", "http://127.0.0.1:9");
   return bench::timeStartToMap(display, program, kDeadlineMs, whileShown);
 }
 

@@ -11,8 +11,7 @@ namespace vandrelle {
 namespace {
 
 const ThemeData& themeFor(ThemeMode mode) {
-  const bool dark = mode == ThemeMode::dark || (mode == ThemeMode::system && SystemTheme::prefersDark());
-  return dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+  return SystemTheme::showsDark(mode) ? AppTheme::darkTheme() : AppTheme::lightTheme();
 }
 
 }  // namespace

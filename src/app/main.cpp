@@ -4,6 +4,7 @@
 
 #include "app/application_start.h"
 #include "app/services/ledger/database_service.h"
+#include "app/url_launcher.h"
 #include "embedding/app_entry_point.h"
 #include "platform/async/main_loop.h"
 #include "platform/files/application_support.h"
@@ -32,15 +33,17 @@ void takeApplicationIdentifier() {
 }  // namespace
 
 // Entry point that the host's embedding calls once the window exists. The
-// command-line arguments and the messenger are not read by the application's
-// own code. The root view arrives once start-up has run.
+// command-line arguments are not read by the application's own code; the
+// messenger carries download links to the host's URL launcher. The root view
+// arrives once start-up has run.
 extern "C" __attribute__((visibility("default"))) void vandrelle_app_main(int, char**, GtkContainer* root,
-                                                                          VandrelleMessenger*) {
+                                                                          VandrelleMessenger* messenger) {
   // Outside start-up's error handling: the binding and the one way onto the
   // main loop, which every later step needs.
   Gtk::Main::init_gtkmm_internals();
   if (!vandrelle::MainLoop::isInstalled()) vandrelle::MainLoop::install();
   takeApplicationIdentifier();
+  vandrelle::UrlLauncher::useMessenger(messenger);
   closeStoreOnShutdown();
   vandrelle::startApplication(*Glib::wrap(root), vandrelle::applicationStartUpSteps(vandrelle::configuredBackend()),
                               vandrelle::applicationShellBackgroundWork());

@@ -15,8 +15,8 @@ struct ShellBackgroundWork {
   std::function<void(AppShell& shell)> checkForUpdate;
 };
 
-// The application's own: the sync loop and the update check. Until those
-// services exist, each call is a no-op at its place.
+// The application's own: the sync loop (a no-op at its place until the sync
+// service exists) and the update check with its offer (update_offer_dialog.h).
 ShellBackgroundWork applicationShellBackgroundWork();
 
 }  // namespace vandrelle

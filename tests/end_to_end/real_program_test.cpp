@@ -14,6 +14,7 @@
 #include "tests/host/host_process.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/host/private_x_server.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
@@ -57,7 +58,10 @@ TEST_F(RealProgram, AFreshStartShowsTheHomePageAndCreatesTheStoreAndThePreferenc
   const auto dataHome = folder_.path() / "data";
   const auto support = dataHome / "app.vandrelle.Vandrelle";
   const auto stderrFile = folder_.path() / "stderr";
-  HostProcess program({}, {{"XDG_DATA_HOME", dataHome.string()}}, stderrFile);
+  // The update check asks a local server, which has no manifest.
+  testkit::LocalHttpServer updateHost;
+  HostProcess program({}, {{"XDG_DATA_HOME", dataHome.string()}, {"VANDRELLE_UPDATE_HOST", updateHost.baseUrl()}},
+                      stderrFile);
 
   std::optional<WindowState> window;
   unsigned long windowId = 0;
@@ -75,6 +79,12 @@ TEST_F(RealProgram, AFreshStartShowsTheHomePageAndCreatesTheStoreAndThePreferenc
     return std::filesystem::exists(support / "vandrelle_drift.db") &&
            readFile(support / "preferences.json").find("auth-token") != std::string::npos;
   })) << readFile(stderrFile) << "\npreferences: " << readFile(support / "preferences.json");
+
+  // After the shell's first frame the update check asks for the manifest.
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto requests = updateHost.requests();
+    return requests.size() == 1 && requests.front().target == "/latest.json";
+  })) << readFile(stderrFile);
 
   const auto screenshot = artifactsDirectory() / "real_program_fresh_start.png";
   // The window draws its home page: the light page background above the bar.

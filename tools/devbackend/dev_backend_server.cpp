@@ -34,7 +34,10 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   // Headers and body go out in separate writes; without this a small answer
   // waits for the client's delayed acknowledgement.
   server_.set_tcp_nodelay(true);
-  if (options_.devHooks) addDevHookRoutes(server_, context_, hooks_);
+  if (options_.devHooks) {
+    addDevHookRoutes(server_, context_, hooks_);
+    addLateFaultRoute(server_, lateFaults_);
+  }
   port_ = options_.port == 0 ? server_.bind_to_any_port(kLoopback) : options_.port;
   if (options_.port != 0 && !server_.bind_to_port(kLoopback, options_.port)) port_ = -1;
   if (port_ <= 0) throw std::runtime_error("Cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options_.port));
@@ -62,12 +65,20 @@ void DevBackendServer::finish(const httplib::Request& request, httplib::Response
 }
 
 // Before any route: the request log, armed holds and failures, then the apikey.
+// A reset also clears the late failures, which live beside the other hooks.
 httplib::Server::HandlerResponse DevBackendServer::screen(const httplib::Request& request,
                                                           httplib::Response& response) {
-  if (isDevHook(request)) return httplib::Server::HandlerResponse::Unhandled;
+  if (isDevHook(request)) {
+    if (request.path == "/_dev/reset") lateFaults_.clear();
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
   hooks_.record(request);
   if (const auto hold = hooks_.takeHold(request)) std::this_thread::sleep_for(hold->duration);
   if (const auto fault = hooks_.takeFault(request)) {
+    answerJson(response, fault->status, fault->body);
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (const auto fault = lateFaults_.take(request)) {
     answerJson(response, fault->status, fault->body);
     return httplib::Server::HandlerResponse::Handled;
   }

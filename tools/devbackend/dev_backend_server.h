@@ -9,6 +9,7 @@
 #include "tools/devbackend/dev_context.h"
 #include "tools/devbackend/dev_hooks.h"
 #include "tools/devbackend/dev_store.h"
+#include "tools/devbackend/late_fault_hook.h"
 
 namespace vandrelle::devbackend {
 
@@ -44,6 +45,7 @@ class DevBackendServer {
   DevStore store_;
   DevContext context_;
   DevHooks hooks_;
+  LateFaults lateFaults_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;

@@ -72,6 +72,30 @@ button.dialog-confirm {
 }
 button.dialog-confirm label { color: @vd_primary; font-weight: 700; }
 button.dialog-confirm:hover { background-color: alpha(@vd_primary, 0.1); }
+button.dialog-filled {
+  background-image: none; background-color: @vd_primary; border: none; box-shadow: none; text-shadow: none;
+  border-radius: 12px; padding: 8px 16px; min-height: 24px;
+}
+button.dialog-filled label { color: @vd_background; font-weight: 700; }
+button.dialog-filled:hover { background-color: shade(@vd_primary, 1.08); }
+.dialog-title.warning { color: @vd_danger; }
+.dialog-message.warning { color: @vd_textSecondary; }
+.about-version { font-weight: 700; color: @vd_textPrimary; }
+.about-description { color: @vd_textSecondary; }
+.tile-title-primary { color: @vd_primary; }
+.modal-spinner.danger-spinner { color: @vd_danger; }
+combobox.currency-choice button {
+  background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
+  text-shadow: none; border: 1px solid @vd_border; border-radius: 10px; padding: 4px 10px; min-height: 24px;
+}
+combobox.currency-choice button:hover { border-color: @vd_primary; }
+combobox.currency-choice arrow { color: @vd_textSecondary; }
+switch { background-image: none; background-color: alpha(@vd_textSecondary, 0.25); border-color: @vd_border; }
+switch slider { background-image: none; background-color: @vd_surfaceRaised; border-color: @vd_border; }
+button.dialog-cancel, button.danger-button, button.dialog-confirm, button.dialog-filled {
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
+  -gtk-outline-radius: 14px;
+}
 button.icon-button {
   background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
   border-radius: 20px; padding: 6px; min-width: 0; min-height: 0;

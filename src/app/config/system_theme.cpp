@@ -29,4 +29,8 @@ bool SystemTheme::prefersDark() {
          std::string_view(name).substr(name.size() - kDarkSuffix.size()) == kDarkSuffix;
 }
 
+bool SystemTheme::showsDark(ThemeMode mode) {
+  return mode == ThemeMode::dark || (mode == ThemeMode::system && prefersDark());
+}
+
 }  // namespace vandrelle

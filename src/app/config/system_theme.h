@@ -3,6 +3,8 @@
 #include <sigc++/connection.h>
 #include <sigc++/functors/slot.h>
 
+#include "app/providers/theme_mode_notifier.h"
+
 namespace vandrelle {
 
 // Whether the desktop asks applications for a dark look (GTK's "prefer dark"
@@ -18,6 +20,9 @@ class SystemTheme {
   SystemTheme& operator=(const SystemTheme&) = delete;
 
   static bool prefersDark();
+  // Whether the application shows the dark palette in `mode`: dark, or system
+  // while the desktop prefers dark.
+  static bool showsDark(ThemeMode mode);
 
  private:
   sigc::connection themeName_;

@@ -18,40 +18,58 @@ Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* s
   return *label;
 }
 
-Gtk::Button& answerButton(const char* text, const char* name, const char* styleClass,
+Gtk::Button& answerButton(const std::string& text, const char* name, const char* styleClass,
                           const ModalAnswer<bool>& answer, bool value) {
   auto* button = Gtk::manage(new Gtk::Button(text));
   button->set_name(name);
   button->get_style_context()->add_class(styleClass);
+  button->get_accessible()->set_name(text);
   button->signal_clicked().connect([answer, value] { answer.give(value); });
   return *button;
 }
 
-Gtk::Widget* buildDialog(const std::string& message, const std::string& title, const ModalAnswer<bool>& answer) {
+Gtk::Widget* buildDialog(const std::string& message, const std::string& title, const ConfirmationLook& look,
+                         const ModalAnswer<bool>& answer) {
   auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
   card->set_name("confirmation_dialog");
   card->get_style_context()->add_class("dialog-card");
   card->set_size_request(320, -1);
   card->set_margin_start(24);
   card->set_margin_end(24);
-  card->pack_start(dialogLabel(title, "confirmation_title", "dialog-title"), Gtk::PACK_SHRINK);
-  card->pack_start(dialogLabel(message, "confirmation_message", "dialog-message"), Gtk::PACK_SHRINK);
+  Gtk::Label& titleLabel = dialogLabel(title, "confirmation_title", "dialog-title");
+  Gtk::Label& messageLabel = dialogLabel(message, "confirmation_message", "dialog-message");
+  if (look.warning) {
+    titleLabel.get_style_context()->add_class("warning");
+    messageLabel.get_style_context()->add_class("warning");
+  }
+  card->pack_start(titleLabel, Gtk::PACK_SHRINK);
+  card->pack_start(messageLabel, Gtk::PACK_SHRINK);
 
   auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   buttons->set_halign(Gtk::ALIGN_END);
   buttons->set_margin_top(8);
-  buttons->pack_start(answerButton("Cancel", "confirmation_cancel", "dialog-cancel", answer, false), Gtk::PACK_SHRINK);
-  buttons->pack_start(answerButton("Delete", "confirmation_delete", "danger-button", answer, true), Gtk::PACK_SHRINK);
+  Gtk::Button& cancel = answerButton("Cancel", "confirmation_cancel", "dialog-cancel", answer, false);
+  buttons->pack_start(cancel, Gtk::PACK_SHRINK);
+  Gtk::Button& confirm =
+      answerButton(look.confirmLabel, "confirmation_delete", "danger-button", answer, true);
+  buttons->pack_start(confirm, Gtk::PACK_SHRINK);
   card->pack_start(*buttons, Gtk::PACK_SHRINK);
+  // The keyboard starts in the dialog, on the harmless answer.
+  cancel.signal_map().connect([&cancel] { cancel.grab_focus(); });
   return card;
 }
 
 }  // namespace
 
 Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title) {
+  return showConfirmationDialog(host, message, title, ConfirmationLook{});
+}
+
+Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title,
+                                  const ConfirmationLook& look) {
   Task<bool>::Promise confirmed;
   host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) {
-        return buildDialog(message, title, answer);
+        return buildDialog(message, title, look, answer);
       })
       .then([confirmed](std::optional<bool> answer) { confirmed.setValue(answer.value_or(false)); },
             [confirmed](std::exception_ptr error) { confirmed.setException(error); });

@@ -16,4 +16,15 @@ namespace vandrelle {
 // Threads: main loop only.
 Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title);
 
+// How a confirmation differs from the plain one above.
+struct ConfirmationLook {
+  std::string confirmLabel = "Delete";
+  // A warning: the title in `danger`, the message in `textSecondary`.
+  bool warning = false;
+};
+
+// The same dialog with the confirming button's label and the look given.
+Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title,
+                                  const ConfirmationLook& look);
+
 }  // namespace vandrelle

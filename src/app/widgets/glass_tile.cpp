@@ -1,8 +1,5 @@
 #include "app/widgets/glass_tile.h"
 
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
-
 #include "platform/ui/widget_css.h"
 #include "app/widgets/icon_badge.h"
 #include "app/widgets/material_icon.h"
@@ -10,24 +7,12 @@
 namespace vandrelle {
 namespace {
 
-Gtk::Widget& textColumn(const TileContent& content) {
-  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
-  column->set_valign(Gtk::ALIGN_CENTER);
-  auto* title = Gtk::manage(new Gtk::Label(content.title));
-  title->set_name("tile_title");
-  title->get_style_context()->add_class("tile-title");
-  title->set_xalign(0);
-  title->set_ellipsize(Pango::ELLIPSIZE_END);
-  column->pack_start(*title, Gtk::PACK_SHRINK);
-  if (content.subtitle) {
-    auto* subtitle = Gtk::manage(new Gtk::Label(*content.subtitle));
-    subtitle->set_name("tile_subtitle");
-    subtitle->get_style_context()->add_class("tile-subtitle");
-    subtitle->set_xalign(0);
-    subtitle->set_line_wrap(true);
-    column->pack_start(*subtitle, Gtk::PACK_SHRINK);
-  }
-  return *column;
+Gtk::Label& tileLabel(const std::string& text, const char* name, const char* styleClass) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(name);
+  label->get_style_context()->add_class(styleClass);
+  label->set_xalign(0);
+  return *label;
 }
 
 Gtk::Widget& trailingWidget(const TileContent& content) {
@@ -38,24 +23,46 @@ Gtk::Widget& trailingWidget(const TileContent& content) {
   return *chevron;
 }
 
-Gtk::Widget& card(const TileContent& content, double cornerRadius) {
+Gtk::Box& emptyCard(double cornerRadius) {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
   row->get_style_context()->add_class("glass-card");
   addWidgetCss(*row, "border-radius: " + std::to_string(static_cast<int>(cornerRadius)) + "px; padding: 14px 16px;");
-  row->pack_start(*Gtk::manage(new IconBadge(content.icon, content.color)), Gtk::PACK_SHRINK);
-  row->pack_start(textColumn(content), Gtk::PACK_EXPAND_WIDGET);
-  auto& trailing = trailingWidget(content);
-  trailing.set_valign(Gtk::ALIGN_CENTER);
-  row->pack_end(trailing, Gtk::PACK_SHRINK);
   return *row;
 }
 
 }  // namespace
 
 GlassTile::GlassTile(const TileContent& content, double cornerRadius)
-    : InteractiveGlow(card(content, cornerRadius), content.onTap, cornerRadius) {
+    : InteractiveGlow(emptyCard(cornerRadius), content.onTap, cornerRadius) {
+  auto& row = static_cast<Gtk::Box&>(*get_child());
+  auto* badge = content.paletteColor ? new IconBadge(content.icon, *content.paletteColor)
+                                     : new IconBadge(content.icon, content.color);
+  row.pack_start(*Gtk::manage(badge), Gtk::PACK_SHRINK);
+
+  textColumn_ = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+  textColumn_->set_valign(Gtk::ALIGN_CENTER);
+  title_ = &tileLabel(content.title, "tile_title", "tile-title");
+  title_->set_ellipsize(Pango::ELLIPSIZE_END);
+  textColumn_->pack_start(*title_, Gtk::PACK_SHRINK);
+  row.pack_start(*textColumn_, Gtk::PACK_EXPAND_WIDGET);
+
+  auto& trailing = trailingWidget(content);
+  trailing.set_valign(Gtk::ALIGN_CENTER);
+  row.pack_end(trailing, Gtk::PACK_SHRINK);
+
   get_accessible()->set_name(content.title);
-  if (content.subtitle) get_accessible()->set_description(*content.subtitle);
+  if (content.subtitle) setSubtitle(*content.subtitle);
+}
+
+void GlassTile::setSubtitle(const std::string& subtitle) {
+  if (!subtitle_) {
+    subtitle_ = &tileLabel(subtitle, "tile_subtitle", "tile-subtitle");
+    subtitle_->set_line_wrap(true);
+    textColumn_->pack_start(*subtitle_, Gtk::PACK_SHRINK);
+    subtitle_->show();
+  }
+  subtitle_->set_text(subtitle);
+  get_accessible()->set_description(subtitle);
 }
 
 }  // namespace vandrelle

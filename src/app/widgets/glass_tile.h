@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "app/config/app_theme_colors.h"
 #include "app/config/color.h"
 #include "app/widgets/interactive_glow.h"
 
@@ -18,6 +22,8 @@ struct TileContent {
   std::function<void()> onTap;
   Gtk::Widget* trailing = nullptr;  // managed; a chevron when absent
   std::optional<Color> color;       // `primary` when absent
+  // A colour of the shown palette instead, followed when the theme changes.
+  std::optional<Color AppThemeColors::*> paletteColor;
 };
 
 // A row on a glass card, tappable as a whole: icon badge, title (with the
@@ -29,6 +35,16 @@ struct TileContent {
 class GlassTile : public InteractiveGlow {
  public:
   GlassTile(const TileContent& content, double cornerRadius);
+
+  Gtk::Label& title() { return *title_; }
+  // Replaces the subtitle's text and the accessible description; a tile made
+  // without a subtitle gets one.
+  void setSubtitle(const std::string& subtitle);
+
+ private:
+  Gtk::Label* title_ = nullptr;     // managed by the card
+  Gtk::Label* subtitle_ = nullptr;  // managed by the card; null without a subtitle
+  Gtk::Box* textColumn_ = nullptr;  // managed by the card
 };
 
 }  // namespace vandrelle

@@ -16,7 +16,11 @@ IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color) : code
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &IconBadge::queue_draw));
 }
 
-Color IconBadge::color() const { return color_.value_or(ThemeHost::instance().colors().primary); }
+IconBadge::IconBadge(std::uint32_t codePoint, Color AppThemeColors::*paletteColor) : IconBadge(codePoint, std::nullopt) {
+  paletteColor_ = paletteColor;
+}
+
+Color IconBadge::color() const { return color_.value_or(ThemeHost::instance().colors().*paletteColor_); }
 
 bool IconBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const Color fill = color().withOpacity(0.10);

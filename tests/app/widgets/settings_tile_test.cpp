@@ -39,6 +39,19 @@ TEST_F(SettingsTileTest, TrailingSwitchReplacesTheChevron) {
   EXPECT_EQ(nullptr, WidgetFinder::findByName(tile, "tile_chevron"));
 }
 
+TEST_F(SettingsTileTest, SetSubtitleRewritesTheSubtitleAndItsDescriptionInPlace) {
+  SettingsTile tile(TileContent{kPaletteIcon, "Theme"});
+  showInWindow(tile);
+  tile.setSubtitle("Dark");
+  EXPECT_EQ("Dark", WidgetFinder::labelText(tile, "tile_subtitle"));
+  EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(tile, "tile_subtitle")));
+  tile.setSubtitle("Light");
+  EXPECT_EQ(1u, WidgetFinder::findAllByName(tile, "tile_subtitle").size());
+  EXPECT_EQ("Light", WidgetFinder::labelText(tile, "tile_subtitle"));
+  EXPECT_EQ("Light", tile.get_accessible()->get_description());
+  EXPECT_EQ("Theme", tile.get_accessible()->get_name());
+}
+
 TEST_F(SettingsTileTest, TapRunsTheActionAndNoActionMeansNoReaction) {
   int taps = 0;
   SettingsTile tappable(TileContent{kPaletteIcon, "Currency", {}, [&] { ++taps; }});
@@ -64,10 +77,15 @@ TEST_F(SettingsTileTest, IconColourDefaultsToPrimaryAndFollowsTheTheme) {
     look(tile);
     return *badge;
   };
+  content.color.reset();
+  content.paletteColor = &AppThemeColors::danger;
+  SettingsTile fromPalette(content);
   EXPECT_EQ(AppThemeColors::light().primary, badgeOf(plain).color());
   EXPECT_EQ(AppThemeColors::light().danger, badgeOf(coloured).color());
+  EXPECT_EQ(AppThemeColors::light().danger, badgeOf(fromPalette).color());
   ThemeHost::instance().apply(AppTheme::darkTheme());
   EXPECT_EQ(AppThemeColors::dark().primary, badgeOf(plain).color());
+  EXPECT_EQ(AppThemeColors::dark().danger, badgeOf(fromPalette).color()) << "a palette colour follows the theme";
 }
 
 TEST_F(SettingsTileTest, MenuTileAlwaysHasSubtitleAndChevron) {

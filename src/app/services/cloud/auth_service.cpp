@@ -49,6 +49,7 @@ Task<AuthSession> AuthService::verifyTotp(const std::string& code, const std::st
 Task<std::string> AuthService::unenrollTotp(const std::string& factorId) { return auth().unenrollFactor(factorId); }
 
 std::vector<AuthFactor> AuthService::getFactors() {
+  if (!BackendClient::isInitialized()) return {};  // no client, so no session
   const auto user = currentUser();
   return user ? user->factors : std::vector<AuthFactor>{};
 }

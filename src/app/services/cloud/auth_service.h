@@ -43,7 +43,8 @@ class AuthService {
   static Task<AuthSession> verifyTotp(const std::string& code, const std::string& factorId);
   // The removed factor's id.
   static Task<std::string> unenrollTotp(const std::string& factorId);
-  // Every factor of the session's user, whatever its status; empty without one.
+  // Every factor of the session's user, whatever its status; empty without
+  // one, also before the backend client is set up.
   static std::vector<AuthFactor> getFactors();
   // None without a session; else the token's level, raised to aal2 when the
   // user has a verified factor.

@@ -228,6 +228,19 @@ class DatabaseService {
   // logged as one line "Background maintenance error: <error>"; the task
   // itself always completes without error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
+
+  // Per-table sync (holding_snapshot_batch.cpp).
+  // Insert-or-replace by id of several snapshot rows in one job, then each
+  // holding they name brought to its latest snapshot and its account
+  // recomputed once: the end state of one insertHoldingSnapshot per row. For
+  // the rows of one holding, so that a failure stays the holding's own.
+  static Task<void> insertHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> snapshots);
+
+  // Account deletion (ledger_data_wipe.cpp).
+  // Empties every table but the price cache (its prices are public), in one
+  // transaction: also what deleting each account leaves behind (snapshots,
+  // linked accounts, rows whose account is gone).
+  static Task<void> deleteAllLedgerData();
 };
 
 }  // namespace vandrelle

@@ -223,6 +223,13 @@ Task<ExchangeRates> ExchangeRateService::refresh(std::string base) {
   return runInBackground([base = std::move(base)] { return refreshBlocking(base); });
 }
 
+Task<ExchangeRates> ExchangeRateService::refreshOrFail(std::string base) {
+  return runInBackground([base = std::move(base)] {
+    if (auto rates = download(base)) return std::move(*rates);
+    throw std::runtime_error("The exchange rates of " + base + " could not be downloaded");
+  });
+}
+
 void ExchangeRateService::startAutoRefresh(std::chrono::milliseconds period) {
   refreshTimer.disconnect();
   refreshTimer = Glib::signal_timeout().connect(

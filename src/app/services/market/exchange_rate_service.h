@@ -55,6 +55,9 @@ class ExchangeRateService {
   static Task<double> convert(std::string from, std::string to, double amount);
   // Downloads the rates of `base` even while the slot is fresh.
   static Task<ExchangeRates> refresh(std::string base);
+  // The same, failing when the download fails (the rates held stay), for a
+  // refresh the user asked for and is told the outcome of.
+  static Task<ExchangeRates> refreshOrFail(std::string base);
 
   static ExchangeRates getRatesBlocking(const std::string& base);
   static double convertBlocking(const std::string& from, const std::string& to, double amount);

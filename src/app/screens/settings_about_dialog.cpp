@@ -1,0 +1,69 @@
+#include "app/screens/settings_about_dialog.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include "app/widgets/icon_badge.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr std::uint32_t kSavingsIcon = 0xE2EB;
+
+Gtk::Label& aboutLabel(const char* text, const char* name, const char* styleClass) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(name);
+  label->get_style_context()->add_class(styleClass);
+  label->set_xalign(0);
+  label->set_line_wrap(true);
+  label->set_max_width_chars(36);
+  return *label;
+}
+
+Gtk::Widget& titleRow() {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
+  auto* badge = Gtk::manage(new IconBadge(kSavingsIcon, std::nullopt));
+  badge->set_valign(Gtk::ALIGN_CENTER);
+  row->pack_start(*badge, Gtk::PACK_SHRINK);
+  Gtk::Label& title = aboutLabel(about_texts::kTitle, "about_title", "dialog-title");
+  title.set_valign(Gtk::ALIGN_CENTER);
+  row->pack_start(title, Gtk::PACK_EXPAND_WIDGET);
+  return *row;
+}
+
+Gtk::Widget* buildDialog(const ModalAnswer<bool>& answer) {
+  auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
+  card->set_name("about_dialog");
+  card->get_style_context()->add_class("dialog-card");
+  card->set_size_request(320, -1);
+  card->set_margin_start(24);
+  card->set_margin_end(24);
+  card->pack_start(titleRow(), Gtk::PACK_SHRINK);
+  card->pack_start(aboutLabel(about_texts::kVersion, "about_version", "about-version"), Gtk::PACK_SHRINK);
+  card->pack_start(aboutLabel(about_texts::kDescription, "about_description", "about-description"),
+                   Gtk::PACK_SHRINK);
+
+  auto* close = Gtk::manage(new Gtk::Button("Close"));
+  close->set_name("about_close");
+  close->get_style_context()->add_class("dialog-confirm");
+  close->get_accessible()->set_name("Close");
+  close->set_halign(Gtk::ALIGN_END);
+  close->set_margin_top(8);
+  close->signal_clicked().connect([answer] { answer.give(true); });
+  close->signal_map().connect([close] { close->grab_focus(); });
+  card->pack_start(*close, Gtk::PACK_SHRINK);
+  card->show_all();
+  return card;
+}
+
+}  // namespace
+
+Task<void> showAboutDialog(ModalHost& host) {
+  Task<void>::Promise closed;
+  host.present<bool>(ModalKind::dialog, [](const ModalAnswer<bool>& answer) { return buildDialog(answer); })
+      .then([closed](std::optional<bool>) { closed.setValue(); });
+  return closed.task();
+}
+
+}  // namespace vandrelle

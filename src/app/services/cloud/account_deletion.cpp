@@ -1,0 +1,88 @@
+#include "app/services/cloud/account_deletion.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/providers/asset_class_provider.h"
+#include "app/providers/category_provider.h"
+#include "app/providers/exchange_rate_provider.h"
+#include "app/providers/starred_currencies_provider.h"
+#include "app/providers/stored_catalogue_list.h"
+#include "app/services/app_storage.h"
+#include "app/services/application_preference_key.h"
+#include "app/services/cloud/auth_service.h"
+#include "app/services/ledger/database_service.h"
+#include "app/services/preference_keys.h"
+#include "platform/async/executor.h"
+#include "platform/backend/backend_client.h"
+
+namespace vandrelle {
+namespace {
+
+namespace keys = preference_keys;
+
+// Settings of this device rather than data of the account.
+constexpr std::array<std::string_view, 3> kDeviceSettings{keys::kThemeMode, keys::kBiometricEnabled,
+                                                          keys::kDismissedUpdateVersion};
+
+// Background code: waits on each ledger and preference step in turn.
+void deleteLocalData() {
+  for (const Account& account : DatabaseService::getAccounts().wait()) DatabaseService::deleteAccount(account.id()).wait();
+  for (const Budget& budget : DatabaseService::getBudgets().wait()) DatabaseService::deleteBudget(budget.id()).wait();
+  for (const SavingsGoal& goal : DatabaseService::getSavingsGoals().wait())
+    DatabaseService::deleteSavingsGoal(goal.id()).wait();
+  DatabaseService::deleteAllLedgerData().wait();
+  std::vector<Task<void>> removals;
+  for (const auto& [key, value] : AppStorage::getAllPreferences())
+    if (AccountDeletion::removesPreference(key)) removals.push_back(AppStorage::remove(key));
+  for (const auto& removal : removals) removal.wait();
+}
+
+// The backend function, called as the current session with no body.
+Task<nlohmann::json> backendCall() {
+  if (!BackendClient::isInitialized())
+    return Task<nlohmann::json>::fromException(
+        std::make_exception_ptr(std::runtime_error("The app is not connected to its backend")));
+  return BackendClient::functions().invoke(AccountDeletion::kFunctionName, nullptr);
+}
+
+// The notifiers that hold lists read from the removed preferences.
+void rebuildPreferenceNotifiers(ProviderContainer& container) {
+  container.invalidate(categoriesProvider);
+  container.invalidate(assetClassesProvider);
+  container.invalidate(starredCurrenciesProvider);
+  container.invalidate(baseCurrencyProvider);
+}
+
+}  // namespace
+
+bool AccountDeletion::removesPreference(std::string_view key) {
+  if (key.ends_with(kUnreadableKeySuffix)) key.remove_suffix(std::string_view(kUnreadableKeySuffix).size());
+  return isApplicationPreferenceKey(key) &&
+         std::find(kDeviceSettings.begin(), kDeviceSettings.end(), key) == kDeviceSettings.end();
+}
+
+Task<void> AccountDeletion::run(ProviderContainer& container) {
+  Task<void>::Promise done;
+  auto fail = [done](std::exception_ptr error) { done.setException(error); };
+  backendCall().then(
+      [&container, done, fail](nlohmann::json) {
+        runInBackground(deleteLocalData).then(
+            [&container, done, fail] {
+              rebuildPreferenceNotifiers(container);
+              AuthService::signOut().then([done] { done.setValue(); }, fail);
+            },
+            [&container, fail](std::exception_ptr error) {
+              // Preferences may be gone already: no notifier may keep an old list.
+              rebuildPreferenceNotifiers(container);
+              fail(error);
+            });
+      },
+      fail);
+  return done.task();
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/async/task.h"
+#include "platform/state/provider_container.h"
+
+namespace vandrelle {
+
+// Deletes the user's account and all of its data, in this order, each step
+// awaited:
+//  1. the backend function "delete-account" (a POST with no body, as the
+//     current session);
+//  2. every account, one after another (its holdings, transactions and
+//     series go with it), then every budget, then every savings goal;
+//  3. whatever the ledger still holds but the price cache
+//     (DatabaseService::deleteAllLedgerData);
+//  4. the preferences `removesPreference` names; the catalogue, starred
+//     currency and base currency notifiers of `container` then build again
+//     from the emptied store, so no list they held is written back later;
+//  5. the sign-out (the backend client's session entries go with it).
+// The first error ends the run and fails the task; what was deleted before
+// it stays deleted.
+//
+// Without a backend client (initializeBackendClient) the run fails at
+// step 1. Threads: main loop; `container` outlives the run.
+class AccountDeletion {
+ public:
+  AccountDeletion() = delete;
+
+  static constexpr char kFunctionName[] = "delete-account";
+
+  static Task<void> run(ProviderContainer& container);
+
+  // The application's data keys (isApplicationPreferenceKey) with their
+  // "_unreadable" copies; this device's settings (`theme_mode`,
+  // `biometric_enabled`, `dismissed_update_version`) and every key of
+  // someone else stay.
+  static bool removesPreference(std::string_view key);
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,136 @@
+#include "app/services/cloud/sync_service.h"
+
+#include <map>
+#include <set>
+
+#include "app/services/cloud/sync_cloud_tables.h"
+#include "app/services/cloud/sync_executor.h"
+#include "app/services/cloud/sync_paged_read.h"
+#include "app/services/ledger/database_service.h"
+
+namespace vandrelle {
+namespace {
+
+using IdSet = std::set<std::string>;
+
+// Every remote row of the five tables, mapped to local records before the
+// first local write, so that a row of the wrong type leaves the store as it
+// was.
+struct RemoteLedger {
+  std::vector<Account> accounts;
+  std::vector<InvestmentHolding> holdings;
+  std::vector<AccountSnapshotsCompanion> accountSnapshots;
+  std::vector<HoldingSnapshotsCompanion> holdingSnapshots;
+  std::vector<Transaction> transactions;
+};
+
+template <class Record, class Reader>
+std::vector<Record> readTable(const char* table, const std::string& userId, Reader read) {
+  std::vector<Record> records;
+  for (const auto& row : readAllCloudRows(table, userId)) records.push_back(read(row));
+  return records;
+}
+
+RemoteLedger readRemoteLedger(const std::string& userId) {
+  return RemoteLedger{
+      .accounts = readTable<Account>(kCloudAccounts, userId, SyncService::accountFromCloudRow),
+      .holdings = readTable<InvestmentHolding>(kCloudHoldings, userId, SyncService::holdingFromCloudRow),
+      .accountSnapshots = readTable<AccountSnapshotsCompanion>(
+          kCloudAccountSnapshots, userId, SyncService::accountSnapshotCompanionFromCloudRow),
+      .holdingSnapshots = readTable<HoldingSnapshotsCompanion>(
+          kCloudHoldingSnapshots, userId, SyncService::holdingSnapshotCompanionFromCloudRow),
+      .transactions = readTable<Transaction>(kCloudTransactions, userId, SyncService::transactionFromCloudRow)};
+}
+
+template <class Record>
+IdSet idsOf(const std::vector<Record>& records) {
+  IdSet ids;
+  for (const auto& record : records) ids.insert(record.id());
+  return ids;
+}
+
+// The ids of one local table ("SELECT id FROM <table>"), read through the
+// store's handle.
+IdSet storedIds(std::string sql) {
+  return DatabaseService::database()
+      .run([sql = std::move(sql)](SqlSession& session) {
+        IdSet ids;
+        for (const auto& row : session.query(sql)) ids.insert(row.text("id"));
+        return ids;
+      })
+      .wait();
+}
+
+bool isBlank(const Value<std::string>& text) { return text.optional().value_or("").empty(); }
+
+// Gives the ids of the local accounts and of those added.
+IdSet addAccounts(const std::vector<Account>& remote) {
+  auto ids = idsOf(DatabaseService::getAccounts().wait());
+  for (const auto& account : remote) {
+    if (account.id().empty() || ids.contains(account.id())) continue;
+    DatabaseService::insertAccount(account).wait();
+    ids.insert(account.id());
+  }
+  return ids;
+}
+
+void addHoldings(const std::vector<InvestmentHolding>& remote, const IdSet& accountIds) {
+  auto ids = idsOf(DatabaseService::getInvestmentHoldings().wait());
+  for (const auto& holding : remote) {
+    if (holding.id().empty() || holding.accountId().empty() || !accountIds.contains(holding.accountId())) continue;
+    if (ids.contains(holding.id())) continue;
+    DatabaseService::insertInvestmentHolding(holding).wait();
+    ids.insert(holding.id());
+  }
+}
+
+void addAccountSnapshots(const std::vector<AccountSnapshotsCompanion>& remote) {
+  auto ids = storedIds("SELECT id FROM account_snapshots");
+  for (const auto& snapshot : remote) {
+    if (isBlank(snapshot.id) || isBlank(snapshot.accountId) || isBlank(snapshot.month)) continue;
+    if (!ids.insert(snapshot.id.value()).second) continue;
+    DatabaseService::insertAccountSnapshot(snapshot).wait();
+  }
+}
+
+// One write per holding, in the order of each holding's first new row.
+void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote) {
+  auto ids = storedIds("SELECT id FROM holding_snapshots");
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<HoldingSnapshotsCompanion>> byHolding;
+  for (auto& snapshot : remote) {
+    if (isBlank(snapshot.id) || isBlank(snapshot.holdingId) || isBlank(snapshot.month)) continue;
+    if (!ids.insert(snapshot.id.value()).second) continue;
+    auto& rows = byHolding[snapshot.holdingId.value()];
+    if (rows.empty()) order.push_back(snapshot.holdingId.value());
+    rows.push_back(std::move(snapshot));
+  }
+  for (const auto& holdingId : order) DatabaseService::insertHoldingSnapshots(std::move(byHolding[holdingId])).wait();
+}
+
+void addTransactions(std::vector<Transaction> remote) {
+  const auto ids = storedIds("SELECT id FROM transactions");
+  std::vector<Transaction> added;
+  for (auto& transaction : remote)
+    if (!ids.contains(transaction.id())) added.push_back(std::move(transaction));
+  if (!added.empty()) DatabaseService::insertTransactions(std::move(added)).wait();
+}
+
+}  // namespace
+
+Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
+  return syncExecutor().run([userId] {
+    auto remote = readRemoteLedger(userId);
+    const SyncPullResult read{.remoteAccounts = static_cast<int>(remote.accounts.size()),
+                              .remoteHoldings = static_cast<int>(remote.holdings.size()),
+                              .remoteTransactions = static_cast<int>(remote.transactions.size())};
+    const auto accountIds = addAccounts(remote.accounts);
+    addHoldings(remote.holdings, accountIds);
+    addAccountSnapshots(remote.accountSnapshots);
+    addHoldingSnapshots(std::move(remote.holdingSnapshots));
+    addTransactions(std::move(remote.transactions));
+    return read;
+  });
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "app/database/account_snapshots_table.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/models/account.h"
+#include "app/models/investment_holding.h"
+#include "app/models/transaction.h"
+#include "app/services/cloud/sync_fallback_results.h"
+#include "platform/async/task.h"
+
+namespace vandrelle {
+
+// Cloud sync of the ledger with the backend, as the signed-in user
+// (BackendClient::rest()).
+//
+// The per-table fallback copies five tables (accounts, holdings, account
+// snapshots, holding snapshots, transactions) row by row when the exchange of
+// the full-state document fails: first the pull, then the push. Only the sync
+// engine calls it. Neither direction deletes a row; the pull adds the rows
+// whose id the store lacks and never rewrites a local row, the push sends
+// every local row, replacing the remote row of the same user and id. Budgets,
+// series, goals, links, prices and preferences travel only in the document.
+//
+// Remote rows carry `user_id` and one column per local column under its SQL
+// name; the row builders and readers below are that form.
+//
+// Threads: the operations may be called from any thread; their work runs on
+// the sync executor (sync_executor.h), which waits for each request and each
+// ledger write in turn. Builders and readers are pure, any thread.
+class SyncService {
+ public:
+  SyncService() = delete;
+
+  // Per-table fallback.
+  // Every remote row of the five tables is read and mapped first: a value of
+  // the wrong type fails the pull naming table, row id and column, and
+  // nothing is written. Then, each step finished before the next, through
+  // the ledger operations: the accounts whose id the store lacks (each with
+  // its "manual" snapshot of the current month); the holdings whose id the
+  // store lacks and whose account is stored or was pulled (each with its
+  // "manual" snapshot); the new account snapshots; the new holding snapshots,
+  // one write per holding; the new transactions in one write. A row with an
+  // empty id (or empty owner or month for snapshots, empty account for
+  // holdings) is skipped. A failed request or write ends the pull at once;
+  // what was written before stays. Gives the numbers of remote rows read.
+  static Task<SyncPullResult> pullFromCloud(const std::string& userId);
+  // Reads every local row of the five tables and builds its remote row (a
+  // number that is not finite fails the push before any request), then
+  // upserts them: each account alone (name order); holdings (name order),
+  // account snapshots, holding snapshots (store order) and transactions
+  // (newest first) in chunks of kUpsertChunkRows. A failed request ends the
+  // push with its error; the requests before it stay stored. Gives the
+  // numbers of local rows sent.
+  static Task<SyncPushResult> pushToCloud(const std::string& userId);
+  // Every row of the remote `table` that belongs to `userId`, in pages of
+  // kPageRows ordered by id: a page shorter than a full one (an empty one
+  // included) ends the read.
+  static Task<std::vector<nlohmann::json>> fetchAllRows(const std::string& table, const std::string& userId);
+
+  // Row builders: the remote row of a local record (sync_row_builders.cpp).
+  // Each throws std::invalid_argument naming table, row id and column for a
+  // number that is not finite.
+  static nlohmann::json accountToCloudRow(const Account& account, const std::string& userId);
+  static nlohmann::json holdingToCloudRow(const InvestmentHolding& holding, const std::string& userId);
+  static nlohmann::json transactionToCloudRow(const Transaction& transaction, const std::string& userId);
+  static nlohmann::json accountSnapshotToCloudRow(const DriftAccountSnapshot& row, const std::string& userId);
+  static nlohmann::json holdingSnapshotToCloudRow(const DriftHoldingSnapshot& row, const std::string& userId);
+
+  // Row readers: the local record of a remote row (sync_row_readers.cpp),
+  // missing values (absent or null) taking the defaults of the remote form.
+  // Each throws CloudRowError (cloud_row_fields.h) for a number column that
+  // holds another type.
+  static Account accountFromCloudRow(const nlohmann::json& row);
+  // The appreciation period is not sent, so a pulled holding's is "annual".
+  static InvestmentHolding holdingFromCloudRow(const nlohmann::json& row);
+  // A missing or unreadable date is the current local time.
+  static Transaction transactionFromCloudRow(const nlohmann::json& row);
+  // Every column present.
+  static AccountSnapshotsCompanion accountSnapshotCompanionFromCloudRow(const nlohmann::json& row);
+  static HoldingSnapshotsCompanion holdingSnapshotCompanionFromCloudRow(const nlohmann::json& row);
+};
+
+}  // namespace vandrelle
