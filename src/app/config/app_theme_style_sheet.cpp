@@ -162,6 +162,30 @@ entry {
 entry:focus { border: 2px solid @vd_primary; padding: 11px; }
 .field-label { color: @vd_textSecondary; }
 switch:checked { background-image: none; background-color: @vd_primary; border-color: @vd_primary; }
+
+/* Page widgets: sections, the currency field and picker, transaction rows. */
+.async-error { color: @vd_textPrimary; }
+.async-section spinner { color: @vd_primary; }
+button.currency-field {
+  background-image: none; background-color: @vd_surfaceRaised; border: none; box-shadow: none; text-shadow: none;
+  border-bottom: 1px solid alpha(#9E9E9E, 0.5); border-radius: 0; padding: 0 12px;
+}
+.currency-field-text { font-size: 16px; color: @vd_textPrimary; }
+.currency-field-arrow { color: @vd_textSecondary; }
+.currency-picker { padding: 24px; }
+.picker-title { font-size: 18px; font-weight: 700; color: @vd_textPrimary; }
+.picker-caption { font-size: 12px; font-weight: 700; color: #9E9E9E; }
+.currency-row { padding: 6px 4px; }
+.currency-row-flag { font-size: 24px; }
+.currency-row-text { font-size: 15px; color: @vd_textPrimary; }
+button.star-button label { color: @vd_primary; }
+.currency-tick { color: @vd_success; }
+.tile-description { font-size: 14px; font-weight: 600; color: @vd_textPrimary; }
+.tile-date { font-size: 12px; color: @vd_textSecondary; }
+.tile-amount { font-size: 15px; font-weight: 700; }
+.tile-amount.income { color: @vd_success; }
+.tile-amount.expense { color: @vd_textPrimary; }
+button.transaction-tile { -gtk-outline-radius: 14px; outline-offset: -2px; }
 )css";
 
 constexpr const char* kColourTransitions = R"css(

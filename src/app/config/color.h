@@ -21,6 +21,11 @@ struct Color {
     return Color{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                  static_cast<std::uint8_t>(rgb), 255};
   }
+  // From a record's stored 0xAARRGGBB (ArgbColor::value()).
+  static constexpr Color fromArgb(std::uint32_t argb) {
+    return Color{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                 static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+  }
   // Each channel moved from `a` towards `b` by `t` (0 gives a, 1 gives b).
   static Color lerp(Color a, Color b, double t);
 

@@ -9,8 +9,29 @@
 
 namespace vandrelle {
 
-IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color) : codePoint_(codePoint), color_(color) {
-  set_size_request(kSize, kSize);
+IconBadgePainter::IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape)
+    : codePoint_(codePoint), shape_(shape), glyph_(widget.create_pango_layout(MaterialIcon::glyph(codePoint))) {
+  Pango::FontDescription font("Material Icons");
+  font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
+  glyph_->set_font_description(font);
+}
+
+void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {
+  const Color fill = color.withOpacity(shape_.fillOpacity);
+  roundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
+  cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
+  cr->fill();
+  int width = 0, height = 0;
+  glyph_->get_pixel_size(width, height);
+  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+  cr->move_to(x + (shape_.size - width) / 2.0, y + (shape_.size - height) / 2.0);
+  glyph_->show_in_cairo_context(cr);
+}
+
+IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape)
+    : color_(color), painter_(*this, codePoint, shape) {
+  set_has_window(false);
+  set_size_request(shape.size, shape.size);
   set_valign(Gtk::ALIGN_CENTER);
   // Drawn from the palette: redraw when the theme changes.
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &IconBadge::queue_draw));
@@ -23,22 +44,7 @@ IconBadge::IconBadge(std::uint32_t codePoint, Color AppThemeColors::*paletteColo
 Color IconBadge::color() const { return color_.value_or(ThemeHost::instance().colors().*paletteColor_); }
 
 bool IconBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  const Color fill = color().withOpacity(0.10);
-  const double size = std::min(get_allocated_width(), get_allocated_height());
-  roundedRectangle(cr, 0, 0, size, size, 10);
-  cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
-  cr->fill();
-
-  auto layout = create_pango_layout(MaterialIcon::glyph(codePoint_));
-  Pango::FontDescription font("Material Icons");
-  font.set_absolute_size(22 * PANGO_SCALE);
-  layout->set_font_description(font);
-  int width = 0, height = 0;
-  layout->get_pixel_size(width, height);
-  const Color ink = color();
-  cr->set_source_rgba(ink.r(), ink.g(), ink.b(), ink.a());
-  cr->move_to((size - width) / 2, (size - height) / 2);
-  layout->show_in_cairo_context(cr);
+  painter_.paint(cr, color(), 0, 0);
   return true;
 }
 

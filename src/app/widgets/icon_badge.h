@@ -1,6 +1,7 @@
 #pragma once
 
-#include <gtkmm/drawingarea.h>
+#include <gtkmm/widget.h>
+#include <pangomm/layout.h>
 
 #include <cstdint>
 #include <optional>
@@ -10,17 +11,52 @@
 
 namespace vandrelle {
 
-// An icon glyph in a colour on a small rounded square of that colour at 10 %
-// opacity. Without a colour it follows the theme's `primary`; given a colour
-// of the palette (such as `&AppThemeColors::danger`) it follows that one.
+// The square's geometry: by default a 40 square with corners of 10, filled
+// at 10 %, holding a 22 px glyph.
+struct BadgeShape {
+  int size = 40;
+  double cornerRadius = 10;
+  double fillOpacity = 0.10;
+  int glyphSize = 22;
+};
+
+// Paints a badge of `shape`: the rounded square of a colour at the shape's
+// opacity and the glyph in that colour. Lays the glyph out once, in
+// `widget`'s Pango context, for every later paint.
 //
 // Threads: main loop only.
-class IconBadge : public Gtk::DrawingArea {
+class IconBadgePainter {
  public:
-  static constexpr int kSize = 40;
+  IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape);
 
-  IconBadge(std::uint32_t codePoint, std::optional<Color> color);
+  // With the badge's top left corner at (x, y).
+  void paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const;
+
+  std::uint32_t codePoint() const { return codePoint_; }
+  const BadgeShape& shape() const { return shape_; }
+
+ private:
+  std::uint32_t codePoint_;
+  BadgeShape shape_;
+  Glib::RefPtr<Pango::Layout> glyph_;
+};
+
+// An icon glyph in a colour on a small rounded square of that colour at a
+// low opacity. Without a colour it follows the theme's `primary`; given a
+// colour of the palette (such as `&AppThemeColors::danger`) it follows that
+// one. Drawn on its parent's window (it has none of its own), so lists of
+// many rows stay cheap to show.
+//
+// Threads: main loop only.
+class IconBadge : public Gtk::Widget {
+ public:
+  static constexpr int kSize = BadgeShape{}.size;
+
+  IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape = {});
   IconBadge(std::uint32_t codePoint, Color AppThemeColors::*paletteColor);
+
+  std::uint32_t codePoint() const { return painter_.codePoint(); }
+  const BadgeShape& shape() const { return painter_.shape(); }
 
   Color color() const;
 
@@ -28,9 +64,9 @@ class IconBadge : public Gtk::DrawingArea {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  std::uint32_t codePoint_;
   std::optional<Color> color_;
   Color AppThemeColors::*paletteColor_ = &AppThemeColors::primary;
+  IconBadgePainter painter_;
 };
 
 }  // namespace vandrelle

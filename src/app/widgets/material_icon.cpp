@@ -2,6 +2,7 @@
 
 #include <glibmm/ustring.h>
 
+#include "app/widgets/icon_font_glyphs.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -11,6 +12,8 @@ MaterialIcon::MaterialIcon(std::uint32_t codePoint, int size) : Gtk::Label(glyph
   addWidgetCss(*this, "font-size: " + std::to_string(size) + "px;");
 }
 
-std::string MaterialIcon::glyph(std::uint32_t codePoint) { return Glib::ustring(1, gunichar(codePoint)).raw(); }
+std::string MaterialIcon::glyph(std::uint32_t codePoint) {
+  return Glib::ustring(1, gunichar(packagedIconCodePoint(codePoint))).raw();
+}
 
 }  // namespace vandrelle

@@ -17,7 +17,8 @@ class MaterialIcon : public Gtk::Label {
 
   explicit MaterialIcon(std::uint32_t codePoint, int size = 24);
 
-  // The UTF-8 text of a code point.
+  // The UTF-8 text that draws a stored code point in the packaged font
+  // (packagedIconCodePoint).
   static std::string glyph(std::uint32_t codePoint);
 };
 

@@ -18,6 +18,8 @@ struct ShortestCase {
 
 const ShortestCase kShortestCases[] = {
     {100.0, "100.0"},
+    {10.0, "10.0"},
+    {187.4, "187.4"},
     {0.0, "0.0"},
     {-0.0, "-0.0"},
     {12.5, "12.5"},

@@ -84,28 +84,35 @@ void addHoldings(const std::vector<InvestmentHolding>& remote, const IdSet& acco
   }
 }
 
-void addAccountSnapshots(const std::vector<AccountSnapshotsCompanion>& remote) {
-  auto ids = storedIds("SELECT id FROM account_snapshots");
-  for (const auto& snapshot : remote) {
-    if (isBlank(snapshot.id) || isBlank(snapshot.accountId) || isBlank(snapshot.month)) continue;
+// The new rows with an id, an owner and a month, grouped by owner in the
+// order of each owner's first new row.
+template <class Companion, class OwnerOf>
+std::vector<std::vector<Companion>> newSnapshotsByOwner(std::vector<Companion> remote, IdSet ids, OwnerOf ownerOf) {
+  std::vector<std::vector<Companion>> groups;
+  std::map<std::string, std::size_t> groupOf;
+  for (auto& snapshot : remote) {
+    const auto& owner = ownerOf(snapshot);
+    if (isBlank(snapshot.id) || isBlank(owner) || isBlank(snapshot.month)) continue;
     if (!ids.insert(snapshot.id.value()).second) continue;
-    DatabaseService::insertAccountSnapshot(snapshot).wait();
+    const auto [entry, added] = groupOf.try_emplace(owner.value(), groups.size());
+    if (added) groups.emplace_back();
+    groups[entry->second].push_back(std::move(snapshot));
   }
+  return groups;
 }
 
-// One write per holding, in the order of each holding's first new row.
+// One write per account.
+void addAccountSnapshots(std::vector<AccountSnapshotsCompanion> remote) {
+  auto groups = newSnapshotsByOwner(std::move(remote), storedIds("SELECT id FROM account_snapshots"),
+                                    [](const AccountSnapshotsCompanion& row) -> const auto& { return row.accountId; });
+  for (auto& rows : groups) DatabaseService::insertAccountSnapshots(std::move(rows)).wait();
+}
+
+// One write per holding.
 void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote) {
-  auto ids = storedIds("SELECT id FROM holding_snapshots");
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<HoldingSnapshotsCompanion>> byHolding;
-  for (auto& snapshot : remote) {
-    if (isBlank(snapshot.id) || isBlank(snapshot.holdingId) || isBlank(snapshot.month)) continue;
-    if (!ids.insert(snapshot.id.value()).second) continue;
-    auto& rows = byHolding[snapshot.holdingId.value()];
-    if (rows.empty()) order.push_back(snapshot.holdingId.value());
-    rows.push_back(std::move(snapshot));
-  }
-  for (const auto& holdingId : order) DatabaseService::insertHoldingSnapshots(std::move(byHolding[holdingId])).wait();
+  auto groups = newSnapshotsByOwner(std::move(remote), storedIds("SELECT id FROM holding_snapshots"),
+                                    [](const HoldingSnapshotsCompanion& row) -> const auto& { return row.holdingId; });
+  for (auto& rows : groups) DatabaseService::insertHoldingSnapshots(std::move(rows)).wait();
 }
 
 void addTransactions(std::vector<Transaction> remote) {
@@ -126,7 +133,7 @@ Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
                               .remoteTransactions = static_cast<int>(remote.transactions.size())};
     const auto accountIds = addAccounts(remote.accounts);
     addHoldings(remote.holdings, accountIds);
-    addAccountSnapshots(remote.accountSnapshots);
+    addAccountSnapshots(std::move(remote.accountSnapshots));
     addHoldingSnapshots(std::move(remote.holdingSnapshots));
     addTransactions(std::move(remote.transactions));
     return read;

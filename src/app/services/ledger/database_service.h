@@ -229,12 +229,16 @@ class DatabaseService {
   // itself always completes without error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
 
-  // Per-table sync (holding_snapshot_batch.cpp).
+  // Per-table sync (holding_snapshot_batch.cpp, account_snapshot_batch.cpp).
   // Insert-or-replace by id of several snapshot rows in one job, then each
   // holding they name brought to its latest snapshot and its account
   // recomputed once: the end state of one insertHoldingSnapshot per row. For
   // the rows of one holding, so that a failure stays the holding's own.
   static Task<void> insertHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> snapshots);
+  // Insert-or-replace by id of several account snapshot rows in one job: the
+  // end state of one insertAccountSnapshot per row. For the rows of one
+  // account, so that a failure stays the account's own.
+  static Task<void> insertAccountSnapshots(std::vector<AccountSnapshotsCompanion> snapshots);
 
   // Account deletion (ledger_data_wipe.cpp).
   // Empties every table but the price cache (its prices are public), in one

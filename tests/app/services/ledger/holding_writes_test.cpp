@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <mutex>
 
 #include "tests/app/services/ledger/holdings_fixture.h"
+#include "tests/app/services/ledger/store_rows.h"
+#include "app/database/account_snapshots_table.h"
 #include "app/services/ledger/holding_snapshot_upsert.h"
 
 namespace vandrelle::testkit {
@@ -235,6 +238,35 @@ TEST_F(HoldingWritesTest, AHoldingSnapshotBringsItsHoldingAlongAndAnAccountSnaps
       .currency = std::string("EUR"), .source = std::string("manual")}));
   EXPECT_EQ("2023-01 manual 1", accountRows("a").front());
   EXPECT_NEAR(4 * 6 * 0.9, balanceOf("a"), 1e-9);
+}
+
+TEST_F(HoldingWritesTest, AnAccountSnapshotBatchEndsAsOneWritePerRow) {
+  await(DatabaseService::insertAccount(account("a", "EUR", 3)));
+  const auto row = [](const std::string& id, const std::string& month, double balance, const std::string& source) {
+    return AccountSnapshotsCompanion{.id = id, .accountId = std::string("a"), .month = month, .balance = balance,
+                                     .currency = std::string("EUR"), .source = source};
+  };
+  const auto earlier = row("kept", "2022-12", 7, "manual");
+  // A row replacing the stored one, another replaced within the batch, one
+  // sharing a month with another id.
+  const std::vector<AccountSnapshotsCompanion> batch{row("kept", "2023-01", 1, "auto"), row("b", "2023-02", 2, "auto"),
+                                                     row("c", "2023-03", 3, "manual"), row("b", "2023-02", 4, "manual"),
+                                                     row("d", "2023-03", 5, "auto")};
+  const auto endState = [&](const std::function<void()>& write) {
+    await(DatabaseService::database().run([](SqlSession& session) { session.execute("DELETE FROM account_snapshots"); }));
+    await(DatabaseService::insertAccountSnapshot(earlier));
+    write();
+    return std::pair(rowsOf<DriftAccountSnapshot>(), balanceOf("a"));
+  };
+
+  const auto perRow = endState([&] {
+    for (const auto& snapshot : batch) await(DatabaseService::insertAccountSnapshot(snapshot));
+  });
+  const auto batched = endState([&] { await(DatabaseService::insertAccountSnapshots(batch)); });
+
+  EXPECT_EQ(4u, perRow.first.size());
+  EXPECT_EQ(perRow.first, batched.first);
+  EXPECT_DOUBLE_EQ(perRow.second, batched.second);
 }
 
 TEST_F(HoldingWritesTest, TheMonthUpsertKeepsOneRowPreferringAManualOne) {

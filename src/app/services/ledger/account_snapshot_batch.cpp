@@ -1,0 +1,17 @@
+#include "app/services/ledger/database_service.h"
+
+#include "app/database/account_snapshots_table.h"
+#include "app/services/ledger/ledger_store.h"
+
+namespace vandrelle {
+
+// An account snapshot write has no follow-up, so the rows of one account go
+// in under one commit instead of one commit each: a pull of ten years of
+// months is bound by the disk's commit time otherwise.
+Task<void> DatabaseService::insertAccountSnapshots(std::vector<AccountSnapshotsCompanion> snapshots) {
+  return ledgerJobs().run([snapshots = std::move(snapshots)](SqlSession& session) {
+    for (const auto& snapshot : snapshots) AccountSnapshotsTable::instance().insertOrReplace(session, snapshot);
+  });
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtkmm/box.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "platform/state/async_value.h"
+
+namespace vandrelle {
+
+// The part of AsyncSection that does not depend on the value type: which of
+// its three faces shows. Children named "async_spinner" and "async_error".
+//
+// Threads: main loop only.
+class AsyncSectionFrame : public Gtk::Box {
+ public:
+  enum class Face { loading, error, content };
+
+  Face face() const { return face_; }
+
+  // "Error: " and the error's message, as a section shows a failed value.
+  static std::string errorText(std::exception_ptr error);
+
+ protected:
+  AsyncSectionFrame();
+
+  void showLoading();
+  void showError(std::exception_ptr error);
+  // Replaces the content by managed `content`.
+  void showContent(Gtk::Widget& content);
+  // Shows the content built last again.
+  void showKeptContent();
+  bool hasContent() const { return content_ != nullptr; }
+
+ private:
+  void clear();
+
+  Face face_ = Face::loading;
+  Gtk::Widget* content_ = nullptr;  // managed by this box while shown
+};
+
+// A section that shows an asynchronous value: a centred spinner while it
+// loads, "Error: " and the message when it failed, else the content that
+// `build` makes from the value. While a value reloads the section keeps what
+// it showed (the content or the error), so a recomputation does not flash.
+//
+// Threads: main loop only.
+template <class T>
+class AsyncSection : public AsyncSectionFrame {
+ public:
+  // `build` returns a managed widget for a value.
+  using Build = std::function<Gtk::Widget&(const T& value)>;
+
+  explicit AsyncSection(Build build) : build_(std::move(build)) { showLoading(); }
+
+  void set(const AsyncValue<T>& value) {
+    if (value.isLoading()) {
+      if (value.hasValue() && hasContent()) {
+        showKeptContent();
+      } else if (value.hasValue()) {
+        showContent(build_(value.value()));
+      } else if (!value.hasError()) {
+        showLoading();
+      }
+      return;
+    }
+    if (value.hasError()) {
+      showError(value.error());
+    } else if (value.hasValue()) {
+      showContent(build_(value.value()));
+    }
+  }
+
+ private:
+  Build build_;
+};
+
+}  // namespace vandrelle

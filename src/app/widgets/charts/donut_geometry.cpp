@@ -1,0 +1,73 @@
+#include "app/widgets/charts/donut_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vandrelle {
+namespace {
+
+constexpr double kFullTurn = 2 * std::numbers::pi;
+
+double positiveTotal(const std::vector<DonutSection>& sections) {
+  double total = 0;
+  for (const auto& section : sections) {
+    if (section.value > 0) total += section.value;
+  }
+  return total;
+}
+
+// Whether the point lies within `halfWidth` of the radius (the ray from the
+// centre) at `angle`. In y-down coordinates that ray runs along
+// (sin a, -cos a) and its normal is (cos a, sin a).
+bool nearRadius(double dx, double dy, double angle, double halfWidth) {
+  const double along = dx * std::sin(angle) - dy * std::cos(angle);
+  const double across = dx * std::cos(angle) + dy * std::sin(angle);
+  return along > 0 && std::abs(across) < halfWidth;
+}
+
+}  // namespace
+
+double clockwiseAngle(double dx, double dy) {
+  double angle = std::atan2(dx, -dy);
+  if (angle < 0) angle += kFullTurn;
+  return angle;
+}
+
+std::vector<DonutArc> donutArcs(const std::vector<DonutSection>& sections, double holeRadius) {
+  std::vector<DonutArc> arcs;
+  arcs.reserve(sections.size());
+  const double total = positiveTotal(sections);
+  int drawn = 0;
+  double angle = 0;
+  for (const auto& section : sections) {
+    DonutArc arc{.start = angle, .end = angle, .inner = holeRadius, .outer = holeRadius + section.radius};
+    if (total > 0 && section.value > 0) {
+      arc.end = angle + section.value / total * kFullTurn;
+      angle = arc.end;
+      ++drawn;
+    }
+    arcs.push_back(arc);
+  }
+  if (drawn == 1) {
+    for (auto& arc : arcs) arc.wholeRing = !arc.empty();
+  }
+  return arcs;
+}
+
+int donutSectionAt(const std::vector<DonutArc>& arcs, double dx, double dy) {
+  const double distance = std::hypot(dx, dy);
+  const double angle = clockwiseAngle(dx, dy);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    const DonutArc& arc = arcs[i];
+    if (arc.empty() || angle < arc.start || angle >= arc.end) continue;
+    if (distance < arc.inner || distance > arc.outer) return -1;
+    if (!arc.wholeRing) {
+      const double halfGap = kDonutGap / 2;
+      if (nearRadius(dx, dy, arc.start, halfGap) || nearRadius(dx, dy, arc.end, halfGap)) return -1;
+    }
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace vandrelle

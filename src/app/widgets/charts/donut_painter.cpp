@@ -1,0 +1,146 @@
+#include "app/widgets/charts/donut_painter.h"
+
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vandrelle {
+namespace {
+
+constexpr double kQuarterTurn = std::numbers::pi / 2;
+
+double lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+// Cairo's angles start at 3 o'clock; ours at 12.
+double cairoAngle(double clockwise) { return clockwise - kQuarterTurn; }
+
+void pointAt(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, double angle, double distance,
+             bool lineTo) {
+  const double x = cx + distance * std::sin(angle);
+  const double y = cy - distance * std::cos(angle);
+  if (lineTo) {
+    cr->line_to(x, y);
+  } else {
+    cr->move_to(x, y);
+  }
+}
+
+// The outline of one section with its side edges set back by half the gap,
+// parallel to the bordering radii. A sweep too narrow for the hole's edge
+// ends in a point where the two edges meet; one too narrow for the outer
+// edge draws nothing.
+bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, const DonutArc& arc) {
+  if (arc.wholeRing) {
+    cr->arc(cx, cy, arc.outer, 0, 2 * std::numbers::pi);
+    cr->close_path();
+    if (arc.inner > 0) {
+      cr->move_to(cx + arc.inner, cy);
+      cr->arc_negative(cx, cy, arc.inner, 0, -2 * std::numbers::pi);
+      cr->close_path();
+    }
+    return true;
+  }
+  const double halfGap = kDonutGap / 2;
+  if (arc.outer <= halfGap) return false;
+  const double outerSetBack = std::asin(halfGap / arc.outer);
+  if (arc.end - arc.start <= 2 * outerSetBack) return false;
+  const double halfSweep = (arc.end - arc.start) / 2;
+  const bool innerEdge = arc.inner > halfGap && halfSweep > std::asin(halfGap / arc.inner);
+  if (!innerEdge && halfGap / std::sin(halfSweep) >= arc.outer) return false;
+
+  pointAt(cr, cx, cy, arc.start + outerSetBack, arc.outer, false);
+  cr->arc(cx, cy, arc.outer, cairoAngle(arc.start + outerSetBack), cairoAngle(arc.end - outerSetBack));
+  if (innerEdge) {
+    const double innerSetBack = std::asin(halfGap / arc.inner);
+    pointAt(cr, cx, cy, arc.end - innerSetBack, arc.inner, true);
+    cr->arc_negative(cx, cy, arc.inner, cairoAngle(arc.end - innerSetBack), cairoAngle(arc.start + innerSetBack));
+  } else {
+    pointAt(cr, cx, cy, arc.middle(), halfGap / std::sin(halfSweep), true);
+  }
+  cr->close_path();
+  return true;
+}
+
+// A title centred at its offset, moved inside the box where it would cross
+// an edge (an outside title of a small donut).
+void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double boxWidth, double boxHeight, const DonutArc& arc,
+                const DonutSection& section, Color color) {
+  const double cx = boxWidth / 2;
+  const double cy = boxHeight / 2;
+  auto layout = Pango::Layout::create(cr);
+  Pango::FontDescription font("Inter");
+  font.set_absolute_size(section.titleSize * PANGO_SCALE);
+  font.set_weight(static_cast<Pango::Weight>(section.titleWeight));
+  layout->set_font_description(font);
+  layout->set_text(section.title);
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  const double distance = arc.inner + section.titleOffset * (arc.outer - arc.inner);
+  const double angle = arc.wholeRing ? 0 : arc.middle();
+  const double x = std::clamp(cx + distance * std::sin(angle) - width / 2.0, 0.0, std::max(0.0, boxWidth - width));
+  const double y = std::clamp(cy - distance * std::cos(angle) - height / 2.0, 0.0, std::max(0.0, boxHeight - height));
+  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+  cr->move_to(x, y);
+  layout->show_in_cairo_context(cr);
+}
+
+}  // namespace
+
+void DonutPainter::setSections(std::vector<DonutSection> sections) {
+  from_ = shownSections();
+  target_ = std::move(sections);
+  progress_ = 0;
+}
+
+void DonutPainter::setProgress(double progress) { progress_ = std::clamp(progress, 0.0, 1.0); }
+
+std::vector<DonutSection> DonutPainter::shownSections() const {
+  if (!changing()) return target_;
+  const std::size_t count = std::max(from_.size(), target_.size());
+  std::vector<DonutSection> shown;
+  shown.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const DonutSection* before = i < from_.size() ? &from_[i] : nullptr;
+    const DonutSection* after = i < target_.size() ? &target_[i] : nullptr;
+    // A section that leaves keeps its look while it shrinks away, untitled.
+    DonutSection now = after ? *after : DonutSection{.color = before->color, .radius = before->radius};
+    const DonutSection& start = before ? *before : now;
+    now.value = lerp(before ? before->value : 0, after ? after->value : 0, progress_);
+    now.radius = lerp(start.radius, now.radius, progress_);
+    now.titleOffset = lerp(start.titleOffset, now.titleOffset, progress_);
+    shown.push_back(std::move(now));
+  }
+  return shown;
+}
+
+int DonutPainter::sectionAt(double x, double y, double width, double height) const {
+  return donutSectionAt(donutArcs(target_, holeRadius_), x - width / 2, y - height / 2);
+}
+
+void DonutPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const {
+  const auto shown = shownSections();
+  const auto arcs = donutArcs(shown, holeRadius_);
+  const double cx = width / 2;
+  const double cy = height / 2;
+  cr->save();
+  cr->set_fill_rule(Cairo::FILL_RULE_EVEN_ODD);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    if (arcs[i].empty()) continue;
+    cr->begin_new_path();
+    if (!sectionPath(cr, cx, cy, arcs[i])) continue;
+    const Color& color = shown[i].color;
+    cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+    cr->fill();
+  }
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    if (arcs[i].empty() || shown[i].title.empty()) continue;
+    cr->begin_new_path();
+    const bool outside = shown[i].titleOffset > 1;
+    paintTitle(cr, width, height, arcs[i], shown[i], outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF));
+  }
+  cr->restore();
+}
+
+}  // namespace vandrelle

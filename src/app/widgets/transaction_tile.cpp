@@ -1,0 +1,182 @@
+#include "app/widgets/transaction_tile.h"
+
+#include <algorithm>
+
+#include "app/config/theme_host.h"
+#include "app/models/category.h"
+#include "app/models/currency.h"
+#include "platform/format/date_text.h"
+#include "platform/format/fixed_decimals.h"
+#include "platform/ui/cairo_shapes.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr double kPressOpacity = 0.10;
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color colour) {
+  cr->set_source_rgba(colour.r(), colour.g(), colour.b(), colour.a());
+}
+
+int pixelWidth(const Glib::RefPtr<Pango::Layout>& layout) {
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  return width;
+}
+
+int pixelHeight(const Glib::RefPtr<Pango::Layout>& layout) {
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  return height;
+}
+
+// The natural width of a layout that may be cut: without its width limit.
+int naturalWidth(const Glib::RefPtr<Pango::Layout>& layout) {
+  const int limit = layout->get_width();
+  layout->set_width(-1);
+  const int width = pixelWidth(layout);
+  layout->set_width(limit);
+  return width;
+}
+
+}  // namespace
+
+std::string TransactionTile::amountText(const Transaction& transaction) {
+  return (transaction.isIncome() ? "+" : "-") + Currency::getByCode(transaction.currency()).symbol() +
+         formatFixed(transaction.amount(), 2);
+}
+
+std::string TransactionTile::subtitleText(const Transaction& transaction) {
+  return subtitleText(transaction, Category::getByName(transaction.category()));
+}
+
+std::string TransactionTile::subtitleText(const Transaction& transaction, const Category& category) {
+  return category.name() + "  \u2022  " + formatDateSkeleton(transaction.date(), "yMMMd");
+}
+
+TransactionTile::TransactionTile(const Transaction& transaction, std::function<void()> onTap)
+    : TransactionTile(transaction, std::move(onTap), Category::getByName(transaction.category())) {}
+
+TransactionTile::TransactionTile(const Transaction& transaction, std::function<void()> onTap,
+                                 const Category& category)
+    : onTap_(std::move(onTap)),
+      isIncome_(transaction.isIncome()),
+      icon_(*this, category.icon().codePoint(), kIconBox),
+      iconColour_(Color::fromArgb(category.color().value())),
+      hoverFade_(*this, kHoverFade, [this](double progress) {
+        hoverShown_ = hoverFrom_ + ((hovered_ ? 1.0 : 0.0) - hoverFrom_) * progress;
+        queue_draw();
+      }) {
+  description_ = textLayout(transaction.description(), 14, Pango::WEIGHT_SEMIBOLD);
+  description_->set_ellipsize(Pango::ELLIPSIZE_END);
+  subtitle_ = textLayout(subtitleText(transaction, category), 12, Pango::WEIGHT_NORMAL);
+  subtitle_->set_ellipsize(Pango::ELLIPSIZE_END);
+  amount_ = textLayout(amountText(transaction), 15, Pango::WEIGHT_BOLD);
+
+  set_name("transaction_tile");
+  get_style_context()->add_class("interactive-glow");
+  get_style_context()->add_class("transaction-tile");
+  set_relief(Gtk::RELIEF_NONE);
+  set_can_focus(reacts());
+  get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
+  signal_clicked().connect([this] {
+    if (onTap_) onTap_();
+  });
+  // Drawn from the palette: redraw when the theme changes.
+  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &TransactionTile::queue_draw));
+}
+
+Glib::RefPtr<Pango::Layout> TransactionTile::textLayout(const std::string& text, int pixelSize, Pango::Weight weight) {
+  auto layout = create_pango_layout(text);
+  Pango::FontDescription font("Inter");
+  font.set_absolute_size(pixelSize * PANGO_SCALE);
+  font.set_weight(weight);
+  layout->set_font_description(font);
+  layout->set_single_paragraph_mode(true);
+  return layout;
+}
+
+Color TransactionTile::amountColour() const {
+  const auto& colors = ThemeHost::instance().colors();
+  return isIncome_ ? colors.success : colors.textPrimary;
+}
+
+int TransactionTile::textsHeight() const { return pixelHeight(description_) + kLineGap + pixelHeight(subtitle_); }
+
+Gtk::SizeRequestMode TransactionTile::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
+
+// At least the icon and the amount; naturally the whole description too.
+void TransactionTile::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 2 * kInset + kIconBox.size + kIconGap + kAmountGap + pixelWidth(amount_);
+  natural = minimum + std::max(naturalWidth(description_), naturalWidth(subtitle_));
+}
+
+void TransactionTile::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = 2 * kInset + std::max(kIconBox.size, textsHeight());
+}
+
+void TransactionTile::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_height_vfunc(minimum, natural);
+}
+
+void TransactionTile::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+void TransactionTile::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Button::on_size_allocate(allocation);
+  fitTexts(allocation.get_width());
+}
+
+void TransactionTile::fitTexts(int width) {
+  const int room = std::max(0, width - 2 * kInset - kIconBox.size - kIconGap - kAmountGap - pixelWidth(amount_));
+  description_->set_width(room * PANGO_SCALE);
+  subtitle_->set_width(room * PANGO_SCALE);
+}
+
+bool TransactionTile::on_enter_notify_event(GdkEventCrossing* event) {
+  setHovered(true);
+  return Gtk::Button::on_enter_notify_event(event);
+}
+
+bool TransactionTile::on_leave_notify_event(GdkEventCrossing* event) {
+  setHovered(false);
+  return Gtk::Button::on_leave_notify_event(event);
+}
+
+void TransactionTile::setHovered(bool hovered) {
+  if (hovered == hovered_) return;
+  hovered_ = hovered;
+  hoverFrom_ = hoverShown_;
+  hoverFade_.start();
+}
+
+bool TransactionTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  Gtk::Button::on_draw(cr);  // the focus ring, once the keyboard is used
+  const auto& colors = ThemeHost::instance().colors();
+  const int width = get_allocated_width();
+  const int height = get_allocated_height();
+  const bool pressed = reacts() && (get_state_flags() & Gtk::STATE_FLAG_ACTIVE);
+  if (hoverShown_ > 0 || pressed) {
+    roundedRectangle(cr, 0, 0, width, height, kCornerRadius);
+    setSource(cr, colors.primary.withOpacity(kHoverOpacity * hoverShown_ + (pressed ? kPressOpacity : 0)));
+    cr->fill();
+  }
+  icon_.paint(cr, iconColour_, kInset, (height - kIconBox.size) / 2.0);
+
+  const double textX = kInset + kIconBox.size + kIconGap;
+  const double textY = (height - textsHeight()) / 2.0;
+  setSource(cr, colors.textPrimary);
+  cr->move_to(textX, textY);
+  description_->show_in_cairo_context(cr);
+  setSource(cr, colors.textSecondary);
+  cr->move_to(textX, textY + pixelHeight(description_) + kLineGap);
+  subtitle_->show_in_cairo_context(cr);
+
+  setSource(cr, amountColour());
+  cr->move_to(width - kInset - pixelWidth(amount_), (height - pixelHeight(amount_)) / 2.0);
+  amount_->show_in_cairo_context(cr);
+  return true;
+}
+
+}  // namespace vandrelle
