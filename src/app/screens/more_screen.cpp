@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "app/page_index.h"
+#include "app/providers/providers.h"
 #include "app/screen_context.h"
-#include "app/screens/placeholder_page.h"
+#include "app/services/exchange/data_management_section.h"
 #include "app/widgets/max_width_frame.h"
 #include "app/widgets/menu_tile.h"
 #include "app/widgets/section_header.h"
@@ -23,11 +23,14 @@ constexpr std::chrono::milliseconds kNoticeDuration{4000};
 constexpr int kSectionGap = 24;
 constexpr int kTileGap = 12;
 
+// What a tile does, given the root's context and the page it is on.
+using MoreAction = std::function<void(const ScreenContext&, Gtk::Widget& page)>;
+
 struct MoreItem {
   std::uint32_t icon;
   const char* title;
   const char* subtitle;
-  std::function<void(const ScreenContext&)> action;
+  MoreAction action;
 };
 
 struct MoreSection {
@@ -35,21 +38,35 @@ struct MoreSection {
   std::vector<MoreItem> items;
 };
 
-std::function<void(const ScreenContext&)> goTo(int index) {
-  return [index](const ScreenContext& context) { showPageIndex(context.container(), index); };
+MoreAction goTo(int index) {
+  return [index](const ScreenContext& context, Gtk::Widget&) { showPageIndex(context.container(), index); };
 }
 
-// Data management is not built yet: its entries open a page of their title.
-std::function<void(const ScreenContext&)> openPlaceholder(const char* title) {
-  return [title](const ScreenContext& context) {
-    ModalHost& host = context.modalHost();
-    auto route = std::make_shared<ModalHost::RouteId>(0);
-    auto* page = Gtk::manage(new PlaceholderPage(title, [&host, route] { host.close(*route); }));
-    *route = host.push(ModalKind::page, *page, [] {});
-  };
+DataManagementSection::Context dataContext(const ScreenContext& context, Gtk::Widget& page) {
+  return {PageContext(context.modalHost(), page), context.snackBarHost()};
 }
 
-void showBankLinkingNotice(const ScreenContext& context) {
+DataManagementSection::Refresh refreshOf(const ScreenContext& context) {
+  return [&container = context.container()] { invalidateAll(container); };
+}
+
+void importData(const ScreenContext& context, Gtk::Widget& page) {
+  DataManagementSection::showImportOptions(dataContext(context, page), refreshOf(context));
+}
+
+void exportData(const ScreenContext& context, Gtk::Widget& page) {
+  DataManagementSection::showExportOptions(dataContext(context, page));
+}
+
+void backUpData(const ScreenContext& context, Gtk::Widget& page) {
+  DataManagementSection::backupData(dataContext(context, page));
+}
+
+void loadData(const ScreenContext& context, Gtk::Widget& page) {
+  DataManagementSection::restoreData(dataContext(context, page), refreshOf(context));
+}
+
+void showBankLinkingNotice(const ScreenContext& context, Gtk::Widget&) {
   context.snackBarHost().show(SnackBar{.message = MoreScreen::kBankLinkingNotice, .duration = kNoticeDuration});
 }
 
@@ -62,21 +79,21 @@ const std::vector<MoreSection>& sections() {
        {{0xE574, "Categories", "Manage budget and income categories", goTo(page_index::kCategories)},
         {0xE850, "Asset Classes", "Manage custom classes and types", goTo(page_index::kAssetClasses)}}},
       {"Data",
-       {{0xE2C6, "Import CSV", "Upload external transactions", openPlaceholder("Import CSV")},
-        {0xF090, "Export CSV", "Download all your data", openPlaceholder("Export CSV")},
-        {0xE149, "Backup Data", "Export system JSON backup", openPlaceholder("Backup Data")},
-        {0xE8B3, "Load Data", "Restore from a JSON backup", openPlaceholder("Load Data")}}},
+       {{0xE2C6, "Import CSV", "Upload external transactions", importData},
+        {0xF090, "Export CSV", "Download all your data", exportData},
+        {0xE149, "Backup Data", "Export system JSON backup", backUpData},
+        {0xE8B3, "Load Data", "Restore from a JSON backup", loadData}}},
       {"Preferences", {{0xE8B8, "Settings", "App preferences & profile", goTo(page_index::kSettings)}}},
   };
   return kSections;
 }
 
-Gtk::Widget& section(const MoreSection& section, const ScreenContext& context) {
+Gtk::Widget& section(const MoreSection& section, const ScreenContext& context, Gtk::Widget& page) {
   auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kTileGap));
   column->pack_start(*Gtk::manage(new SectionHeader(section.caption)), Gtk::PACK_SHRINK);
   for (const auto& item : section.items) {
     auto* tile = Gtk::manage(new MenuTile(item.icon, item.title, item.subtitle,
-                                          [&context, action = item.action] { action(context); }));
+                                          [&context, &page, action = item.action] { action(context, page); }));
     tile->set_name(MoreScreen::tileName(item.title));
     column->pack_start(*tile, Gtk::PACK_SHRINK);
   }
@@ -97,7 +114,7 @@ MoreScreen::MoreScreen(const ScreenContext& context) {
   title->get_style_context()->add_class("more-title");
   title->set_xalign(0);
   content->pack_start(*title, Gtk::PACK_SHRINK);
-  for (const auto& entry : sections()) content->pack_start(section(entry, context), Gtk::PACK_SHRINK);
+  for (const auto& entry : sections()) content->pack_start(section(entry, context, *this), Gtk::PACK_SHRINK);
 
   auto* frame = Gtk::manage(new MaxWidthFrame(kMaxWidth));
   frame->set_name("more_content");

@@ -10,7 +10,6 @@
 
 #include "app/config/theme_host.h"
 #include "app/page_index.h"
-#include "app/screens/placeholder_page.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -25,7 +24,8 @@ struct TileCase {
   std::string title;
   std::string subtitle;
   std::optional<int> pageIndex;         // the page it shows, if it sets the index
-  std::optional<std::string> pageOpen;  // the title of the page it opens above, if any
+  std::optional<std::string> sheetOpen;  // the title of the sheet it opens above, if any
+  bool asksForAFile = false;  // starts a backup or restore (tested with the data flows)
 };
 
 // Top to bottom, as the page lists them.
@@ -34,10 +34,10 @@ const std::vector<TileCase> kTiles = {
     {"Recurring", "Automatic monthly entries", page_index::kRecurring, std::nullopt},
     {"Categories", "Manage budget and income categories", page_index::kCategories, std::nullopt},
     {"Asset Classes", "Manage custom classes and types", page_index::kAssetClasses, std::nullopt},
-    {"Import CSV", "Upload external transactions", std::nullopt, "Import CSV"},
-    {"Export CSV", "Download all your data", std::nullopt, "Export CSV"},
-    {"Backup Data", "Export system JSON backup", std::nullopt, "Backup Data"},
-    {"Load Data", "Restore from a JSON backup", std::nullopt, "Load Data"},
+    {"Import CSV", "Upload external transactions", std::nullopt, "Import Data"},
+    {"Export CSV", "Download all your data", std::nullopt, "Export Data"},
+    {"Backup Data", "Export system JSON backup", std::nullopt, std::nullopt, true},
+    {"Load Data", "Restore from a JSON backup", std::nullopt, std::nullopt, true},
     {"Settings", "App preferences & profile", page_index::kSettings, std::nullopt},
 };
 
@@ -97,6 +97,7 @@ TEST_F(MoreScreenTest, ShowsTheTitleTheFourCaptionsAndEveryTileInOrder) {
 TEST_F(MoreScreenTest, EachTileLeadsWhereItSays) {
   MoreScreen& page = show();
   for (const auto& c : kTiles) {
+    if (c.asksForAFile) continue;
     showPageIndex(rig_.container(), page_index::kMore);
     WidgetFinder::click(visibleTile(page, c.title));
     if (c.pageIndex) {
@@ -104,14 +105,13 @@ TEST_F(MoreScreenTest, EachTileLeadsWhereItSays) {
     } else {
       EXPECT_EQ(page_index::kMore, pageIndex()) << c.title;
     }
-    if (c.pageOpen) {
+    if (c.sheetOpen) {
       ASSERT_EQ(1u, rig_.modalHost().depth()) << c.title;
-      auto* placeholder = dynamic_cast<PlaceholderPage*>(rig_.modalHost().topContent());
-      ASSERT_NE(nullptr, placeholder) << c.title;
-      EXPECT_EQ(*c.pageOpen, WidgetFinder::labelText(*placeholder, "page_title"));
-      ASSERT_TRUE(testkit::waitUntilOnScreen(WidgetFinder::requireByName(*placeholder, "back_button")));
-      WidgetFinder::click(WidgetFinder::requireByName(*placeholder, "back_button"));
-      EXPECT_TRUE(pumpUntil([&] { return rig_.modalHost().depth() == 0; })) << c.title;
+      EXPECT_EQ(*c.sheetOpen, WidgetFinder::labelText(*rig_.modalHost().topContent(), "sheet_title"));
+      EXPECT_TRUE(rig_.modalHost().dismissTop()) << c.title;
+      EXPECT_TRUE(pumpUntil([&] {
+        return rig_.modalHost().depth() == 0 && !WidgetFinder::findByName(rig_.modalHost(), "modal_scrim");
+      })) << c.title << ": the sheet has gone";
     } else {
       EXPECT_EQ(0u, rig_.modalHost().depth()) << c.title;
     }

@@ -1,0 +1,117 @@
+// Times the data actions' engine work on a store of 100,000 transactions and
+// 200 holdings with 120 monthly snapshots each, beside the reads they build on,
+// in the same run:
+//   the transactions export file against getTransactions alone (bar 1.5x);
+//   the holdings export file (bar 200 ms);
+//   a restore with its safety copy against importFromJson alone (bar 1.5x).
+// The best of a few rounds counts, so a stray pause on a shared machine does
+// not decide it.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/database/accounts_table.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/database/transactions_table.h"
+#include "app/services/app_storage.h"
+#include "app/services/exchange/csv_export_reads.h"
+#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/ledger/database_service.h"
+#include "tests/support/temp_data_home.h"
+
+namespace {
+
+using namespace vandrelle;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kTransactions = 100000;
+constexpr int kAccounts = 20;
+constexpr int kHoldings = 200;
+constexpr int kMonths = 120;
+constexpr int kRounds = 3;
+
+std::string monthText(int index) {
+  const int year = 2015 + index / 12;
+  const int month = index % 12 + 1;
+  return std::to_string(year) + (month < 10 ? "-0" : "-") + std::to_string(month);
+}
+
+void fillStore() {
+  DatabaseService::database()
+      .run([](SqlSession& session) {
+        session.transaction([&] {
+          for (int a = 0; a < kAccounts; ++a)
+            AccountsTable::instance().insert(
+                session, DriftAccount{.id = "account-" + std::to_string(a), .name = "Account " + std::to_string(a),
+                                      .type = a % 2 ? "broker" : "checking", .currency = "EUR",
+                                      .assetClass = "cash", .region = "global"});
+          for (int h = 0; h < kHoldings; ++h) {
+            const std::string id = "holding-" + std::to_string(h);
+            InvestmentHoldingsTable::instance().insert(
+                session, DriftInvestmentHolding{.id = id, .accountId = "account-" + std::to_string(h % kAccounts),
+                                                .symbol = "SYM" + std::to_string(h),
+                                                .name = "Holding " + std::to_string(h), .assetClass = "stocks",
+                                                .region = "global", .units = 3.5, .price = 101.25,
+                                                .currency = "EUR", .appreciationRatePeriod = "annual"});
+            for (int m = 0; m < kMonths; ++m)
+              HoldingSnapshotsTable::instance().insert(
+                  session, DriftHoldingSnapshot{.id = id + "-" + monthText(m), .holdingId = id,
+                                                .month = monthText(m), .units = 3.5, .pricePerUnit = 90.0 + m,
+                                                .currency = "EUR", .source = m % 6 ? "auto" : "manual"});
+          }
+          for (int t = 0; t < kTransactions; ++t)
+            TransactionsTable::instance().insert(
+                session, DriftTransaction{.id = "transaction-" + std::to_string(t),
+                                          .accountId = "account-" + std::to_string(t % kAccounts),
+                                          .amount = (t % 9000) / 100.0,
+                                          .date = monthText(t % kMonths) + "-15T12:00:00.000",
+                                          .description = "Groceries at the shop", .category = "Groceries",
+                                          .isIncome = t % 7 == 0, .currency = "EUR",
+                                          .tags = t % 3 ? "" : "food,weekly",
+                                          .linkedHoldingId = t % 50 ? std::optional<std::string>()
+                                                                    : "holding-" + std::to_string(t % kHoldings)});
+        });
+      })
+      .wait();
+}
+
+double bestSeconds(const std::function<void()>& work) {
+  double best = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = Steady::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(Steady::now() - start).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  testkit::TempDataHome home;
+  AppStorage::init().wait();
+  fillStore();
+
+  const double reads = bestSeconds([] { DatabaseService::getTransactions().wait(); });
+  const double transactionsExport = bestSeconds([] { readTransactionsExport().wait(); });
+  const double holdingsExport = bestSeconds([] { readHoldingsExport("2025-03").wait(); });
+  const std::string document = DatabaseService::exportToJson().wait();
+  const double import = bestSeconds([&] { DatabaseService::importFromJson(document).wait(); });
+  const double restore = bestSeconds([&] {
+    writeStoreSafetyCopy("pre-restore").wait();
+    DatabaseService::importFromJson(document).wait();
+  });
+  DatabaseService::close();
+
+  std::printf("getTransactions              %8.1f ms\n", reads * 1000);
+  std::printf("transactions export          %8.1f ms  %.2fx  (bar 1.5x)\n", transactionsExport * 1000,
+              transactionsExport / reads);
+  std::printf("holdings export (24,000 rows) %7.1f ms  (bar 200 ms)\n", holdingsExport * 1000);
+  std::printf("importFromJson               %8.1f ms\n", import * 1000);
+  std::printf("restore with safety copy     %8.1f ms  %.2fx  (bar 1.5x)\n", restore * 1000, restore / import);
+  return 0;
+}
