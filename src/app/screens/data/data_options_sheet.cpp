@@ -8,7 +8,6 @@
 #include "app/services/exchange/data_management_section.h"
 #include "app/widgets/base_bottom_sheet.h"
 #include "app/widgets/settings_tile.h"
-#include "platform/ui/widget_finder.h"
 
 namespace vandrelle {
 namespace {
@@ -32,10 +31,6 @@ Gtk::Widget* buildSheet(const std::string& title, const std::array<DataOption, 2
   auto* sheet = Gtk::manage(new BaseBottomSheet(0, *body, title, ""));
   sheet->set_name("data_options_sheet");
   sheet->get_style_context()->add_class("data-options-sheet");
-  // These sheets have no subtitle; the modal host shows its routes whole.
-  Gtk::Widget& subtitle = WidgetFinder::requireByName(*sheet, "sheet_subtitle");
-  subtitle.set_no_show_all(true);
-  subtitle.hide();
   return sheet;
 }
 
