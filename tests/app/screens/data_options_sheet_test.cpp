@@ -65,7 +65,7 @@ TEST_F(DataOptionsSheetTest, SheetsShowTheirTitleAndTwoTilesWithSubtitles) {
   for (const auto& c : kSheets) {
     Gtk::Widget& sheet = openSheet(c.moreTile);
     EXPECT_EQ(c.title, WidgetFinder::labelText(sheet, "sheet_title"));
-    EXPECT_FALSE(WidgetFinder::requireByName(sheet, "sheet_subtitle").get_visible());
+    EXPECT_EQ(nullptr, WidgetFinder::findByName(sheet, "sheet_subtitle"));
     for (std::size_t i = 0; i < c.tiles.size(); ++i) {
       Gtk::Widget& tile = WidgetFinder::requireByName(sheet, "data_option_" + std::to_string(i));
       EXPECT_EQ(c.tiles[i].first, WidgetFinder::labelText(tile, "tile_title")) << c.title;
