@@ -59,8 +59,8 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 const TableColumn* TableSchema::column(const std::string& name) const {
-  for (const auto& spec : columns)
-    if (spec.name == name) return &spec;
+  for (const auto& entry : columns)
+    if (entry.name == name) return &entry;
   return nullptr;
 }
 

@@ -1,18 +1,11 @@
 #include "app/providers/category_totals_windows.h"
 
-#include <chrono>
 #include <memory>
+
+#include "app/services/ledger/calendar_month.h"
 
 namespace vandrelle {
 namespace {
-
-using namespace std::chrono;
-
-LocalDateTime firstDayOf(year_month month) { return LocalDateTime(local_days(month / 1)); }
-
-LocalDateTime lastSecondOf(year_month month) {
-  return LocalDateTime(local_days(month / last) + hours(23) + minutes(59) + seconds(59));
-}
 
 // Tries window `index` and, while no total is positive, the next ones.
 void tryWindow(std::shared_ptr<const std::vector<DateWindow>> windows, std::size_t index,
@@ -33,13 +26,12 @@ void tryWindow(std::shared_ptr<const std::vector<DateWindow>> windows, std::size
 }  // namespace
 
 std::vector<DateWindow> categoryTotalsWindows(LocalDateTime now) {
-  const year_month_day today(floor<days>(now));
-  const year_month current = today.year() / today.month();
-  const year_month previous = current - months(1);
+  const auto current = CalendarMonth::of(now);
+  const auto previous = current.previous();
   return {
-      {firstDayOf(current), lastSecondOf(current)},
-      {firstDayOf(previous), lastSecondOf(previous)},
-      {firstDayOf(current - months(6)), lastSecondOf(current)},
+      {current.firstDay(), current.end()},
+      {previous.firstDay(), previous.end()},
+      {current.plus(-6).firstDay(), current.end()},
   };
 }
 

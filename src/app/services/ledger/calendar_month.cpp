@@ -43,6 +43,12 @@ CalendarMonth CalendarMonth::previous() const {
   return month_ == 1 ? CalendarMonth(year_ - 1, 12) : CalendarMonth(year_, month_ - 1);
 }
 
+CalendarMonth CalendarMonth::plus(int count) const {
+  const int index = year_ * 12 + static_cast<int>(month_) - 1 + count;
+  const int year = index >= 0 ? index / 12 : (index - 11) / 12;  // rounded down
+  return CalendarMonth(year, static_cast<unsigned>(index - year * 12 + 1));
+}
+
 int CalendarMonth::monthsUntil(const CalendarMonth& later) const {
   return 12 * (later.year_ - year_) + (static_cast<int>(later.month_) - static_cast<int>(month_));
 }

@@ -27,6 +27,8 @@ class CalendarMonth {
   CalendarMonth next() const;
   // January rolls back to December of the year before.
   CalendarMonth previous() const;
+  // The month `count` months later (earlier for a negative count).
+  CalendarMonth plus(int count) const;
   // The number of months from this month to `later` (negative when earlier).
   int monthsUntil(const CalendarMonth& later) const;
 
