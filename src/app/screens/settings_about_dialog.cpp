@@ -4,6 +4,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
+#include "app/widgets/dialog_parts.h"
 #include "app/widgets/icon_badge.h"
 
 namespace vandrelle {
@@ -11,22 +12,12 @@ namespace {
 
 constexpr std::uint32_t kSavingsIcon = 0xE2EB;
 
-Gtk::Label& aboutLabel(const char* text, const char* name, const char* styleClass) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_name(name);
-  label->get_style_context()->add_class(styleClass);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_max_width_chars(36);
-  return *label;
-}
-
 Gtk::Widget& titleRow() {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
   auto* badge = Gtk::manage(new IconBadge(kSavingsIcon, std::nullopt));
   badge->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*badge, Gtk::PACK_SHRINK);
-  Gtk::Label& title = aboutLabel(about_texts::kTitle, "about_title", "dialog-title");
+  Gtk::Label& title = dialogLabel(about_texts::kTitle, "about_title", "dialog-title");
   title.set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(title, Gtk::PACK_EXPAND_WIDGET);
   return *row;
@@ -40,8 +31,8 @@ Gtk::Widget* buildDialog(const ModalAnswer<bool>& answer) {
   card->set_margin_start(24);
   card->set_margin_end(24);
   card->pack_start(titleRow(), Gtk::PACK_SHRINK);
-  card->pack_start(aboutLabel(about_texts::kVersion, "about_version", "about-version"), Gtk::PACK_SHRINK);
-  card->pack_start(aboutLabel(about_texts::kDescription, "about_description", "about-description"),
+  card->pack_start(dialogLabel(about_texts::kVersion, "about_version", "about-version"), Gtk::PACK_SHRINK);
+  card->pack_start(dialogLabel(about_texts::kDescription, "about_description", "about-description"),
                    Gtk::PACK_SHRINK);
 
   auto* close = Gtk::manage(new Gtk::Button("Close"));

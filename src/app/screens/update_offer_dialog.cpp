@@ -10,6 +10,7 @@
 #include "app/services/preference_keys.h"
 #include "app/services/update_check_service.h"
 #include "app/url_launcher.h"
+#include "app/widgets/dialog_parts.h"
 #include "platform/ui/page_context.h"
 
 namespace vandrelle {
@@ -19,24 +20,6 @@ namespace keys = preference_keys;
 
 std::string offerText(const AppUpdateInfo& offer) {
   return "A newer version (" + offer.latestVersion + ") is available. You are on " + offer.currentVersion + ".";
-}
-
-Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* styleClass) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_name(name);
-  label->get_style_context()->add_class(styleClass);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_max_width_chars(36);
-  return *label;
-}
-
-Gtk::Button& dialogButton(const char* text, const char* name, const char* styleClass) {
-  auto* button = Gtk::manage(new Gtk::Button(text));
-  button->set_name(name);
-  button->get_style_context()->add_class(styleClass);
-  button->get_accessible()->set_name(text);
-  return *button;
 }
 
 void putOff(const AppUpdateInfo& offer, const ModalAnswer<bool>& answer) {

@@ -5,27 +5,16 @@
 #include <gtkmm/buttonbox.h>
 #include <gtkmm/label.h>
 
+#include "app/widgets/dialog_parts.h"
+
 namespace vandrelle {
 namespace {
 
-Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* styleClass) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_name(name);
-  label->get_style_context()->add_class(styleClass);
-  label->set_xalign(0);
-  label->set_line_wrap(true);
-  label->set_max_width_chars(36);
-  return *label;
-}
-
 Gtk::Button& answerButton(const std::string& text, const char* name, const char* styleClass,
                           const ModalAnswer<bool>& answer, bool value) {
-  auto* button = Gtk::manage(new Gtk::Button(text));
-  button->set_name(name);
-  button->get_style_context()->add_class(styleClass);
-  button->get_accessible()->set_name(text);
-  button->signal_clicked().connect([answer, value] { answer.give(value); });
-  return *button;
+  Gtk::Button& button = dialogButton(text, name, styleClass);
+  button.signal_clicked().connect([answer, value] { answer.give(value); });
+  return button;
 }
 
 Gtk::Widget* buildDialog(const std::string& message, const std::string& title, const ConfirmationLook& look,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+namespace vandrelle {
+
+// The pieces the small centred dialogs share, so they read and answer alike.
+//
+// Threads: main loop only.
+
+// A left-aligned, wrapping label of at most 36 characters a line, named and
+// styled for the dialog's style sheet. Managed: its container owns it.
+Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* styleClass);
+
+// A button named and styled for the style sheet, its text also its
+// accessible name. Managed: its container owns it.
+Gtk::Button& dialogButton(const std::string& text, const char* name, const char* styleClass);
+
+}  // namespace vandrelle
