@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
   using vandrelle::NetWorthChart;
   using vandrelle::report;
   vandrelle::bench::printLoad();
+  // The first window of the process paints several times slower for a few
+  // seconds (GTK's own start-up work); a warm-up round keeps that out.
+  vandrelle::paintsOnImageSurface(120);
   report("card paint, 120 points (\"All\")", vandrelle::paintsOnImageSurface(120));
   report("card paint, 700 points (\"All\")", vandrelle::paintsOnImageSurface(700));
   Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
