@@ -4,6 +4,7 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/settings.h>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -153,6 +154,38 @@ TEST_F(NetWorthChartTest, AMalformedRowLeavesTheChartDrawing) {
   auto cr = Cairo::Context::create(surface);
   EXPECT_NO_THROW(gtk_widget_draw(GTK_WIDGET(chart().gobj()), cr->cobj()));
   EXPECT_TRUE(testkit::waitForNextFrame(chart()));
+}
+
+TEST_F(NetWorthChartTest, AWindowChangeMovesThePointsAndAnotherLengthCrossFades) {
+  showNetWorth(NetWorthChartTest::monthlySeries(30));
+  auto settings = Gtk::Settings::get_default();
+  settings->property_gtk_enable_animations() = true;
+  LineChartCanvas& canvas = chart().canvas();
+  chart().slideTo(20);
+  EXPECT_TRUE(canvas.changing());
+  EXPECT_FALSE(canvas.painter().crossFading()) << "twelve points before and after: they move";
+  ASSERT_TRUE(pumpUntil([&] { return !canvas.changing(); }));
+  chart().chooseRange("6M");
+  EXPECT_TRUE(canvas.painter().crossFading());
+  EXPECT_EQ(6u, canvas.painter().data().points.size()) << "hit tests answer for the new window at once";
+  ASSERT_TRUE(pumpUntil([&] { return !canvas.changing(); }));
+  settings->property_gtk_enable_animations() = false;
+}
+
+TEST_F(NetWorthChartTest, KeyboardChoosesAChipAndEscapeClosesTheDropDown) {
+  showNetWorth(NetWorthChartTest::monthlySeries(30));
+  testkit::giveKeyboardFocus(world_.window());
+  WidgetFinder::requireByName(chart(), "range_chip_3Y").grab_focus();
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return chart().range() == "3Y"; }));
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::requireByName(chart(), "range_chip_5Y").has_focus(); }));
+
+  chart().filterMenu().grab_focus();
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return chart().filterMenu().popover().get_visible(); }));
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
+  ASSERT_TRUE(pumpUntil([&] { return !chart().filterMenu().popover().get_visible(); }));
 }
 
 // The drop-down on the real store: two accounts, one of each kind.
