@@ -1,0 +1,193 @@
+#include "app/widgets/charts/line_chart_painter.h"
+
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace vandrelle {
+namespace {
+
+// Room at the top and right so the line's width and the hover dot at the
+// last point are not cut by the box.
+constexpr double kEdgeInset = 6;
+constexpr double kValueLabelGap = 6;
+constexpr double kPositionLabelGap = 8;
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
+  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+}
+
+// A 1-pixel line sits on a pixel's centre, so it stays sharp.
+double crisp(double position) { return std::floor(position) + 0.5; }
+
+Glib::RefPtr<Pango::Layout> labelLayout(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double size) {
+  auto layout = Pango::Layout::create(cr);
+  Pango::FontDescription font("Inter");
+  font.set_absolute_size(size * PANGO_SCALE);
+  layout->set_font_description(font);
+  layout->set_text(text);
+  return layout;
+}
+
+std::vector<ChartPoint> pixelsOf(const LineChartData& data, const PlotArea& area) {
+  std::vector<ChartPoint> pixels;
+  pixels.reserve(data.points.size());
+  for (const auto& point : data.points) pixels.push_back(toPixel(point, data.bounds, area));
+  return pixels;
+}
+
+void tracePath(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<ChartPoint>& pixels, double smoothness) {
+  cr->move_to(pixels.front().x, pixels.front().y);
+  if (pixels.size() == 1) cr->line_to(pixels.front().x, pixels.front().y);  // a round cap makes it a dot
+  for (const auto& segment : curveThrough(pixels, smoothness))
+    cr->curve_to(segment.control1.x, segment.control1.y, segment.control2.x, segment.control2.y, segment.end.x,
+                 segment.end.y);
+}
+
+}  // namespace
+
+void LineChartPainter::setData(LineChartData data) {
+  if (hasData_) {
+    from_ = shownData();
+    progress_ = 0;
+  } else {
+    progress_ = 1;
+  }
+  target_ = std::move(data);
+  hasData_ = true;
+}
+
+void LineChartPainter::setProgress(double progress) {
+  progress_ = std::clamp(progress, 0.0, 1.0);
+  if (progress_ >= 1) from_.reset();
+}
+
+LineChartData LineChartPainter::shownData() const {
+  if (!changing() || !morphing()) return target_;
+  LineChartData shown = target_;
+  shown.bounds = lerp(from_->bounds, target_.bounds, progress_);
+  for (std::size_t i = 0; i < shown.points.size(); ++i)
+    shown.points[i] = lerp(from_->points[i], target_.points[i], progress_);
+  return shown;
+}
+
+PlotArea LineChartPainter::plotArea(double width, double height) const {
+  return {look_.leftBand, kEdgeInset, std::max(0.0, width - look_.leftBand - kEdgeInset),
+          std::max(0.0, height - look_.bottomBand - kEdgeInset)};
+}
+
+int LineChartPainter::pointNearest(double x, double width, double height) const {
+  return nearestByX(pixelsOf(target_, plotArea(width, height)), x);
+}
+
+std::optional<ChartPoint> LineChartPainter::pointPixel(int index, double width, double height) const {
+  const LineChartData shown = shownData();
+  if (index < 0 || index >= static_cast<int>(shown.points.size())) return std::nullopt;
+  return toPixel(shown.points[static_cast<std::size_t>(index)], shown.bounds, plotArea(width, height));
+}
+
+void LineChartPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const {
+  const PlotArea area = plotArea(width, height);
+  if (area.width <= 0 || area.height <= 0) return;
+  if (!crossFading()) {
+    paintData(cr, shownData(), area);
+    return;
+  }
+  for (const auto& [data, opacity] : {std::pair{&*from_, 1 - progress_}, std::pair{&target_, progress_}}) {
+    cr->push_group();
+    paintData(cr, *data, area);
+    cr->pop_group_to_source();
+    cr->paint_with_alpha(opacity);
+  }
+}
+
+void LineChartPainter::paintData(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
+                                 const PlotArea& area) const {
+  cr->save();
+  paintGrid(cr, data, area);
+  if (!data.points.empty()) paintLine(cr, data, area);
+  paintLabels(cr, data, area);
+  cr->restore();
+}
+
+void LineChartPainter::paintGrid(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
+                                 const PlotArea& area) const {
+  cr->set_line_width(1);
+  for (double value : multiplesWithin(data.bounds.minY, data.bounds.maxY, data.valueStep)) {
+    const double y = crisp(pixelY(value, data.bounds, area));
+    cr->move_to(area.left, y);
+    cr->line_to(area.right(), y);
+  }
+  setSource(cr, look_.valueGrid);
+  cr->stroke();
+  for (double position : multiplesWithin(data.bounds.minX, data.bounds.maxX, data.positionStep)) {
+    const double x = crisp(pixelX(position, data.bounds, area));
+    cr->move_to(x, area.top);
+    cr->line_to(x, area.bottom());
+  }
+  setSource(cr, look_.positionGrid);
+  cr->stroke();
+  if (data.markedValue && *data.markedValue >= data.bounds.minY && *data.markedValue <= data.bounds.maxY) {
+    const double y = crisp(pixelY(*data.markedValue, data.bounds, area));
+    cr->move_to(area.left, y);
+    cr->line_to(area.right(), y);
+    setSource(cr, look_.markLine);
+    cr->stroke();
+  }
+}
+
+void LineChartPainter::paintLine(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
+                                 const PlotArea& area) const {
+  const std::vector<ChartPoint> pixels = pixelsOf(data, area);
+  if (look_.fill && pixels.size() > 1) {
+    tracePath(cr, pixels, look_.smoothness);
+    cr->line_to(pixels.back().x, area.bottom());
+    cr->line_to(pixels.front().x, area.bottom());
+    cr->close_path();
+    auto gradient = Cairo::LinearGradient::create(0, area.top, 0, area.bottom());
+    gradient->add_color_stop_rgba(0, look_.fillTop.r(), look_.fillTop.g(), look_.fillTop.b(), look_.fillTop.a());
+    gradient->add_color_stop_rgba(1, look_.fillBottom.r(), look_.fillBottom.g(), look_.fillBottom.b(),
+                                  look_.fillBottom.a());
+    cr->set_source(gradient);
+    cr->fill();
+  }
+  tracePath(cr, pixels, look_.smoothness);
+  cr->set_line_width(look_.lineWidth);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  setSource(cr, look_.line);
+  cr->stroke();
+}
+
+void LineChartPainter::paintLabels(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
+                                   const PlotArea& area) const {
+  if (look_.leftBand > 0 && data.valueLabel) {
+    setSource(cr, look_.valueLabelColor);
+    for (double value : multiplesWithin(data.bounds.minY, data.bounds.maxY, data.valueStep)) {
+      auto layout = labelLayout(cr, data.valueLabel(value), look_.labelSize);
+      int w = 0, h = 0;
+      layout->get_pixel_size(w, h);
+      const double y = std::clamp(pixelY(value, data.bounds, area) - h / 2.0, 0.0, area.bottom() - h / 2.0);
+      cr->move_to(std::max(0.0, look_.leftBand - kValueLabelGap - w), y);
+      layout->show_in_cairo_context(cr);
+    }
+  }
+  if (look_.bottomBand > 0 && data.positionLabel) {
+    setSource(cr, look_.positionLabelColor);
+    const double right = area.right() + kEdgeInset;
+    for (double position : multiplesWithin(data.bounds.minX, data.bounds.maxX, data.positionStep)) {
+      const std::string text = data.positionLabel(position);
+      if (text.empty()) continue;
+      auto layout = labelLayout(cr, text, look_.labelSize);
+      int w = 0, h = 0;
+      layout->get_pixel_size(w, h);
+      const double x = std::clamp(pixelX(position, data.bounds, area) - w / 2.0, 0.0, std::max(0.0, right - w));
+      cr->move_to(x, area.bottom() + kPositionLabelGap);
+      layout->show_in_cairo_context(cr);
+    }
+  }
+}
+
+}  // namespace vandrelle

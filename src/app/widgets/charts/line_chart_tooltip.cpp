@@ -1,0 +1,78 @@
+#include "app/widgets/charts/line_chart_tooltip.h"
+
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/cairo_shapes.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr double kPaddingX = 12;
+constexpr double kPaddingY = 8;
+constexpr double kRadius = 8;
+constexpr double kGap = 10;  // between the box and the point
+constexpr double kDotRadius = 4.5;
+constexpr double kDotRing = 2;
+
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
+  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+}  // namespace
+
+TooltipBox tooltipBoxFor(ChartPoint anchor, double width, double height, const PlotArea& area, double boxWidth) {
+  TooltipBox box{anchor.x - width / 2, anchor.y - kGap - height, width, height};
+  if (box.y < 0) box.y = std::min(anchor.y + kGap, area.bottom() - height);
+  box.x = std::clamp(box.x, 0.0, std::max(0.0, boxWidth - width));
+  return box;
+}
+
+void paintLineTooltip(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint anchor, const PlotArea& area,
+                      double boxWidth, const std::vector<std::string>& lines, const LineTooltipLook& look) {
+  cr->save();
+  const double x = std::floor(anchor.x) + 0.5;
+  cr->set_line_width(1);
+  cr->move_to(x, area.top);
+  cr->line_to(x, area.bottom());
+  setSource(cr, look.indicator.withOpacity(0.5));
+  cr->stroke();
+  cr->arc(anchor.x, anchor.y, kDotRadius + kDotRing, 0, 2 * M_PI);
+  setSource(cr, look.dotRing);
+  cr->fill();
+  cr->arc(anchor.x, anchor.y, kDotRadius, 0, 2 * M_PI);
+  setSource(cr, look.indicator);
+  cr->fill();
+
+  if (!lines.empty()) {
+    auto layout = Pango::Layout::create(cr);
+    Pango::FontDescription font("Inter");
+    font.set_absolute_size(look.textSize * PANGO_SCALE);
+    font.set_weight(Pango::WEIGHT_BOLD);
+    layout->set_font_description(font);
+    layout->set_alignment(Pango::ALIGN_CENTER);
+    layout->set_text(joined(lines));
+    int textWidth = 0, textHeight = 0;
+    layout->get_pixel_size(textWidth, textHeight);
+    const TooltipBox box =
+        tooltipBoxFor(anchor, textWidth + 2 * kPaddingX, textHeight + 2 * kPaddingY, area, boxWidth);
+    roundedRectangle(cr, box.x, box.y, box.width, box.height, kRadius);
+    setSource(cr, look.box);
+    cr->fill();
+    layout->set_width(textWidth * PANGO_SCALE);
+    cr->move_to(box.x + kPaddingX, box.y + kPaddingY);
+    setSource(cr, look.text);
+    layout->show_in_cairo_context(cr);
+  }
+  cr->restore();
+}
+
+}  // namespace vandrelle

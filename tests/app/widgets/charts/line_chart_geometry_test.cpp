@@ -1,0 +1,61 @@
+#include "app/widgets/charts/line_chart_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vandrelle {
+namespace {
+
+constexpr PlotArea kArea{.left = 50, .top = 10, .width = 200, .height = 100};
+
+TEST(LineChartGeometry, DataValuesMapIntoThePlotWithLargerValuesHigher) {
+  const ChartBounds bounds{.minX = 0, .maxX = 4, .minY = -100, .maxY = 100};
+  EXPECT_EQ((ChartPoint{50, 110}), toPixel({0, -100}, bounds, kArea));
+  EXPECT_EQ((ChartPoint{250, 10}), toPixel({4, 100}, bounds, kArea));
+  EXPECT_EQ((ChartPoint{150, 60}), toPixel({2, 0}, bounds, kArea));
+  const ChartBounds single{.minX = 0, .maxX = 0, .minY = 5, .maxY = 5};
+  EXPECT_EQ((ChartPoint{150, 60}), toPixel({0, 5}, single, kArea)) << "an empty range puts values in the middle";
+}
+
+TEST(LineChartGeometry, CurveTangentsComeFromTheNeighboursScaledBySmoothness) {
+  const std::vector<ChartPoint> points = {{0, 0}, {10, 10}, {20, 0}};
+  const auto curve = curveThrough(points, 0.2);
+  ASSERT_EQ(2u, curve.size());
+  // The first point's tangent is half of (second - first), scaled: (1, 1).
+  EXPECT_EQ((ChartPoint{1, 1}), curve[0].control1);
+  // The middle point's is half of (third - first), scaled: (2, 0).
+  EXPECT_EQ((ChartPoint{8, 10}), curve[0].control2);
+  EXPECT_EQ((ChartPoint{10, 10}), curve[0].end);
+  EXPECT_EQ((ChartPoint{12, 10}), curve[1].control1);
+  EXPECT_EQ((ChartPoint{19, 1}), curve[1].control2);
+  EXPECT_EQ((ChartPoint{20, 0}), curve[1].end);
+}
+
+TEST(LineChartGeometry, SmoothnessZeroGivesStraightSegments) {
+  const std::vector<ChartPoint> points = {{0, 0}, {10, 10}, {20, 0}};
+  for (const auto& segment : curveThrough(points, 0)) {
+    EXPECT_EQ(segment.end, segment.control2);
+  }
+  EXPECT_EQ((ChartPoint{0, 0}), curveThrough(points, 0)[0].control1);
+  EXPECT_TRUE(curveThrough({{3, 4}}, 0.2).empty()) << "one point has no segment";
+}
+
+TEST(LineChartGeometry, NearestByXTakesTheEarlierOfTwoEquallyNear) {
+  const std::vector<ChartPoint> points = {{0, 0}, {10, 50}, {20, 0}};
+  EXPECT_EQ(1, nearestByX(points, 12));
+  EXPECT_EQ(2, nearestByX(points, 16));
+  EXPECT_EQ(0, nearestByX(points, 5));
+  EXPECT_EQ(2, nearestByX(points, 400));
+  EXPECT_EQ(-1, nearestByX({}, 3));
+}
+
+TEST(LineChartGeometry, MultiplesWithin) {
+  EXPECT_EQ((std::vector<double>{-500, 0, 500}), multiplesWithin(-600, 900, 500));
+  EXPECT_EQ((std::vector<double>{0, 3, 6, 9, 12}), multiplesWithin(0, 12, 3)) << "both ends included";
+  EXPECT_TRUE(multiplesWithin(1, 2, 5).empty());
+  EXPECT_TRUE(multiplesWithin(0, 10, 0).empty());
+}
+
+}  // namespace
+}  // namespace vandrelle

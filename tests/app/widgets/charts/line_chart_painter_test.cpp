@@ -1,0 +1,159 @@
+#include "app/widgets/charts/line_chart_painter.h"
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vandrelle {
+namespace {
+
+constexpr int kWidth = 206;  // a plot of 200 × 100 after the edge insets
+constexpr int kHeight = 106;
+constexpr Color kRed = Color::fromRgb(0xFF0000);
+
+// One painted image of the painter; pixels read as premultiplied ARGB.
+class Painted {
+ public:
+  explicit Painted(const LineChartPainter& painter)
+      : surface_(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight)) {
+    painter.paint(Cairo::Context::create(surface_), kWidth, kHeight);
+    surface_->flush();
+  }
+  std::uint32_t pixel(int x, int y) const {
+    return *reinterpret_cast<const std::uint32_t*>(surface_->get_data() + y * surface_->get_stride() + x * 4);
+  }
+  int alpha(int x, int y) const { return static_cast<int>(pixel(x, y) >> 24); }
+
+ private:
+  Cairo::RefPtr<Cairo::ImageSurface> surface_;
+};
+
+// A red line without fill, grid or labels, so pixels tell the line alone.
+LineChartLook lineOnly() {
+  return {.line = kRed, .lineWidth = 4, .smoothness = 0.2, .fill = false};
+}
+
+// A flat line of `count` points at `value` on an axis from 0 to 100.
+LineChartData flat(int count, double value) {
+  LineChartData data;
+  for (int i = 0; i < count; ++i) data.points.push_back({static_cast<double>(i), value});
+  data.bounds = {0, static_cast<double>(count - 1), 0, 100};
+  data.valueStep = 1000;
+  data.positionStep = 1000;
+  return data;
+}
+
+// The y pixel of a value of the flat lines (plot from 6 to 106, 0 at the bottom).
+int rowOf(double value) { return static_cast<int>(6 + 100 - value); }
+
+TEST(LineChartPainter, FirstDataShowsAtOnceAndPaintsTheLine) {
+  LineChartPainter painter;
+  painter.setLook(lineOnly());
+  painter.setData(flat(3, 50));
+  EXPECT_FALSE(painter.changing());
+  const Painted painted(painter);
+  EXPECT_EQ(0xFFFF0000u, painted.pixel(100, rowOf(50)));
+  EXPECT_EQ(0u, painted.pixel(100, rowOf(80)));
+}
+
+TEST(LineChartPainter, EqualCountsMovePointsAndBoundsOneByOne) {
+  LineChartPainter painter;
+  painter.setLook(lineOnly());
+  painter.setData(flat(3, 20));
+  LineChartData next = flat(3, 80);
+  next.bounds.maxY = 200;
+  painter.setData(next);
+  ASSERT_TRUE(painter.changing());
+  EXPECT_FALSE(painter.crossFading());
+  painter.setProgress(0.5);
+  const LineChartData shown = painter.shownData();
+  EXPECT_DOUBLE_EQ(50, shown.points[1].y);
+  EXPECT_DOUBLE_EQ(150, shown.bounds.maxY);
+  painter.setProgress(1);
+  EXPECT_FALSE(painter.changing());
+  EXPECT_DOUBLE_EQ(80, painter.shownData().points[1].y);
+}
+
+TEST(LineChartPainter, OtherCountsCrossFadeTheTwoCharts) {
+  LineChartPainter painter;
+  painter.setLook(lineOnly());
+  painter.setData(flat(3, 20));
+  painter.setData(flat(5, 80));
+  ASSERT_TRUE(painter.crossFading());
+  EXPECT_EQ(5u, painter.shownData().points.size()) << "each chart is drawn whole";
+  const Painted start(painter);
+  EXPECT_EQ(255, start.alpha(100, rowOf(20)));
+  EXPECT_EQ(0, start.alpha(100, rowOf(80)));
+  painter.setProgress(0.5);
+  const Painted middle(painter);
+  EXPECT_NEAR(128, middle.alpha(100, rowOf(20)), 2);
+  EXPECT_NEAR(128, middle.alpha(100, rowOf(80)), 2);
+  painter.setProgress(1);
+  const Painted end(painter);
+  EXPECT_EQ(0, end.alpha(100, rowOf(20)));
+  EXPECT_EQ(255, end.alpha(100, rowOf(80)));
+}
+
+TEST(LineChartPainter, AChangeInTheMiddleStartsFromWhatIsShown) {
+  LineChartPainter painter;
+  painter.setData(flat(3, 0));
+  painter.setData(flat(3, 100));
+  painter.setProgress(0.5);
+  painter.setData(flat(3, 0));
+  EXPECT_DOUBLE_EQ(50, painter.shownData().points[0].y);
+}
+
+TEST(LineChartPainter, FillsBelowTheLineWithTheGradient) {
+  LineChartPainter painter;
+  LineChartLook look = lineOnly();
+  look.fill = true;
+  look.fillTop = Color::fromRgb(0x0000FF).withOpacity(0.24);
+  look.fillBottom = Color::fromRgb(0x0000FF).withOpacity(0.02);
+  painter.setLook(look);
+  painter.setData(flat(3, 50));
+  const Painted painted(painter);
+  EXPECT_EQ(0, painted.alpha(100, rowOf(70))) << "nothing above the line";
+  const int high = painted.alpha(100, rowOf(40));
+  const int low = painted.alpha(100, rowOf(2));
+  EXPECT_GT(high, low);
+  EXPECT_NEAR(27, high, 3) << "24 % at the plot's top to 2 % at its bottom, 60 % of the way down";
+}
+
+TEST(LineChartPainter, GridLinesAndTheMarkedValue) {
+  LineChartPainter painter;
+  LineChartLook look = lineOnly();
+  look.valueGrid = Color::fromRgb(0x00FF00);
+  look.positionGrid = Color::fromRgb(0x0000FF);
+  look.markLine = Color::fromRgb(0xFFFFFF);
+  painter.setLook(look);
+  LineChartData data;  // no points: the grid alone
+  data.bounds = {0, 4, -50, 50};
+  data.valueStep = 25;
+  data.positionStep = 2;
+  data.markedValue = 0;
+  painter.setData(data);
+  const Painted painted(painter);
+  EXPECT_EQ(0xFF00FF00u, painted.pixel(30, rowOf(75))) << "value 25";
+  EXPECT_EQ(0xFFFFFFFFu, painted.pixel(30, rowOf(50))) << "the marked 0 over its grid line";
+  EXPECT_EQ(0xFF0000FFu, painted.pixel(100, 40)) << "position 2";
+  EXPECT_EQ(0u, painted.pixel(60, 40));
+}
+
+TEST(LineChartPainter, OnePointIsADotAndHitTestsAnswerForTheNewData) {
+  LineChartPainter painter;
+  painter.setLook(lineOnly());
+  painter.setData(flat(1, 50));
+  const Painted painted(painter);
+  EXPECT_EQ(255, painted.alpha(100, rowOf(50))) << "in the middle of the empty position range";
+  painter.setData(flat(5, 10));
+  EXPECT_EQ(4, painter.pointNearest(205, kWidth, kHeight));
+  EXPECT_EQ(2, painter.pointNearest(101, kWidth, kHeight));
+  EXPECT_FALSE(painter.pointPixel(5, kWidth, kHeight));
+}
+
+}  // namespace
+}  // namespace vandrelle
