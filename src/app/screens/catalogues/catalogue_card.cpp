@@ -1,0 +1,56 @@
+#include "app/screens/catalogues/catalogue_card.h"
+
+#include "app/widgets/material_icon.h"
+#include "platform/ui/widget_css.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
+constexpr int kPadding = 12;
+
+}  // namespace
+
+CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const std::string& tags,
+                             std::function<void()> onDelete)
+    : GlassCard(kCornerRadius, kPadding),
+      onDelete_(std::move(onDelete)),
+      row_(Gtk::ORIENTATION_HORIZONTAL, 16),
+      text_(Gtk::ORIENTATION_VERTICAL, 2),
+      name_(name),
+      tags_(tags) {
+  set_name("catalogue_card");
+  get_accessible()->set_name(name);
+  marker.set_valign(Gtk::ALIGN_CENTER);
+  row_.pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
+
+  name_.set_name("card_name");
+  name_.get_style_context()->add_class("tile-title");
+  name_.set_xalign(0);
+  name_.set_ellipsize(Pango::ELLIPSIZE_END);
+  text_.pack_start(name_, Gtk::PACK_SHRINK);
+  if (!tags.empty()) {
+    tags_.set_name("card_tags");
+    tags_.get_style_context()->add_class("tile-subtitle");
+    tags_.set_xalign(0);
+    tags_.set_ellipsize(Pango::ELLIPSIZE_END);
+    text_.pack_start(tags_, Gtk::PACK_SHRINK);
+  }
+  text_.set_valign(Gtk::ALIGN_CENTER);
+  row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
+
+  delete_.set_name("card_delete");
+  delete_.get_style_context()->add_class("text-danger-button");
+  addWidgetCss(delete_, "padding: 8px; min-height: 0; min-width: 0;");
+  delete_.add(*Gtk::manage(new MaterialIcon(kOutlinedBin, 22)));
+  delete_.get_accessible()->set_name("Delete");
+  delete_.set_tooltip_text("Delete");
+  delete_.set_valign(Gtk::ALIGN_CENTER);
+  delete_.signal_clicked().connect([this] { onDelete_(); });
+  row_.pack_start(delete_, Gtk::PACK_SHRINK);
+
+  pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+}  // namespace vandrelle
