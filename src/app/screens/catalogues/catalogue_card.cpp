@@ -1,13 +1,40 @@
 #include "app/screens/catalogues/catalogue_card.h"
 
+#include <gtkmm/cssprovider.h>
+
 #include "app/widgets/material_icon.h"
-#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
 constexpr int kPadding = 12;
+
+// One parsed style per look, shared by every card of every list. The cards
+// take a close, sharp shadow instead of the glass card's wide blur: GTK
+// blurs in software on every frame, and a page of blurred cards took
+// several frames to draw.
+void addSharedCss(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& provider) {
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& parsed(const char* css, Glib::RefPtr<Gtk::CssProvider>& slot) {
+  if (!slot) {
+    slot = Gtk::CssProvider::create();
+    slot->load_from_data(css);
+  }
+  return slot;
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& cardCss() {
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  return parsed("* { box-shadow: 0 1px 0 rgba(0,0,0,0.06); }", provider);
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& binCss() {
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  return parsed("* { padding: 6px; min-height: 0; min-width: 0; }", provider);
+}
 
 }  // namespace
 
@@ -20,6 +47,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
       name_(name),
       tags_(tags) {
   set_name("catalogue_card");
+  addSharedCss(*this, cardCss());
   get_accessible()->set_name(name);
   marker.set_valign(Gtk::ALIGN_CENTER);
   row_.pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
@@ -41,8 +69,10 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
 
   delete_.set_name("card_delete");
   delete_.get_style_context()->add_class("text-danger-button");
-  addWidgetCss(delete_, "padding: 8px; min-height: 0; min-width: 0;");
-  delete_.add(*Gtk::manage(new MaterialIcon(kOutlinedBin, 22)));
+  addSharedCss(delete_, binCss());
+  auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(kOutlinedBin)));
+  bin->get_style_context()->add_class("material-icon");
+  delete_.add(*bin);
   delete_.get_accessible()->set_name("Delete");
   delete_.set_tooltip_text("Delete");
   delete_.set_valign(Gtk::ALIGN_CENTER);

@@ -120,6 +120,18 @@ TEST_F(AssetClassesScreenTest, PlusOnAssetsOpensAddAssetClassWithTheNameFocused)
   EXPECT_EQ("Name", name.entry().get_accessible()->get_name());
 }
 
+TEST_F(AssetClassesScreenTest, TabLeadsFromTheNameThroughTheSwitchesToTheButtons) {
+  showPage<AssetClassesScreen>();
+  AddAssetClassPanel& panel = openDialog();
+  auto& name = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(panel, "asset_class_name"));
+  ASSERT_TRUE(pumpUntil([&] { return name.entry().is_focus(); }));
+  for (const char* next : {"is_liability_switch", "uses_appreciation_rate_switch", "asset_class_cancel",
+                           "asset_class_add"}) {
+    WidgetFinder::pressKey(world_.window(), GDK_KEY_Tab);
+    EXPECT_TRUE(pumpUntil([&] { return WidgetFinder::requireByName(panel, next).is_focus(); })) << next;
+  }
+}
+
 TEST_F(AssetClassesScreenTest, TheDialogDerivesIdsAndRefusesTakenOnes) {
   struct Case {
     const char* typed;

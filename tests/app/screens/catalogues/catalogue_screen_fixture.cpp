@@ -36,10 +36,18 @@ void CatalogueScreenTest::selectTab(std::size_t position) {
 
 void CatalogueScreenTest::scrollIntoView(Gtk::Widget& widget) {
   auto& scroller = dynamic_cast<Gtk::ScrolledWindow&>(*widget.get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
-  int x = 0, y = 0;
-  ASSERT_TRUE(widget.translate_coordinates(*scroller.get_child(), 0, 0, x, y));
+  Gtk::Widget& list = WidgetFinder::requireByName(scroller, "catalogue_list");
   auto adjustment = scroller.get_vadjustment();
-  adjustment->set_value(std::min<double>(y, adjustment->get_upper() - adjustment->get_page_size()));
+  // Asked again until it holds: the list may still be laid out anew. The
+  // list's own coordinates do not move with the scrolling.
+  ASSERT_TRUE(pumpUntil([&] {
+    int x = 0, y = 0;
+    if (!widget.translate_coordinates(list, 0, 0, x, y)) return false;
+    const double top = y - adjustment->get_value();
+    if (top >= 0 && top + widget.get_allocated_height() <= adjustment->get_page_size()) return true;
+    adjustment->set_value(std::min<double>(y, adjustment->get_upper() - adjustment->get_page_size()));
+    return false;
+  }));
   ASSERT_TRUE(waitForNextFrame(scroller));
 }
 
