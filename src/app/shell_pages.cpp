@@ -8,6 +8,8 @@
 #include "app/page_index.h"
 #include "app/screen_context.h"
 #include "app/screens/bank_link_screen.h"
+#include "app/screens/catalogues/asset_classes_screen.h"
+#include "app/screens/catalogues/categories_screen.h"
 #include "app/screens/more_screen.h"
 #include "app/screens/placeholder_page.h"
 #include "app/screens/settings_screen.h"
@@ -50,8 +52,8 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));
     case page_index::kRecurring: return placeholder("Recurring", index, context);
     case page_index::kBankLinking: return *Gtk::manage(new BankLinkScreen(context));
-    case page_index::kCategories: return placeholder("Categories", index, context);
-    case page_index::kAssetClasses: return placeholder("Asset Classes", index, context);
+    case page_index::kCategories: return *Gtk::manage(new CategoriesScreen(context));
+    case page_index::kAssetClasses: return *Gtk::manage(new AssetClassesScreen(context));
     default: return emptyPage(index);
   }
 }

@@ -1,0 +1,146 @@
+// The category and asset-class pages under Xvfb, in a shown 420 × 860 window
+// of the light theme, with the default catalogues and five user entries of
+// each. Each figure is the median of several runs beside its bar of one
+// frame (16 ms):
+// - each page built, its first frame painted and the whole page drawn;
+// - the second tab selected until its frame is painted;
+// - the "New Category" sheet and the add dialog asked for until painted.
+// A timed program; not run by ctest. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/catalogue_screens_bench
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <clocale>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/config/theme_host.h"
+#include "app/providers/asset_class_provider.h"
+#include "app/providers/category_provider.h"
+#include "app/screen_context.h"
+#include "app/screens/catalogues/asset_classes_screen.h"
+#include "app/screens/catalogues/categories_screen.h"
+#include "app/services/app_storage.h"
+#include "bench/screen_timing.h"
+#include "platform/async/main_loop.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/modal_host.h"
+#include "platform/ui/snack_bar_host.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/support/temp_data_home.h"
+
+namespace {
+
+using namespace vandrelle;
+using namespace vandrelle::bench;
+
+constexpr double kFrameBar = 16;
+constexpr int kUserEntries = 5;
+
+void addUserEntries(ProviderContainer& container) {
+  for (int i = 0; i < kUserEntries; ++i) {
+    const std::string number = std::to_string(i);
+    categoriesProvider.notifierIn(container).addCategory(
+        Category("custom_" + number, "Custom " + number, IconGlyph(0xE574), ArgbColor(0xFF4CAF50), false, i % 2));
+    assetClassesProvider.notifierIn(container).addClass(AssetClass("class_" + number, "Class " + number, i % 2));
+  }
+}
+
+class Rig {
+ public:
+  Rig() : context_(modalHost_, snackBarHost_, container_) {
+    modalHost_.setTopmost(snackBarHost_);
+    window_.set_default_size(420, 860);
+    window_.add(modalHost_);
+    addUserEntries(container_);
+  }
+
+  ScreenContext& context() { return context_; }
+  Gtk::Window& window() { return window_; }
+  ModalHost& modalHost() { return modalHost_; }
+  Gtk::Widget& page() { return *page_; }
+
+  void show(Gtk::Widget& page) {
+    page_ = &page;
+    modalHost_.setContent(page);
+    window_.show_all();
+    waitForPaintedFrame(window_);
+  }
+
+  void settle() {
+    modalHost_.dismissAll();
+    while (modalHost_.depth() > 0) g_main_context_iteration(nullptr, TRUE);
+    runPending();
+    waitForPaintedFrame(window_);
+    settleFrameClock();
+  }
+
+ private:
+  ProviderContainer container_;
+  ModalHost modalHost_;
+  SnackBarHost snackBarHost_;
+  ScreenContext context_;
+  Gtk::Window window_;
+  Gtk::Widget* page_ = nullptr;  // managed by the modal host
+};
+
+template <class Screen>
+void timePage(Rig& rig, const char* name) {
+  std::printf("%s\n", name);
+  const auto built = timeRuns(
+      [&] {
+        rig.show(*Gtk::manage(new Screen(rig.context())));
+        drawWhole(rig.page());
+      },
+      [&] { rig.settle(); });
+  printTimings("built, its frame painted, all drawn", built, kFrameBar);
+
+  const auto tab = timeRuns(
+      [&] {
+        WidgetFinder::activate(rig.page(), "catalogue_tabs_1");
+        waitForPaintedFrame(rig.window());
+      },
+      [&] {
+        WidgetFinder::activate(rig.page(), "catalogue_tabs_0");
+        rig.settle();
+      });
+  printTimings("second tab selected until painted", tab, kFrameBar);
+
+  const auto added = timeRuns(
+      [&] {
+        WidgetFinder::activate(rig.page(), "floating_add_button");
+        waitForPaintedFrame(rig.window());
+        drawWhole(*rig.modalHost().topContent());
+      },
+      [&] { rig.settle(); });
+  printTimings("\"+\" pressed until its sheet or dialog is painted", added, kFrameBar);
+  rig.settle();
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  testkit::TempDataHome home;
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "catalogue_screens_bench needs a display: run it under xvfb-run\n");
+    return 1;
+  }
+  Gtk::Main::init_gtkmm_internals();
+  std::setlocale(LC_NUMERIC, "C");
+  MainLoop::install();
+  AppStorage::init().wait();
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+
+  Rig rig;
+  std::printf("catalogue pages, %d user entries each, median of %d runs\n", kUserEntries, kScreenRuns);
+  timePage<CategoriesScreen>(rig, "Categories page");
+  timePage<AssetClassesScreen>(rig, "Asset Classes page");
+  printLoad();
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "app/screens/catalogues/catalogue_card.h"
+
+#include <gtkmm/cssprovider.h>
+
+#include "app/widgets/material_icon.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
+constexpr int kPadding = 12;
+
+// One parsed style per look, shared by every card of every list. The cards
+// take a close, sharp shadow instead of the glass card's wide blur: GTK
+// blurs in software on every frame, and a page of blurred cards took
+// several frames to draw.
+void addSharedCss(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& provider) {
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& parsed(const char* css, Glib::RefPtr<Gtk::CssProvider>& slot) {
+  if (!slot) {
+    slot = Gtk::CssProvider::create();
+    slot->load_from_data(css);
+  }
+  return slot;
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& cardCss() {
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  return parsed("* { box-shadow: 0 1px 0 rgba(0,0,0,0.06); }", provider);
+}
+
+const Glib::RefPtr<Gtk::CssProvider>& binCss() {
+  static Glib::RefPtr<Gtk::CssProvider> provider;
+  return parsed("* { padding: 6px; min-height: 0; min-width: 0; }", provider);
+}
+
+}  // namespace
+
+CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const std::string& tags,
+                             std::function<void()> onDelete)
+    : GlassCard(kCornerRadius, kPadding),
+      onDelete_(std::move(onDelete)),
+      row_(Gtk::ORIENTATION_HORIZONTAL, 16),
+      text_(Gtk::ORIENTATION_VERTICAL, 2),
+      name_(name),
+      tags_(tags) {
+  set_name("catalogue_card");
+  addSharedCss(*this, cardCss());
+  get_accessible()->set_name(name);
+  marker.set_valign(Gtk::ALIGN_CENTER);
+  row_.pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
+
+  name_.set_name("card_name");
+  name_.get_style_context()->add_class("tile-title");
+  name_.set_xalign(0);
+  name_.set_ellipsize(Pango::ELLIPSIZE_END);
+  text_.pack_start(name_, Gtk::PACK_SHRINK);
+  if (!tags.empty()) {
+    tags_.set_name("card_tags");
+    tags_.get_style_context()->add_class("tile-subtitle");
+    tags_.set_xalign(0);
+    tags_.set_ellipsize(Pango::ELLIPSIZE_END);
+    text_.pack_start(tags_, Gtk::PACK_SHRINK);
+  }
+  text_.set_valign(Gtk::ALIGN_CENTER);
+  row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
+
+  delete_.set_name("card_delete");
+  delete_.get_style_context()->add_class("text-danger-button");
+  addSharedCss(delete_, binCss());
+  auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(kOutlinedBin)));
+  bin->get_style_context()->add_class("material-icon");
+  delete_.add(*bin);
+  delete_.get_accessible()->set_name("Delete");
+  delete_.set_tooltip_text("Delete");
+  delete_.set_valign(Gtk::ALIGN_CENTER);
+  delete_.signal_clicked().connect([this] { onDelete_(); });
+  row_.pack_start(delete_, Gtk::PACK_SHRINK);
+
+  pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+}  // namespace vandrelle
