@@ -36,7 +36,7 @@ void stylePills(SegmentedChoice& tabs) {
   static const Glib::RefPtr<Gtk::CssProvider> rules = [] {
     auto provider = Gtk::CssProvider::create();
     provider->load_from_data(
-        "button.segment { min-height: 36px; border-radius: 10px; }"
+        "button.segment { min-height: 36px; border-radius: 10px; padding: 0 2px; }"
         "button.segment:not(.selected) { background-color: transparent; border-color: transparent; }"
         "button.segment label { font-size: 13px; font-weight: 600; }"
         "button.segment:not(.selected) label { color: @vd_textSecondary; }"
@@ -46,7 +46,10 @@ void stylePills(SegmentedChoice& tabs) {
   for (std::size_t i = 0; i < std::size(kTabNames); ++i) {
     auto& pill = tabs.segment(i);
     pill.get_style_context()->add_provider(rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    if (auto* label = pill.get_child()) label->get_style_context()->add_provider(rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    if (auto* label = dynamic_cast<Gtk::Label*>(pill.get_child())) {
+      label->get_style_context()->add_provider(rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+      label->set_ellipsize(Pango::ELLIPSIZE_END);  // a narrow window shortens a label rather than widen the page
+    }
   }
 }
 
@@ -62,7 +65,7 @@ Gtk::Widget& placeholderTab(int tab) {
 
 BudgetingScreen::BudgetingScreen(const ScreenContext& context)
     : context_(context),
-      automation_(context.container()),
+      automation_(std::make_unique<GoalAutomation>(context.container())),
       subtitle_("Plan, track and review your spending in one place."),
       tabs_("budgeting_tabs", tabSegments(), 0, [this](std::size_t position) {
         budgetingTabProvider.notifierIn(context_.container()).setState(static_cast<int>(position));
@@ -86,9 +89,9 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   addWidgetCss(subtitle_, "font-size: 14px; color: @vd_textSecondary;");
 
   tabs_.set_homogeneous(true);
-  tabs_.set_spacing(4);
+  tabs_.set_spacing(2);
   stylePills(tabs_);
-  addWidgetCss(tabs_, "background-color: @vd_surfaceRaised; border-radius: 14px; padding: 4px;");
+  addWidgetCss(tabs_, "background-color: @vd_surfaceRaised; border-radius: 14px; padding: 3px;");
   auto* tabBar = Gtk::manage(new MaxWidthFrame(kTabBarMaxWidth));
   tabBar->add(tabs_);
   tabBar->set_margin_top(24);
@@ -112,6 +115,9 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
   spendingWatch_ = container.watch(spendingByCategoryProvider, [this] { showOverviewInputs(); });
   incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
+  signal_parent_changed().connect([this](Gtk::Widget*) {
+    if (!get_parent()) leave();
+  });
   show_all();
   showTab();
 }
@@ -121,8 +127,7 @@ BudgetingScreen::~BudgetingScreen() = default;
 void BudgetingScreen::showTab() {
   tab_ = std::clamp(context_.container().read(budgetingTabProvider), 0, static_cast<int>(std::size(kTabNames)) - 1);
   tabs_.select(static_cast<std::size_t>(tab_));
-  for (Gtk::Widget* child : tabContent_.get_children()) tabContent_.remove(*child);
-  overview_ = nullptr;
+  clearTab();
   if (tab_ == kOverview) {
     overview_ = Gtk::manage(new OverviewTab(context_));
     tabContent_.pack_start(*overview_, Gtk::PACK_SHRINK);
@@ -131,16 +136,34 @@ void BudgetingScreen::showTab() {
     tabContent_.pack_start(placeholderTab(tab_), Gtk::PACK_SHRINK);
   }
   tabContent_.show_all();
-
-  if (addButton_) {
-    Gtk::Container::remove(*addButton_);
-    addButton_ = nullptr;
-  }
   if (tab_ != kOverview) {
     addButton_ = Gtk::manage(new FloatingAddButton([this] { onAdd(); }, kAddNames[tab_]));
     add_overlay(*addButton_);
     addButton_->show_all();
   }
+}
+
+// A removed managed widget stays alive in gtkmm, so the old tab is deleted.
+void BudgetingScreen::clearTab() {
+  for (Gtk::Widget* child : tabContent_.get_children()) {
+    tabContent_.remove(*child);
+    delete child;
+  }
+  overview_ = nullptr;
+  if (addButton_) {
+    Gtk::Container::remove(*addButton_);
+    delete addButton_;
+    addButton_ = nullptr;
+  }
+}
+
+void BudgetingScreen::leave() {
+  tabWatch_.disconnect();
+  reportWatch_.disconnect();
+  spendingWatch_.disconnect();
+  incomeWatch_.disconnect();
+  automation_.reset();
+  clearTab();
 }
 
 void BudgetingScreen::showOverviewInputs() {

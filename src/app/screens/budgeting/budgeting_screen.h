@@ -32,8 +32,11 @@ class ScreenContext;
 // only brokerage accounts exist), "New Savings Goal" the new-goal sheet.
 // The Overview has none.
 //
-// While it lives the page runs the savings-goal automation (GoalAutomation)
-// and hands the overview the twelve-month report and the category totals.
+// While it is in the shell the page runs the savings-goal automation
+// (GoalAutomation) and hands the overview the twelve-month report and the
+// category totals. Taken out of its parent it stops both at once: gtkmm
+// keeps a removed managed widget alive, so a page the shell dropped would
+// otherwise go on listening.
 //
 // Named "budgeting_screen"; children "budgeting_title", "budgeting_subtitle",
 // "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
@@ -58,12 +61,14 @@ class BudgetingScreen : public Gtk::Overlay {
   // Rebuild from state
   void showTab();
   void showOverviewInputs();
+  void clearTab();
+  void leave();
 
   const ScreenContext& context_;
   int tab_ = 0;
   OverviewTab* overview_ = nullptr;  // managed by tabContent_ while shown
   FloatingAddButton* addButton_ = nullptr;  // managed by this overlay while shown
-  GoalAutomation automation_;
+  std::unique_ptr<GoalAutomation> automation_;
 
   // Widgets
   Gtk::ScrolledWindow scroller_;

@@ -91,6 +91,8 @@ NewGoalPanel::NewGoalPanel(const ScreenContext& context, std::vector<Account> ac
   frequencyField_.setEntries(frequencyEntries(), 0);
   autoSaveRow_.set_name("goal_auto_save_row");
   autoSaveRow_.set_homogeneous(true);
+  // Two fields share the sheet's width: neither may ask for more than half.
+  autoSave_.entry().set_width_chars(4);
   autoSaveRow_.pack_start(autoSave_, Gtk::PACK_EXPAND_WIDGET);
   autoSaveRow_.pack_start(frequencyField_, Gtk::PACK_EXPAND_WIDGET);
   create_.set_name("create_goal");
