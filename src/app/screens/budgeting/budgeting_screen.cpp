@@ -115,7 +115,7 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
   spendingWatch_ = container.watch(spendingByCategoryProvider, [this] { showOverviewInputs(); });
   incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
-  signal_parent_changed().connect([this](Gtk::Widget*) {
+  parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
     if (!get_parent()) leave();
   });
   show_all();

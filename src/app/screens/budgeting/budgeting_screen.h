@@ -78,6 +78,7 @@ class BudgetingScreen : public Gtk::Overlay {
   SegmentedChoice tabs_;
   Gtk::Box tabContent_{Gtk::ORIENTATION_VERTICAL, 0};
 
+  ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches leave()
   ScopedConnection tabWatch_;
   ScopedConnection reportWatch_;
   ScopedConnection spendingWatch_;

@@ -154,12 +154,21 @@ void OverviewTab::showRows(const std::vector<ReportRow>& rows, const std::string
   cards_[1]->show(amountText(symbol, averages.expenses), Tone::danger);
   cards_[2]->show(amountText(symbol, averages.savings), averages.savings >= 0 ? Tone::success : Tone::danger);
   cards_[3]->show(averages.savingsRateText(), Tone::primary);
-  chart_.setMonths(monthsOf(rows), symbol);
-
+  // Only what changed is handed on: the chart animates a change, the donuts rebuild their legends.
+  if (rows != shownRows_ || symbol != shownSymbol_) {
+    chart_.setMonths(monthsOf(rows), symbol);
+    shownRows_ = rows;
+    shownSymbol_ = symbol;
+  }
   const CategoryTotals& income = mapOrEmpty(inputs_.income);
   const CategoryTotals& spending = mapOrEmpty(inputs_.spending);
-  incomeDonut_.setFigures(income, currency);
-  spendingDonut_.setFigures(spending, currency);
+  if (income != shownIncome_ || spending != shownSpending_ || currency != shownCurrency_) {
+    incomeDonut_.setFigures(income, currency);
+    spendingDonut_.setFigures(spending, currency);
+    shownIncome_ = income;
+    shownSpending_ = spending;
+    shownCurrency_ = currency;
+  }
   incomeDonut_.set_visible(!income.empty());
   spendingDonut_.set_visible(!spending.empty());
   donuts_.set_visible(!income.empty() || !spending.empty());

@@ -68,6 +68,12 @@ class OverviewTab : public Gtk::Box {
 
   const ScreenContext& context_;
   Inputs inputs_;
+  // What the chart and the donuts were given last.
+  std::vector<ReportRow> shownRows_;
+  std::string shownSymbol_;
+  CategoryTotals shownIncome_;
+  CategoryTotals shownSpending_;
+  std::string shownCurrency_;
   std::array<OverviewStatCard*, 4> cards_{};  // managed by cardColumns_
 
   // Widgets
