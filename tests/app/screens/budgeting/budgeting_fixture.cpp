@@ -73,6 +73,18 @@ std::vector<std::string> BudgetingTest::entries(Gtk::Widget& root, const std::st
   return dynamic_cast<LabeledDropDown&>(*combo.get_parent()).entries();
 }
 
+int BudgetingTest::barMiddle(IncomeExpenseChart& chart, int bar) {
+  const int width = chart.get_allocated_width();
+  const int height = chart.get_allocated_height();
+  int first = -1, last = -1;
+  for (int x = 0; x < width; ++x) {
+    if (chart.painter().barAt(x, height / 2, width, height) != bar) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return (first + last) / 2;
+}
+
 bool BudgetingTest::waitUntilClosed() {
   return pumpUntil([&] { return !sheetOpen(); });
 }

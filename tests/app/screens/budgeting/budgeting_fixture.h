@@ -8,6 +8,7 @@
 #include "app/models/budget.h"
 #include "app/models/savings_goal.h"
 #include "app/screens/budgeting/budgeting_screen.h"
+#include "app/screens/budgeting/income_expense_chart.h"
 #include "tests/support/screen_world.h"
 
 namespace vandrelle::testkit {
@@ -32,6 +33,8 @@ class BudgetingTest : public ScreenWorldTest {
   static void type(Gtk::Widget& root, const std::string& field, const std::string& text);
   static void choose(Gtk::Widget& root, const std::string& field, const std::string& entry);
   static std::vector<std::string> entries(Gtk::Widget& root, const std::string& field);
+  // The middle column of a bar of a shown chart, found through its hit test.
+  static int barMiddle(IncomeExpenseChart& chart, int bar);
 
   bool sheetOpen() { return world_.modalHost().depth() > 0; }
   bool waitUntilClosed();

@@ -52,24 +52,34 @@ class BudgetingScreenshotTest : public BudgetingTest {
     world_.seedTransactions(rows);
   }
 
-  void showOverview(int width) {
+  BudgetingScreen& showOverview(int width) {
     auto& page = showPage(width, 1100);
-    ASSERT_NE(nullptr, page.overview());
+    EXPECT_NE(nullptr, page.overview());
     auto& tab = *page.overview();
-    ASSERT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(pumpUntil([&] {
       return WidgetFinder::labelText(tab.card(0), "stat_value") != "" && WidgetFinder::isShowing(tab.spendingDonut()) &&
-             WidgetFinder::isShowing(tab.incomeDonut());
+             WidgetFinder::isShowing(tab.incomeDonut()) && tab.spendingDonut().get_allocated_width() > 1;
     }));
+    return page;
   }
 };
 
+// The wide overview shows the tooltip of the last month's income bar.
 TEST_F(BudgetingScreenshotTest, OverviewNarrowAndWide) {
   seedYear();
   for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());
     for (const auto& [width, size] : {std::pair{420, "420"}, std::pair{1280, "1280"}}) {
-      showOverview(width);
-      ASSERT_TRUE(pumpPending());
+      auto& page = showOverview(width);
+      auto& chart = page.overview()->chart();
+      if (width == 1280) {
+        ASSERT_TRUE(waitUntilOnScreen(chart));
+        movePointerTo(chart, barMiddle(chart, 22), 150);
+        ASSERT_TRUE(pumpUntil([&] { return chart.shownTooltip().has_value(); }));
+      } else {
+        movePointerTo(page, 2, 2);
+        ASSERT_TRUE(pumpUntil([&] { return !chart.shownTooltip().has_value(); }));
+      }
       save(std::string("budgeting_overview_") + size + "_" + name + ".png");
     }
   }

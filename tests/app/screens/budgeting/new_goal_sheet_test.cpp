@@ -212,6 +212,26 @@ TEST_F(NewGoalSheetTest, ThePickerKeepsTheDayRangeOfTenYears) {
   EXPECT_FALSE(panel.targetDate());
 }
 
+TEST_F(NewGoalSheetTest, EnterCreatesAndEscapeDismissesWithoutAGoal) {
+  auto& panel = open();
+  type(panel, "goal_name", "Bike");
+  type(panel, "goal_target", "700");
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
+  ASSERT_TRUE(waitUntilClosed());
+  ASSERT_TRUE(pumpPending());
+  EXPECT_TRUE(goals().empty());
+
+  auto& again = open();
+  type(again, "goal_name", "Bike");
+  type(again, "goal_target", "700");
+  auto& target = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(again, "goal_target"));
+  target.entry().grab_focus();
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(waitUntilClosed());
+  ASSERT_EQ(1u, goals().size());
+  EXPECT_EQ("Bike", goals()[0].name());
+}
+
 TEST_F(NewGoalSheetTest, AFailedConfigurationKeepsTheGoalIdSoTheRetryReplacesIt) {
   // An account id that is not UTF-8 cannot be written into the configuration.
   const Account unwritable({.id = "bad\xff", .name = "Odd", .type = "checking", .currency = "EUR"});
