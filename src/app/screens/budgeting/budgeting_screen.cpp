@@ -75,7 +75,7 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
 
   auto* title = Gtk::manage(new Gtk::Label("Budgeting"));
-  title->set_name("budgeting_title");
+  title->set_name("page_title");
   title->set_xalign(0);
   addWidgetCss(*title, "font-size: 26px; font-weight: 800; color: @vd_textPrimary;");
   title_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);

@@ -38,7 +38,7 @@ class ScreenContext;
 // keeps a removed managed widget alive, so a page the shell dropped would
 // otherwise go on listening.
 //
-// Named "budgeting_screen"; children "budgeting_title", "budgeting_subtitle",
+// Named "budgeting_screen"; children "page_title", "budgeting_subtitle",
 // "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
 // "floating_add_button", "tab_placeholder".
 // Threads: main loop only.

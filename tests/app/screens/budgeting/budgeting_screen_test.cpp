@@ -22,7 +22,7 @@ std::string addButtonName(BudgetingScreen& page) {
 
 TEST_F(BudgetingScreenTest, ShowsTitleSubtitleAndFourPillsOnTheOverview) {
   auto& page = showPage();
-  EXPECT_EQ("Budgeting", WidgetFinder::labelText(page, "budgeting_title"));
+  EXPECT_EQ("Budgeting", WidgetFinder::labelText(page, "page_title"));
   EXPECT_EQ("Plan, track and review your spending in one place.", WidgetFinder::labelText(page, "budgeting_subtitle"));
   const char* pills[] = {"Overview", "Budgets", "Transactions", "Goals"};
   for (int i = 0; i < 4; ++i) {
