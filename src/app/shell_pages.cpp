@@ -8,6 +8,7 @@
 #include "app/page_index.h"
 #include "app/screen_context.h"
 #include "app/screens/bank_link_screen.h"
+#include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/catalogues/asset_classes_screen.h"
 #include "app/screens/catalogues/categories_screen.h"
 #include "app/screens/more_screen.h"
@@ -45,7 +46,7 @@ Gtk::Widget& placeholder(const char* title, int index, const ScreenContext& cont
 Gtk::Widget& build(int index, const ScreenContext& context) {
   switch (index) {
     case page_index::kHome: return placeholder("Home", index, context);
-    case page_index::kBudgeting: return placeholder("Budgeting", index, context);
+    case page_index::kBudgeting: return *Gtk::manage(new BudgetingScreen(context));
     case page_index::kNetWorth: return placeholder("Net Worth", index, context);
     case page_index::kAccountDetail: return placeholder("Account", index, context);
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));

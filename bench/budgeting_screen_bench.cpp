@@ -1,0 +1,146 @@
+// The budgeting page's overview under Xvfb on the reports' benchmark store
+// (100,000 transactions over ten years in 20 accounts), in a shown
+// 1280 × 1000 window of the light theme. Each figure is the median of
+// several runs beside its bar:
+// - the page built with a fresh provider scope (so the twelve-month report
+//   and both category totals are computed again), until its average cards,
+//   bar chart and both donuts are shown, a frame is painted and the whole
+//   page is drawn (bar 200 ms);
+// - beside it, the floor: the same three providers computed in a fresh
+//   scope with no page (the ledger's reports alone), and with them the
+//   monthly net-worth series, which the donuts' history buttons watch;
+// - one redraw of the shown bar chart, as a frame draws it (bar 5 ms).
+// Beside each wall time it prints the processor time of the run, and at the
+// end the machine's load.
+// A timed program; not run by ctest. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/budgeting_screen_bench
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/main.h>
+#include <gtkmm/window.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "app/config/theme_host.h"
+#include "app/providers/providers.h"
+#include "app/screen_context.h"
+#include "app/screens/budgeting/budgeting_screen.h"
+#include "app/screens/budgeting/overview_tab.h"
+#include "app/services/ledger/database_service.h"
+#include "bench/report_benchmark_store.h"
+#include "bench/screen_timing.h"
+#include "platform/async/main_loop.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/modal_host.h"
+#include "platform/ui/snack_bar_host.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
+
+namespace {
+
+using namespace vandrelle;
+using namespace vandrelle::bench;
+
+// Whether the overview shows its figures, its chart and both donuts.
+bool overviewComplete(BudgetingScreen& page) {
+  OverviewTab* tab = page.overview();
+  return tab && !WidgetFinder::labelText(tab->card(3), "stat_value").empty() &&
+         tab->chart().painter().months().size() == 12 && tab->incomeDonut().get_visible() &&
+         tab->spendingDonut().get_visible() && tab->spendingDonut().get_allocated_width() > 1;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  testkit::TempDataHome home;
+  // Nothing reaches the network: a lookup the fresh rates miss fails at once.
+  testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "budgeting_screen_bench needs a display: run it under xvfb-run\n");
+    return 1;
+  }
+  Gtk::Main::init_gtkmm_internals();
+  std::setlocale(LC_NUMERIC, "C");
+  MainLoop::install();
+  bench::storeReportBenchmarkData();
+
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+  ModalHost modalHost;
+  SnackBarHost snackBarHost;
+  modalHost.setTopmost(snackBarHost);
+  Gtk::Window window;
+  Gtk::Box empty;
+  modalHost.setContent(empty);
+  window.set_default_size(1280, 1000);
+  window.add(modalHost);
+  window.show_all();
+  waitForPaintedFrame(window);
+
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<ScreenContext> context;
+  BudgetingScreen* page = nullptr;
+  const auto dropPage = [&] {
+    modalHost.setContent(empty);
+    delete page;  // gtkmm keeps a removed managed widget alive
+    page = nullptr;
+    context.reset();
+    container.reset();
+    runPending();
+    waitForPaintedFrame(window);
+    settleFrameClock();
+  };
+  const auto freshScope = [&] {
+    container = std::make_unique<ProviderContainer>();
+    context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
+  };
+
+  std::printf("budgeting overview, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
+  const auto shown = timeRuns(
+      [&] {
+        freshScope();
+        page = Gtk::manage(new BudgetingScreen(*context));
+        modalHost.setContent(*page);
+        while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
+        waitForPaintedFrame(window);
+        drawWhole(*page);
+      },
+      dropPage);
+  printTimings("overview built until cards, chart and donuts are drawn", shown, 200);
+
+  const auto timeReports = [&](bool withSeries) {
+    return timeRuns(
+        [&] {
+          freshScope();
+          const auto ready = [&] {
+            return container->read(monthlyReportProvider).hasValue() &&
+                   container->read(spendingByCategoryProvider).hasValue() &&
+                   container->read(incomeByCategoryProvider).hasValue() &&
+                   (!withSeries || container->read(monthlyCashFlowProvider).hasValue());
+          };
+          while (!ready()) g_main_context_iteration(nullptr, TRUE);
+        },
+        dropPage);
+  };
+  printTimings("the three reports alone, no page (a floor)", timeReports(false), 200);
+  printTimings("the three reports and the net-worth series, no page", timeReports(true), 200);
+
+  freshScope();
+  page = Gtk::manage(new BudgetingScreen(*context));
+  modalHost.setContent(*page);
+  while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
+  waitForPaintedFrame(window);
+  auto& chart = page->overview()->chart();
+  const auto redrawn = timeRuns([&] { drawWhole(chart); }, [] { runPending(); });
+  printTimings("bar chart redrawn", redrawn, 5);
+  dropPage();
+  printLoad();
+  DatabaseService::close();
+  return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/revealer.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <memory>
+
+#include "app/screens/budgeting/goal_automation.h"
+#include "app/widgets/segmented_choice.h"
+#include "platform/state/scoped_connection.h"
+
+namespace vandrelle {
+
+class FloatingAddButton;
+class OverviewTab;
+class ScreenContext;
+
+// The budgeting page (shell page 1), in one vertically scrolling column at
+// most kMaxWidth wide and centred: the title "Budgeting" fading in over
+// 400 ms, the subtitle "Plan, track and review your spending in one place.",
+// the pills "Overview", "Budgets", "Transactions", "Goals" (at most 600
+// wide, centred) on budgetingTabProvider, and below them the selected tab,
+// the only one built. The Budgets, Transactions and Goals tabs stand in as
+// their names for now.
+//
+// A floating "+" on tabs 1 to 3: "New Budget" opens the new-budget sheet,
+// "Add Transaction" the add-transaction sheet with the accounts that are
+// not brokerage accounts (nothing while the accounts load, failed, or when
+// only brokerage accounts exist), "New Savings Goal" the new-goal sheet.
+// The Overview has none.
+//
+// While it is in the shell the page runs the savings-goal automation
+// (GoalAutomation) and hands the overview the twelve-month report and the
+// category totals. Taken out of its parent it stops both at once: gtkmm
+// keeps a removed managed widget alive, so a page the shell dropped would
+// otherwise go on listening.
+//
+// Named "budgeting_screen"; children "page_title", "budgeting_subtitle",
+// "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
+// "floating_add_button", "tab_placeholder".
+// Threads: main loop only.
+class BudgetingScreen : public Gtk::Overlay {
+ public:
+  static constexpr int kMaxWidth = 1200;
+  static constexpr int kTabBarMaxWidth = 600;
+
+  explicit BudgetingScreen(const ScreenContext& context);
+  ~BudgetingScreen() override;
+
+  // The overview while it is the selected tab; else null.
+  OverviewTab* overview() const { return overview_; }
+
+ private:
+  // Signal handlers
+  void onAdd();
+  void showAddTransaction();
+
+  // Rebuild from state
+  void showTab();
+  void showOverviewInputs();
+  void clearTab();
+  void leave();
+
+  const ScreenContext& context_;
+  int tab_ = 0;
+  OverviewTab* overview_ = nullptr;  // managed by tabContent_ while shown
+  FloatingAddButton* addButton_ = nullptr;  // managed by this overlay while shown
+  std::unique_ptr<GoalAutomation> automation_;
+
+  // Widgets
+  Gtk::ScrolledWindow scroller_;
+  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Revealer title_;
+  Gtk::Label subtitle_;
+  SegmentedChoice tabs_;
+  Gtk::Box tabContent_{Gtk::ORIENTATION_VERTICAL, 0};
+
+  ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches leave()
+  ScopedConnection tabWatch_;
+  ScopedConnection reportWatch_;
+  ScopedConnection spendingWatch_;
+  ScopedConnection incomeWatch_;
+};
+
+}  // namespace vandrelle

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sigc++/connection.h>
+
+#include <string>
+#include <vector>
+
+#include "app/models/budget.h"
+#include "app/models/savings_goal.h"
+#include "app/screens/budgeting/budgeting_screen.h"
+#include "app/screens/budgeting/income_expense_chart.h"
+#include "tests/support/screen_world.h"
+
+namespace vandrelle::testkit {
+
+// A screen world with the budgeting page or one of its sheets, and reads of
+// what they wrote.
+class BudgetingTest : public ScreenWorldTest {
+ protected:
+  BudgetingTest();
+  ~BudgetingTest() override;
+
+  // Shows a new budgeting page as the world's page.
+  BudgetingScreen& showPage(int width = ScreenWorld::kDefaultWidth, int height = ScreenWorld::kDefaultHeight);
+  // Presses the pill of a tab and waits for its content.
+  void selectTab(BudgetingScreen& page, int tab);
+  // Presses the floating button; false when the tab has none.
+  bool pressAdd(BudgetingScreen& page);
+
+  // The panel of the sheet on top, waited for until it is up.
+  template <class Panel>
+  Panel& topPanel(const std::string& name);
+  static void type(Gtk::Widget& root, const std::string& field, const std::string& text);
+  static void choose(Gtk::Widget& root, const std::string& field, const std::string& entry);
+  static std::vector<std::string> entries(Gtk::Widget& root, const std::string& field);
+  // The middle column of a bar of a shown chart, found through its hit test.
+  static int barMiddle(IncomeExpenseChart& chart, int bar);
+
+  bool sheetOpen() { return world_.modalHost().depth() > 0; }
+  bool waitUntilClosed();
+  std::vector<Budget> budgets();
+  std::vector<SavingsGoal> goals();
+  // How often the data providers were made to compute again.
+  int invalidations() const { return invalidations_; }
+
+ private:
+  int invalidations_ = 0;
+  sigc::connection recurringWatch_;
+};
+
+}  // namespace vandrelle::testkit

@@ -1,0 +1,83 @@
+#include "app/screens/budgeting/income_expense_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vandrelle::income_expense_scale {
+namespace {
+
+TEST(IncomeExpenseScale, AxisTopLeavesHeadroomOrIsOne) {
+  EXPECT_DOUBLE_EQ(1, axisTop(std::vector<double>(24, 0)));
+  EXPECT_DOUBLE_EQ(1, axisTop({}));
+  EXPECT_DOUBLE_EQ(1, axisTop({-5, 0}));
+  EXPECT_DOUBLE_EQ(4600, axisTop({1000, 4000, 0}));
+  EXPECT_DOUBLE_EQ(11500, axisTop({10000}));
+}
+
+TEST(IncomeExpenseScale, NiceAxisIntervalIsOneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    double top;
+    double interval;
+  } cases[] = {{1, 0.2}, {4600, 1000}, {11500, 2000}, {0, 1}, {-3, 1}, {40, 10}, {100, 20}, {230, 50}};
+  for (const auto& c : cases) EXPECT_NEAR(c.interval, niceAxisInterval(c.top), 1e-12) << c.top;
+}
+
+TEST(IncomeExpenseScale, PowerOfTenRoundsTheLeadingDigitFirst) {
+  const struct {
+    double value;
+    double power;
+  } cases[] = {{9.6, 10}, {2875, 1000}, {0.25, 0.1}, {1150, 1000}, {1, 1}, {0, 1}, {-7, 1}, {95, 100}, {0.004, 0.001}};
+  for (const auto& c : cases) EXPECT_NEAR(c.power, powerOfTen(c.value), 1e-15) << c.value;
+}
+
+TEST(IncomeExpenseScale, CompactBelowThreeHundredSixty) {
+  EXPECT_TRUE(isCompact(359.9));
+  EXPECT_FALSE(isCompact(360));
+}
+
+TEST(IncomeExpenseScale, MonthLabelsByWidth) {
+  const struct {
+    double width;
+    std::vector<int> labelled;
+  } cases[] = {{300, {0, 3, 6, 9, 11}},
+               {400, {0, 2, 4, 6, 8, 10, 11}},
+               {600, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+               {20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}};  // no label fits: every month, as the rule has it
+  for (const auto& c : cases) {
+    const int step = monthLabelStep(c.width, 12);
+    std::vector<int> labelled;
+    for (int i = 0; i < 12; ++i)
+      if (showsMonthLabel(i, 12, step)) labelled.push_back(i);
+    EXPECT_EQ(c.labelled, labelled) << c.width;
+  }
+}
+
+TEST(IncomeExpenseScale, BarWidthIsClampedToSixToTen) {
+  EXPECT_DOUBLE_EQ(10, barWidth(600, 12));
+  EXPECT_NEAR(7.35, barWidth(300, 12), 0.005);
+  EXPECT_DOUBLE_EQ(6, barWidth(100, 12));
+  EXPECT_DOUBLE_EQ(10, barWidth(300, 0));
+}
+
+TEST(IncomeExpenseScale, MonthLabels) {
+  const struct {
+    const char* text;
+    const char* label;
+  } cases[] = {{"2026-03", "Mar '26"}, {"2025-12", "Dec '25"}, {"2026-1", "2026-1"}, {"", ""},
+               {"2026-13", "Jan '26"}, {"2026-xx", "Jan '26"}, {"2026-00", "Jan '26"}, {"1999-07-01", "Jul '99"}};
+  for (const auto& c : cases) EXPECT_EQ(c.label, formatMonthLabel(c.text)) << c.text;
+}
+
+TEST(IncomeExpenseScale, AxisAmounts) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{-2500, "€-2.5k"}, {1'200'000, "€1.2M"}, {0, "€0"},         {850.5, "€851"},
+               {1000, "€1.0k"},   {999.4, "€999"},      {-1'500'000, "€-1.5M"}, {0.2, "€0"}};
+  for (const auto& c : cases) EXPECT_EQ(c.text, formatAxisAmount("€", c.value)) << c.value;
+}
+
+}  // namespace
+}  // namespace vandrelle::income_expense_scale
