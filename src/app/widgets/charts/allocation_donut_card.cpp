@@ -1,0 +1,260 @@
+#include "app/widgets/charts/allocation_donut_card.h"
+
+#include <pangomm/attrlist.h>
+
+#include <chrono>
+#include <utility>
+
+#include "app/widgets/charts/allocation_look.h"
+#include "app/widgets/charts/allocation_view.h"
+#include "app/widgets/charts/legend_swatch.h"
+#include "platform/ui/widget_css.h"
+
+namespace vandrelle {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr EntranceMotion kEntrance{.delay = milliseconds(200), .duration = milliseconds(600), .slideY = 0.05};
+constexpr int kCompactHeight = 430;
+constexpr int kWideHeight = 320;
+constexpr int kCompactEmptyHeight = 170;
+constexpr int kWideEmptyHeight = 200;
+constexpr int kHeaderHeight = 28;
+constexpr int kHeaderGap = 24;
+// The compact donut's box: 0.46 of the chart area's height, the area being
+// the card less its padding, the header line and the gap below it.
+constexpr int kCompactDonutHeight =
+    static_cast<int>(0.46 * (kCompactHeight - 2 * GlassCard::kDefaultPadding - kHeaderHeight - kHeaderGap));
+constexpr double kCompactHole = 34;
+constexpr double kWideHole = 40;
+
+constexpr char kSecondaryText[] = "color: @vd_textSecondary;";
+constexpr char kPrimaryText[] = "color: @vd_textPrimary;";
+
+// Sizes and weights are set on the text itself, so the layouts can change
+// them without stacking style providers.
+void setFont(Gtk::Label& label, int pixels, Pango::Weight weight = Pango::WEIGHT_NORMAL) {
+  Pango::AttrList attributes;
+  auto size = Pango::Attribute::create_attr_size_absolute(pixels * PANGO_SCALE);
+  auto thickness = Pango::Attribute::create_attr_weight(weight);
+  attributes.insert(size);
+  attributes.insert(thickness);
+  label.set_attributes(attributes);
+}
+
+Gtk::Label& legendLabel(const std::string& text, const char* name, const char* css, int pixels,
+                        Pango::Weight weight) {
+  auto* made = Gtk::manage(new Gtk::Label(text));
+  made->set_name(name);
+  addWidgetCss(*made, css);
+  setFont(*made, pixels, weight);
+  return *made;
+}
+
+}  // namespace
+
+AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, AllocationSide side)
+    : ChartCard(allocationLook(side).panelName, kWideHeight, kEntrance),
+      side_(side),
+      historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { showHistory(key); }),
+      compactWatch_(*this, kChartCompactWidth, [this](bool) { rebuild(); }) {
+  set_name("allocation_chart");
+  const AllocationLook& look = allocationLook(side_);
+  GlassCard& card = this->card();
+
+  liveTitle_.set_text(look.title);
+  liveTitle_.set_name("chart_title");
+  historyTitle_.set_name("history_title");
+  addWidgetCss(liveTitle_, kSecondaryText);
+  addWidgetCss(historyTitle_, "color: @vd_primary;");
+  for (Gtk::Label* title : {&liveTitle_, &historyTitle_}) {
+    title->set_xalign(0);
+    title->set_ellipsize(Pango::ELLIPSIZE_END);
+    title->set_no_show_all(true);
+    header_.pack_start(*title, Gtk::PACK_EXPAND_WIDGET);
+  }
+  header_.pack_end(historyButton_, Gtk::PACK_SHRINK);
+  historyButton_.follow(context.container());
+  header_.set_size_request(-1, kHeaderHeight);
+  header_.set_margin_bottom(kHeaderGap);
+  header_.set_no_show_all(true);
+  card.pack_start(header_, Gtk::PACK_SHRINK);
+
+  donut_.set_name("donut");
+  donut_.get_accessible()->set_name(look.chartName);
+  donut_.signalTouchedChanged().connect([this](int index) { onTouched(index); });
+  legendScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  legendScroll_.add(legend_);
+  legend_.set_valign(Gtk::ALIGN_CENTER);
+  totalLine_.set_name("total_line");
+  totalLine_.set_xalign(1);
+  totalLine_.set_margin_top(6);
+  addWidgetCss(totalLine_, kSecondaryText);
+  setFont(totalLine_, 10, Pango::WEIGHT_SEMIBOLD);
+  chartArea_.pack_start(donut_, Gtk::PACK_EXPAND_WIDGET);
+  chartArea_.pack_start(legendScroll_, Gtk::PACK_EXPAND_WIDGET);
+  chartArea_.pack_start(totalLine_, Gtk::PACK_SHRINK);
+
+  totalCaption_.set_name("total_caption");
+  totalAmount_.set_name("total_amount");
+  totalCaption_.set_text(look.totalCaption);
+  addWidgetCss(totalCaption_, kSecondaryText);
+  addWidgetCss(totalAmount_, kPrimaryText);
+  setFont(totalCaption_, 10);
+  setFont(totalAmount_, 14, Pango::WEIGHT_BOLD);
+  for (Gtk::Label* total : {&totalCaption_, &totalAmount_}) {
+    total->set_xalign(1);
+    wideTotal_.pack_start(*total, Gtk::PACK_SHRINK);
+  }
+  wideTotal_.set_halign(Gtk::ALIGN_END);
+  wideTotal_.set_valign(Gtk::ALIGN_END);
+  // The total never takes the pointer from the legend below it.
+  chartOverlay_.add(chartArea_);
+  chartOverlay_.add_overlay(wideTotal_);
+  chartOverlay_.set_overlay_pass_through(wideTotal_, true);
+  for (Gtk::Widget* total : {static_cast<Gtk::Widget*>(&totalLine_), static_cast<Gtk::Widget*>(&wideTotal_)})
+    total->set_no_show_all(true);
+  totalCaption_.show();
+  totalAmount_.show();
+
+  spinner_.set_name("chart_spinner");
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.set_valign(Gtk::ALIGN_CENTER);
+  spinner_.set_size_request(32, 32);
+  spinner_.get_accessible()->set_name("Loading");
+  emptyText_.set_name("empty_text");
+  emptyText_.set_text(look.emptyText);
+  emptyText_.set_line_wrap(true);
+  emptyText_.set_justify(Gtk::JUSTIFY_CENTER);
+  addWidgetCss(emptyText_, kSecondaryText);
+  setFont(emptyText_, 13);
+  // Only the page shown counts, so the empty card can be lower than the chart.
+  body_.set_vhomogeneous(false);
+  body_.add(chartOverlay_, "chart");
+  body_.add(spinner_, "loading");
+  body_.add(emptyText_, "empty");
+  card.pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
+  card.show_all();
+  rebuild();
+}
+
+AllocationDonutCard::~AllocationDonutCard() = default;
+
+void AllocationDonutCard::setInputs(std::vector<Account> accounts, std::vector<InvestmentHolding> holdings,
+                                    std::string currency, ExchangeRates rates) {
+  accounts_ = std::move(accounts);
+  holdings_ = std::move(holdings);
+  currency_ = std::move(currency);
+  rates_ = std::move(rates);
+  rebuild();
+}
+
+void AllocationDonutCard::showHistory(const std::optional<std::string>& key) {
+  if (!key) {
+    historyKey_.reset();
+    historyAccounts_.reset();
+    historyHoldings_.reset();
+    rebuild();
+    return;
+  }
+  loading_ = true;
+  rebuild();
+}
+
+void AllocationDonutCard::onHistoryLoaded(const std::string& key, std::vector<Account> accounts,
+                                          std::vector<InvestmentHolding> holdings) {
+  historyKey_ = key;
+  historyAccounts_ = std::move(accounts);
+  historyHoldings_ = std::move(holdings);
+  loading_ = false;
+  rebuild();
+}
+
+void AllocationDonutCard::onHistoryFailed() {
+  loading_ = false;
+  rebuild();
+}
+
+void AllocationDonutCard::onTouched(int) { showSections(currentView()); }
+
+std::string AllocationDonutCard::symbol() const { return ExchangeRateService::symbolFor(currency_); }
+
+void AllocationDonutCard::rebuild() {
+  grouping_ = groupAllocation(side_, historyAccounts_ ? *historyAccounts_ : accounts_,
+                              historyHoldings_ ? *historyHoldings_ : holdings_, currency_, rates_);
+  showLayout();
+  if (empty()) {
+    spinner_.stop();
+    body_.set_visible_child(emptyText_);
+    return;
+  }
+  historyButton_.setHistoryKey(historyKey_);
+  liveTitle_.set_visible(!historyKey_);
+  historyTitle_.set_visible(historyKey_.has_value());
+  if (historyKey_) historyTitle_.set_text("History: " + *historyKey_);
+  if (loading_) {
+    spinner_.start();
+    body_.set_visible_child(spinner_);
+    return;
+  }
+  spinner_.stop();
+  body_.set_visible_child(chartOverlay_);
+  AllocationView view = currentView();
+  showLegend(view);
+  showTotal(view);
+  showSections(std::move(view));
+}
+
+void AllocationDonutCard::showLayout() {
+  const bool isCompact = compact();
+  setHeight(empty() ? (isCompact ? kCompactEmptyHeight : kWideEmptyHeight)
+                    : (isCompact ? kCompactHeight : kWideHeight));
+  header_.set_visible(!empty());
+  for (Gtk::Label* title : {&liveTitle_, &historyTitle_}) setFont(*title, isCompact ? 12 : 13, Pango::WEIGHT_SEMIBOLD);
+  chartArea_.set_orientation(isCompact ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
+  chartArea_.set_homogeneous(!isCompact);
+  chartArea_.set_spacing(isCompact ? 0 : 8);
+  chartArea_.child_property_expand(donut_) = !isCompact;
+  donut_.set_size_request(-1, isCompact ? kCompactDonutHeight : -1);
+  donut_.set_margin_bottom(isCompact ? 8 : 0);
+  donut_.setHoleRadius(isCompact ? kCompactHole : kWideHole);
+  totalLine_.set_visible(isCompact);
+  wideTotal_.set_visible(!isCompact);
+}
+
+AllocationView AllocationDonutCard::currentView() const {
+  return allocationView(side_, grouping_, donut_.touchedIndex(), symbol());
+}
+
+void AllocationDonutCard::showSections(AllocationView view) {
+  donut_.setSections(std::move(view.sections));
+  donut_.setSectionNames(view.sectionNames);
+}
+
+void AllocationDonutCard::showLegend(const AllocationView& view) {
+  for (Gtk::Widget* row : legend_.get_children()) legend_.remove(*row);
+  const bool isCompact = compact();
+  for (const AllocationLegendRow& entry : view.legend) {
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+    row->set_name("legend_row");
+    row->pack_start(legendSwatch(entry.color), Gtk::PACK_SHRINK);
+    auto& name = legendLabel(entry.label, "legend_name", kPrimaryText, isCompact ? 10 : 11, Pango::WEIGHT_MEDIUM);
+    name.set_xalign(0);
+    name.set_ellipsize(Pango::ELLIPSIZE_END);
+    row->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
+    row->pack_end(legendLabel(entry.figures, "legend_figures", kSecondaryText, isCompact ? 9 : 10,
+                              Pango::WEIGHT_NORMAL),
+                  Gtk::PACK_SHRINK);
+    row->get_accessible()->set_name(entry.label + " " + entry.figures);
+    row->show_all();
+    legend_.pack_start(*row, Gtk::PACK_SHRINK);
+  }
+}
+
+void AllocationDonutCard::showTotal(const AllocationView& view) {
+  totalLine_.set_text(allocationLook(side_).compactTotalCaption + view.total);
+  totalAmount_.set_text(view.total);
+}
+
+}  // namespace vandrelle
