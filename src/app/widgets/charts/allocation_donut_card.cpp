@@ -1,13 +1,12 @@
 #include "app/widgets/charts/allocation_donut_card.h"
 
-#include <pangomm/attrlist.h>
-
 #include <chrono>
 #include <utility>
 
 #include "app/widgets/charts/allocation_look.h"
 #include "app/widgets/charts/allocation_view.h"
-#include "app/widgets/charts/legend_swatch.h"
+#include "app/widgets/charts/label_font.h"
+#include "app/widgets/charts/legend_row_box.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -31,26 +30,6 @@ constexpr double kWideHole = 40;
 
 constexpr char kSecondaryText[] = "color: @vd_textSecondary;";
 constexpr char kPrimaryText[] = "color: @vd_textPrimary;";
-
-// Sizes and weights are set on the text itself, so the layouts can change
-// them without stacking style providers.
-void setFont(Gtk::Label& label, int pixels, Pango::Weight weight = Pango::WEIGHT_NORMAL) {
-  Pango::AttrList attributes;
-  auto size = Pango::Attribute::create_attr_size_absolute(pixels * PANGO_SCALE);
-  auto thickness = Pango::Attribute::create_attr_weight(weight);
-  attributes.insert(size);
-  attributes.insert(thickness);
-  label.set_attributes(attributes);
-}
-
-Gtk::Label& legendLabel(const std::string& text, const char* name, const char* css, int pixels,
-                        Pango::Weight weight) {
-  auto* made = Gtk::manage(new Gtk::Label(text));
-  made->set_name(name);
-  addWidgetCss(*made, css);
-  setFont(*made, pixels, weight);
-  return *made;
-}
 
 }  // namespace
 
@@ -91,7 +70,7 @@ AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, Allocatio
   totalLine_.set_xalign(1);
   totalLine_.set_margin_top(6);
   addWidgetCss(totalLine_, kSecondaryText);
-  setFont(totalLine_, 10, Pango::WEIGHT_SEMIBOLD);
+  setLabelFont(totalLine_, 10, Pango::WEIGHT_SEMIBOLD);
   chartArea_.pack_start(donut_, Gtk::PACK_EXPAND_WIDGET);
   chartArea_.pack_start(legendScroll_, Gtk::PACK_EXPAND_WIDGET);
   chartArea_.pack_start(totalLine_, Gtk::PACK_SHRINK);
@@ -101,8 +80,8 @@ AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, Allocatio
   totalCaption_.set_text(look.totalCaption);
   addWidgetCss(totalCaption_, kSecondaryText);
   addWidgetCss(totalAmount_, kPrimaryText);
-  setFont(totalCaption_, 10);
-  setFont(totalAmount_, 14, Pango::WEIGHT_BOLD);
+  setLabelFont(totalCaption_, 10);
+  setLabelFont(totalAmount_, 14, Pango::WEIGHT_BOLD);
   for (Gtk::Label* total : {&totalCaption_, &totalAmount_}) {
     total->set_xalign(1);
     wideTotal_.pack_start(*total, Gtk::PACK_SHRINK);
@@ -128,7 +107,7 @@ AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, Allocatio
   emptyText_.set_line_wrap(true);
   emptyText_.set_justify(Gtk::JUSTIFY_CENTER);
   addWidgetCss(emptyText_, kSecondaryText);
-  setFont(emptyText_, 13);
+  setLabelFont(emptyText_, 13);
   // Only the page shown counts, so the empty card can be lower than the chart.
   body_.set_vhomogeneous(false);
   body_.add(chartOverlay_, "chart");
@@ -211,7 +190,7 @@ void AllocationDonutCard::showLayout() {
   setHeight(empty() ? (isCompact ? kCompactEmptyHeight : kWideEmptyHeight)
                     : (isCompact ? kCompactHeight : kWideHeight));
   header_.set_visible(!empty());
-  for (Gtk::Label* title : {&liveTitle_, &historyTitle_}) setFont(*title, isCompact ? 12 : 13, Pango::WEIGHT_SEMIBOLD);
+  for (Gtk::Label* title : {&liveTitle_, &historyTitle_}) setLabelFont(*title, isCompact ? 12 : 13, Pango::WEIGHT_SEMIBOLD);
   chartArea_.set_orientation(isCompact ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
   chartArea_.set_homogeneous(!isCompact);
   chartArea_.set_spacing(isCompact ? 0 : 8);
@@ -233,23 +212,16 @@ void AllocationDonutCard::showSections(AllocationView view) {
 }
 
 void AllocationDonutCard::showLegend(const AllocationView& view) {
-  for (Gtk::Widget* row : legend_.get_children()) legend_.remove(*row);
-  const bool isCompact = compact();
-  for (const AllocationLegendRow& entry : view.legend) {
-    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-    row->set_name("legend_row");
-    row->pack_start(legendSwatch(entry.color), Gtk::PACK_SHRINK);
-    auto& name = legendLabel(entry.label, "legend_name", kPrimaryText, isCompact ? 10 : 11, Pango::WEIGHT_MEDIUM);
-    name.set_xalign(0);
-    name.set_ellipsize(Pango::ELLIPSIZE_END);
-    row->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
-    row->pack_end(legendLabel(entry.figures, "legend_figures", kSecondaryText, isCompact ? 9 : 10,
-                              Pango::WEIGHT_NORMAL),
-                  Gtk::PACK_SHRINK);
-    row->get_accessible()->set_name(entry.label + " " + entry.figures);
-    row->show_all();
-    legend_.pack_start(*row, Gtk::PACK_SHRINK);
+  while (legendRows_.size() > view.legend.size()) {
+    legend_.remove(*legendRows_.back());  // managed: removing destroys it
+    legendRows_.pop_back();
   }
+  while (legendRows_.size() < view.legend.size()) {
+    legendRows_.push_back(Gtk::manage(new LegendRowBox()));
+    legend_.pack_start(*legendRows_.back(), Gtk::PACK_SHRINK);
+    legendRows_.back()->show();
+  }
+  for (std::size_t i = 0; i < legendRows_.size(); ++i) legendRows_[i]->fill(view.legend[i], compact());
 }
 
 void AllocationDonutCard::showTotal(const AllocationView& view) {

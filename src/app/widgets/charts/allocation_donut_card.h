@@ -22,6 +22,7 @@
 #include "app/widgets/charts/chart_history_button.h"
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/donut_canvas.h"
+#include "app/widgets/charts/legend_row_box.h"
 
 namespace vandrelle {
 
@@ -106,6 +107,7 @@ class AllocationDonutCard : public ChartCard {
   DonutCanvas donut_;
   Gtk::ScrolledWindow legendScroll_;
   Gtk::Box legend_{Gtk::ORIENTATION_VERTICAL, 6};
+  std::vector<LegendRowBox*> legendRows_;  // managed by legend_, one per key
   Gtk::Label totalLine_;
   Gtk::Box wideTotal_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label totalCaption_;

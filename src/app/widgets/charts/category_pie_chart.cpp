@@ -245,7 +245,7 @@ void CategoryPieChart::showLegend(const std::vector<Entry>& entries, double tota
   for (const auto& entry : entries) {
     auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
     row->set_name("legend_row");
-    row->pack_start(legendSwatch(colorOf(entry.name)), Gtk::PACK_SHRINK);
+    row->pack_start(*Gtk::manage(new LegendSwatch(colorOf(entry.name))), Gtk::PACK_SHRINK);
     auto& name = label(entry.name, "legend_name", "font-size: 12px; font-weight: 500; color: @vd_textPrimary;");
     name.set_xalign(0);
     name.set_ellipsize(Pango::ELLIPSIZE_END);

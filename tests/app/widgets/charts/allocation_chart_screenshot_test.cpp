@@ -50,7 +50,9 @@ class AllocationChartScreenshotTest : public testkit::AllocationChartTest {
          {std::pair{&AppTheme::lightTheme(), "light"}, {&AppTheme::darkTheme(), "dark"}}) {
       ThemeHost::instance().apply(*theme);
       showCards(accounts, holdings, width);
-      if (!assets().empty()) ASSERT_TRUE(pumpUntil([&] { return assets().historyButton().offered(); }));
+      if (!assets().empty()) {
+        ASSERT_TRUE(pumpUntil([&] { return assets().historyButton().offered(); }));
+      }
       if (prepare) prepare();
       ASSERT_TRUE(testkit::waitForNextFrame(world_.window()));
       const auto path = testkit::saveScreenshot(world_.window(), "allocation_donuts_" + name + "_" + themeName + ".png");
