@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "app/widgets/charts/allocation_history_variant.h"
 #include "app/widgets/charts/allocation_look.h"
 #include "app/widgets/charts/allocation_view.h"
 #include "app/widgets/charts/label_font.h"
@@ -37,7 +38,8 @@ AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, Allocatio
     : ChartCard(allocationLook(side).panelName, kWideHeight, kEntrance),
       side_(side),
       historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { showHistory(key); }),
-      compactWatch_(*this, kChartCompactWidth, [this](bool) { rebuild(); }) {
+      compactWatch_(*this, kChartCompactWidth, [this](bool) { rebuild(); }),
+      history_(context.container(), AllocationHistoryVariant::instance(), [this] { rebuild(); }) {
   set_name("allocation_chart");
   const AllocationLook& look = allocationLook(side_);
   GlassCard& card = this->card();
@@ -126,53 +128,32 @@ void AllocationDonutCard::setInputs(std::vector<Account> accounts, std::vector<I
   holdings_ = std::move(holdings);
   currency_ = std::move(currency);
   rates_ = std::move(rates);
+  history_.setDisplay(currency_, rates_);
   rebuild();
 }
 
-void AllocationDonutCard::showHistory(const std::optional<std::string>& key) {
-  if (!key) {
-    historyKey_.reset();
-    historyAccounts_.reset();
-    historyHoldings_.reset();
-    rebuild();
-    return;
-  }
-  loading_ = true;
-  rebuild();
-}
-
-void AllocationDonutCard::onHistoryLoaded(const std::string& key, std::vector<Account> accounts,
-                                          std::vector<InvestmentHolding> holdings) {
-  historyKey_ = key;
-  historyAccounts_ = std::move(accounts);
-  historyHoldings_ = std::move(holdings);
-  loading_ = false;
-  rebuild();
-}
-
-void AllocationDonutCard::onHistoryFailed() {
-  loading_ = false;
-  rebuild();
-}
+void AllocationDonutCard::showHistory(const std::optional<std::string>& key) { history_.choose(key); }
 
 void AllocationDonutCard::onTouched(int) { showSections(currentView()); }
 
 std::string AllocationDonutCard::symbol() const { return ExchangeRateService::symbolFor(currency_); }
 
 void AllocationDonutCard::rebuild() {
-  grouping_ = groupAllocation(side_, historyAccounts_ ? *historyAccounts_ : accounts_,
-                              historyHoldings_ ? *historyHoldings_ : holdings_, currency_, rates_);
+  const HistoryPositions* history = history_.positions();
+  grouping_ = groupAllocation(side_, history ? history->accounts : accounts_, history ? history->holdings : holdings_,
+                              currency_, rates_);
   showLayout();
   if (empty()) {
     spinner_.stop();
     body_.set_visible_child(emptyText_);
     return;
   }
-  historyButton_.setHistoryKey(historyKey_);
-  liveTitle_.set_visible(!historyKey_);
-  historyTitle_.set_visible(historyKey_.has_value());
-  if (historyKey_) historyTitle_.set_text("History: " + *historyKey_);
-  if (loading_) {
+  const std::optional<std::string>& key = historyKey();
+  historyButton_.setHistoryKey(key);
+  liveTitle_.set_visible(!key);
+  historyTitle_.set_visible(key.has_value());
+  if (key) historyTitle_.set_text("History: " + *key);
+  if (loading()) {
     spinner_.start();
     body_.set_visible_child(spinner_);
     return;

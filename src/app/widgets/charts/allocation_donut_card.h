@@ -20,6 +20,7 @@
 #include "app/widgets/charts/allocation_view.h"
 #include "app/widgets/charts/chart_card.h"
 #include "app/widgets/charts/chart_history_button.h"
+#include "app/widgets/charts/chart_history_loader.h"
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/donut_canvas.h"
 #include "app/widgets/charts/legend_row_box.h"
@@ -61,8 +62,8 @@ class AllocationDonutCard : public ChartCard {
   void showHistory(const std::optional<std::string>& key);
 
   AllocationSide side() const { return side_; }
-  const std::optional<std::string>& historyKey() const { return historyKey_; }
-  bool loading() const { return loading_; }
+  const std::optional<std::string>& historyKey() const { return history_.historyKey(); }
+  bool loading() const { return history_.loading(); }
   const AllocationGrouping& grouping() const { return grouping_; }
   bool compact() const { return compactWatch_.compact(); }
   bool empty() const { return grouping_.empty(); }
@@ -73,8 +74,6 @@ class AllocationDonutCard : public ChartCard {
  private:
   // Signal handlers
   void onTouched(int index);
-  void onHistoryLoaded(const std::string& key, std::vector<Account> accounts, std::vector<InvestmentHolding> holdings);
-  void onHistoryFailed();
 
   // Rebuild from state
   void rebuild();
@@ -90,10 +89,6 @@ class AllocationDonutCard : public ChartCard {
   std::vector<InvestmentHolding> holdings_;
   std::string currency_ = "EUR";
   ExchangeRates rates_;
-  std::optional<std::string> historyKey_;
-  std::optional<std::vector<Account>> historyAccounts_;
-  std::optional<std::vector<InvestmentHolding>> historyHoldings_;
-  bool loading_ = false;
   AllocationGrouping grouping_;
 
   // Widgets
@@ -115,6 +110,8 @@ class AllocationDonutCard : public ChartCard {
   Gtk::Spinner spinner_;
   Gtk::Label emptyText_;
   CompactWidthWatch compactWatch_;
+  // Last: destroyed first, so no late change reaches the widgets.
+  ChartHistoryLoader history_;
 };
 
 }  // namespace vandrelle

@@ -1,6 +1,8 @@
 #include "app/widgets/charts/history_averaging.h"
 
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vandrelle {
 namespace {
@@ -32,6 +34,16 @@ class GroupSums {
   std::vector<Group> groups_;
 };
 
+// The ids of the accounts that `variant` counts only through their holdings
+// in `month`; none unless it asks for that.
+std::unordered_set<std::string_view> accountsCountedThroughHoldings(const MonthPositions& month,
+                                                                    const HistoryVariant& variant) {
+  std::unordered_set<std::string_view> ids;
+  if (!variant.countsAccountsThroughHoldings()) return ids;
+  for (const auto& holding : month.holdings) ids.insert(holding.accountId());
+  return ids;
+}
+
 }  // namespace
 
 double averagingAmount(double amount, const std::string& currency, const std::string& displayCurrency,
@@ -48,9 +60,12 @@ HistoryPositions averageHistoryPositions(const std::vector<MonthPositions>& mont
   GroupSums<Account> accounts;
   GroupSums<InvestmentHolding> holdings;
   for (const auto& month : months) {
-    for (const auto& account : month.accounts)
+    const auto throughHoldings = accountsCountedThroughHoldings(month, variant);
+    for (const auto& account : month.accounts) {
+      if (throughHoldings.contains(account.id())) continue;
       accounts.add(variant.accountGroup(account), account,
                    averagingAmount(account.balance(), account.currency(), displayCurrency, rates));
+    }
     for (const auto& holding : month.holdings)
       holdings.add(variant.holdingGroup(holding), holding,
                    averagingAmount(holding.units() * holding.price(), holding.currency(), displayCurrency, rates));

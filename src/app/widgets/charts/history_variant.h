@@ -39,6 +39,10 @@ class HistoryVariant {
   virtual InvestmentHolding averagedHolding(const InvestmentHolding& first, double average,
                                             const AveragedRecordStamp& stamp) const = 0;
   virtual Account averagedAccount(const Account& first, double average, const AveragedRecordStamp& stamp) const = 0;
+  // Whether an account that carries a holding loaded for the same month
+  // (the holding's account id is its id) is left out of that month's sums,
+  // counted only through its holdings as a chart's live view counts it.
+  virtual bool countsAccountsThroughHoldings() const { return false; }
 };
 
 }  // namespace vandrelle

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/widgets/charts/allocation_chart_fixture.h"
 #include "tests/support/main_loop_pump.h"
@@ -13,6 +14,7 @@ namespace vandrelle {
 namespace {
 
 using testkit::pumpUntil;
+using testkit::ScreenWorld;
 using AllocationChartTest = testkit::AllocationChartTest;
 
 TEST_F(AllocationChartTest, CheckingAccountIsAllCashAndNoDebt) {
@@ -130,6 +132,91 @@ TEST_F(AllocationChartTest, AccessibleNamesForCardChartSectionsAndLegend) {
     rows.push_back(row->get_accessible()->get_name());
   EXPECT_EQ((std::vector<std::string>{"Line of Credit 88%  (€1500)", "Overdraft 12%  (€200)"}), rows);
   EXPECT_EQ("Asset allocation chart", std::string(assets().donut().get_accessible()->get_name()));
+}
+
+TEST_F(AllocationChartTest, HistoryMonthWithoutRecordsShowsTheEmptyCardWithoutHeaderUntilBuiltAnew) {
+  showCards(someAccounts(), someHoldings());
+  assets().showHistory("2026-10");
+  EXPECT_TRUE(assets().loading());
+  EXPECT_TRUE(showing(assets(), "chart_spinner"));
+  EXPECT_EQ("Allocation by Asset Class", WidgetFinder::labelText(assets(), "chart_title"))
+      << "the title waits for the result";
+  ASSERT_TRUE(pumpUntil([&] { return !assets().loading(); }));
+  EXPECT_EQ(std::optional<std::string>("2026-10"), assets().historyKey());
+  EXPECT_TRUE(assets().empty()) << "the store holds no account in October";
+  EXPECT_TRUE(showing(assets(), "empty_text"));
+  EXPECT_FALSE(showing(assets(), "chart_title"));
+  EXPECT_FALSE(showing(assets(), "history_title"));
+  EXPECT_FALSE(WidgetFinder::isShowing(assets().historyButton())) << "no way back to live on this card";
+  ASSERT_TRUE(pumpUntil([&] { return assets().card().get_allocated_height() == 200; }));
+
+  assets().setInputs(someAccounts(), someHoldings(), "EUR", {{"EUR", 1.0}});
+  EXPECT_TRUE(assets().empty()) << "new inputs keep the history choice";
+  EXPECT_EQ((std::vector<std::string>{"Line of Credit", "Overdraft"}), legendTexts(debts(), "legend_name"))
+      << "the other card stays live";
+
+  showCards(someAccounts(), someHoldings());
+  EXPECT_EQ(std::nullopt, assets().historyKey()) << "a card built anew starts live";
+  EXPECT_EQ((std::vector<std::string>{"Stocks", "Art"}), legendTexts(assets(), "legend_name"));
+}
+
+// December is the series' only month, so every range averages it alone.
+class AllocationChartHistoryTest : public testkit::AllocationChartTest {
+ protected:
+  AllocationChartHistoryTest() {
+    world_.seedAccount(ScreenWorld::account("cash"));
+    world_.seedAccount(ScreenWorld::account("credit", "EUR", "line_of_credit"));
+    world_.seedAccount(ScreenWorld::account("broker", "EUR", "broker"));
+    world_.seedTransactions({
+        ScreenWorld::transaction("salary", "cash", 1200, true, "Salary", "EUR", localDate(2026, 12, 3)),
+        ScreenWorld::transaction("sofa", "credit", 300, false, "Shopping", "EUR", localDate(2026, 12, 4)),
+        ScreenWorld::transaction("deposit", "broker", 800, true, "Salary", "EUR", localDate(2026, 12, 5)),
+    });
+    world_.seedHolding(holding("shares", "broker", "stocks", 1000));
+  }
+};
+
+TEST_F(AllocationChartHistoryTest, RangeAveragesShowUnderTheirKeyAndLiveComesBack) {
+  showCards({account("live", "checking", 50)}, {});
+  ASSERT_TRUE(pumpUntil([&] { return assets().historyButton().offered(); }));
+  for (AllocationDonutCard* card : {&assets(), &debts()}) {
+    card->showHistory("last_6m");
+    ASSERT_TRUE(pumpUntil([&] { return !card->loading(); }));
+    EXPECT_EQ("History: last_6m", WidgetFinder::labelText(*card, "history_title"));
+    EXPECT_TRUE(showing(*card, "history_title"));
+    EXPECT_FALSE(showing(*card, "chart_title"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Cash", "Stocks"}), legendTexts(assets(), "legend_name"))
+      << "the broker account counts through its holding only";
+  EXPECT_EQ((std::vector<std::string>{"55%  (€1200)", "45%  (€1000)"}), legendTexts(assets(), "legend_figures"));
+  EXPECT_EQ("€2200", WidgetFinder::labelText(assets(), "total_amount"));
+  EXPECT_EQ((std::vector<std::string>{"Line of Credit"}), legendTexts(debts(), "legend_name"));
+  EXPECT_EQ("€300", WidgetFinder::labelText(debts(), "total_amount"));
+
+  assets().historyButton().openMenu();
+  ASSERT_TRUE(WidgetFinder::activate(assets().historyButton().menu(), "history_entry_LIVE"));
+  EXPECT_EQ(std::nullopt, assets().historyKey());
+  EXPECT_FALSE(assets().loading());
+  EXPECT_EQ((std::vector<std::string>{"Cash"}), legendTexts(assets(), "legend_name"));
+  EXPECT_EQ("€50", WidgetFinder::labelText(assets(), "total_amount"));
+}
+
+TEST_F(AllocationChartHistoryTest, AMonthShowsItsRecordsAsTheyStood) {
+  showCards({account("live", "checking", 50)}, {});
+  assets().showHistory("2026-12");
+  ASSERT_TRUE(pumpUntil([&] { return !assets().loading(); }));
+  EXPECT_EQ("History: 2026-12", WidgetFinder::labelText(assets(), "history_title"));
+  EXPECT_EQ((std::vector<std::string>{"Cash", "Stocks"}), legendTexts(assets(), "legend_name"));
+  EXPECT_EQ("€2200", WidgetFinder::labelText(assets(), "total_amount"));
+
+  assets().showHistory("2026-11");
+  ASSERT_TRUE(pumpUntil([&] { return !assets().loading(); }));
+  EXPECT_EQ("History: 2026-11", WidgetFinder::labelText(assets(), "history_title"));
+  // In November the salary and the deposit had not come, and the shares had
+  // no snapshot: the broker account counts by its balance then, its
+  // holding's 1,000 less the deposit of 800.
+  EXPECT_EQ((std::vector<std::string>{"100%  (€200)"}), legendTexts(assets(), "legend_figures"));
+  EXPECT_EQ((std::vector<std::string>{"Cash"}), legendTexts(assets(), "legend_name"));
 }
 
 }  // namespace
