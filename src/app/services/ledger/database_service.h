@@ -17,6 +17,7 @@
 #include "app/models/transaction.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
+#include "app/services/ledger/month_positions.h"
 #include "app/services/ledger/report_rows.h"
 #include "app/services/ledger/transaction_query.h"
 
@@ -257,6 +258,14 @@ class DatabaseService {
   // account does not exist or the store fails, so a retry never doubles the
   // expense.
   static Task<void> insertBrokerageTransfer(const Transaction& expense, const std::string& receivingAccountId);
+
+  // Month-end positions of many months (historical_positions_batch.cpp).
+  // For each "yyyy-MM" month listed, in the order listed: the accounts as
+  // getHistoricalAccounts gives them and the holdings as
+  // getHistoricalHoldings gives them (the live ones for the current month),
+  // from one job that reads each table once; the balances are rewound from
+  // the newest month back. A month text that does not parse fails the task.
+  static Task<std::vector<MonthPositions>> getHistoricalPositions(std::vector<std::string> months);
 };
 
 }  // namespace vandrelle

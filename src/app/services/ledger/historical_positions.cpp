@@ -7,77 +7,21 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/services/ledger/appreciation_value.h"
 #include "app/services/ledger/calendar_month.h"
 #include "app/services/ledger/conversion_memo.h"
 #include "app/services/ledger/holding_rows.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
+#include "app/services/ledger/month_end_positions.h"
 #include "platform/clock/iso_date_time.h"
 
 namespace vandrelle {
 namespace {
 
-// A holding as its snapshot shows it: the live holding's descriptive fields
-// with the snapshot's units, price and currency.
-InvestmentHolding asSnapshotted(const InvestmentHolding& live, const DriftHoldingSnapshot& snapshot) {
-  return InvestmentHolding({
-      .id = live.id(),
-      .accountId = live.accountId(),
-      .symbol = live.symbol(),
-      .name = live.name(),
-      .assetClass = live.assetClass(),
-      .region = live.region(),
-      .countryCode = live.countryCode(),
-      .sector = live.sector(),
-      .units = snapshot.units,
-      .price = snapshot.pricePerUnit,
-      .currency = snapshot.currency,
-      .costBasis = live.costBasis(),
-      .appreciationRate = live.appreciationRate(),
-      .appreciationRatePeriod = "annual",
-      .acquisitionDate = live.acquisitionDate(),
-  });
-}
-
-// One snapshot per holding, in the order the holdings first appear: the
-// first row read, replaced by every later "manual" row (the last manual row
-// wins). The rows are read unsorted.
-std::vector<DriftHoldingSnapshot> chooseSnapshotsOfMonth(SqlSession& session, const std::string& month) {
-  std::vector<DriftHoldingSnapshot> chosen;
-  std::unordered_map<std::string, std::size_t> indexOf;
-  for (auto& row : HoldingSnapshotsTable::instance().select(session, "WHERE month = ?", {month})) {
-    const auto [it, inserted] = indexOf.try_emplace(row.holdingId, chosen.size());
-    if (inserted)
-      chosen.push_back(std::move(row));
-    else if (row.source == "manual")
-      chosen[it->second] = std::move(row);
-  }
-  return chosen;
-}
-
-std::vector<InvestmentHolding> holdingsAtMonthEnd(SqlSession& session, const std::string& monthKey) {
+std::vector<InvestmentHolding> readHoldingsAtMonthEnd(SqlSession& session, const std::string& monthKey) {
   const auto month = CalendarMonth::parse(monthKey);
-  const auto snapshots = chooseSnapshotsOfMonth(session, monthKey);
-  const auto live = readHoldings(session);
-  std::unordered_map<std::string, const InvestmentHolding*> liveById;
-  for (const auto& holding : live) liveById[holding.id()] = &holding;
-
-  std::vector<InvestmentHolding> result;
-  std::unordered_map<std::string, bool> snapshotted;
-  for (const auto& snapshot : snapshots) {
-    snapshotted[snapshot.holdingId] = true;
-    const auto found = liveById.find(snapshot.holdingId);
-    if (found != liveById.end()) result.push_back(asSnapshotted(*found->second, snapshot));
-  }
-  for (const auto& holding : live) {
-    if (!isAppreciatingHolding(holding) || snapshotted.contains(holding.id()) || !holding.acquisitionDate() ||
-        *holding.acquisitionDate() >= month.next().firstDay())
-      continue;
-    const double value = appreciationValueAt(holding, month);
-    result.push_back(holding.copyWith({.price = holding.units() > 0 ? value / holding.units() : value}));
-  }
-  return result;
+  return holdingsAtMonthEnd(HoldingSnapshotsTable::instance().select(session, "WHERE month = ?", {monthKey}),
+                            readHoldings(session), month);
 }
 
 // The fields of a later transaction that rewinding an account undoes.
@@ -116,19 +60,7 @@ std::vector<Account> rewoundAccounts(const std::vector<Account>& accounts,
         balance += undone.isIncome ? -amount : amount;
       }
     }
-    result.push_back(Account({
-        .id = account.id(),
-        .name = account.name(),
-        .type = account.type(),
-        .balance = balance,
-        .currency = account.currency(),
-        .institution = account.institution(),
-        .lastSynced = account.lastSynced(),
-        .assetClass = account.assetClass(),
-        .region = account.region(),
-        .countryCode = account.countryCode(),
-        .targetAllocationPct = account.targetAllocationPct(),
-    }));
+    result.push_back(withRewoundBalance(account, balance));
   }
   return result;
 }
@@ -139,7 +71,7 @@ bool isCurrentMonth(const std::string& month) { return month == CalendarMonth::o
 
 Task<std::vector<InvestmentHolding>> DatabaseService::getHistoricalHoldings(const std::string& month) {
   if (isCurrentMonth(month)) return getInvestmentHoldings();
-  return ledgerJobs().run([month](SqlSession& session) { return holdingsAtMonthEnd(session, month); });
+  return ledgerJobs().run([month](SqlSession& session) { return readHoldingsAtMonthEnd(session, month); });
 }
 
 Task<std::vector<Account>> DatabaseService::getHistoricalAccounts(const std::string& month) {

@@ -1,7 +1,5 @@
 #include "app/widgets/charts/category_pie_chart.h"
 
-#include <gtkmm/drawingarea.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -10,8 +8,8 @@
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/charts/category_history_window.h"
 #include "app/widgets/charts/chart_texts.h"
+#include "app/widgets/charts/legend_swatch.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/cairo_shapes.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -33,19 +31,6 @@ constexpr double kSectionRadius = 40;
 constexpr double kTouchedRadius = 48;
 
 Color colorOf(const std::string& category) { return Color::fromArgb(Category::getByName(category).color().value()); }
-
-Gtk::Widget& swatch(Color color) {
-  auto* square = Gtk::manage(new Gtk::DrawingArea());
-  square->set_size_request(8, 8);
-  square->set_valign(Gtk::ALIGN_CENTER);
-  square->signal_draw().connect([color](const Cairo::RefPtr<Cairo::Context>& cr) {
-    roundedRectangle(cr, 0, 0, 8, 8, 2);
-    cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
-    cr->fill();
-    return true;
-  });
-  return *square;
-}
 
 Gtk::Label& label(const std::string& text, const char* name, const std::string& css) {
   auto* made = Gtk::manage(new Gtk::Label(text));
@@ -260,7 +245,7 @@ void CategoryPieChart::showLegend(const std::vector<Entry>& entries, double tota
   for (const auto& entry : entries) {
     auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
     row->set_name("legend_row");
-    row->pack_start(swatch(colorOf(entry.name)), Gtk::PACK_SHRINK);
+    row->pack_start(*Gtk::manage(new LegendSwatch(colorOf(entry.name))), Gtk::PACK_SHRINK);
     auto& name = label(entry.name, "legend_name", "font-size: 12px; font-weight: 500; color: @vd_textPrimary;");
     name.set_xalign(0);
     name.set_ellipsize(Pango::ELLIPSIZE_END);

@@ -1,0 +1,16 @@
+#include "app/widgets/charts/label_font.h"
+
+#include <pangomm/attrlist.h>
+
+namespace vandrelle {
+
+void setLabelFont(Gtk::Label& label, int pixels, Pango::Weight weight) {
+  Pango::AttrList attributes;
+  auto size = Pango::Attribute::create_attr_size_absolute(pixels * PANGO_SCALE);
+  auto thickness = Pango::Attribute::create_attr_weight(weight);
+  attributes.insert(size);
+  attributes.insert(thickness);
+  label.set_attributes(attributes);
+}
+
+}  // namespace vandrelle
