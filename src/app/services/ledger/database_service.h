@@ -257,6 +257,13 @@ class DatabaseService {
   // account does not exist or the store fails, so a retry never doubles the
   // expense.
   static Task<void> insertBrokerageTransfer(const Transaction& expense, const std::string& receivingAccountId);
+
+  // Rebuilt appreciation timelines (appreciation_snapshot_rebuild.cpp).
+  // Deletes every snapshot row of the holding, "manual" ones included, then
+  // does what createAppreciationSnapshots does, all in one database
+  // transaction: when the rebuild fails, every old snapshot is kept.
+  static Task<void> rebuildAppreciationSnapshots(const std::string& holdingId, LocalDateTime acquisitionDate,
+                                                 const std::string& currency, double costBasis, double annualRate);
 };
 
 }  // namespace vandrelle
