@@ -269,20 +269,23 @@ Gtk::Widget& HoldingSheetPanel::rateRow() {
   const auto words = texts();
   auto* row = Gtk::manage(new Gtk::Grid());
   row->set_column_spacing(12);
-  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
+  row->set_row_spacing(4);
+  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
   rate_ = &addTextField(*column, "rate", words.rateLabel, values_.rateText, true, true);
   rate_->set_hexpand(true);
   rate_->entry().set_placeholder_text(sheet::kRateHint);
+  rate_->entry().set_width_chars(4);  // leaves room for the toggle in a narrow window
   auto* support = Gtk::manage(new Gtk::Label(words.rateSupport));
   support->set_name("rate_support");
   support->get_style_context()->add_class("field-label");
   support->set_xalign(0);
-  column->pack_start(*support, Gtk::PACK_SHRINK);
+  support->set_line_wrap(true);  // a narrow window wraps it instead of widening the sheet
   auto* period = Gtk::manage(new SegmentedChoice("rate_period", {{"Annual"}, {"Monthly"}}, values_.annual ? 0 : 1,
                                                  [this](std::size_t position) { onPeriodSelected(position); }));
-  period->set_valign(Gtk::ALIGN_CENTER);
+  period->set_valign(Gtk::ALIGN_END);  // level with the entry, below the field's label
   row->attach(*column, 0, 0, 1, 1);
   row->attach(*period, 1, 0, 1, 1);
+  row->attach(*support, 0, 1, 2, 1);
   return *row;
 }
 
