@@ -1,3 +1,5 @@
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/box.h>
 #include <gtkmm/comboboxtext.h>
 
 #include "app/providers/asset_class_provider.h"
@@ -6,6 +8,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/holdings/holding_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -158,6 +161,31 @@ TEST_F(HoldingSheetFormTest, ThePickerRunsFrom2000ToTodayAndHoldsAnEarlierStart)
   EXPECT_TRUE(ok.get_sensitive());
   ASSERT_TRUE(WidgetFinder::activate(ok));
   ASSERT_TRUE(pumpUntil([&] { return showsLabel("14/12/2026"); }));
+}
+
+TEST_F(HoldingSheetFormTest, TabMovesFromFieldToFieldAndEscapeClosesTheSheet) {
+  open(broker());
+  auto& name = field("name").entry();
+  name.grab_focus();
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return field("units").entry().is_focus(); }));
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
+  ASSERT_TRUE(waitUntilClosed());
+}
+
+TEST_F(HoldingSheetFormTest, AWideWindowKeepsTheSheetWhole) {
+  world_.show(*Gtk::manage(new Gtk::Box()), 1000, 860);
+  auto& panel = open(equity());
+  type("name", "Beach house");
+  type("value", "420000");
+  type("rate", "2.5");
+  ASSERT_TRUE(waitForNextFrame(world_.window()));
+  saveScreenshot(world_.window(), "holding_sheet_real_estate_wide_light.png");
+  EXPECT_LE(panel.get_allocated_width(), 1000);
+  int minimum = 0;
+  int natural = 0;
+  open(credit()).get_preferred_width(minimum, natural);
+  EXPECT_LE(minimum, ScreenWorld::kDefaultWidth - 48) << "fits a narrow window beside the sheet's margins";
 }
 
 }  // namespace
