@@ -29,8 +29,8 @@ std::string symbolOf(const RecordedRequest& request) {
 
 void collectLabels(Gtk::Widget& widget, const std::string& text, bool& found) {
   if (found || !widget.get_visible()) return;
-  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text && WidgetFinder::isShowing(*label))
-    found = true;
+  auto* label = dynamic_cast<Gtk::Label*>(&widget);
+  if (label && label->get_text() == text && WidgetFinder::isShowing(*label)) found = true;
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
     for (auto* child : container->get_children()) collectLabels(*child, text, found);
 }
@@ -52,11 +52,8 @@ HoldingSheetTest::HoldingSheetTest() {
 
 HoldingSheetTest::~HoldingSheetTest() {
   budgetsWatch_.disconnect();
-  {
-    std::lock_guard lock(quotes_->mutex);
-    quotes_->held.clear();
-  }
-  quotes_->released.notify_all();
+  std::lock_guard lock(quotes_->mutex);
+  for (auto& [symbol, gate] : quotes_->gates) gate->release();
 }
 
 HoldingSheetPanel& HoldingSheetTest::open(const Account& account, const std::optional<InvestmentHolding>& edited) {
@@ -132,25 +129,30 @@ std::vector<DriftHoldingSnapshot> HoldingSheetTest::snapshotsOf(const std::strin
 void HoldingSheetTest::answerQuote(const std::string& symbol, double price, bool held) {
   std::lock_guard lock(quotes_->mutex);
   quotes_->quotes[symbol] = price;
-  if (held) quotes_->held.insert(symbol);
+  auto& gate = quotes_->gates[symbol];
+  if (!gate) gate = std::make_shared<RequestGate>();
+  if (held) gate->hold();
 }
 
 void HoldingSheetTest::release(const std::string& symbol) {
-  {
-    std::lock_guard lock(quotes_->mutex);
-    quotes_->held.erase(symbol);
-  }
-  quotes_->released.notify_all();
+  std::lock_guard lock(quotes_->mutex);
+  if (const auto gate = quotes_->gates.find(symbol); gate != quotes_->gates.end()) gate->second->release();
 }
 
 CannedResponse HoldingSheetTest::QuoteBook::answer(const RecordedRequest& request) {
   const std::string symbol = symbolOf(request);
-  std::unique_lock lock(mutex);
-  const auto quote = quotes.find(symbol);
-  if (quote == quotes.end()) return CannedResponse{.status = 404, .body = "{}"};
-  released.wait_for(lock, std::chrono::seconds(20), [&] { return !held.contains(symbol); });
+  std::shared_ptr<RequestGate> gate;
+  double price = 0;
+  {
+    std::lock_guard lock(mutex);
+    const auto quote = quotes.find(symbol);
+    if (quote == quotes.end()) return CannedResponse{.status = 404, .body = "{}"};
+    price = quote->second;
+    gate = gates.at(symbol);
+  }
+  gate->pass();
   return CannedResponse{.body = R"({"quoteResponse":{"result":[{"symbol":")" + symbol +
-                                R"(","regularMarketPrice":)" + formatShortest(quote->second) + "}]}}"};
+                                R"(","regularMarketPrice":)" + formatShortest(price) + "}]}}"};
 }
 
 std::vector<std::string> HoldingSheetTest::quotedSymbols() {

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "app/models/investment_holding.h"
 #include "app/screens/holdings/add_holding_sheet.h"
 #include "app/widgets/labeled_text_field.h"
+#include "tests/support/request_gate.h"
 #include "tests/support/screen_world.h"
 
 namespace vandrelle::testkit {
@@ -67,9 +66,8 @@ class HoldingSheetTest : public ScreenWorldTest {
   // may outlive the fixture.
   struct QuoteBook {
     std::mutex mutex;
-    std::condition_variable released;
-    std::map<std::string, double> quotes;  // guarded by mutex
-    std::set<std::string> held;            // guarded by mutex
+    std::map<std::string, double> quotes;                        // guarded by mutex
+    std::map<std::string, std::shared_ptr<RequestGate>> gates;  // guarded by mutex
     CannedResponse answer(const RecordedRequest& request);
   };
 
