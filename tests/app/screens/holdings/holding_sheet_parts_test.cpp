@@ -234,6 +234,27 @@ TEST_F(HoldingSavePlanTest, AMarketPricedHoldingTakesTheAccountCurrencyAndTheTyp
   EXPECT_EQ(HoldingWrite::insertThenGapFilling, result.save->write);
 }
 
+TEST_F(HoldingSavePlanTest, AnEditedStockKeepsItsRegionAndCostButTakesTheAccountCurrency) {
+  const auto stock = InvestmentHolding({.id = "s", .accountId = "b", .symbol = "SAP", .name = "SAP",
+                                        .assetClass = "stocks", .region = "europe", .countryCode = "DE",
+                                        .sector = "Software", .units = 2, .price = 120, .currency = "USD",
+                                        .costBasis = 100});
+  const auto result = plan({.symbolText = "sap", .nameText = "SAP SE", .unitsText = "3", .valueText = "130",
+                            .classId = "stocks", .currency = "USD", .region = "europe"},
+                           broker_, stock);
+  ASSERT_TRUE(result.save);
+  const auto& holding = result.save->holding;
+  EXPECT_EQ("s", holding.id());
+  EXPECT_EQ("SAP", holding.symbol());
+  EXPECT_EQ("europe", holding.region());
+  EXPECT_EQ("", holding.countryCode());
+  EXPECT_EQ("", holding.sector());
+  EXPECT_EQ("EUR", holding.currency());
+  EXPECT_EQ(100, holding.costBasis());
+  EXPECT_EQ(130, holding.price());
+  EXPECT_EQ(HoldingWrite::update, result.save->write);
+}
+
 TEST_F(HoldingSavePlanTest, MissingTextsOrUnreadableNumbersPlanNothing) {
   const std::vector<HoldingFormValues> cases{
       {.unitsText = "1", .valueText = "2", .classId = "stocks"},                        // no symbol
