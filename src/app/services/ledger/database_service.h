@@ -266,6 +266,13 @@ class DatabaseService {
   // from one job that reads each table once; the balances are rewound from
   // the newest month back. A month text that does not parse fails the task.
   static Task<std::vector<MonthPositions>> getHistoricalPositions(std::vector<std::string> months);
+
+  // Rebuilt appreciation timelines (appreciation_snapshot_rebuild.cpp).
+  // Deletes every snapshot row of the holding, "manual" ones included, then
+  // does what createAppreciationSnapshots does, all in one database
+  // transaction: when the rebuild fails, every old snapshot is kept.
+  static Task<void> rebuildAppreciationSnapshots(const std::string& holdingId, LocalDateTime acquisitionDate,
+                                                 const std::string& currency, double costBasis, double annualRate);
 };
 
 }  // namespace vandrelle
