@@ -282,10 +282,13 @@ int main() {
 
   // Each push round finds a stale row whose hash is the agreed one, so only
   // the local side changed: a push, as the first run without a row.
-  const double push = best([&] {
+  double push = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
     putStaleRow(userId);
-    require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
-  });
+    push = std::min(push, timed([&] {
+      require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
+    }));
+  }
   std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x)\n", push,
               push / jsonFloor);
 

@@ -36,8 +36,9 @@ std::string contentPreferencesText(const Preferences& preferences) {
   return nlohmann::json(sorted).dump();
 }
 
+// The text is shared so that taking the job's result copies no megabytes.
 struct ExportedStore {
-  std::string text;
+  std::shared_ptr<std::string> text;
   Preferences preferences;
   SyncDocumentCounts counts;
 };
@@ -58,13 +59,14 @@ LocalSyncDocument exportLocalSyncDocument() {
   auto exported = ledgerJobs()
                       .run([](SqlSession& session) {
                         ExportedStore store{.preferences = AppStorage::getAllPreferences()};
-                        store.text = writeFullStateDocument(session, store.preferences, Clock::now());
+                        store.text = std::make_shared<std::string>(
+                            writeFullStateDocument(session, store.preferences, Clock::now()));
                         store.counts = countStoredDocumentRows(session);
                         return store;
                       })
                       .wait();
-  auto hash = syncContentHash(exported.text, exported.preferences);
-  return LocalSyncDocument{.text = std::make_shared<const std::string>(std::move(exported.text)),
+  auto hash = syncContentHash(*exported.text, exported.preferences);
+  return LocalSyncDocument{.text = std::move(exported.text),
                            .hash = std::move(hash),
                            .counts = exported.counts};
 }
