@@ -5,6 +5,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/rest_error.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 #include "tools/devbackend/dev_crypto.h"
 #include "tools/devbackend/dev_time.h"
@@ -132,6 +133,48 @@ TEST_F(SyncServiceRun, AMissingTableFoundByTheExchangeStopsSyncWithoutALogLine) 
   clearRequestLog();
   EXPECT_EQ("", runCapturingLog());
   EXPECT_TRUE(requestLog().empty());
+}
+
+TEST_F(SyncServiceRun, AProbeWithoutAnAnswerChangesNoStatusAndTheNextRunProbesAgain) {
+  server_.call("POST", "/_dev/fail-later",
+               {{"method", "GET"}, {"path", "/rest/v1/investment_holdings"}, {"passes", 0}, {"status", 503}});
+  StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
+  testing::internal::CaptureStderr();
+  const auto failed = SyncService::performSync();
+  pumpUntil([&] { return failed.isReady(); });
+
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  EXPECT_THROW(failed.wait(), RestError);
+  pumpPending();
+  EXPECT_EQ(1u, statuses.values().size());
+  EXPECT_EQ(SyncStatus{}, SyncService::status());
+  EXPECT_FALSE(SyncService::isSyncRunning());
+
+  clearRequestLog();
+  runCapturingLog();
+  EXPECT_EQ(1u, queriesOf("GET", "/rest/v1/investment_holdings").size());
+  EXPECT_EQ(1, SyncService::status().localTransactions);
+}
+
+// A success that is not what was asked would come the same way again: it
+// is reported, and the per-table sync does not run over it.
+TEST_F(SyncServiceRun, ABadAnswerToTheRowReadEndsTheRunWithoutTheFallback) {
+  server_.call("POST", "/_dev/fail-later",
+               {{"method", "GET"},
+                {"path", "/rest/v1/user_sync_state"},
+                {"passes", 1},  // the probe's read
+                {"status", 200},
+                {"body", {{"rows", "none"}}}});
+  clearRequestLog();
+
+  const auto lines = linesOf(runCapturingLog());
+
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_TRUE(lines[1].starts_with("SyncService Error: RestError(")) << lines[1];
+  EXPECT_EQ(lines[1].substr(std::string("SyncService Error: ").size()), SyncService::status().lastError);
+  EXPECT_TRUE(queriesOf("POST", "/rest/v1/user_sync_state").empty());
+  EXPECT_TRUE(queriesOf("POST", "/rest/v1/accounts").empty());
+  EXPECT_EQ(1u, queriesOf("GET", "/rest/v1/accounts").size());  // the probe alone
 }
 
 TEST_F(SyncServiceRun, AFailedUpsertFallsBackToThePerTableSync) {
