@@ -3,12 +3,13 @@
 #include "app/app_shell.h"
 #include "app/screen_context.h"
 #include "app/screens/update_offer_dialog.h"
+#include "app/services/cloud/sync_service.h"
 
 namespace vandrelle {
 namespace {
 
-// Call point of the cloud sync loop's start.
-void startSyncLoop() {}
+// One run at once, then one every five minutes; returns at once.
+void startSyncLoop() { SyncService::startSyncLoop(); }
 
 // The offer runs on its own; the shell does not wait for it.
 void checkForUpdate(AppShell& shell) { offerUpdate(shell.context().modalHost(), shell); }

@@ -15,8 +15,8 @@ struct ShellBackgroundWork {
   std::function<void(AppShell& shell)> checkForUpdate;
 };
 
-// The application's own: the sync loop (a no-op at its place until the sync
-// service exists) and the update check with its offer (update_offer_dialog.h).
+// The application's own: the sync loop (SyncService::startSyncLoop) and the
+// update check with its offer (update_offer_dialog.h).
 ShellBackgroundWork applicationShellBackgroundWork();
 
 }  // namespace vandrelle

@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <exception>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/database/account_snapshots_table.h"
@@ -11,6 +15,9 @@
 #include "app/models/investment_holding.h"
 #include "app/models/transaction.h"
 #include "app/services/cloud/sync_fallback_results.h"
+#include "app/services/cloud/sync_full_state_result.h"
+#include "app/services/cloud/sync_status.h"
+#include "platform/async/stream.h"
 #include "platform/async/task.h"
 
 namespace vandrelle {
@@ -83,6 +90,72 @@ class SyncService {
   // Every column present.
   static AccountSnapshotsCompanion accountSnapshotCompanionFromCloudRow(const nlohmann::json& row);
   static HoldingSnapshotsCompanion holdingSnapshotCompanionFromCloudRow(const nlohmann::json& row);
+
+  // Sync engine: the loop, its runs and their status.
+  //
+  // A run keeps one copy of the whole store, the full-state document, in the
+  // signed-in user's row of `user_sync_state`, and decides by the local and
+  // remote content hashes and the agreed state stored for the user whether to
+  // push the local document or to replace the local store with the remote
+  // one (sync_exchange_decision.h). When that exchange fails for want of an
+  // answer or with a refusal, the per-table pull and push above run instead.
+  //
+  // Threads: the loop, the runs' state, the timer and the status belong to
+  // the main loop, and so do every member below unless it says otherwise.
+  // The export and the import are store jobs; the document is hashed on the
+  // sync executor, and decoded only by the import.
+
+  static constexpr std::chrono::seconds kSyncPeriod{300};
+  // The status text of a backend without the sync tables.
+  static constexpr char kSchemaUnavailableText[] = "Cloud schema not available";
+
+  // Does nothing without a configured backend or once the tables were found
+  // missing. Otherwise emits the status with the paused flag and the schema
+  // state, replaces the loop's timer by one that starts a run every
+  // kSyncPeriod, and starts one run at once; none of them is waited for.
+  static void startSyncLoop();
+  // One run. Completes at once, emitting nothing, without a session, while
+  // the session still awaits its second factor, or once the tables were
+  // found missing; while another run is in progress it completes with that
+  // run. Paused (the preference `sync_paused` is "true"): emits the paused
+  // status and sends nothing. A run that fails on the probe for any reason
+  // but missing tables changes no status and fails with that error; every
+  // other outcome is in the status and the run completes.
+  static Task<void> performSync();
+  // The current status, and every status emitted later (a new listener
+  // first receives the current one).
+  static const SyncStatus& status();
+  static Stream<SyncStatus> statusStream();
+  static void emitStatus(SyncStatus status);
+  static bool isPaused();
+  static bool isSyncRunning();
+  static bool cloudSchemaUnavailable();
+
+  // The full-state exchange for `userId` (sync_full_state.cpp), on the sync
+  // executor. Fails with what failed; a failed import has changed nothing.
+  static Task<SyncFullStateResult> syncFullState(const std::string& userId);
+  // Upserts the user's row of `user_sync_state` with the document, its hash
+  // and the local time as `updated_at`. Copies the text on the calling
+  // thread: background code only.
+  static Task<void> upsertFullState(const std::string& userId, std::shared_ptr<const std::string> payload,
+                                    const std::string& hash);
+  // 32-bit FNV-1a of the UTF-8 bytes: 8 lower-case hexadecimal digits. Any thread.
+  static std::string hashPayload(std::string_view text);
+  // True once the remote tables answered, false when they are missing (the
+  // engine then stops for the rest of the process, see below); fails with
+  // any other error of the probe. Probes once per process.
+  static Task<bool> ensureCloudSchemaReady();
+  // Marks the tables missing for the rest of the process, stops the loop and
+  // emits the status that says so.
+  static void markCloudSchemaMissing();
+  // Whether `error` says the backend lacks a table: a RestError whose code
+  // is "PGRST205" in any case, or whose message holds "could not find the
+  // table" or "schema cache" in any case. Any thread.
+  static bool isMissingCloudSchemaError(std::exception_ptr error);
+
+  // The loop's live timers (0 or 1), and a fresh engine as at process start.
+  static int loopTimerCountForTesting();
+  static void resetForTesting();
 };
 
 }  // namespace vandrelle

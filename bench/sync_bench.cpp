@@ -1,0 +1,322 @@
+// The sync engine's full-state exchange against the local backend server in
+// the same process, on a store of 100,000 transactions in 20 accounts. The
+// client reaches the server through a byte-counting relay on 127.0.0.1, so
+// the idle run's traffic is what crossed the wire, headers included.
+//   Push: a first run without a remote row (export, hash, upsert stored).
+//   Pull: a first run of an empty data folder with that row (read, download,
+//   decode, import committed).
+//   Idle: a run that finds both sides equal.
+// Floors in the same run: the JSON library parsing and dumping the same
+// document; for the pull also the document's rows inserted with the bare
+// SQLite C API in one transaction. Prints the load average beside the
+// figures: the machine is shared. A timed program; not run by ctest.
+//
+//   build/bench/sync_bench
+
+#include <arpa/inet.h>
+#include <glibmm/init.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/database/accounts_table.h"
+#include "app/services/app_storage.h"
+#include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/backend_setup.h"
+#include "app/services/cloud/sync_service.h"
+#include "app/services/ledger/database_service.h"
+#include "app/services/preference_keys.h"
+#include "platform/async/main_loop.h"
+#include "platform/backend/backend_client.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/files/application_support.h"
+#include "platform/uuid/uuid.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
+#include "tools/devbackend/dev_backend_server.h"
+
+namespace {
+
+using namespace vandrelle;
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int kAccounts = 20;
+constexpr int kTransactions = 100000;
+constexpr int kRounds = 3;
+constexpr char kAnonKey[] = "bench.anon.key";
+constexpr auto kDeadline = std::chrono::minutes(10);
+
+double seconds(Stopwatch::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
+
+template <class F>
+double timed(F&& run) {
+  const auto start = Stopwatch::now();
+  run();
+  return seconds(Stopwatch::now() - start);
+}
+
+template <class F>
+double best(F&& run) {
+  double fastest = 1e9;
+  for (int round = 0; round < kRounds; ++round) fastest = std::min(fastest, timed(run));
+  return fastest;
+}
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// Relays every connection to the server's port and counts the bytes of both
+// directions. Connections and threads live until the process ends.
+class CountingRelay {
+ public:
+  explicit CountingRelay(int targetPort) : targetPort_(targetPort) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0)
+      throw std::runtime_error("The relay cannot listen");
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    std::thread([this] { acceptLoop(); }).detach();
+  }
+
+  int port() const { return port_; }
+  std::size_t bytes() const { return bytes_.load(); }
+  void resetCount() { bytes_ = 0; }
+
+ private:
+  static sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+  }
+
+  void acceptLoop() {
+    for (;;) {
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) continue;
+      const int server = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address = loopback(targetPort_);
+      if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(client);
+        close(server);
+        continue;
+      }
+      std::thread([this, client, server] { pump(client, server); }).detach();
+      std::thread([this, client, server] { pump(server, client); }).detach();
+    }
+  }
+
+  void pump(int from, int to) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      const auto received = recv(from, buffer.data(), buffer.size(), 0);
+      if (received <= 0) break;
+      bytes_ += static_cast<std::size_t>(received);
+      for (ssize_t sent = 0; sent < received;) {
+        const auto n = send(to, buffer.data() + sent, static_cast<std::size_t>(received - sent), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        sent += n;
+      }
+    }
+    shutdown(to, SHUT_WR);
+  }
+
+  int targetPort_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<std::size_t> bytes_{0};
+};
+
+void storeLedger() {
+  testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) {
+    session.transaction([&] {
+      for (int a = 0; a < kAccounts; ++a)
+        AccountsTable::instance().insert(
+            session, DriftAccount{.id = "account-" + std::to_string(a), .name = "Account " + std::to_string(a),
+                                  .type = "checking", .balance = 0, .currency = "EUR", .assetClass = "cash",
+                                  .region = "global"});
+    });
+  }), kDeadline);
+  std::vector<Transaction> transactions;
+  for (int i = 0; i < kTransactions; ++i)
+    transactions.push_back(Transaction({.id = newUuid(),
+                                        .accountId = "account-" + std::to_string(i % kAccounts),
+                                        .amount = 10.0 + i % 97,
+                                        .date = localDate(2015 + i % 10, 1 + i % 12, 1 + i % 28),
+                                        .description = "Entry " + std::to_string(i),
+                                        .category = i % 5 == 0 ? "Salary" : "Groceries",
+                                        .isIncome = i % 5 == 0,
+                                        .currency = "EUR",
+                                        .tags = {"bench"}}));
+  testkit::pumpWait(DatabaseService::insertTransactions(std::move(transactions)), kDeadline);
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const nlohmann::ordered_json& value) {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } else if (value.is_boolean()) {
+    sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
+  } else if (value.is_number_integer()) {
+    sqlite3_bind_int64(statement, index, value.get<std::int64_t>());
+  } else if (value.is_number()) {
+    sqlite3_bind_double(statement, index, value.get<double>());
+  } else {
+    sqlite3_bind_null(statement, index);
+  }
+}
+
+// Every row of the document's two filled lists inserted into tables of the
+// same members in a bare SQLite file beside the store, in one transaction.
+double bareBulkInsert(const nlohmann::ordered_json& document) {
+  sqlite3* db = nullptr;
+  const auto file = applicationSupportDirectory() / "bare_floor.db";
+  sqlite3_open(file.c_str(), &db);
+  const auto start = Stopwatch::now();
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (const char* list : {"accounts", "transactions"}) {
+    const auto& rows = document.at(list);
+    std::string columns, marks;
+    for (const auto& member : rows.front().items()) {
+      columns += (columns.empty() ? "\"" : ", \"") + member.key() + "\"";
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    sqlite3_exec(db, ("CREATE TABLE " + std::string(list) + " (" + columns + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO " + std::string(list) + " VALUES (" + marks + ")").c_str(), -1, &insert,
+                       nullptr);
+    for (const auto& row : rows) {
+      int index = 1;
+      for (const auto& member : row.items()) bindValue(insert, index++, member.value());
+      if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  const double elapsed = seconds(Stopwatch::now() - start);
+  sqlite3_close(db);
+  std::filesystem::remove(file);
+  return elapsed;
+}
+
+SyncFullStateResult exchange(const std::string& userId) {
+  return testkit::pumpWait(SyncService::syncFullState(userId), kDeadline);
+}
+
+constexpr char kStaleHash[] = "00000000";
+
+void putStaleRow(const std::string& userId) {
+  nlohmann::json row{{"user_id", userId},
+                     {"payload", "{}"},
+                     {"payload_hash", kStaleHash},
+                     {"updated_at", toIsoString(Clock::now())}};
+  testkit::pumpWait(BackendClient::rest().upsert("user_sync_state", std::move(row), {"user_id"}));
+  testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
+}
+
+void require(bool condition, const char* what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::deque<testkit::ScopedEnvironmentVariable> closedHosts;
+  for (const char* host : {"VANDRELLE_FRANKFURTER_HOST", "VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST",
+                           "VANDRELLE_COINGECKO_HOST"})
+    closedHosts.emplace_back(host, "http://127.0.0.1:9");
+  Glib::init();
+  MainLoop::install();
+  testkit::TempDirectory serverFolder;
+  devbackend::DevBackendServer server(devbackend::DevBackendOptions{.port = 0,
+                                                                    .dataFile = serverFolder.path() / "server.db",
+                                                                    .anonKey = kAnonKey,
+                                                                    .jwtSecret = "bench-secret",
+                                                                    .tokenLifetimeSeconds = 3600});
+  server.start();
+  CountingRelay relay(server.port());
+  testkit::TempDataHome sourceHome;
+  Clock::setNowForTesting(localDateTime(2024, 12, 15, 12, 0));
+  testkit::pumpWait(AppStorage::init());
+  initializeBackendClient("http://127.0.0.1:" + std::to_string(relay.port()), kAnonKey);
+  testkit::pumpWait(AuthService::ensureInitialized());
+  const auto userId = AuthService::currentUser().value().id;
+  storeLedger();
+
+  std::printf("full-state sync, %d transactions, %d accounts\n", kTransactions, kAccounts);
+  std::printf("  load average before: %s\n", loadAverage().c_str());
+  std::string document;
+  const double exportTime = best([&] { document = testkit::pumpWait(DatabaseService::exportToJson(), kDeadline); });
+  nlohmann::ordered_json parsed;
+  const double jsonFloor = best([&] {
+    parsed = nlohmann::ordered_json::parse(document);
+    require(parsed.dump().size() > document.size() / 2, "the dump lost the document");
+  });
+  const double insertFloor = bareBulkInsert(parsed);
+  std::printf("  document %.1f MB; export alone %.3f s\n", document.size() / 1e6, exportTime);
+  std::printf("  JSON floor (parse + dump): %.3f s; bare bulk insert of the rows: %.3f s\n", jsonFloor, insertFloor);
+
+  // Each push round finds a stale row whose hash is the agreed one, so only
+  // the local side changed: a push, as the first run without a row.
+  double push = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    putStaleRow(userId);
+    push = std::min(push, timed([&] {
+      require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
+    }));
+  }
+  std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x)\n", push,
+              push / jsonFloor);
+
+  double idle = 1e9;
+  std::size_t idleBytes = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    relay.resetCount();
+    idle = std::min(idle, timed([&] { exchange(userId); }));
+    idleBytes = relay.bytes();
+  }
+  std::printf("  idle run: %.3f s (bar: export + 0.100 = %.3f s), %zu bytes on the wire (bar 2048)\n", idle,
+              exportTime + 0.1, idleBytes);
+
+  testkit::TempDataHome emptyHome;
+  DatabaseService::resetDatabaseForTesting();
+  // Each pull round: both sides differ from the agreed hash and no stamp is
+  // stored, so the remote copy is pulled, as on a first run with a row.
+  const double pull = best([&] {
+    testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
+    testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
+    require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
+  });
+  std::printf("  pull (read, download, decode, import committed): %.3f s = %.2fx (JSON floor + bare insert, bar 1.5x)\n",
+              pull, pull / (jsonFloor + insertFloor));
+  relay.resetCount();
+  exchange(userId);
+  std::printf("  idle run after the pull: %zu bytes on the wire\n", relay.bytes());
+  std::printf("  load average after:  %s\n", loadAverage().c_str());
+  DatabaseService::close();
+  return 0;
+}

@@ -1,0 +1,30 @@
+#include "app/services/cloud/sync_exchange_failure.h"
+
+#include "platform/backend/rest_error.h"
+#include "platform/http/http_client.h"
+
+namespace vandrelle {
+
+bool exchangeFailureCallsForFallback(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const RestError& refused) {
+    return refused.status() < 200 || refused.status() > 299;
+  } catch (const HttpError&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string syncFailureText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,74 @@
+#include "app/services/cloud/sync_local_document.h"
+
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/services/app_storage.h"
+#include "app/services/application_preference_key.h"
+#include "app/services/cloud/sync_payload_hash.h"
+#include "app/services/ledger/full_state_export.h"
+#include "app/services/ledger/ledger_jobs.h"
+#include "app/services/ledger/ledger_store.h"
+#include "app/services/preference_keys.h"
+
+namespace vandrelle {
+namespace {
+
+using Preferences = std::vector<std::pair<std::string, std::string>>;
+
+// The export writes its lists first and this member right after them; text
+// inside a JSON string never holds it, since there every quote is escaped.
+constexpr std::string_view kPreferencesMember = "\"preferences\":";
+
+bool changesWithoutTheUser(std::string_view key) {
+  namespace keys = preference_keys;
+  return isSyncStatePreferenceKey(key) || key == keys::kExchangeRatesCache || key == keys::kExchangeRatesTimestamp ||
+         key == keys::kExchangeRatesBase;
+}
+
+std::string contentPreferencesText(const Preferences& preferences) {
+  std::map<std::string, std::string> sorted;
+  for (const auto& [key, value] : preferences)
+    if (isApplicationPreferenceKey(key) && !changesWithoutTheUser(key)) sorted[key] = value;
+  return nlohmann::json(sorted).dump();
+}
+
+// The text is shared so that taking the job's result copies no megabytes.
+struct ExportedStore {
+  std::shared_ptr<std::string> text;
+  Preferences preferences;
+  SyncDocumentCounts counts;
+};
+
+}  // namespace
+
+std::string syncContentHash(const std::string& document, const Preferences& preferences) {
+  const auto listsEnd = document.rfind(kPreferencesMember);
+  if (listsEnd == std::string::npos)
+    throw std::runtime_error("The exported document has no preferences member after its lists");
+  return PayloadHash()
+      .add(std::string_view(document).substr(0, listsEnd))
+      .add(contentPreferencesText(preferences))
+      .hex();
+}
+
+LocalSyncDocument exportLocalSyncDocument() {
+  auto exported = ledgerJobs()
+                      .run([](SqlSession& session) {
+                        ExportedStore store{.preferences = AppStorage::getAllPreferences()};
+                        store.text = std::make_shared<std::string>(
+                            writeFullStateDocument(session, store.preferences, Clock::now()));
+                        store.counts = countStoredDocumentRows(session);
+                        return store;
+                      })
+                      .wait();
+  auto hash = syncContentHash(*exported.text, exported.preferences);
+  return LocalSyncDocument{.text = std::move(exported.text),
+                           .hash = std::move(hash),
+                           .counts = exported.counts};
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/clock/clock.h"
+
+namespace vandrelle {
+
+// The fields of a SyncStatus to change; an absent field keeps its value.
+// `lastError` is removed only through `clearError`, which wins over a given
+// `lastError`.
+struct SyncStatusChange {
+  std::optional<bool> isSyncing;
+  std::optional<bool> isPaused;
+  std::optional<bool> schemaReady;
+  std::optional<LocalDateTime> lastSyncAt;
+  std::optional<int> localAccounts;
+  std::optional<int> localTransactions;
+  std::optional<int> remoteAccounts;
+  std::optional<int> remoteTransactions;
+  std::optional<std::string> lastError;
+  bool clearError = false;
+};
+
+// What the cloud sync engine is doing and what its last run found, as one
+// immutable value: the settings block shows it.
+//
+// Threads: a value; any thread.
+struct SyncStatus {
+  bool isSyncing = false;
+  bool isPaused = false;
+  bool schemaReady = true;
+  // End of the last successful run.
+  std::optional<LocalDateTime> lastSyncAt;
+  // Accounts and transactions on each side of the last successful run.
+  int localAccounts = 0;
+  int localTransactions = 0;
+  int remoteAccounts = 0;
+  int remoteTransactions = 0;
+  // Text of the last failure.
+  std::optional<std::string> lastError;
+
+  //   status.copyWith({.isSyncing = false, .lastError = "..."})
+  SyncStatus copyWith(const SyncStatusChange& change) const;
+
+  bool operator==(const SyncStatus&) const = default;
+};
+
+}  // namespace vandrelle
