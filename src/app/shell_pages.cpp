@@ -10,6 +10,7 @@
 #include "app/screens/bank_link_screen.h"
 #include "app/screens/more_screen.h"
 #include "app/screens/placeholder_page.h"
+#include "app/screens/recurring/recurring_screen.h"
 #include "app/screens/settings_screen.h"
 
 namespace vandrelle::shell_pages {
@@ -48,7 +49,7 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
     case page_index::kAccountDetail: return placeholder("Account", index, context);
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));
-    case page_index::kRecurring: return placeholder("Recurring", index, context);
+    case page_index::kRecurring: return *Gtk::manage(new RecurringScreen(context));
     case page_index::kBankLinking: return *Gtk::manage(new BankLinkScreen(context));
     case page_index::kCategories: return placeholder("Categories", index, context);
     case page_index::kAssetClasses: return placeholder("Asset Classes", index, context);
