@@ -65,9 +65,12 @@ RecurringSeriesCard::RecurringSeriesCard(const RecurringTransaction& series, con
 
   for (Gtk::Label* text : {&description_, &schedule_}) {
     text->set_xalign(0);
-    text->set_ellipsize(Pango::ELLIPSIZE_END);
     texts_.pack_start(*text, Gtk::PACK_SHRINK);
   }
+  description_.set_ellipsize(Pango::ELLIPSIZE_END);
+  // The schedule wraps on a narrow card rather than losing its date.
+  schedule_.set_line_wrap(true);
+  schedule_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   styled(description_, "series_description", "series-description");
   styled(schedule_, "series_schedule", "series-schedule");
   texts_.set_valign(Gtk::ALIGN_CENTER);

@@ -76,6 +76,7 @@ RecurringSheetPanel::RecurringSheetPanel(const ScreenContext& context, Setup set
               draft_.debtId = liabilities_.at(position).id();
               showDraft();
             }),
+      frequencyRow_(Gtk::ORIENTATION_HORIZONTAL, 12),
       frequency_("frequency", "Frequency",
                  [this](std::size_t position) {
                    draft_.frequency = kFrequencyChoices[position].value;
@@ -102,11 +103,9 @@ RecurringSheetPanel::RecurringSheetPanel(const ScreenContext& context, Setup set
   pack_start(debt_, Gtk::PACK_SHRINK);
 
   frequency_.setEntries(frequencyLabels(), std::nullopt);
-  frequencyRow_.set_column_homogeneous(true);
-  frequencyRow_.set_column_spacing(12);
   kind_.set_valign(Gtk::ALIGN_END);
-  frequencyRow_.attach(frequency_, 0, 0, 1, 1);
-  frequencyRow_.attach(kind_, 1, 0, 1, 1);
+  frequencyRow_.pack_start(frequency_, Gtk::PACK_EXPAND_WIDGET);
+  frequencyRow_.pack_start(kind_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(frequencyRow_, Gtk::PACK_SHRINK);
 
   dateRow_.set_name("first_date_row");

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 
 #include <memory>
@@ -103,7 +102,7 @@ class RecurringSheetPanel : public Gtk::Box {
   LabeledDropDown category_;
   LabeledDropDown account_;
   LabeledDropDown debt_;
-  Gtk::Grid frequencyRow_;
+  Gtk::Box frequencyRow_;
   LabeledDropDown frequency_;
   SegmentedChoice kind_;
   Gtk::Button dateRow_;
