@@ -2,6 +2,7 @@
 
 #include <gtkmm/comboboxtext.h>
 
+#include "app/config/theme_host.h"
 #include "app/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
@@ -102,7 +103,7 @@ TEST_F(RecurringScreenTest, ANewSheetOpensOnItsDefaultsAndStoresTheBaseCurrency)
   EXPECT_TRUE(stored[0].isActive());
   EXPECT_EQ(36u, stored[0].id().size());
   ASSERT_TRUE(waitForCards(1));
-  EXPECT_EQ("-$3000.00", WidgetFinder::labelText(card("Salary"), "series_amount"));
+  EXPECT_EQ("-$3000.00", card("Salary").face().amount());
 }
 
 TEST_F(RecurringScreenTest, AMonthlySeriesDatedTodayCreatesOneTransactionAndSavingAgainNoSecond) {
@@ -127,10 +128,10 @@ TEST_F(RecurringScreenTest, AMonthlySeriesDatedTodayCreatesOneTransactionAndSavi
 
   ASSERT_TRUE(waitForCards(1));
   auto& rent = card("Rent");
-  EXPECT_EQ("Rent", WidgetFinder::labelText(rent, "series_description"));
-  EXPECT_EQ("Monthly  \u2022  First: Dec 14, 2026", WidgetFinder::labelText(rent, "series_schedule"));
-  EXPECT_EQ("-€1200.00", WidgetFinder::labelText(rent, "series_amount"));
-  EXPECT_TRUE(WidgetFinder::requireByName(rent, "series_amount").get_style_context()->has_class("expense"));
+  EXPECT_EQ("Rent", rent.face().description());
+  EXPECT_EQ("Monthly  \u2022  First: Dec 14, 2026", rent.face().schedule());
+  EXPECT_EQ("-€1200.00", rent.face().amount());
+  EXPECT_EQ(ThemeHost::instance().colors().danger, rent.face().amountColour());
   EXPECT_EQ("Rent, Monthly  \u2022  First: Dec 14, 2026, -€1200.00", rent.get_accessible()->get_name());
   EXPECT_EQ("Options", WidgetFinder::requireByName(rent, "series_menu_button").get_accessible()->get_name());
 
@@ -192,7 +193,7 @@ TEST_F(RecurringScreenTest, PausingWritesNothingAndResumingCreatesWhatFellDue) {
   ASSERT_TRUE(pumpUntil([&] { return !card("Gym").series().isActive(); }));
   EXPECT_EQ(1u, transactionsOf("s"));
   EXPECT_EQ((std::vector<std::string>{"Edit", "Resume", "Delete"}), menuLabels("Gym"));
-  EXPECT_EQ("-€25.00", WidgetFinder::labelText(card("Gym"), "series_amount"));
+  EXPECT_EQ("-€25.00", card("Gym").face().amount());
 
   Clock::setNowForTesting(localDateTime(2027, 2, 14, 12, 0));
   pumpWait(DatabaseService::processRecurringTransactions());  // a start-up run meanwhile: nothing while paused
@@ -203,10 +204,13 @@ TEST_F(RecurringScreenTest, PausingWritesNothingAndResumingCreatesWhatFellDue) {
   EXPECT_EQ((std::vector<std::string>{"Edit", "Pause", "Delete"}), menuLabels("Gym"));
 }
 
-TEST_F(RecurringScreenTest, TheListIsOrderedByFirstDate) {
+TEST_F(RecurringScreenTest, TheListIsOrderedByFirstDateWithIncomeInSuccessAndExpensesInDanger) {
   world_.seedAccount(ScreenWorld::account("a"));
   seedSeries(series("late", "Later", localDate(2027, 3, 1)));
-  seedSeries(series("early", "Earlier", localDate(2026, 1, 1)));
+  auto income = series("early", "Earlier", localDate(2026, 1, 1));
+  seedSeries(RecurringTransaction({.id = income.id(), .accountId = "a", .amount = 3200, .description = "Earlier",
+                                   .category = "Salary", .isIncome = true, .currency = "EUR",
+                                   .frequency = "monthly", .nextDate = income.nextDate()}));
   seedSeries(series("mid", "Middle", localDate(2026, 6, 1), false));
   auto& page = showPage();
   ASSERT_TRUE(waitForCards(3));
@@ -214,6 +218,9 @@ TEST_F(RecurringScreenTest, TheListIsOrderedByFirstDate) {
   for (Gtk::Widget* widget : WidgetFinder::findAllByName(page, "series_card"))
     order.push_back(dynamic_cast<RecurringSeriesCard&>(*widget).series().description());
   EXPECT_EQ((std::vector<std::string>{"Earlier", "Middle", "Later"}), order);
+  EXPECT_EQ("+€3200.00", card("Earlier").face().amount());
+  EXPECT_EQ(ThemeHost::instance().colors().success, card("Earlier").face().amountColour());
+  EXPECT_EQ(ThemeHost::instance().colors().danger, card("Later").face().amountColour());
 }
 
 TEST_F(RecurringScreenTest, AnInvalidDescriptionOrAmountWritesNothingAndKeepsTheSheetOpen) {
@@ -233,7 +240,7 @@ TEST_F(RecurringScreenTest, AnInvalidDescriptionOrAmountWritesNothingAndKeepsThe
   save(sheet);
   ASSERT_TRUE(waitUntilClosed());
   ASSERT_TRUE(waitForCards(1));
-  EXPECT_EQ("-€12.50", WidgetFinder::labelText(card("Netflix"), "series_amount"));
+  EXPECT_EQ("-€12.50", card("Netflix").face().amount());
 }
 
 TEST_F(RecurringScreenTest, EnterInTheAmountFieldSavesAndEscapeClosesWithoutWriting) {
