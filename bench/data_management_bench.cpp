@@ -102,8 +102,7 @@ int main() {
   const std::string document = DatabaseService::exportToJson().wait();
   const double import = bestSeconds([&] { DatabaseService::importFromJson(document).wait(); });
   const double restore = bestSeconds([&] {
-    writeStoreSafetyCopy("pre-restore").wait();
-    DatabaseService::importFromJson(document).wait();
+    writeStoreSafetyCopy("pre-restore", [&] { return DatabaseService::importFromJson(document); }).wait();
   });
   DatabaseService::close();
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <string_view>
+#include <utility>
 
 #include "platform/format/shortest_number.h"
 
@@ -27,28 +27,60 @@ void appendField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string numberText(double value, std::size_t row, std::size_t column) {
-  if (!std::isfinite(value)) {
-    throw std::invalid_argument("CSV row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                                ": the number is not finite and has no text");
-  }
-  return formatShortest(value);
-}
-
 }  // namespace
 
-std::string encodeCsv(const std::vector<CsvRow>& rows) {
-  std::string out;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (r > 0) out += '\n';
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      if (c > 0) out += ',';
-      const CsvCell& cell = rows[r][c];
-      if (const auto* text = std::get_if<std::string>(&cell)) appendField(out, *text);
-      if (const auto* number = std::get_if<double>(&cell)) out += numberText(*number, r, c);
-    }
+void CsvWriter::beginField() {
+  if (!rowStarted_) {
+    if (row_ > 0) out_ += '\n';
+    rowStarted_ = true;
   }
-  return out;
+  if (column_ > 0) out_ += ',';
+  ++column_;
+}
+
+void CsvWriter::text(std::string_view text) {
+  beginField();
+  appendField(out_, text);
+}
+
+void CsvWriter::number(double value) {
+  if (!std::isfinite(value)) {
+    throw std::invalid_argument("CSV row " + std::to_string(row_ + 1) + ", column " + std::to_string(column_ + 1) +
+                                ": the number is not finite and has no text");
+  }
+  beginField();
+  out_ += formatShortest(value);
+}
+
+void CsvWriter::empty() { beginField(); }
+
+void CsvWriter::cell(const CsvCell& cell) {
+  if (const auto* text = std::get_if<std::string>(&cell)) return this->text(*text);
+  if (const auto* value = std::get_if<double>(&cell)) return number(*value);
+  empty();
+}
+
+void CsvWriter::endRow() {
+  if (!rowStarted_ && row_ > 0) out_ += '\n';
+  ++row_;
+  column_ = 0;
+  rowStarted_ = false;
+}
+
+std::string CsvWriter::take() {
+  row_ = 0;
+  column_ = 0;
+  rowStarted_ = false;
+  return std::exchange(out_, {});
+}
+
+std::string encodeCsv(const std::vector<CsvRow>& rows) {
+  CsvWriter writer;
+  for (const auto& row : rows) {
+    for (const auto& cell : row) writer.cell(cell);
+    writer.endRow();
+  }
+  return writer.take();
 }
 
 }  // namespace vandrelle

@@ -4,22 +4,15 @@
 #include <vector>
 
 #include "app/database/holding_snapshots_table.h"
-#include "app/database/transactions_table.h"
 #include "app/services/exchange/holdings_csv_layout.h"
 #include "app/services/exchange/transactions_csv_layout.h"
 #include "app/services/ledger/account_rows.h"
 #include "app/services/ledger/holding_rows.h"
 #include "app/services/ledger/ledger_store.h"
-#include "app/services/ledger/record_mappers.h"
+#include "app/services/ledger/transaction_query.h"
 
 namespace vandrelle {
 namespace {
-
-std::vector<Transaction> readAllTransactions(SqlSession& session) {
-  std::vector<Transaction> transactions;
-  for (auto& row : TransactionsTable::instance().select(session)) transactions.push_back(mapTransaction(std::move(row)));
-  return transactions;
-}
 
 std::map<std::string, std::vector<DriftHoldingSnapshot>> readAllHoldingSnapshots(SqlSession& session) {
   std::map<std::string, std::vector<DriftHoldingSnapshot>> byHolding;
@@ -32,9 +25,10 @@ std::map<std::string, std::vector<DriftHoldingSnapshot>> readAllHoldingSnapshots
 
 Task<CsvExport> readTransactionsExport() {
   return ledgerJobs().run([](SqlSession& session) {
-    auto transactions = readAllTransactions(session);
+    // In stored order: the layout orders them by date, keeping that order for equal dates.
+    const auto transactions = readTransactions(session, {"SELECT * FROM transactions", {}});
     if (transactions.empty()) return CsvExport{};
-    return transactionsCsv(std::move(transactions), readAccounts(session), readHoldings(session));
+    return transactionsCsv(transactions, readAccounts(session), readHoldings(session));
   });
 }
 

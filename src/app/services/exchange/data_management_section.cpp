@@ -130,16 +130,11 @@ Task<void> DataManagementSection::restoreData(const Context& context, Refresh re
             end.showSpinner();
             // Shared, so the continuations never copy a document of many megabytes.
             auto document = std::make_shared<std::string>(std::move(*text));
-            writeStoreSafetyCopy("pre-restore")
+            writeStoreSafetyCopy("pre-restore", [document] { return DatabaseService::importFromJson(std::move(*document)); })
                 .then(
-                    [end, refresh, document](const std::filesystem::path&) {
-                      DatabaseService::importFromJson(std::move(*document))
-                          .then(
-                              [end, refresh] {
-                                refresh();
-                                end.report("Backup restored successfully!", SnackBarTone::done);
-                              },
-                              end.onError());
+                    [end, refresh](const std::filesystem::path&) {
+                      refresh();
+                      end.report("Backup restored successfully!", SnackBarTone::done);
                     },
                     end.onError());
           },

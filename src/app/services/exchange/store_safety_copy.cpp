@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"
+#include "app/services/ledger/full_state_export.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "platform/files/application_support.h"
 #include "platform/files/atomic_file.h"
+#include "platform/sql/sql_connection.h"
 
 namespace vandrelle {
 namespace {
@@ -28,41 +32,55 @@ fs::path backupsFolder() {
   return folder;
 }
 
-fs::path writeDocumentCopy(const std::string& document, const std::string& kind, const std::string& name) {
-  const auto folder = backupsFolder();
-  const auto path = folder / (name + ".json");
-  writeFileAtomically(path, document, kFileMode);
-  keepNewestSafetyCopies(folder, kind, ".json", kStoreSafetyCopiesKept);
-  return path;
-}
-
 // VACUUM INTO refuses an existing file and runs outside any transaction, so
 // it goes straight to the connection rather than through a ledger job.
-fs::path writeStoreFileCopy(const std::string& kind, const std::string& name) {
-  const auto folder = applicationSupportDirectory();
-  const auto path = folder / (name + ".sqlite");
+fs::path writeStoreFileCopy(const fs::path& path) {
   fs::remove(path);
   DatabaseService::database()
       .run([target = path.string()](SqlSession& session) { session.execute("VACUUM INTO ?", {target}); })
       .wait();
   if (::chmod(path.c_str(), kFileMode) != 0)
     throw std::runtime_error("Cannot restrict the store copy " + path.string());
-  keepNewestSafetyCopies(folder, kind, ".sqlite", kStoreSafetyCopiesKept);
   return path;
+}
+
+// Writes to `document` the full-state document of the store as it was copied
+// to `storeFile`, read through a connection of its own so that the live
+// store is free meanwhile; false when the export refuses a row or the file
+// cannot be written (the store file then stays the copy).
+bool writeDocumentFrom(const fs::path& storeFile, const fs::path& document,
+                       const std::vector<std::pair<std::string, std::string>>& preferences,
+                       LocalDateTime exportedAt) try {
+  SqlConnection copy({.locateFile = [storeFile] { return storeFile; }});
+  const auto text =
+      copy.run([&](SqlSession& session) { return writeFullStateDocument(session, preferences, exportedAt); })
+          .wait();
+  writeFileAtomically(document, text, kFileMode);
+  return true;
+} catch (const std::exception&) {
+  return false;
 }
 
 }  // namespace
 
-Task<fs::path> writeStoreSafetyCopy(std::string kind) {
-  return ledgerExecutor().run([kind = std::move(kind)] {
+Task<fs::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace) {
+  return ledgerExecutor().run([kind = std::move(kind), replace = std::move(replace)] {
+    const auto folder = backupsFolder();
     const auto name = kind + "-" + safetyCopyStamp(Clock::now());
-    std::string document;
-    try {
-      document = DatabaseService::exportToJson().wait();
-    } catch (const std::exception&) {
-      return writeStoreFileCopy(kind, name);
+    const auto preferences = AppStorage::getAllPreferences();
+    const auto exportedAt = Clock::now();
+    const auto storeFile = writeStoreFileCopy(applicationSupportDirectory() / (name + ".sqlite"));
+    const Task<void> replacing = replace ? replace() : Task<void>::capture([] {});
+    auto copy = folder / (name + ".json");
+    if (writeDocumentFrom(storeFile, copy, preferences, exportedAt)) {
+      fs::remove(storeFile);
+      keepNewestSafetyCopies(folder, kind, ".json", kStoreSafetyCopiesKept);
+    } else {
+      copy = storeFile;
+      keepNewestSafetyCopies(storeFile.parent_path(), kind, ".sqlite", kStoreSafetyCopiesKept);
     }
-    return writeDocumentCopy(document, kind, name);
+    replacing.wait();
+    return copy;
   });
 }
 

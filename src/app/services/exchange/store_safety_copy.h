@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/async/task.h"
@@ -18,13 +19,21 @@ namespace vandrelle {
 // document (a row the export refuses), the copy is the store file itself,
 // "<kind>-<yyyyMMdd-HHmmss>.sqlite" beside the preference file, made with
 // VACUUM INTO, so the very row an action is meant to replace never blocks
-// it. Of each kind and form the newest kStoreSafetyCopiesKept stay. Gives the
-// copy's path; fails when no copy could be written.
+// it. Of each kind and form the newest kStoreSafetyCopiesKept stay.
 //
-// Threads: any; the work runs off the main loop.
+// The store file is copied first, behind every job issued before; then
+// `replace` (when given) starts while the document is written from that
+// file, so the replacement does not wait for the export. Gives the copy's
+// path once both have ended; fails with the replacement's error, or, before
+// anything is replaced, when no copy could be written (the backups folder
+// unusable, the store file not copied).
+//
+// Threads: any; the work runs off the main loop, and so does `replace`.
 constexpr std::size_t kStoreSafetyCopiesKept = 10;
 
-Task<std::filesystem::path> writeStoreSafetyCopy(std::string kind);
+using StoreReplacement = std::function<Task<void>()>;
+
+Task<std::filesystem::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace = {});
 
 // "20250307-090500": the stamp in the copies' names, which sorts by time.
 std::string safetyCopyStamp(LocalDateTime time);

@@ -10,24 +10,23 @@
 namespace vandrelle {
 namespace {
 
-const CsvRow& header() {
-  static const CsvRow kHeader = {std::string("Date"),
-                                 std::string("Description"),
-                                 std::string("Original Description"),
-                                 std::string("Category"),
-                                 std::string("Amount"),
-                                 std::string("Type"),
-                                 std::string("Currency"),
-                                 std::string("Account"),
-                                 std::string("Account Type"),
-                                 std::string("Tags"),
-                                 std::string("Reconciled"),
-                                 std::string("Linked Holding Id"),
-                                 std::string("Linked Holding Symbol"),
-                                 std::string("Linked Holding Name"),
-                                 std::string("Linked Holding Account")};
-  return kHeader;
-}
+constexpr const char* kHeader[] = {
+    "Date",
+    "Description",
+    "Original Description",
+    "Category",
+    "Amount",
+    "Type",
+    "Currency",
+    "Account",
+    "Account Type",
+    "Tags",
+    "Reconciled",
+    "Linked Holding Id",
+    "Linked Holding Symbol",
+    "Linked Holding Name",
+    "Linked Holding Account",
+};
 
 std::string joinedTags(const std::vector<std::string>& tags) {
   std::string joined;
@@ -38,28 +37,30 @@ std::string joinedTags(const std::vector<std::string>& tags) {
   return joined;
 }
 
-class TransactionRowBuilder {
+// Writes each transaction's cells straight into the file's text: the export
+// of a large store builds no row of cells per transaction.
+class TransactionRowWriter {
  public:
-  TransactionRowBuilder(const std::vector<Account>& accounts, const std::vector<InvestmentHolding>& holdings) {
+  TransactionRowWriter(const std::vector<Account>& accounts, const std::vector<InvestmentHolding>& holdings) {
     for (const auto& account : accounts) accounts_.emplace(account.id(), &account);
     for (const auto& holding : holdings) holdings_.emplace(holding.id(), &holding);
   }
 
-  CsvRow row(const Transaction& transaction) const {
+  void write(const Transaction& transaction, CsvWriter& out) const {
     const Account* account = find(accounts_, transaction.accountId());
-    CsvRow row = {toIsoString(transaction.date()),
-                  transaction.description(),
-                  transaction.originalDescription().value_or(""),
-                  transaction.category(),
-                  transaction.amount(),
-                  std::string(transaction.isIncome() ? "Income" : "Expense"),
-                  transaction.currency(),
-                  account ? account->name() : transaction.accountId(),
-                  account ? account->type() : std::string("checking"),
-                  joinedTags(transaction.tags()),
-                  std::string(transaction.isReconciled() ? "Yes" : "No")};
-    appendLinkedHolding(transaction.linkedHoldingId(), row);
-    return row;
+    out.text(toIsoString(transaction.date()));
+    out.text(transaction.description());
+    out.text(transaction.originalDescription().value_or(""));
+    out.text(transaction.category());
+    out.number(transaction.amount());
+    out.text(transaction.isIncome() ? "Income" : "Expense");
+    out.text(transaction.currency());
+    out.text(account ? account->name() : transaction.accountId());
+    out.text(account ? account->type() : std::string("checking"));
+    out.text(joinedTags(transaction.tags()));
+    out.text(transaction.isReconciled() ? "Yes" : "No");
+    writeLinkedHolding(transaction.linkedHoldingId(), out);
+    out.endRow();
   }
 
  private:
@@ -69,17 +70,17 @@ class TransactionRowBuilder {
     return found == lookup.end() ? nullptr : found->second;
   }
 
-  void appendLinkedHolding(const std::optional<std::string>& holdingId, CsvRow& row) const {
-    row.emplace_back(holdingId.value_or(""));
+  void writeLinkedHolding(const std::optional<std::string>& holdingId, CsvWriter& out) const {
+    out.text(holdingId.value_or(""));
     const InvestmentHolding* holding = holdingId ? find(holdings_, *holdingId) : nullptr;
     if (!holding) {
-      row.insert(row.end(), 3, std::string());
+      for (int i = 0; i < 3; ++i) out.empty();
       return;
     }
     const Account* account = find(accounts_, holding->accountId());
-    row.emplace_back(holding->symbol());
-    row.emplace_back(holding->name());
-    row.emplace_back(account ? account->name() : holding->accountId());
+    out.text(holding->symbol());
+    out.text(holding->name());
+    out.text(account ? account->name() : holding->accountId());
   }
 
   std::map<std::string, const Account*> accounts_;
@@ -88,16 +89,20 @@ class TransactionRowBuilder {
 
 }  // namespace
 
-CsvExport transactionsCsv(std::vector<Transaction> transactions, const std::vector<Account>& accounts,
+CsvExport transactionsCsv(const std::vector<Transaction>& transactions, const std::vector<Account>& accounts,
                           const std::vector<InvestmentHolding>& holdings) {
-  std::stable_sort(transactions.begin(), transactions.end(),
-                   [](const Transaction& a, const Transaction& b) { return a.date() < b.date(); });
-  const TransactionRowBuilder builder(accounts, holdings);
-  std::vector<CsvRow> rows;
-  rows.reserve(transactions.size() + 1);
-  rows.push_back(header());
-  for (const auto& transaction : transactions) rows.push_back(builder.row(transaction));
-  return {encodeCsv(rows), static_cast<int>(transactions.size())};
+  // The order is sorted by reference, so no transaction is moved.
+  std::vector<const Transaction*> oldestFirst;
+  oldestFirst.reserve(transactions.size());
+  for (const auto& transaction : transactions) oldestFirst.push_back(&transaction);
+  std::stable_sort(oldestFirst.begin(), oldestFirst.end(),
+                   [](const Transaction* a, const Transaction* b) { return a->date() < b->date(); });
+  CsvWriter out;
+  for (const char* name : kHeader) out.text(name);
+  out.endRow();
+  const TransactionRowWriter writer(accounts, holdings);
+  for (const Transaction* transaction : oldestFirst) writer.write(*transaction, out);
+  return {out.take(), static_cast<int>(transactions.size())};
 }
 
 }  // namespace vandrelle

@@ -22,7 +22,7 @@ namespace vandrelle {
 // Throws std::invalid_argument for an amount that is not finite.
 //
 // Threads: any.
-CsvExport transactionsCsv(std::vector<Transaction> transactions, const std::vector<Account>& accounts,
+CsvExport transactionsCsv(const std::vector<Transaction>& transactions, const std::vector<Account>& accounts,
                           const std::vector<InvestmentHolding>& holdings);
 
 }  // namespace vandrelle

@@ -69,14 +69,6 @@ std::shared_ptr<LedgerStore> currentStore() {
 
 LedgerJobs& jobs() { return currentStore()->jobs; }
 
-std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {
-  const auto& table = TransactionsTable::instance();
-  std::vector<Transaction> transactions;
-  session.forEach(statement.sql, statement.params,
-                  [&](const SqlRow& row) { transactions.push_back(mapTransaction(table.map(row))); });
-  return transactions;
-}
-
 std::vector<RecurringTransaction> readRecurringTransactions(SqlSession& session) {
   std::vector<RecurringTransaction> series;
   for (auto& row : RecurringTransactionsTable::instance().select(session, "ORDER BY next_date"))

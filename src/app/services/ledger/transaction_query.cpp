@@ -1,5 +1,7 @@
 #include "app/services/ledger/transaction_query.h"
 
+#include "app/database/transactions_table.h"
+#include "app/services/ledger/record_mappers.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/text/lower_case.h"
 
@@ -51,6 +53,14 @@ BoundStatement selectTransactions(const TransactionQuery& query) {
     statement.params.emplace_back(static_cast<std::int64_t>(*query.limit));
   }
   return statement;
+}
+
+std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {
+  const auto& table = TransactionsTable::instance();
+  std::vector<Transaction> transactions;
+  session.forEach(statement.sql, statement.params,
+                  [&](const SqlRow& row) { transactions.push_back(mapTransaction(table.map(row))); });
+  return transactions;
 }
 
 }  // namespace vandrelle

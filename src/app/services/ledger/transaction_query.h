@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/models/transaction.h"
 #include "platform/clock/clock.h"
+#include "platform/sql/sql_session.h"
 #include "platform/sql/sql_value.h"
 
 namespace vandrelle {
@@ -41,5 +43,11 @@ struct BoundStatement {
 };
 
 BoundStatement selectTransactions(const TransactionQuery& query);
+
+// The transactions `statement` selects from the transactions table, in its
+// order, each row mapped as it is read (no table of rows is held first).
+//
+// Threads: SQL worker only (inside a job).
+std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement);
 
 }  // namespace vandrelle

@@ -48,6 +48,29 @@ TEST_F(StoreSafetyCopyTest, WritesTheStoresDocumentPrivatelyUnderBackups) {
   EXPECT_EQ(0700u, modeOf(backups()));
 }
 
+TEST_F(StoreSafetyCopyTest, TheCopyHoldsTheStoreAsItWasBeforeTheReplacementAndNoStoreFileStays) {
+  storeOneTransaction();
+  const auto before = await(DatabaseService::exportToJson());
+  const auto path = await(writeStoreSafetyCopy("pre-restore", [] {
+    return DatabaseService::insertTransaction(transaction("t2", "acc-1", 5, false));
+  }));
+  EXPECT_EQ(before, readWholeFile(path));
+  EXPECT_EQ(2u, transactionIds().size()) << "the replacement ran";
+  for (const auto& entry : fs::directory_iterator(home_.supportDirectory()))
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find("pre-restore")) << entry.path();
+}
+
+TEST_F(StoreSafetyCopyTest, AFailingReplacementFailsTheTaskAndKeepsTheCopy) {
+  storeOneTransaction();
+  try {
+    await(writeStoreSafetyCopy("pre-restore", [] { return DatabaseService::importFromJson("not json"); }));
+    FAIL() << "no error";
+  } catch (const std::exception&) {
+  }
+  EXPECT_TRUE(fs::exists(backups() / "pre-restore-20250307-090500.json"));
+  EXPECT_EQ(1u, transactionIds().size());
+}
+
 TEST_F(StoreSafetyCopyTest, KeepsTheNewestTenOfItsKindOnly) {
   fs::create_directories(backups());
   for (int day = 1; day <= 10; ++day)
@@ -79,14 +102,19 @@ TEST_F(StoreSafetyCopyTest, StoreTheExportRefusesIsCopiedAsItsFile) {
   sqlite3_close(copy);
 }
 
-TEST_F(StoreSafetyCopyTest, CopyThatCannotBeWrittenFailsTheTask) {
+TEST_F(StoreSafetyCopyTest, CopyThatCannotBeWrittenFailsTheTaskAndReplacesNothing) {
   std::ofstream(backups()) << "a file where the folder belongs";
+  bool replaced = false;
   try {
-    await(writeStoreSafetyCopy("pre-restore"));
+    await(writeStoreSafetyCopy("pre-restore", [&] {
+      replaced = true;
+      return Task<void>::capture([] {});
+    }));
     FAIL() << "no error";
   } catch (const std::exception& error) {
     EXPECT_NE(std::string::npos, std::string(error.what()).find("backups")) << error.what();
   }
+  EXPECT_FALSE(replaced);
 }
 
 }  // namespace
