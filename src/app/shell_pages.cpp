@@ -13,6 +13,7 @@
 #include "app/screens/catalogues/categories_screen.h"
 #include "app/screens/more_screen.h"
 #include "app/screens/placeholder_page.h"
+#include "app/screens/recurring/recurring_screen.h"
 #include "app/screens/settings_screen.h"
 
 namespace vandrelle::shell_pages {
@@ -51,7 +52,7 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
     case page_index::kAccountDetail: return placeholder("Account", index, context);
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));
-    case page_index::kRecurring: return placeholder("Recurring", index, context);
+    case page_index::kRecurring: return *Gtk::manage(new RecurringScreen(context));
     case page_index::kBankLinking: return *Gtk::manage(new BankLinkScreen(context));
     case page_index::kCategories: return *Gtk::manage(new CategoriesScreen(context));
     case page_index::kAssetClasses: return *Gtk::manage(new AssetClassesScreen(context));

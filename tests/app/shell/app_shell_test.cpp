@@ -11,6 +11,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/temp_data_home.h"
 #include "tests/support/test_screen_context.h"
 
 namespace vandrelle {
@@ -51,6 +52,9 @@ class AppShellTest : public testkit::ScreenTest {
   int highlighted() { return shell_->scaffold().selectedIndex(); }
   Gtk::Widget& navItem(int item) { return WidgetFinder::requireByName(*shell_, "nav_item_" + std::to_string(item)); }
 
+  // The recurring page reads the ledger: the store opens in a temporary
+  // data home, never the user's.
+  testkit::TempDataHome home_;
   testkit::TestScreenContext rig_;
   AppShell* shell_ = nullptr;
   std::vector<std::string> started_;
@@ -76,7 +80,7 @@ TEST_F(AppShellTest, HighlightsTheBarItemOfEveryPageAndShowsItsPage) {
   const Case cases[] = {
       {0, 0, "Home"},      {1, 1, "Budgeting"},  {2, 2, "Net Worth"},  {3, 0, "Account"},
       {4, 3, "More"},      {5, 0, nullptr},      {6, 3, nullptr},      {7, 3, "Settings"},
-      {8, 3, nullptr},     {9, 3, "Recurring"},  {10, 3, "Bank Linking"}, {11, 3, "Categories"},
+      {8, 3, nullptr},     {9, 3, "Recurring Transactions"},  {10, 3, "Bank Linking"}, {11, 3, "Categories"},
       {12, 3, "Asset Classes"},
   };
   show();

@@ -17,9 +17,10 @@ std::string recurringTransactionId(const std::string& seriesId, LocalDateTime oc
 
 // Walks each active series of `allSeries` in turn from its next date through `now`
 // (inclusive, to the microsecond) and inserts every occurrence whose id is
-// not stored yet, each as its own transaction write with the balance rule.
-// The series themselves are never written. Returns the number created; the
-// first failing insert ends the run with its error, keeping what came before.
+// not stored yet. The whole run is one transaction write with the balance
+// rule: its ids, rows and balances are those that one write per occurrence
+// would leave, and a failure writes nothing (the next run creates them all).
+// The series themselves are never written. Returns the number created.
 //
 // Threads: blocks; background threads only, never the SQL worker.
 int processDueRecurringTransactions(LedgerJobs& jobs, const std::vector<RecurringTransaction>& allSeries,

@@ -7,6 +7,7 @@
 
 #include "app/providers/providers.h"
 #include "app/widgets/charts/month_picker_dialog.h"
+#include "app/widgets/menu_popup.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/widget_css.h"
 
@@ -107,19 +108,7 @@ void ChartHistoryButton::showMark() {
 
 void ChartHistoryButton::openMenu() {
   buildMenu();
-  // GTK places a menu for the event that opened it: the click or key press,
-  // or, when code opens it, a press on the button made here.
-  GdkEvent* trigger = gtk_get_current_event();
-  GdkWindow* window = button_.get_window() ? button_.get_window()->gobj() : nullptr;
-  if (!trigger && window) {
-    trigger = gdk_event_new(GDK_BUTTON_PRESS);
-    trigger->button.window = GDK_WINDOW(g_object_ref(window));
-    trigger->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(trigger, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
-  }
-  gtk_menu_popup_at_widget(menu_.gobj(), GTK_WIDGET(button_.gobj()), GDK_GRAVITY_SOUTH_EAST, GDK_GRAVITY_NORTH_EAST,
-                           trigger);
-  if (trigger) gdk_event_free(trigger);
+  popUpMenuBelow(menu_, button_);
 }
 
 void ChartHistoryButton::buildMenu() {

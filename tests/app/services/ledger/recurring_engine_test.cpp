@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tests/app/services/ledger/holdings_fixture.h"
 #include "tests/app/services/ledger/ledger_fixture.h"
+#include "tests/app/services/ledger/store_rows.h"
+#include "app/database/accounts_table.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/database/transactions_table.h"
 #include "app/services/ledger/recurring_engine.h"
 #include "tests/support/scoped_environment_variable.h"
 
@@ -87,6 +95,92 @@ TEST_F(RecurringEngineTest, ASecondRunAfterAnAutumnClockChangeAddsNothing) {
   EXPECT_EQ((std::vector<std::string>{"rt-W-2024-10-27T02:30:00.000", "rt-W-2024-11-03T01:30:00.000",
                                       "rt-W-2024-11-10T01:30:00.000", "rt-W-2024-11-17T01:30:00.000"}),
             transactionIds());
+}
+
+// A run's occurrences against what one write per occurrence leaves: a
+// series in another currency than its account, and a repayment linked to a
+// loan whose monthly timeline the payments lower.
+class RecurringBatchTest : public HoldingsTest {
+ protected:
+  RecurringBatchTest() {
+    await(DatabaseService::insertAccount(account("a")));
+    await(DatabaseService::insertAccount(account("credit")));
+    await(DatabaseService::insertInvestmentHolding(
+        InvestmentHolding({.id = "loan", .accountId = "credit", .name = "Car loan", .assetClass = "loan", .units = 1,
+                           .price = 0, .currency = "EUR", .costBasis = 10000, .appreciationRate = 12,
+                           .acquisitionDate = localDate(2024, 1, 10)})));
+    await(DatabaseService::insertRecurringTransaction(RecurringTransaction(
+        {.id = "gym", .accountId = "a", .amount = 40, .description = "Gym", .category = "Health",
+         .isIncome = false, .currency = "USD", .frequency = "monthly", .nextDate = localDate(2024, 1, 5)})));
+    await(DatabaseService::insertRecurringTransaction(RecurringTransaction(
+        {.id = "pay", .accountId = "credit", .amount = 300, .description = "Instalment",
+         .category = "Debt Repayment", .isIncome = false, .currency = "EUR", .frequency = "weekly",
+         .nextDate = localDate(2024, 2, 20), .linkedHoldingId = std::string("loan")})));
+  }
+
+  struct StoreState {
+    std::vector<DriftTransaction> transactions;
+    std::vector<DriftAccount> accounts;
+    std::vector<DriftInvestmentHolding> holdings;
+    std::vector<std::string> snapshots;  // a timeline rebuild gives its rows new ids
+  };
+
+  static StoreState state() {
+    std::vector<std::string> snapshots;
+    for (const auto& row : rowsOf<DriftHoldingSnapshot>())
+      snapshots.push_back(row.holdingId + " " + row.month + " " + row.source + " " + std::to_string(row.units) + " " +
+                          std::to_string(row.pricePerUnit) + " " + row.currency);
+    std::sort(snapshots.begin(), snapshots.end());
+    return {rowsOf<DriftTransaction>(), rowsOf<DriftAccount>(), rowsOf<DriftInvestmentHolding>(), snapshots};
+  }
+
+  // Fails every insert of the transaction with that id, as a store that
+  // cannot take the row would.
+  void refuseTransaction(const std::string& id) {
+    await(DatabaseService::database().run([id](SqlSession& session) {
+      session.execute("CREATE TRIGGER refuse_row BEFORE INSERT ON transactions WHEN NEW.id = '" + id +
+                      "' BEGIN SELECT RAISE(ABORT, 'row refused'); END");
+    }));
+  }
+  void acceptEveryTransaction() {
+    await(DatabaseService::database().run(
+        [](SqlSession& session) { session.execute("DROP TRIGGER refuse_row"); }));
+  }
+};
+
+TEST_F(RecurringBatchTest, OneRunLeavesTheIdsRowsAndBalancesOfOneWritePerOccurrence) {
+  EXPECT_EQ(4 + 8, await(DatabaseService::processRecurringTransactions()));
+  const StoreState batched = state();
+
+  const auto generated = await(DatabaseService::getTransactions());
+  for (const auto& transaction : generated)
+    await(DatabaseService::deleteTransaction(transaction.id(), transaction.accountId()));
+  auto byId = generated;
+  std::sort(byId.begin(), byId.end(), [](const auto& x, const auto& y) { return x.id() < y.id(); });
+  for (const auto& transaction : byId) await(DatabaseService::insertTransaction(transaction));
+  const StoreState oneByOne = state();
+
+  EXPECT_EQ(oneByOne.transactions, batched.transactions);
+  EXPECT_EQ(oneByOne.accounts, batched.accounts);
+  EXPECT_EQ(oneByOne.holdings, batched.holdings);
+  EXPECT_EQ(oneByOne.snapshots, batched.snapshots);
+  EXPECT_EQ("rt-gym-2024-01-05T00:00:00.000", byId.front().id());
+  EXPECT_LT(balanceOf("a"), 0);
+  EXPECT_LT(balanceOf("credit"), 0);
+}
+
+TEST_F(RecurringBatchTest, AFailureWritesNothingOfTheRunAndTheNextRunCreatesIt) {
+  const StoreState before = state();
+  refuseTransaction(recurringTransactionId("pay", localDate(2024, 3, 5)));
+  EXPECT_THROW(await(DatabaseService::processRecurringTransactions()), std::exception);
+  EXPECT_TRUE(transactionIds().empty());
+  const StoreState after = state();
+  EXPECT_EQ(before.accounts, after.accounts);
+  EXPECT_EQ(before.snapshots, after.snapshots);
+
+  acceptEveryTransaction();
+  EXPECT_EQ(12, await(DatabaseService::processRecurringTransactions()));
+  EXPECT_EQ(0, await(DatabaseService::processRecurringTransactions()));
 }
 
 }  // namespace
