@@ -184,7 +184,7 @@ void CompositionRingsCanvas::paintCentre(const Cairo::RefPtr<Cairo::Context>& cr
   cr->save();
   cr->translate((width - amountWidth * scale) / 2, top + captionHeight + kCentreGap);
   cr->scale(scale, scale);
-  setColor(cr, netNegative_ ? danger_ : compositionAssetColor(0));
+  setColor(cr, centreColor());
   cr->move_to(0, 0);
   amount->show_in_cairo_context(cr);
   cr->restore();

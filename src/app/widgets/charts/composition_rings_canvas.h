@@ -40,6 +40,11 @@ class CompositionRingsCanvas : public Gtk::EventBox {
   // The ring and section under (x, y) of the canvas: {asset, liability}.
   std::pair<int, int> sectionsAt(double x, double y) const;
 
+  // The centre's amount text and its colour: the first asset colour, the
+  // first liability colour (the theme's danger) when net is below 0.
+  const std::string& centreAmount() const { return centreAmount_; }
+  Color centreColor() const { return netNegative_ ? danger_ : compositionAssetColor(0); }
+
   sigc::signal<void(int asset, int liability)>& signalTouched() { return touched_; }
   // Paints everything onto `cr` as on_draw does (benchmarks, image tests).
   void paint(const Cairo::RefPtr<Cairo::Context>& cr) const;

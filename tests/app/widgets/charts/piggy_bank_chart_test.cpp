@@ -50,6 +50,26 @@ TEST_F(PiggyBankChartScreenTest, ANarrowWindowStacksTheBodyAndAWideOneSetsItSide
   }
 }
 
+TEST_F(PiggyBankChartScreenTest, AnEmptyStoreShowsOnlyTheTotalOfZeroAndANegativeNetIsInTheLiabilityColour) {
+  showPanel({}, {}, 900);
+  EXPECT_TRUE(panel().rings().assetPainter().sections().empty());
+  EXPECT_TRUE(panel().rings().liabilityPainter().sections().empty());
+  EXPECT_EQ("€0", panel().rings().centreAmount());
+  EXPECT_EQ(compositionAssetColor(0), panel().rings().centreColor());
+  EXPECT_EQ("€0", WidgetFinder::labelText(*WidgetFinder::findByName(panel(), "summary_assets"), "summary_amount"));
+  EXPECT_EQ("€0",
+            WidgetFinder::labelText(*WidgetFinder::findByName(panel(), "summary_liabilities"), "summary_amount"));
+  EXPECT_TRUE(WidgetFinder::findAllByName(panel(), "legend_caption").empty());
+
+  panel().setInputs({Account({.id = "card", .name = "Card", .type = "line_of_credit", .balance = -1250.5})}, {}, "EUR",
+                    {});
+  EXPECT_EQ("€-1,251", panel().rings().centreAmount());
+  EXPECT_EQ(ThemeHost::instance().colors().danger, panel().rings().centreColor());
+  EXPECT_EQ((std::vector<std::string>{"LIABILITIES"}), legendTexts("legend_caption"));
+  EXPECT_EQ((std::vector<std::string>{"Card"}), legendTexts("legend_name"));
+  EXPECT_EQ((std::vector<std::string>{"100%  (€1251)"}), legendTexts("legend_figures"));
+}
+
 TEST_F(PiggyBankChartScreenTest, HitTestsFindASectionOfEachRingAndNothingInTheHoleOrBetweenSections) {
   showPanel(sampleAccounts(), sampleHoldings(), 900);
   ASSERT_TRUE(pumpUntil([&] { return !panel().compact() && panel().rings().get_allocated_height() > 0; }));
@@ -71,6 +91,18 @@ TEST_F(PiggyBankChartScreenTest, HitTestsFindASectionOfEachRingAndNothingInTheHo
   EXPECT_EQ(std::make_pair(-1, -1),
             rings.sectionsAt(cx + distance * std::sin(border), cy - distance * std::cos(border)));
   EXPECT_EQ(std::make_pair(-1, -1), rings.sectionsAt(2, 2));  // outside the asset ring
+
+  // A touch enlarges the section of its ring and keeps through new records.
+  rings.signalTouched().emit(1, -1);
+  EXPECT_EQ(1, panel().touchedAssetIndex());
+  EXPECT_EQ(46, rings.assetPainter().sections()[1].radius);
+  EXPECT_EQ("€6000", rings.assetPainter().sections()[1].title);
+  rings.signalTouched().emit(-1, 0);
+  EXPECT_EQ(-1, panel().touchedAssetIndex());
+  EXPECT_EQ(0, panel().touchedLiabilityIndex());
+  EXPECT_EQ(36, rings.liabilityPainter().sections()[0].radius);
+  panel().setInputs(sampleAccounts(), sampleHoldings(), "EUR", {});
+  EXPECT_EQ(36, rings.liabilityPainter().sections()[0].radius);
 }
 
 TEST_F(PiggyBankChartScreenTest, ARingsAreaOf100DrawsWithTheLiabilityRingInsideTheAssetRing) {
