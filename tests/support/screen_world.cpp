@@ -56,7 +56,10 @@ const LocalDateTime ScreenWorld::kNow = localDateTime(2026, 12, 14, 12, 0);
 
 ScreenWorld::ScreenWorld() {
   initGtkForTests();
-  rates_.handle("/latest", ratesAnswer);
+  rates_.handle("/latest", [this](const RecordedRequest& request) {
+    rateGate_.pass();
+    return ratesAnswer(request);
+  });
   hosts_.push_back(std::make_unique<ScopedEnvironmentVariable>("VANDRELLE_FRANKFURTER_HOST", rates_.baseUrl()));
   for (const char* service : {"VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST", "VANDRELLE_COINGECKO_HOST"})
     hosts_.push_back(std::make_unique<ScopedEnvironmentVariable>(service, prices_.baseUrl()));
@@ -83,6 +86,7 @@ ScreenWorld::ScreenWorld() {
 // The window and the widgets go first, then the providers that fed them,
 // then the store and the preferences they read.
 ScreenWorld::~ScreenWorld() {
+  rateGate_.release();
   window_->remove();
   window_.reset();
   pumpPending();

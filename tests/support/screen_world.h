@@ -15,6 +15,7 @@
 #include "app/screen_context.h"
 #include "platform/clock/clock.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/request_gate.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 #include "tests/support/test_screen_context.h"
@@ -59,6 +60,10 @@ class ScreenWorld {
   ProviderContainer& container() { return rig_->container(); }
   LocalHttpServer& rateServer() { return rates_; }
   LocalHttpServer& priceServer() { return prices_; }
+  // While held, the rate server keeps every request waiting until released
+  // (the world releases it when it ends).
+  void holdRates() { rateGate_.hold(); }
+  void releaseRates() { rateGate_.release(); }
 
   // Seeding through the ledger engine and the preference store, each waited
   // for; a failure fails the test with its message.
@@ -78,6 +83,8 @@ class ScreenWorld {
 
  private:
   TempDataHome home_;
+  // Declared before the server, so it outlives its request thread.
+  RequestGate rateGate_;
   LocalHttpServer rates_;
   LocalHttpServer prices_;
   std::vector<std::unique_ptr<ScopedEnvironmentVariable>> hosts_;

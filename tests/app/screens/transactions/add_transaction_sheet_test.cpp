@@ -232,6 +232,20 @@ TEST_F(TransferTest, ToASavingsAccountWritesBothLegs) {
   }
 }
 
+TEST_F(TransferTest, ClosingWhileTheWriteWaitsForARateFinishesTheWriteOnceTheRateArrives) {
+  world_.holdRates();
+  auto& panel = transferTo({named("a", "checking"), named("b", "savings", "USD")}, std::string("b"));
+  ASSERT_TRUE(WidgetFinder::activate(panel, "add_button"));
+  ASSERT_TRUE(pumpUntil([&] { return !world_.rateServer().requests().empty(); }));
+  world_.modalHost().dismissAll();  // the sheet goes while the dollar leg waits for its rate
+  pumpPending();
+  world_.releaseRates();
+  ASSERT_TRUE(pumpUntil([&] { return stored().size() == 2; }));
+  EXPECT_DOUBLE_EQ(-100, balanceOf("a"));
+  EXPECT_NEAR(110, balanceOf("b"), 1e-9);
+  EXPECT_FALSE(sheetOpen());
+}
+
 TEST_F(TransferTest, ToABrokerRaisesItsCashInTheSheetsCurrency) {
   world_.seedAccount(named("x", "broker"));
   world_.seedHolding(InvestmentHolding({.id = "cash", .accountId = "x", .name = "Cash", .assetClass = "cash",

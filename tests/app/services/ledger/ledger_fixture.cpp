@@ -18,14 +18,8 @@ CannedResponse ratesFor(const RecordedRequest& request) {
 }  // namespace
 
 LedgerTest::LedgerTest() {
-  releaseRates();
   rates_.handle("/latest", [this](const RecordedRequest& request) {
-    std::shared_future<void> gate;
-    {
-      std::lock_guard lock(gateMutex_);
-      gate = gate_;
-    }
-    gate.wait();
+    rateGate_.pass();
     return ratesFor(request);
   });
   Clock::setNowForTesting(localDateTime(2024, 4, 15, 12, 0));
@@ -41,23 +35,6 @@ LedgerTest::~LedgerTest() {
   ExchangeRateService::resetForTesting();
   AppStorage::resetForTesting();
   Clock::reset();
-}
-
-void LedgerTest::holdRates() {
-  std::lock_guard lock(gateMutex_);
-  held_.emplace();
-  gate_ = held_->get_future().share();
-}
-
-void LedgerTest::releaseRates() {
-  std::lock_guard lock(gateMutex_);
-  if (held_) held_->set_value();
-  held_.reset();
-  if (!gate_.valid()) {
-    std::promise<void> open;
-    open.set_value();
-    gate_ = open.get_future().share();
-  }
 }
 
 Account LedgerTest::account(const std::string& id, const std::string& currency, double balance,

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "app/services/ledger/database_service.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/request_gate.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
@@ -47,8 +46,8 @@ class LedgerTest : public ::testing::Test {
   void settleStreams();
 
   // While held, the rate server keeps every request waiting until released.
-  void holdRates();
-  void releaseRates();
+  void holdRates() { rateGate_.hold(); }
+  void releaseRates() { rateGate_.release(); }
 
   template <class T>
   T await(const Task<T>& task) {
@@ -56,10 +55,8 @@ class LedgerTest : public ::testing::Test {
   }
 
  private:
-  // Declared before the server, so they outlive its request thread.
-  std::mutex gateMutex_;
-  std::shared_future<void> gate_;            // guarded by gateMutex_; ready unless held
-  std::optional<std::promise<void>> held_;   // guarded by gateMutex_
+  // Declared before the server, so it outlives its request thread.
+  RequestGate rateGate_;
 
  protected:
   TempDataHome home_;

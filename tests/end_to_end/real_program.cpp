@@ -1,0 +1,50 @@
+#include "tests/end_to_end/real_program.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/main_loop_pump.h"
+
+namespace vandrelle::testkit {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void RealProgram::SetUp() {
+  try {
+    backend_ = std::make_unique<devbackend::DevBackendServer>(devbackend::DevBackendOptions{
+        .port = VANDRELLE_DEVBACKEND_PORT,
+        .dataFile = folder_.path() / "devbackend.db",
+        .anonKey = VANDRELLE_DEVBACKEND_ANON_KEY,
+        .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET});
+  } catch (const std::exception& error) {
+    FAIL() << "the local backend's port " << VANDRELLE_DEVBACKEND_PORT << " is taken: " << error.what();
+  }
+  backend_->start();
+  std::filesystem::create_directories(homeFolder());
+}
+
+std::string RealProgram::programErrors() const { return readFile(folder_.path() / "stderr"); }
+
+void RealProgram::start(const std::map<std::string, std::string>& environment) {
+  std::map<std::string, std::string> all = {{"XDG_DATA_HOME", dataHome().string()},
+                                            {"HOME", homeFolder().string()},
+                                            {"VANDRELLE_UPDATE_HOST", updateHost_.baseUrl()}};
+  for (const auto& [name, value] : environment) all[name] = value;
+  program_ = std::make_unique<HostProcess>(std::vector<std::string>{}, all, folder_.path() / "stderr");
+}
+
+unsigned long RealProgram::waitForWindow() {
+  unsigned long window = 0;
+  pumpUntil([&] {
+    const auto windows = hostWindows(program_->pid());
+    if (windows.size() != 1 || !windowState(windows.front()).viewable) return false;
+    window = windows.front();
+    return true;
+  });
+  return window;
+}
+
+}  // namespace vandrelle::testkit

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/host/host_process.h"
+#include "tests/host/private_x_server.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/private_session_bus.h"
+#include "tests/support/temp_data_home.h"
+#include "tools/devbackend/dev_backend_server.h"
+
+namespace vandrelle::testkit {
+
+// The real program, the host with the real application library, under a
+// private X server and a private session bus (with the accessibility bus and
+// no desktop portal), against the local backend server on the port the
+// build's settings name, with a fresh data home and a fresh home folder. The
+// update check asks a local server, which has no manifest.
+class RealProgram : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  std::filesystem::path dataHome() const { return folder_.path() / "data"; }
+  std::filesystem::path supportFolder() const { return dataHome() / "app.vandrelle.Vandrelle"; }
+  std::filesystem::path homeFolder() const { return folder_.path() / "home"; }
+  std::string programErrors() const;
+
+  // Starts the program with the fixture's environment and `environment` on top.
+  void start(const std::map<std::string, std::string>& environment = {});
+  // The program's one window once it is mapped, or 0 when none came.
+  unsigned long waitForWindow();
+
+  TempDirectory folder_;
+  PrivateXServer xServer_;
+  PrivateSessionBus bus_{BusServices::accessibility};
+  LocalHttpServer updateHost_;
+  std::unique_ptr<devbackend::DevBackendServer> backend_;
+  std::unique_ptr<HostProcess> program_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace vandrelle::testkit
