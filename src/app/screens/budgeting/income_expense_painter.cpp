@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/screens/budgeting/income_expense_scale.h"
+#include "app/widgets/cairo_paint.h"
 #include "app/widgets/charts/chart_texts.h"
 #include "platform/ui/cairo_shapes.h"
 
@@ -67,10 +68,6 @@ Frame frameFor(double width, double height, const std::vector<IncomeExpenseMonth
 }
 
 double figureOf(const IncomeExpenseMonth& month, int bar) { return bar % 2 == 0 ? month.income : month.expenses; }
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double opacity = 1) {
-  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a() * opacity);
-}
 
 Glib::RefPtr<Pango::Layout> textLayout(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, int size,
                                        Pango::Weight weight) {

@@ -7,6 +7,7 @@
 
 #include "app/config/theme_host.h"
 #include "app/models/category.h"
+#include "app/widgets/cairo_paint.h"
 #include "app/widgets/menu_popup.h"
 #include "platform/async/main_loop.h"
 #include "platform/ui/cairo_shapes.h"
@@ -32,31 +33,6 @@ void styleSeriesMenus() {
     return true;
   }();
   (void)installed;
-}
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color colour) {
-  cr->set_source_rgba(colour.r(), colour.g(), colour.b(), colour.a());
-}
-
-int pixelWidth(const Glib::RefPtr<Pango::Layout>& layout) {
-  int width = 0, height = 0;
-  layout->get_pixel_size(width, height);
-  return width;
-}
-
-int pixelHeight(const Glib::RefPtr<Pango::Layout>& layout) {
-  int width = 0, height = 0;
-  layout->get_pixel_size(width, height);
-  return height;
-}
-
-// The natural width of a layout that may be cut or wrapped: without its limit.
-int naturalWidth(const Glib::RefPtr<Pango::Layout>& layout) {
-  const int limit = layout->get_width();
-  layout->set_width(-1);
-  const int width = pixelWidth(layout);
-  layout->set_width(limit);
-  return width;
 }
 
 }  // namespace

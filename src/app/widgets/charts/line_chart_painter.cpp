@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/cairo_paint.h"
 
 namespace vandrelle {
 namespace {
@@ -14,10 +15,6 @@ namespace {
 constexpr double kEdgeInset = 6;
 constexpr double kValueLabelGap = 6;
 constexpr double kPositionLabelGap = 8;
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
-}
 
 // A 1-pixel line sits on a pixel's centre, so it stays sharp.
 double crisp(double position) { return std::floor(position) + 0.5; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/widgets/cairo_paint.h"
 #include "platform/ui/cairo_shapes.h"
 
 namespace vandrelle {
@@ -16,10 +17,6 @@ constexpr double kRadius = 8;
 constexpr double kGap = 10;  // between the box and the point
 constexpr double kDotRadius = 4.5;
 constexpr double kDotRing = 2;
-
-void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color) {
-  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;

@@ -43,6 +43,8 @@ TEST_F(NetWorthChartTest, CardHeightsAndAccessibleName) {
   EXPECT_EQ("Net Worth Trend chart", chart().get_accessible()->get_name());
   showNetWorth(NetWorthChartTest::monthlySeries(30), 380);
   ASSERT_TRUE(pumpUntil([&] { return chart().compact(); }));
+  // The compact card is laid out in the frames after the switch.
+  pumpUntil([&] { return chart().height() == 460 && chart().filterMenu().get_allocated_width() == 150; });
   EXPECT_EQ(460, chart().height());
   EXPECT_TRUE(WidgetFinder::isShowing(chart().filterMenu()));
   EXPECT_EQ(150, chart().filterMenu().get_allocated_width());

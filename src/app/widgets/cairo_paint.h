@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cairomm/context.h>
+#include <pangomm/layout.h>
+
+#include "app/config/color.h"
+
+namespace vandrelle {
+
+// Small helpers shared by the widgets that draw themselves with Cairo and
+// Pango.
+//
+// Threads: the thread that owns the context or layout (the main loop).
+
+// `color` as the context's source, its alpha scaled by `opacity`.
+void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double opacity = 1);
+
+int pixelWidth(const Glib::RefPtr<Pango::Layout>& layout);
+int pixelHeight(const Glib::RefPtr<Pango::Layout>& layout);
+// The width a layout that may be cut or wrapped would take without its limit.
+int naturalWidth(const Glib::RefPtr<Pango::Layout>& layout);
+
+}  // namespace vandrelle
