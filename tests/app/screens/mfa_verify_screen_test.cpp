@@ -124,7 +124,7 @@ TEST_F(MfaVerifyScreenTest, WhileTheCheckRunsTheButtonSpinsAndCannotBePressed) {
 TEST_F(MfaVerifyScreenTest, WithTheServerDownItSaysTheCheckFailed) {
   const auto enrollment = userAwaitingSecondFactor();
   MfaVerifyScreen& page = open();
-  server_.reset();
+  server_->stop();
   typeCode(codeNow(enrollment.secret));
   ASSERT_TRUE(settled(page));
   EXPECT_TRUE(waitForLabel("mfa_verify_error", "Failed to verify code. Please try again."));

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t kSecurityIcon = 0xE32A;
 constexpr int kFabRoom = 88;  // below the last card, so the floating button covers none
+constexpr int kShadowRoom = 12;
 constexpr char kRemoveTitle[] = "Remove Authenticator?";
 constexpr char kRemoveMessage[] =
     "Are you sure you want to remove this authenticator? You will need to scan a new QR code to re-enable it.";
@@ -151,6 +152,10 @@ Gtk::Widget& MfaSettingsScreen::factorList() {
   auto* list = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
   list->set_name("mfa_factor_list");
   list->set_margin_bottom(kFabRoom);
+  // Room for the cards' shadows inside the scroller.
+  list->set_margin_start(kShadowRoom);
+  list->set_margin_end(kShadowRoom);
+  list->set_margin_top(kShadowRoom);
   for (std::size_t i = 0; i < factors_.size(); ++i) {
     const std::string id = factors_[i].id;
     list->pack_start(*Gtk::manage(new FactorCard(factors_[i], i + 1, [this, id] { deleteFactor(id); })),
