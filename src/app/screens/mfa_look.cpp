@@ -35,4 +35,14 @@ button.fab label { font-weight: 700; }
   (void)installed;
 }
 
+Gtk::Label& styleMfaLabel(Gtk::Label& label, const char* name, const char* styleClass, MfaTextAlign align) {
+  label.set_name(name);
+  label.get_style_context()->add_class(styleClass);
+  label.set_line_wrap(true);
+  const bool centred = align == MfaTextAlign::centre;
+  label.set_justify(centred ? Gtk::JUSTIFY_CENTER : Gtk::JUSTIFY_LEFT);
+  label.set_xalign(centred ? 0.5F : 0.0F);
+  return label;
+}
+
 }  // namespace vandrelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtkmm/label.h>
+
 namespace vandrelle {
 
 // The rules the second-factor pages share (titles, explanations, errors in
@@ -9,5 +11,11 @@ namespace vandrelle {
 //
 // Threads: main loop only.
 void installMfaLook();
+
+enum class MfaTextAlign { start, centre };
+
+// Names `label`, gives it `styleClass` and lets it wrap, its lines centred or
+// from the start; gives it back.
+Gtk::Label& styleMfaLabel(Gtk::Label& label, const char* name, const char* styleClass, MfaTextAlign align);
 
 }  // namespace vandrelle

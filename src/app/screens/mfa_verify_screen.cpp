@@ -16,12 +16,7 @@ constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr int kShieldSize = 80;
 
 Gtk::Label& styled(Gtk::Label& label, const char* name, const char* styleClass) {
-  label.set_name(name);
-  label.get_style_context()->add_class(styleClass);
-  label.set_justify(Gtk::JUSTIFY_CENTER);
-  label.set_line_wrap(true);
-  label.set_max_width_chars(40);
-  return label;
+  return styleMfaLabel(label, name, styleClass, MfaTextAlign::centre);
 }
 
 }  // namespace

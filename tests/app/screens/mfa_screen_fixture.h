@@ -41,11 +41,13 @@ class MfaScreenTest : public ScreenWorldTest {
   // Arms a /_dev/ hook ("hold", "cut", "fail") with its body.
   void arm(const std::string& hook, const nlohmann::json& body) const;
 
-  // Shows a plain page, then the widget top route's content once on screen.
+  // Shows a plain page below the routes the pages open.
   void showContent();
+  // The top route's content; throws when no route is open.
   Gtk::Widget& top();
-  // Types into the named entry of the top route and presses its button.
+  // Types `code` into the top route's code field and presses Enter there.
   void typeCode(const std::string& code);
+  // Waits until the named label of the top route shows `text`.
   bool waitForLabel(const std::string& name, const std::string& text);
   std::string textOf(const std::string& name);
 

@@ -13,7 +13,7 @@ namespace {
 
 // A 120-character otpauth URI, as an enrolment gives it.
 const std::string kUri =
-    "otpauth://totp/Vandrelle:ada@example.com?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Vandrelle&algorithm="
+    "otpauth://totp/Vandrelle:jo@x?secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP&issuer=Vandrelle&algorithm="
     "SHA1&digits=6&period=30";
 
 // Each of the three finder patterns: a dark 7 × 7 ring, a light ring inside

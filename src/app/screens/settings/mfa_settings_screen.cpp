@@ -25,12 +25,7 @@ constexpr char kRemoveMessage[] =
     "Are you sure you want to remove this authenticator? You will need to scan a new QR code to re-enable it.";
 
 Gtk::Label& centredLabel(const std::string& text, const char* name, const char* styleClass) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_name(name);
-  label->get_style_context()->add_class(styleClass);
-  label->set_justify(Gtk::JUSTIFY_CENTER);
-  label->set_line_wrap(true);
-  return *label;
+  return styleMfaLabel(*Gtk::manage(new Gtk::Label(text)), name, styleClass, MfaTextAlign::centre);
 }
 
 void showFailure(SnackBarHost& snackBars, std::exception_ptr error) {

@@ -18,11 +18,7 @@ constexpr std::uint32_t kCheckIcon = 0xE86C;
 constexpr std::uint32_t kErrorIcon = 0xE000;
 
 Gtk::Label& styled(Gtk::Label& label, const char* name, const char* styleClass) {
-  label.set_name(name);
-  label.get_style_context()->add_class(styleClass);
-  label.set_line_wrap(true);
-  label.set_xalign(0);
-  return label;
+  return styleMfaLabel(label, name, styleClass, MfaTextAlign::start);
 }
 
 // Overwrites the text before it is released, so the secret does not linger
@@ -73,9 +69,8 @@ MfaSetupScreen::MfaSetupScreen(const ScreenContext& context, std::string name, s
   failure_.set_margin_top(24);
   failureIcon_.get_style_context()->add_class("mfa-error-icon");
   failure_.pack_start(failureIcon_, Gtk::PACK_SHRINK);
-  styled(failureText_, "mfa_setup_failure_text", "mfa-error").set_justify(Gtk::JUSTIFY_CENTER);
-  failureText_.set_xalign(0.5);
-  failure_.pack_start(failureText_, Gtk::PACK_SHRINK);
+  failure_.pack_start(styleMfaLabel(failureText_, "mfa_setup_failure_text", "mfa-error", MfaTextAlign::centre),
+                      Gtk::PACK_SHRINK);
   tryAgain_.set_halign(Gtk::ALIGN_CENTER);
   tryAgain_.signal_clicked().connect([this] { startEnrollment(); });
   failure_.pack_start(tryAgain_, Gtk::PACK_SHRINK);
