@@ -9,6 +9,7 @@
 #include "app/config/theme_host.h"
 #include "app/screens/settings/mfa_setup_screen.h"
 #include "app/screens/settings_appearance_section.h"
+#include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/mfa_screen_fixture.h"
@@ -220,9 +221,13 @@ TEST_F(MfaSettingsScreenTest, AddingShowsTheQrOfTheEnrolmentAndTheFirstCodeActiv
   code.set_text("12345");
   code.activate();
   EXPECT_TRUE(waitForLabel("mfa_setup_error", "Please enter a valid 6-digit code"));
-  code.set_text(codeNow(enrolmentSecret("Laptop")));
+  const std::string secret = enrolmentSecret("Laptop");
+  code.set_text(codeNow(secret));
   code.activate();
   ASSERT_TRUE(waitForLabel("mfa_setup_success_text", "Two-Factor Authentication successfully enabled!"));
+  world_.flushPreferences();
+  for (const auto& [key, value] : AppStorage::getAllPreferences())
+    EXPECT_EQ(std::string::npos, value.find(secret)) << key << " holds the secret";
   EXPECT_EQ(nullptr, WidgetFinder::findByName(setup, "mfa_qr_code")) << "the QR goes with the enrolment";
   EXPECT_FALSE(WidgetFinder::isShowing(WidgetFinder::requireByName(setup, "mfa_setup_enrollment")));
   Gtk::Widget& done = WidgetFinder::requireByName(setup, "mfa_setup_done");
