@@ -74,6 +74,16 @@ TEST_F(MfaVerifyScreenTest, AShortCodeIsRefusedWithoutARequest) {
     EXPECT_EQ("Please enter a valid 6-digit code", page.errorMessage()) << typed;
     EXPECT_TRUE(waitForLabel("mfa_verify_error", "Please enter a valid 6-digit code")) << typed;
   }
+  EXPECT_EQ(0, verifications()) << "short codes ask nothing";
+  // Enter pressed in the field checks the code, as "Verify" does: the error
+  // of a refused code shows again after a wrong one cleared it.
+  typeCode("abcdef");
+  ASSERT_TRUE(waitForLabel("mfa_verify_error", "Invalid TOTP code entered"));
+  clearRequests();
+  auto& code = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page, "mfa_code"));
+  code.set_text("1234");
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  EXPECT_TRUE(waitForLabel("mfa_verify_error", "Please enter a valid 6-digit code"));
   EXPECT_EQ(0, verifications());
 }
 
