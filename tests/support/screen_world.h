@@ -58,6 +58,8 @@ class ScreenWorld {
   ModalHost& modalHost() { return rig_->modalHost(); }
   SnackBarHost& snackBarHost() { return rig_->snackBarHost(); }
   ProviderContainer& container() { return rig_->container(); }
+  // How often a page asked the context to put a new shell in place.
+  int shellReplacements() const { return rig_->shellReplacements(); }
   LocalHttpServer& rateServer() { return rates_; }
   LocalHttpServer& priceServer() { return prices_; }
   // While held, the rate server keeps every request waiting until released

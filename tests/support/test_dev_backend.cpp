@@ -5,15 +5,24 @@
 namespace vandrelle::testkit {
 
 TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
-    : dataFile_(folder_.path() / "devbackend.db") {
-  server_ = std::make_unique<devbackend::DevBackendServer>(devbackend::DevBackendOptions{
-      .port = 0,
-      .dataFile = dataFile_,
-      .anonKey = kAnonKey,
-      .jwtSecret = kJwtSecret,
-      .tokenLifetimeSeconds = tokenLifetimeSeconds,
-      .confirmEmail = confirmEmail,
-      .devHooks = true});
+    : dataFile_(folder_.path() / "devbackend.db"),
+      options_{.port = 0,
+               .dataFile = dataFile_,
+               .anonKey = kAnonKey,
+               .jwtSecret = kJwtSecret,
+               .tokenLifetimeSeconds = tokenLifetimeSeconds,
+               .confirmEmail = confirmEmail,
+               .devHooks = true} {
+  restart();
+}
+
+void TestDevBackend::stop() { server_.reset(); }
+
+void TestDevBackend::restart() {
+  server_.reset();
+  options_.port = port_;
+  server_ = std::make_unique<devbackend::DevBackendServer>(options_);
+  port_ = server_->port();
   server_->start();
 }
 

@@ -22,7 +22,11 @@ class TestDevBackend {
 
   explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false);
 
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(server_->port()); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Stops answering (connections are refused) until `restart`, which serves
+  // again on the same port and data file: a server down for a while.
+  void stop();
+  void restart();
   const std::filesystem::path& dataFile() const { return dataFile_; }
 
   using Headers = std::vector<std::pair<std::string, std::string>>;
@@ -38,7 +42,9 @@ class TestDevBackend {
  private:
   TempDirectory folder_;
   std::filesystem::path dataFile_;
+  devbackend::DevBackendOptions options_;
   std::unique_ptr<devbackend::DevBackendServer> server_;
+  int port_ = 0;
 };
 
 }  // namespace vandrelle::testkit

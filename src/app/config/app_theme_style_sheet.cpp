@@ -35,6 +35,7 @@ button.primary-button label { color: @vd_background; font-weight: 700; font-size
 button.primary-button:hover { background-color: shade(@vd_primary, 1.06); }
 button.primary-button:disabled { background-color: alpha(@vd_textPrimary, 0.12); }
 button.primary-button:disabled label { color: alpha(@vd_textPrimary, 0.38); }
+button.primary-button spinner { color: alpha(@vd_textPrimary, 0.6); }
 
 .nav-bar { background-color: @vd_surface; border-top: 1px solid @vd_divider; min-height: 64px; }
 .nav-indicator { border-radius: 16px; min-width: 56px; min-height: 32px; }

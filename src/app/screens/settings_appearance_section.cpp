@@ -4,7 +4,7 @@
 #include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
-#include "app/screens/placeholder_page.h"
+#include "app/screens/settings/mfa_settings_screen.h"
 #include "app/screens/settings_account_deletion.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
@@ -105,16 +105,9 @@ void AppearanceSecuritySection::writeLockFlag(bool on) {
 }
 
 void AppearanceSecuritySection::openTwoFactorPage() {
-  ModalHost& host = context_.modalHost();
-  auto route = std::make_shared<ModalHost::RouteId>(0);
-  auto reread = [this, alive = std::weak_ptr<bool>(alive_)] {
+  MfaSettingsScreen::open(context_, [this, alive = std::weak_ptr<bool>(alive_)] {
     if (alive.lock()) showFactors();
-  };
-  auto* page = Gtk::manage(new PlaceholderPage("Two-Factor Auth", [&host, route, reread] {
-    host.close(*route);
-    reread();
-  }));
-  *route = host.push(ModalKind::page, *page, reread);
+  });
 }
 
 void AppearanceSecuritySection::showLockFlag() {

@@ -28,9 +28,9 @@ class ScreenContext;
 // opposite of what the switch shows.
 //
 // Two-Factor Auth: "Enabled" when the session's user has any factor, else
-// "Not set up"; it opens its page above the shell and reads the factors
-// again once that page closes. The second-factor page is built with the
-// cloud screens: until then a page with its title stands in.
+// "Not set up"; it opens the authenticator list (MfaSettingsScreen) as a
+// full page above the shell and reads the factors again once that page
+// closes, however it closes.
 //
 // Rows named "settings_biometric_lock", "settings_two_factor",
 // "settings_delete_account", "settings_dark_mode"; switches

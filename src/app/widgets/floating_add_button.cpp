@@ -1,23 +1,42 @@
 #include "app/widgets/floating_add_button.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+
 #include "app/widgets/material_icon.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 
-FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName)
+namespace {
+
+Gtk::Widget& iconAndName(const std::string& name) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  row->pack_start(*Gtk::manage(new MaterialIcon(FloatingAddButton::kAddIcon, 24)), Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::manage(new Gtk::Label(name)), Gtk::PACK_SHRINK);
+  return *row;
+}
+
+}  // namespace
+
+FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName, Look look)
     : onTap_(std::move(onTap)) {
   set_name("floating_add_button");
   get_style_context()->add_class("fab");
-  // The icon sits in the middle of the 56 × 56 square, not on a button's padding.
-  addWidgetCss(*this, "padding: 0;");
-  add(*Gtk::manage(new MaterialIcon(kAddIcon, 28)));
+  if (look == Look::extended) {
+    addWidgetCss(*this, "padding: 0 20px;");
+    add(iconAndName(accessibleName));
+  } else {
+    // The icon sits in the middle of the 56 × 56 square, not on a button's padding.
+    addWidgetCss(*this, "padding: 0;");
+    add(*Gtk::manage(new MaterialIcon(kAddIcon, 28)));
+  }
   set_halign(Gtk::ALIGN_END);
   set_valign(Gtk::ALIGN_END);
   set_margin_end(kMargin);
   set_margin_bottom(kMargin);
   get_accessible()->set_name(accessibleName);
-  set_tooltip_text(accessibleName);
+  if (look == Look::iconOnly) set_tooltip_text(accessibleName);
   signal_clicked().connect([this] {
     if (onTap_) onTap_();
   });

@@ -12,6 +12,7 @@ namespace vandrelle {
 // page (56 × 56, the icon at 28 px in the background colour on `primary`).
 // Put it on the page's overlay: it aligns itself to the end corner with a
 // 16 px margin. Its accessible name says what it adds ("Add account").
+// Extended, it shows that name beside the icon, as wide as both need.
 //
 // Threads: main loop only.
 class FloatingAddButton : public Gtk::Button {
@@ -19,7 +20,10 @@ class FloatingAddButton : public Gtk::Button {
   static constexpr std::uint32_t kAddIcon = 0xE145;  // "add" in the Material icon font
   static constexpr int kMargin = 16;
 
-  FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName = "Add");
+  enum class Look { iconOnly, extended };
+
+  FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName = "Add",
+                    Look look = Look::iconOnly);
 
  private:
   std::function<void()> onTap_;

@@ -34,6 +34,32 @@ PrimaryButton::PrimaryButton(std::function<void()> onTap, const std::string& lab
   signal_clicked().connect([this] {
     if (onTap_) onTap_();
   });
+  spinner_.set_name("primary_button_spinner");
+  spinner_.set_size_request(20, 20);
+  spinner_.get_style_context()->add_class("primary-button-spinner");
+}
+
+PrimaryButton::~PrimaryButton() {
+  if (idleContent_) idleContent_->unreference();
+}
+
+void PrimaryButton::setBusy(bool busy) {
+  if (busy == isBusy()) return;
+  if (busy) {
+    idleContent_ = get_child();
+    idleContent_->reference();
+    remove();
+    add(spinner_);
+    spinner_.show();
+    spinner_.start();
+  } else {
+    spinner_.stop();
+    remove();
+    add(*idleContent_);
+    idleContent_->unreference();
+    idleContent_ = nullptr;
+  }
+  set_sensitive(!busy && onTap_);
 }
 
 }  // namespace vandrelle

@@ -13,7 +13,7 @@
 #include "app/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
-#include "app/screens/placeholder_page.h"
+#include "app/screens/settings/mfa_settings_screen.h"
 #include "app/screens/settings_base_currency_choice.h"
 #include "app/screens/settings_general_section.h"
 #include "app/services/app_storage.h"
@@ -377,9 +377,9 @@ TEST_F(SettingsScreenTest, TwoFactorOpensItsPageAboveAndReadsTheFactorsAgainWhen
   show();
   WidgetFinder::click(row("settings_two_factor"));
   ASSERT_EQ(1u, rig_.modalHost().depth());
-  auto* page = dynamic_cast<PlaceholderPage*>(rig_.modalHost().topContent());
+  auto* page = dynamic_cast<MfaSettingsScreen*>(rig_.modalHost().topContent());
   ASSERT_NE(nullptr, page);
-  EXPECT_EQ("Two-Factor Auth", WidgetFinder::labelText(*page, "page_title"));
+  EXPECT_EQ("Two-Factor Authentication", WidgetFinder::labelText(*page, "page_title"));
   Gtk::Widget& back = WidgetFinder::requireByName(*page, "back_button");
   ASSERT_TRUE(testkit::waitUntilOnScreen(back));
   WidgetFinder::click(back);

@@ -45,7 +45,7 @@ void deleteLocalData() {
 Task<nlohmann::json> backendCall() {
   if (!BackendClient::isInitialized())
     return Task<nlohmann::json>::fromException(
-        std::make_exception_ptr(std::runtime_error("The app is not connected to its backend")));
+        std::make_exception_ptr(std::runtime_error(AuthService::kNotConnected)));
   return BackendClient::functions().invoke(AccountDeletion::kFunctionName, nullptr);
 }
 

@@ -48,6 +48,12 @@ Task<AuthSession> AuthService::verifyTotp(const std::string& code, const std::st
 
 Task<std::string> AuthService::unenrollTotp(const std::string& factorId) { return auth().unenrollFactor(factorId); }
 
+Task<AuthSession> AuthService::refreshSession() {
+  if (!BackendClient::isInitialized())
+    return Task<AuthSession>::fromException(std::make_exception_ptr(std::runtime_error(kNotConnected)));
+  return auth().refreshSession();
+}
+
 std::vector<AuthFactor> AuthService::getFactors() {
   if (!BackendClient::isInitialized()) return {};  // no client, so no session
   const auto user = currentUser();

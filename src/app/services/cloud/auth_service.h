@@ -22,6 +22,8 @@ class AuthService {
 
   // The name authenticator apps list the account under.
   static constexpr char kTotpIssuer[] = "Vandrelle";
+  // The failure of a call that needs the backend client before it is set up.
+  static constexpr char kNotConnected[] = "The app is not connected to its backend";
 
   // Without a session, signs in anonymously. Never fails: without network or
   // backend the app runs without a session until the next start or sign-in.
@@ -43,6 +45,10 @@ class AuthService {
   static Task<AuthSession> verifyTotp(const std::string& code, const std::string& factorId);
   // The removed factor's id.
   static Task<std::string> unenrollTotp(const std::string& factorId);
+  // The session refreshed by the backend client, so that its user carries
+  // the server's current factor list; fails with kNotConnected before the
+  // client is set up.
+  static Task<AuthSession> refreshSession();
   // Every factor of the session's user, whatever its status; empty without
   // one, also before the backend client is set up.
   static std::vector<AuthFactor> getFactors();
