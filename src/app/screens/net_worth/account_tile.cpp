@@ -16,10 +16,11 @@ constexpr std::uint32_t kOutlinedBin = 0xE92E;  // delete_outline
 constexpr int kPadding = 16;
 constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much at its end
 
-// One rule set for every tile, above the app's style sheet: a page of many
-// tiles parses no style text per label.
+// One rule set on the screen for every tile, above the app's style sheet:
+// a page of many tiles parses no style text, and the tiles' styles stay
+// shareable (a provider of their own would make each one unique).
 void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
-  static const Glib::RefPtr<Gtk::CssProvider> rules = [] {
+  static const bool installed = [] {
     auto provider = Gtk::CssProvider::create();
     provider->load_from_data(
         ".account-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
@@ -29,9 +30,11 @@ void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
         ".account-balance.loss { color: @vd_danger; }"
         ".account-badge-icon { color: #ffffff; }"
         "button.account-delete label { color: @vd_textSecondary; }");
-    return provider;
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    return true;
   }();
-  widget.get_style_context()->add_provider(rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  (void)installed;
   widget.get_style_context()->add_class(styleClass);
 }
 

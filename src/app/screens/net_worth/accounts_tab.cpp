@@ -8,9 +8,8 @@
 #include "app/screens/transactions/sheet_failure_log.h"
 #include "app/services/ledger/database_service.h"
 #include "app/utils/confirmation_dialog.h"
+#include "app/widgets/empty_state_card.h"
 #include "app/widgets/entrance.h"
-#include "app/widgets/glass_card.h"
-#include "app/widgets/material_icon.h"
 #include "app/widgets/responsive_columns.h"
 #include "platform/ui/widget_css.h"
 
@@ -66,23 +65,14 @@ Gtk::Widget& AccountsTab::buildList(const std::vector<Account>& accounts) {
 }
 
 Gtk::Widget& AccountsTab::emptyCard() {
-  auto* card = Gtk::manage(new GlassCard(GlassCard::kDefaultRadius, 32, 8));
-  card->set_name("accounts_empty_card");
-  auto* icon = Gtk::manage(new MaterialIcon(kWalletIcon, 56));
-  addWidgetCss(*icon, "color: alpha(@vd_textSecondary, 0.5);");
-  auto* title = Gtk::manage(new Gtk::Label(kEmptyTitle));
-  title->set_name("accounts_empty_title");
-  addWidgetCss(*title, "font-size: 16px; color: @vd_textPrimary;");
-  auto* hint = Gtk::manage(new Gtk::Label(kEmptyHint));
-  hint->set_name("accounts_empty_hint");
-  hint->set_line_wrap(true);
-  hint->set_justify(Gtk::JUSTIFY_CENTER);
-  addWidgetCss(*hint, "font-size: 13px; color: @vd_textSecondary;");
-  card->pack_start(*icon, Gtk::PACK_SHRINK);
-  card->pack_start(*title, Gtk::PACK_SHRINK);
-  card->pack_start(*hint, Gtk::PACK_SHRINK);
-  card->show_all();
-  return *card;
+  return *Gtk::manage(new EmptyStateCard({.name = "accounts_empty",
+                                          .icon = kWalletIcon,
+                                          .iconSize = 56,
+                                          .iconOpacity = 0.5,
+                                          .title = kEmptyTitle,
+                                          .titleWeight = 400,
+                                          .hint = kEmptyHint,
+                                          .hintSize = 13}));
 }
 
 void AccountsTab::open(const Account& account) {

@@ -1,28 +1,13 @@
 #include "tests/app/screens/net_worth/net_worth_page_fixture.h"
 
-#include <gtkmm/comboboxtext.h>
-
 #include "app/services/ledger/database_service.h"
-#include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
-namespace {
-
-void chooseShown(Gtk::Widget& root, const std::string& field, const std::string& entry) {
-  auto& combo = dynamic_cast<Gtk::ComboBoxText&>(WidgetFinder::requireByName(root, field));
-  auto& dropDown = dynamic_cast<LabeledDropDown&>(*combo.get_parent());
-  const auto entries = dropDown.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == entry) return dropDown.choose(i);
-  ADD_FAILURE() << field << " has no entry " << entry;
-}
-
-}  // namespace
-
 NetWorthScreen& NetWorthPageTest::showPage(int width) {
   page_ = Gtk::manage(new NetWorthScreen(world_.context()));
   world_.show(*page_, width);
@@ -49,8 +34,8 @@ void NetWorthPageTest::fill(AddAccountPanel& sheet, const std::string& name, con
                             const std::string& typeText, const std::string& currency) {
   dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(sheet, "account_name")).setText(name);
   dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(sheet, "account_institution")).setText(institution);
-  chooseShown(sheet, "account_type", typeText);
-  chooseShown(sheet, "account_currency", currency);
+  chooseEntry(sheet, "account_type", typeText);
+  chooseEntry(sheet, "account_currency", currency);
 }
 
 void NetWorthPageTest::create(AddAccountPanel& sheet) {

@@ -1,7 +1,5 @@
 #include "app/screens/net_worth/net_worth_screen.h"
 
-#include <gtkmm/comboboxtext.h>
-
 #include <cmath>
 
 #include "app/config/theme_host.h"
@@ -18,6 +16,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/net_worth/net_worth_page_fixture.h"
+#include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -26,9 +25,6 @@ namespace {
 
 class NetWorthScreenTest : public NetWorthPageTest {
  protected:
-  static std::string shownEntry(Gtk::Widget& root, const std::string& field) {
-    return dynamic_cast<Gtk::ComboBoxText&>(WidgetFinder::requireByName(root, field)).get_active_text();
-  }
   static std::vector<std::string> entriesOf(Gtk::Widget& root, const std::string& field) {
     return dynamic_cast<LabeledDropDown&>(*WidgetFinder::requireByName(root, field).get_parent()).entries();
   }
@@ -164,6 +160,7 @@ TEST_F(NetWorthScreenTest, AnEmptyNameCreatesNothingSpacesDoAndTheSheetOpensOnIt
   EXPECT_TRUE(storedAccounts().empty());
 
   fill(sheet, "   ", "Bank", "Savings (Bank Account)", "GBP");
+  const std::string firstId = sheet.accountId();  // the sheet is gone once the create succeeds
   create(sheet);
   EXPECT_FALSE(sheetOpen());
   const auto stored = storedAccounts();
@@ -172,11 +169,11 @@ TEST_F(NetWorthScreenTest, AnEmptyNameCreatesNothingSpacesDoAndTheSheetOpensOnIt
   EXPECT_EQ("GBP", stored.front().currency());
 
   auto& again = openSheet();
-  EXPECT_EQ("", WidgetFinder::labelText(again, "account_name_entry"));
+  EXPECT_EQ("", dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(again, "account_name_entry")).get_text());
   EXPECT_EQ("", dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(again, "account_institution_entry")).get_text());
   EXPECT_EQ("Checking (Bank Account)", shownEntry(again, "account_type"));
   EXPECT_EQ("EUR", shownEntry(again, "account_currency"));
-  EXPECT_NE(sheet.accountId(), again.accountId());
+  EXPECT_NE(firstId, again.accountId());
 }
 
 TEST_F(NetWorthScreenTest, EnterInTheNameFieldCreates) {
@@ -206,11 +203,12 @@ TEST_F(NetWorthScreenTest, AFailedCreateKeepsTheSheetAndAnotherCreateWritesOneAc
   EXPECT_TRUE(storedAccounts().empty());
 
   execute("DROP TRIGGER account_insert_fails");
+  const std::string id = sheet.accountId();  // the sheet is gone once the create succeeds
   create(sheet);
   EXPECT_FALSE(sheetOpen());
   const auto stored = storedAccounts();
   ASSERT_EQ(1u, stored.size());
-  EXPECT_EQ(sheet.accountId(), stored.front().id());
+  EXPECT_EQ(id, stored.front().id());
 }
 
 TEST_F(NetWorthScreenTest, DeleteAsksFirstAndOnlyDeleteRemovesTheAccountAndItsRows) {
@@ -229,12 +227,21 @@ TEST_F(NetWorthScreenTest, DeleteAsksFirstAndOnlyDeleteRemovesTheAccountAndItsRo
   EXPECT_EQ("Are you sure you want to delete Main? All transactions and holdings will be deleted.",
             WidgetFinder::labelText(dialog, "confirmation_message"));
   ASSERT_TRUE(WidgetFinder::activate(dialog, "confirmation_cancel"));
-  ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; }));
-  ASSERT_TRUE(pumpPending());
+  // Until the closed route's scrim is gone too, so the click below lands on the new one.
+  ASSERT_TRUE(pumpUntil([&] {
+    return world_.modalHost().depth() == 0 && !WidgetFinder::findByName(world_.modalHost(), "modal_scrim");
+  }));
   EXPECT_EQ(2u, storedAccounts().size());
 
   askToDelete("a");
-  WidgetFinder::clickAt(WidgetFinder::requireByName(world_.modalHost(), "modal_scrim"), 5, 5);
+  auto& scrim = WidgetFinder::requireByName(world_.modalHost(), "modal_scrim");
+  ASSERT_TRUE(waitUntilOnScreen(scrim));
+  WidgetFinder::clickAt(scrim, 5, 5);
+  ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; }));
+  ASSERT_TRUE(pumpPending());
+  EXPECT_EQ(2u, storedAccounts().size());
+  askToDelete("a");
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
   ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; }));
   ASSERT_TRUE(pumpPending());
   EXPECT_EQ(2u, storedAccounts().size());
