@@ -9,8 +9,9 @@
 //   asset donut its groups; the store holds no debt, so the debt card shows
 //   its empty text), the next frame is painted and the tab is drawn whole
 //   (bar 100 ms).
-// The store answers the first read of each run afresh: the accounts and
-// holdings are invalidated between runs, untimed.
+// Each is timed twice: with the lists already held by their providers, as on
+// every visit after the first, and with the accounts and holdings
+// invalidated between runs (untimed), so the store answers afresh.
 // A timed program; not run by ctest. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/net_worth_screen_bench
@@ -52,41 +53,41 @@ int main() {
   if (!startScreenBench("net_worth_screen_bench")) return 1;
   storeReportBenchmarkData();
   ScreenBenchHost host(1100, 860);
-  // Only the lists the page reads load again: invalidateAll would also set
-  // the reports over 100,000 rows computing on the store's one worker.
-  const auto reset = [&] {
+  const auto showBlank = [&] {
     host.showBlank();
-    host.container().invalidate(accountsProvider);
-    host.container().invalidate(investmentHoldingsProvider);
     waitForPaintedFrame(host.window());
     settleFrameClock();
   };
+  // Only the lists the page reads load again: invalidateAll would also set
+  // the reports over 100,000 rows computing on the store's one worker. The
+  // accounts' dependants (the net-worth series) still compute again.
+  const auto reread = [&] {
+    host.container().invalidate(accountsProvider);
+    host.container().invalidate(investmentHoldingsProvider);
+    showBlank();
+  };
+  const auto pageToTiles = [&] {
+    auto* page = Gtk::manage(new NetWorthScreen(host.context()));
+    host.modalHost().setContent(*page);
+    page->show();
+    iterateUntil([&] { return WidgetFinder::findAllByName(*page, "account_tile").size() == kBenchmarkAccounts; });
+    waitForPaintedFrame(host.window());
+    drawWhole(*page);
+  };
+  const auto tabToDonuts = [&] {
+    auto* tab = Gtk::manage(new AllocationTab(host.context()));
+    host.modalHost().setContent(*tab);
+    tab->show();
+    iterateUntil([&] { return tab->assetChart() && !tab->assetChart()->empty(); });
+    waitForPaintedFrame(host.window());
+    drawWhole(*tab);
+  };
 
   std::printf("net-worth page on the benchmark store, median of %d runs\n", kScreenRuns);
-  const auto tiles = timeRuns(
-      [&] {
-        auto* page = Gtk::manage(new NetWorthScreen(host.context()));
-        host.modalHost().setContent(*page);
-        page->show();
-        iterateUntil(
-            [&] { return WidgetFinder::findAllByName(*page, "account_tile").size() == kBenchmarkAccounts; });
-        waitForPaintedFrame(host.window());
-        drawWhole(*page);
-      },
-      reset);
-  printTimings("page created to its 20 tiles drawn", tiles, 100);
-
-  const auto donuts = timeRuns(
-      [&] {
-        auto* tab = Gtk::manage(new AllocationTab(host.context()));
-        host.modalHost().setContent(*tab);
-        tab->show();
-        iterateUntil([&] { return tab->assetChart() && !tab->assetChart()->empty(); });
-        waitForPaintedFrame(host.window());
-        drawWhole(*tab);
-      },
-      reset);
-  printTimings("allocation tab (200 holdings) created to both cards drawn", donuts, 100);
+  printTimings("page created to its 20 tiles drawn", timeRuns(pageToTiles, showBlank), 100);
+  printTimings("  the same, the accounts read again", timeRuns(pageToTiles, reread), 100);
+  printTimings("allocation tab (200 holdings) created to both cards drawn", timeRuns(tabToDonuts, showBlank), 100);
+  printTimings("  the same, accounts and holdings read again", timeRuns(tabToDonuts, reread), 100);
   printLoad();
   DatabaseService::close();
   return 0;
