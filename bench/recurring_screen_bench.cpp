@@ -14,32 +14,23 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/recurring_screen_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
-#include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/settings.h>
-#include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/recurring/recurring_screen.h"
 #include "app/screens/recurring/recurring_sheet.h"
-#include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "bench/report_benchmark_store.h"
+#include "bench/screen_bench_host.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "platform/uuid/uuid.h"
 #include "tests/support/scoped_environment_variable.h"
@@ -101,30 +92,13 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "recurring_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-  MainLoop::install();
-  AppStorage::init().wait();
+  if (!startScreenBench("recurring_screen_bench")) return 1;
   storeReportBenchmarkData();
-
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ProviderContainer container;
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  ScreenContext context(modalHost, snackBarHost, container);
-  Gtk::Window window;
-  Gtk::Box blank(Gtk::ORIENTATION_VERTICAL);
-  modalHost.setContent(blank);
-  window.set_default_size(420, 860);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  ScreenBenchHost host(420, 860);
+  const ScreenContext& context = host.context();
+  ProviderContainer& container = host.container();
+  ModalHost& modalHost = host.modalHost();
+  Gtk::Window& window = host.window();
 
   std::printf("recurring page on the benchmark store, median of %d runs\n", kScreenRuns);
   openFilledSheet(context, window);
@@ -169,7 +143,7 @@ int main() {
         drawWhole(*page);
       },
       [&] {
-        modalHost.setContent(blank);
+        host.showBlank();
         waitForPaintedFrame(window);
         settleFrameClock();
       });

@@ -11,9 +11,8 @@
 #include "app/services/ledger/database_service.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/utils/confirmation_dialog.h"
+#include "app/widgets/empty_state_card.h"
 #include "app/widgets/entrance.h"
-#include "app/widgets/glass_card.h"
-#include "app/widgets/material_icon.h"
 #include "app/widgets/page_header.h"
 #include "platform/ui/widget_css.h"
 
@@ -93,23 +92,8 @@ Gtk::Widget& RecurringScreen::buildList(const std::vector<RecurringTransaction>&
 }
 
 Gtk::Widget& RecurringScreen::emptyCard() {
-  auto* card = Gtk::manage(new GlassCard(GlassCard::kDefaultRadius, 32, 8));
-  card->set_name("recurring_empty_card");
-  auto* icon = Gtk::manage(new MaterialIcon(kRepeatIcon, 48));
-  addWidgetCss(*icon, "color: alpha(@vd_textSecondary, 0.6);");
-  auto* title = Gtk::manage(new Gtk::Label(kEmptyTitle));
-  title->set_name("recurring_empty_title");
-  addWidgetCss(*title, "font-weight: 600; font-size: 16px; color: @vd_textPrimary;");
-  auto* hint = Gtk::manage(new Gtk::Label(kEmptyHint));
-  hint->set_name("recurring_empty_hint");
-  hint->set_line_wrap(true);
-  hint->set_justify(Gtk::JUSTIFY_CENTER);
-  addWidgetCss(*hint, "color: @vd_textSecondary;");
-  card->pack_start(*icon, Gtk::PACK_SHRINK);
-  card->pack_start(*title, Gtk::PACK_SHRINK);
-  card->pack_start(*hint, Gtk::PACK_SHRINK);
-  card->show_all();
-  return *card;
+  return *Gtk::manage(new EmptyStateCard(
+      {.name = "recurring_empty", .icon = kRepeatIcon, .title = kEmptyTitle, .hint = kEmptyHint}));
 }
 
 void RecurringScreen::onAdd() { showRecurringDialog(context_, std::nullopt).then({}, logFailure); }

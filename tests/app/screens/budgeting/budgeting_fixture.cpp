@@ -9,6 +9,7 @@
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -60,12 +61,7 @@ void BudgetingTest::type(Gtk::Widget& root, const std::string& field, const std:
 }
 
 void BudgetingTest::choose(Gtk::Widget& root, const std::string& field, const std::string& entry) {
-  auto& combo = dynamic_cast<Gtk::ComboBoxText&>(WidgetFinder::requireByName(root, field));
-  auto& dropDown = dynamic_cast<LabeledDropDown&>(*combo.get_parent());
-  const auto names = dropDown.entries();
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == entry) return dropDown.choose(i);
-  ADD_FAILURE() << field << " has no entry " << entry;
+  chooseEntry(root, field, entry);
 }
 
 std::vector<std::string> BudgetingTest::entries(Gtk::Widget& root, const std::string& field) {

@@ -7,6 +7,7 @@
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -53,12 +54,7 @@ void RecurringPageTest::type(RecurringSheetPanel& sheet, const std::string& desc
 }
 
 void RecurringPageTest::choose(Gtk::Widget& root, const std::string& field, const std::string& entry) {
-  auto& combo = dynamic_cast<Gtk::ComboBoxText&>(WidgetFinder::requireByName(root, field));
-  auto& dropDown = dynamic_cast<LabeledDropDown&>(*combo.get_parent());
-  const auto entries = dropDown.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == entry) return dropDown.choose(i);
-  ADD_FAILURE() << field << " has no entry " << entry;
+  chooseEntry(root, field, entry);
 }
 
 void RecurringPageTest::pickFirstDate(RecurringSheetPanel& sheet, LocalDateTime day) {

@@ -5,6 +5,7 @@
 #include "app/providers/providers.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -51,12 +52,7 @@ void TransactionSheetTest::type(TransactionForm& form, const std::string& descri
 }
 
 void TransactionSheetTest::choose(Gtk::Widget& root, const std::string& field, const std::string& entry) {
-  auto& combo = dynamic_cast<Gtk::ComboBoxText&>(WidgetFinder::requireByName(root, field));
-  auto& dropDown = dynamic_cast<LabeledDropDown&>(*combo.get_parent());
-  const auto entries = dropDown.entries();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i] == entry) return dropDown.choose(i);
-  ADD_FAILURE() << field << " has no entry " << entry;
+  chooseEntry(root, field, entry);
 }
 
 bool TransactionSheetTest::waitUntilClosed() {
