@@ -4,6 +4,8 @@
 
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
+#include "app/screens/budgeting/budgets_tab.h"
+#include "app/screens/budgeting/goals_tab.h"
 #include "app/screens/budgeting/new_budget_sheet.h"
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/screens/budgeting/overview_tab.h"
@@ -113,8 +115,13 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   ProviderContainer& container = context.container();
   tabWatch_ = container.watch(budgetingTabProvider, [this] { showTab(); });
   reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
-  spendingWatch_ = container.watch(spendingByCategoryProvider, [this] { showOverviewInputs(); });
+  spendingWatch_ = container.watch(spendingByCategoryProvider, [this] {
+    showOverviewInputs();
+    showBudgetsInputs();
+  });
   incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
+  budgetsWatch_ = container.watch(budgetsProvider, [this] { showBudgetsInputs(); });
+  goalsWatch_ = container.watch(savingsGoalsProvider, [this] { showGoalsInputs(); });
   parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
     if (!get_parent()) leave();
   });
@@ -132,6 +139,14 @@ void BudgetingScreen::showTab() {
     overview_ = Gtk::manage(new OverviewTab(context_));
     tabContent_.pack_start(*overview_, Gtk::PACK_SHRINK);
     showOverviewInputs();
+  } else if (tab_ == kBudgets) {
+    budgets_ = Gtk::manage(new BudgetsTab(context_));
+    tabContent_.pack_start(*budgets_, Gtk::PACK_SHRINK);
+    showBudgetsInputs();
+  } else if (tab_ == kGoals) {
+    goals_ = Gtk::manage(new GoalsTab(context_));
+    tabContent_.pack_start(*goals_, Gtk::PACK_SHRINK);
+    showGoalsInputs();
   } else {
     tabContent_.pack_start(placeholderTab(tab_), Gtk::PACK_SHRINK);
   }
@@ -150,6 +165,8 @@ void BudgetingScreen::clearTab() {
     delete child;
   }
   overview_ = nullptr;
+  budgets_ = nullptr;
+  goals_ = nullptr;
   if (addButton_) {
     Gtk::Container::remove(*addButton_);
     delete addButton_;
@@ -162,6 +179,8 @@ void BudgetingScreen::leave() {
   reportWatch_.disconnect();
   spendingWatch_.disconnect();
   incomeWatch_.disconnect();
+  budgetsWatch_.disconnect();
+  goalsWatch_.disconnect();
   automation_.reset();
   clearTab();
 }
@@ -172,6 +191,16 @@ void BudgetingScreen::showOverviewInputs() {
   overview_->show({.report = container.read(monthlyReportProvider),
                    .spending = container.read(spendingByCategoryProvider),
                    .income = container.read(incomeByCategoryProvider)});
+}
+
+void BudgetingScreen::showBudgetsInputs() {
+  if (!budgets_) return;
+  ProviderContainer& container = context_.container();
+  budgets_->show({.budgets = container.read(budgetsProvider), .spending = container.read(spendingByCategoryProvider)});
+}
+
+void BudgetingScreen::showGoalsInputs() {
+  if (goals_) goals_->show(context_.container().read(savingsGoalsProvider));
 }
 
 void BudgetingScreen::onAdd() {
