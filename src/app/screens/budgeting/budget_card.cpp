@@ -1,5 +1,6 @@
 #include "app/screens/budgeting/budget_card.h"
 
+#include "app/config/theme_host.h"
 #include "app/screens/budgeting/planning_card_style.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/icon_badge.h"
@@ -8,6 +9,7 @@ namespace vandrelle {
 namespace {
 
 constexpr int kPadding = 16;
+constexpr int kBarHeight = 8;
 constexpr std::uint32_t kDeleteIcon = 0xE92E;  // delete_outline
 constexpr BadgeShape kIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.15, .glyphSize = 22};
 
@@ -23,6 +25,9 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
   auto* card = Gtk::manage(new GlassCard(GlassCard::kDefaultRadius, kPadding, 12));
   Gtk::Box& top = header(category);
   card->pack_start(top, Gtk::PACK_SHRINK);
+  bar_ = Gtk::manage(new ProgressBar(kBarHeight));
+  bar_->set_name("budget_bar");
+  card->pack_start(*bar_, Gtk::PACK_SHRINK);
 
   auto* bottom = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   used_ = &planningCardLabel("", "budget_used", 11, Pango::WEIGHT_NORMAL, "planning-muted");
@@ -37,7 +42,11 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
   pack_start(*face_, Gtk::PACK_SHRINK);
   show_all();
   over_->set_no_show_all(true);
+  // The bar's fill is a palette colour: it follows the theme.
+  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &BudgetCard::showBar));
 }
+
+void BudgetCard::showBar() { bar_->setProgress(progress_.progress, progress_.barColour(ThemeHost::instance().colors())); }
 
 Gtk::Box& BudgetCard::header(const Category& category) {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
@@ -66,13 +75,16 @@ Gtk::Box& BudgetCard::header(const Category& category) {
 void BudgetCard::show(const Budget& budget, const BudgetCardFigures& figures) {
   budget_ = budget;
   amount_->set_text(figures.amountLine);
-  setLabelFont(*amount_, 12, figures.over ? Pango::WEIGHT_SEMIBOLD : Pango::WEIGHT_NORMAL);
-  setPlanningTextClass(*amount_, figures.over ? "planning-danger" : "planning-muted");
-  over_->set_visible(figures.over);
+  const bool over = figures.progress.over;
+  setLabelFont(*amount_, 12, over ? Pango::WEIGHT_SEMIBOLD : Pango::WEIGHT_NORMAL);
+  setPlanningTextClass(*amount_, over ? "planning-danger" : "planning-muted");
+  over_->set_visible(over);
+  progress_ = figures.progress;
+  showBar();
   used_->set_text(figures.usedText);
   left_->set_text(figures.leftText);
   face_->face().get_accessible()->set_name(budget_.category() + ", " + figures.amountLine +
-                                           (figures.over ? ", OVER" : "") + ", " + figures.usedText + ", " +
+                                           (over ? ", OVER" : "") + ", " + figures.usedText + ", " +
                                            figures.leftText);
 }
 

@@ -9,7 +9,9 @@
 #include "app/models/budget.h"
 #include "app/models/category.h"
 #include "app/screens/budgeting/budget_card_figures.h"
+#include "app/widgets/budget_progress.h"
 #include "app/widgets/glass_card.h"
+#include "app/widgets/progress_bar.h"
 #include "app/widgets/tappable_card.h"
 
 namespace vandrelle {
@@ -41,16 +43,19 @@ class BudgetCard : public Gtk::Box {
 
  private:
   Gtk::Box& header(const Category& category);
+  void showBar();
 
   Budget budget_;
   Action onEdit_;
   Action onDelete_;
+  BudgetProgress progress_;
 
   // Widgets, managed by the card
   Gtk::Label* amount_ = nullptr;
   Gtk::Label* over_ = nullptr;
   Gtk::Label* used_ = nullptr;
   Gtk::Label* left_ = nullptr;
+  ProgressBar* bar_ = nullptr;
   TappableCard* face_ = nullptr;
 };
 

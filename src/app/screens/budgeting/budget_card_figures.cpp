@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/widgets/charts/chart_texts.h"
-#include "platform/format/fixed_decimals.h"
+#include "app/widgets/progress_share.h"
 
 namespace vandrelle {
 namespace {
@@ -22,11 +22,10 @@ BudgetCardFigures BudgetCardFigures::of(const Budget& budget, const CategoryTota
   figures.spent = totalOf(spending, budget.category());
   if (average) figures.spent /= monthCount;
   figures.limit = budget.monthlyLimit();
-  figures.progress = figures.limit > 0 ? std::clamp(figures.spent / figures.limit, 0.0, 1.0) : 0;
-  figures.over = figures.spent > figures.limit;
+  figures.progress = BudgetProgress::of(figures.spent, figures.limit);
   figures.amountLine = std::string(average ? "Avg " : "") + amountText(symbol, figures.spent) + " of " +
                        amountText(symbol, figures.limit);
-  figures.usedText = formatFixed(figures.progress * 100, 0) + "% used";
+  figures.usedText = progressPercentText(figures.progress.progress) + " used";
   figures.leftText = amountText(symbol, std::max(figures.limit - figures.spent, 0.0)) + " left";
   return figures;
 }

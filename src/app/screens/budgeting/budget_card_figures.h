@@ -5,6 +5,7 @@
 
 #include "app/models/budget.h"
 #include "app/services/ledger/report_rows.h"
+#include "app/widgets/budget_progress.h"
 
 namespace vandrelle {
 
@@ -14,9 +15,7 @@ struct BudgetCardFigures {
   // the category has none), divided by the months when they are 2 or more.
   double spent = 0;
   double limit = 0;
-  // spent / limit in 0..1; 0 when the limit is not above 0.
-  double progress = 0;
-  bool over = false;  // spent above the limit
+  BudgetProgress progress;  // the bar's share, whether over and its colour
   std::string amountLine;  // "€320 of €400", "Avg €100 of €400" for an average
   std::string usedText;    // "80% used"
   std::string leftText;    // "€80 left", never below "€0 left"

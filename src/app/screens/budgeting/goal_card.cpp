@@ -11,6 +11,7 @@ constexpr int kPadding = 16;
 constexpr std::uint32_t kAddFundsIcon = 0xE3BA;  // add_circle_outline
 constexpr std::uint32_t kDeleteIcon = 0xE92E;    // delete_outline
 constexpr BadgeShape kIconBox{.size = 44, .cornerRadius = 12, .fillOpacity = 0.15, .glyphSize = 22};
+constexpr ProgressRingLook kRingLook{.diameter = 64, .stroke = 6, .textPixels = 14, .textWeight = Pango::WEIGHT_ULTRABOLD};
 
 }  // namespace
 
@@ -52,8 +53,10 @@ Gtk::Box& GoalCard::header() {
 
 Gtk::Box& GoalCard::body() {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
-  percent_ = &planningCardLabel("", "goal_percent", 14, Pango::WEIGHT_ULTRABOLD, "planning-primary-text");
-  row->pack_start(*percent_, Gtk::PACK_SHRINK);
+  ring_ = Gtk::manage(new ProgressRing(kRingLook, Color::fromArgb(goal_.color().value()), 0, ""));
+  ring_->set_name("goal_ring");
+  ring_->set_valign(Gtk::ALIGN_CENTER);
+  row->pack_start(*ring_, Gtk::PACK_SHRINK);
   auto* lines = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
   lines->set_valign(Gtk::ALIGN_CENTER);
   saved_ = &figureRow(*lines, "Saved", "goal_saved_value", "planning-success");
@@ -81,7 +84,7 @@ void GoalCard::show(const SavingsGoal& goal, const GoalCardFigures& figures) {
   days_->set_text(figures.daysLine.value_or(""));
   days_->set_visible(figures.daysLine.has_value());
   setPlanningTextClass(*days_, figures.daysLeft && *figures.daysLeft < 1 ? "planning-danger" : "planning-muted");
-  percent_->set_text(figures.percentText);
+  ring_->setProgress(figures.progress, figures.percentText);
   saved_->set_text(figures.saved);
   target_->set_text(figures.target);
   remaining_->set_text(figures.remaining);

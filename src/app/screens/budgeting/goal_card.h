@@ -7,6 +7,7 @@
 
 #include "app/models/savings_goal.h"
 #include "app/screens/budgeting/goal_card_figures.h"
+#include "app/widgets/progress_ring.h"
 #include "app/widgets/tappable_card.h"
 
 namespace vandrelle {
@@ -54,7 +55,7 @@ class GoalCard : public Gtk::Box {
 
   // Widgets, managed by the card
   Gtk::Label* days_ = nullptr;
-  Gtk::Label* percent_ = nullptr;
+  ProgressRing* ring_ = nullptr;
   Gtk::Label* saved_ = nullptr;
   Gtk::Label* target_ = nullptr;
   Gtk::Label* remaining_ = nullptr;

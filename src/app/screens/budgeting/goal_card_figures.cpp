@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/widgets/charts/chart_texts.h"
-#include "platform/format/fixed_decimals.h"
+#include "app/widgets/progress_share.h"
 #include "platform/format/number_format.h"
 
 namespace vandrelle {
@@ -33,7 +33,7 @@ GoalCardFigures GoalCardFigures::of(const SavingsGoal& goal, LocalDateTime now, 
   if (figures.daysLeft)
     figures.daysLine = *figures.daysLeft < 1 ? "Past due" : std::to_string(*figures.daysLeft) + " days left";
   figures.progress = goal.progress();
-  figures.percentText = formatFixed(figures.progress * 100, 0) + "%";
+  figures.percentText = progressPercentText(figures.progress);
   figures.saved = groupedAmount(symbol, goal.currentAmount());
   figures.target = groupedAmount(symbol, goal.targetAmount());
   figures.remaining = groupedAmount(symbol, goal.remaining());
