@@ -3,6 +3,8 @@
 #include <gtkmm/comboboxtext.h>
 
 #include "app/providers/providers.h"
+#include "app/screens/budgeting/edit_budget_sheet.h"
+#include "app/screens/budgeting/edit_goal_sheet.h"
 #include "app/screens/budgeting/new_budget_sheet.h"
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/services/ledger/database_service.h"
@@ -54,6 +56,8 @@ Panel& BudgetingTest::topPanel(const std::string& name) {
 }
 template NewBudgetPanel& BudgetingTest::topPanel<NewBudgetPanel>(const std::string&);
 template NewGoalPanel& BudgetingTest::topPanel<NewGoalPanel>(const std::string&);
+template EditBudgetPanel& BudgetingTest::topPanel<EditBudgetPanel>(const std::string&);
+template EditGoalPanel& BudgetingTest::topPanel<EditGoalPanel>(const std::string&);
 
 void BudgetingTest::type(Gtk::Widget& root, const std::string& field, const std::string& text) {
   dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(root, field)).setText(text);
