@@ -1,8 +1,9 @@
 // The budgeting page's Budgets and Goals tabs under Xvfb on the reports'
 // benchmark store (100,000 transactions over ten years in 20 accounts) with
-// a budget for each of the 16 expense categories and 12 savings goals, in a
+// a budget for each of the 15 expense categories and 12 savings goals, in a
 // shown 1280 × 1000 window of the light theme. Each figure is the median of
 // several runs beside its bar:
+// - the floor: 15 budget cards made and painted alone, with no store;
 // - the Budgets pill pressed on a page showing the overview (the spending
 //   already computed) until every card is drawn: a frame painted and the
 //   whole page drawn (bar 100 ms);
@@ -57,18 +58,16 @@ std::size_t storeBudgetsAndGoals() {
   const auto categories = planning_sheet_rules::budgetCategories(Category::checkingCategories());
   int i = 0;
   for (const auto& category : categories)
-    DatabaseService::insertBudget(Budget({.id = "budget-" + std::to_string(i++),
-                                          .category = category.name(),
-                                          .monthlyLimit = 150.0 * i}))
+    DatabaseService::insertBudget(
+        Budget({.id = "budget-" + std::to_string(i++), .category = category.name(), .monthlyLimit = 150.0 * i}))
         .wait();
   for (std::size_t g = 0; g < kGoals; ++g)
-    DatabaseService::insertSavingsGoal(
-        SavingsGoal({.id = "goal-" + std::to_string(g),
-                     .name = "Goal " + std::to_string(g),
-                     .targetAmount = 1000.0 * (g + 1),
-                     .currentAmount = 330.0 * g,
-                     .targetDate = Clock::now() + std::chrono::days(40 * g),
-                     .currency = "EUR"}))
+    DatabaseService::insertSavingsGoal(SavingsGoal({.id = "goal-" + std::to_string(g),
+                                                    .name = "Goal " + std::to_string(g),
+                                                    .targetAmount = 1000.0 * (g + 1),
+                                                    .currentAmount = 330.0 * g,
+                                                    .targetDate = Clock::now() + std::chrono::days(40 * g),
+                                                    .currency = "EUR"}))
         .wait();
   return categories.size();
 }
@@ -86,6 +85,42 @@ bool goalsShown(BudgetingScreen& page) {
   return tab && tab->cards().size() == kGoals && tab->cards().back()->get_allocated_width() > 1;
 }
 
+// The floor of the tab: 15 budget cards made, shown and painted in a window
+// of their own, with no store behind them.
+void timeCardsAlone() {
+  Gtk::Window window;
+  window.set_default_size(1280, 1000);
+  Gtk::Box holder(Gtk::ORIENTATION_VERTICAL);
+  window.add(holder);
+  window.show_all();
+  waitForPaintedFrame(window);
+  std::vector<BudgetCard*> made;
+  const Budget budget({.id = "b", .category = "Groceries", .monthlyLimit = 400});
+  const auto figures = BudgetCardFigures::of(budget, {{"Groceries", 120.0}}, 1, "€");
+  const auto timings = timeRuns(
+      [&] {
+        for (int i = 0; i < 15; ++i) {
+          auto* card = Gtk::manage(new BudgetCard(
+              budget, [](const Budget&) {}, [](const Budget&) {}));
+          card->show(budget, figures);
+          holder.pack_start(*card, Gtk::PACK_SHRINK);
+          made.push_back(card);
+        }
+        waitForPaintedFrame(window);
+      },
+      [&] {
+        for (BudgetCard* card : made) {
+          holder.remove(*card);
+          delete card;  // gtkmm keeps a removed managed widget alive
+        }
+        made.clear();
+        runPending();
+        waitForPaintedFrame(window);
+        settleFrameClock();
+      });
+  printTimings("15 budget cards alone, made until painted (a floor)", timings, 100);
+}
+
 }  // namespace
 
 int main() {
@@ -100,10 +135,11 @@ int main() {
   Gtk::Main::init_gtkmm_internals();
   std::setlocale(LC_NUMERIC, "C");
   MainLoop::install();
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+  timeCardsAlone();
   bench::storeReportBenchmarkData();
   const std::size_t budgets = storeBudgetsAndGoals();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
   ModalHost modalHost;
   SnackBarHost snackBarHost;
   modalHost.setTopmost(snackBarHost);
@@ -146,6 +182,12 @@ int main() {
              container->read(spendingByCategoryProvider).hasValue() &&
              container->read(monthlyCashFlowProvider).hasValue();
     });
+    // Whatever the first values started in the background ends before a run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+      g_main_context_iteration(nullptr, FALSE);
+      g_usleep(2000);
+    }
     waitForPaintedFrame(window);
     settleFrameClock();
   };
@@ -156,28 +198,32 @@ int main() {
 
   std::printf("budgets and goals tabs, %d transactions, %zu budgets, %zu goals, median of %d runs\n",
               kBenchmarkTransactions, budgets, kGoals, kScreenRuns);
-  printTimings("Budgets pill to every card drawn", timeRuns(
-                                                       [&] {
-                                                         selectTab(1);
-                                                         runUntil([&] { return budgetsShown(*page, budgets); });
-                                                         drawn();
-                                                       },
-                                                       [&] {
-                                                         dropPage();
-                                                         warmPage();
-                                                       }),
+  warmPage();
+  printTimings("Budgets pill to every card drawn",
+               timeRuns(
+                   [&] {
+                     selectTab(1);
+                     runUntil([&] { return budgetsShown(*page, budgets); });
+                     drawn();
+                   },
+                   [&] {
+                     dropPage();
+                     warmPage();
+                   }),
                100);
 
-  printTimings("Budgets tab in a fresh scope to every card drawn", timeRuns(
-                                                                       [&] {
-                                                                         freshScope();
-                                                                         selectTab(1);
-                                                                         page = Gtk::manage(new BudgetingScreen(*context));
-                                                                         modalHost.setContent(*page);
-                                                                         runUntil([&] { return budgetsShown(*page, budgets); });
-                                                                         drawn();
-                                                                       },
-                                                                       dropPage),
+  dropPage();
+  printTimings("Budgets tab in a fresh scope to every card drawn",
+               timeRuns(
+                   [&] {
+                     freshScope();
+                     selectTab(1);
+                     page = Gtk::manage(new BudgetingScreen(*context));
+                     modalHost.setContent(*page);
+                     runUntil([&] { return budgetsShown(*page, budgets); });
+                     drawn();
+                   },
+                   dropPage),
                100);
 
   const auto onBudgets = [&] {
@@ -189,30 +235,33 @@ int main() {
     settleFrameClock();
   };
   onBudgets();
-  printTimings("\"overall\" chosen to the cards redrawn with its averages", timeRuns(
-                                                                               [&] {
-                                                                                 page->budgets()->chooseHistory(std::string("overall"));
-                                                                                 runUntil([&] {
-                                                                                   return budgetsShown(*page, budgets) &&
-                                                                                          WidgetFinder::labelText(*page->budgets()->cards()[0],
-                                                                                                                  "budget_amount")
-                                                                                                  .rfind("Avg ", 0) == 0;
-                                                                                 });
-                                                                                 drawn();
-                                                                               },
-                                                                               onBudgets),
+  printTimings("\"overall\" chosen to the cards redrawn with its averages",
+               timeRuns(
+                   [&] {
+                     page->budgets()->chooseHistory(std::string("overall"));
+                     runUntil([&] {
+                       return budgetsShown(*page, budgets) &&
+                              WidgetFinder::labelText(*page->budgets()->cards()[0], "budget_amount").rfind("Avg ", 0) ==
+                                  0;
+                     });
+                     drawn();
+                   },
+                   onBudgets),
                150);
 
-  printTimings("Goals pill to every card drawn", timeRuns(
-                                                     [&] {
-                                                       selectTab(3);
-                                                       runUntil([&] { return goalsShown(*page); });
-                                                       drawn();
-                                                     },
-                                                     [&] {
-                                                       dropPage();
-                                                       warmPage();
-                                                     }),
+  dropPage();
+  warmPage();
+  printTimings("Goals pill to every card drawn",
+               timeRuns(
+                   [&] {
+                     selectTab(3);
+                     runUntil([&] { return goalsShown(*page); });
+                     drawn();
+                   },
+                   [&] {
+                     dropPage();
+                     warmPage();
+                   }),
                100);
   dropPage();
   printLoad();

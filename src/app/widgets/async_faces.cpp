@@ -13,20 +13,18 @@ AsyncFaces::AsyncFaces(const std::string& name) {
   error_.set_line_wrap(true);
   error_.set_xalign(0);
   error_.set_valign(Gtk::ALIGN_START);
-  add(spinner_, "loading");
-  add(error_, "error");
-  set_vhomogeneous(false);
-  set_interpolate_size(false);
+  addPage(spinner_);
+  addPage(error_);
 }
 
 void AsyncFaces::showLoading() {
   spinner_.start();
-  set_visible_child(spinner_);
+  showPage(spinner_);
 }
 
 void AsyncFaces::showError(std::exception_ptr error) {
   error_.set_text(AsyncSectionFrame::errorText(error));
-  set_visible_child(error_);
+  showPage(error_);
 }
 
 }  // namespace vandrelle

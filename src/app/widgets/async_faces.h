@@ -2,23 +2,23 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
 
 #include <exception>
 #include <string>
 
 #include "app/widgets/async_section.h"
+#include "app/widgets/page_switch_box.h"
 #include "platform/state/async_value.h"
 
 namespace vandrelle {
 
 // The faces of a section that keeps its content widgets while its value
 // changes: a centred spinner, the error text ("Error: " and the message),
-// and the content pages its owner adds (Gtk::Stack::add). Sized to the face shown.
+// and the content pages its owner adds (addPage). Sized to the face shown.
 //
 // Children named "<name>_spinner" and "<name>_error".
 // Threads: main loop only.
-class AsyncFaces : public Gtk::Stack {
+class AsyncFaces : public PageSwitchBox {
  public:
   explicit AsyncFaces(const std::string& name);
 

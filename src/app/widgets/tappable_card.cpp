@@ -2,9 +2,9 @@
 
 namespace vandrelle {
 
-TappableCard::TappableCard(GlassCard& card, Gtk::Box& header, const std::vector<Gtk::Widget*>& actions,
-                           std::function<void()> onTap, int padding)
-    : face_(card, std::move(onTap), card.cornerRadius()) {
+TappableCard::TappableCard(Gtk::Widget& card, double cornerRadius, int padding, Gtk::Box& header,
+                           const std::vector<Gtk::Widget*>& actions, std::function<void()> onTap)
+    : face_(card, std::move(onTap), cornerRadius) {
   add(face_);
   for (Gtk::Widget* action : actions) {
     action->set_valign(Gtk::ALIGN_CENTER);

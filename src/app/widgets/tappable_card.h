@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "app/widgets/glass_card.h"
 #include "app/widgets/interactive_glow.h"
 
 namespace vandrelle {
@@ -22,10 +21,11 @@ namespace vandrelle {
 // Threads: main loop only.
 class TappableCard : public Gtk::Overlay {
  public:
-  // `card` is managed and becomes the tapped face; `header` is a row inside
-  // it; `actions` are managed buttons, in order from left to right.
-  TappableCard(GlassCard& card, Gtk::Box& header, const std::vector<Gtk::Widget*>& actions,
-               std::function<void()> onTap, int padding);
+  // `card` is managed and becomes the tapped face, its corners of
+  // `cornerRadius` and its content inside `padding`; `header` is a row
+  // inside it; `actions` are managed buttons, in order from left to right.
+  TappableCard(Gtk::Widget& card, double cornerRadius, int padding, Gtk::Box& header,
+               const std::vector<Gtk::Widget*>& actions, std::function<void()> onTap);
 
   InteractiveGlow& face() { return face_; }
 

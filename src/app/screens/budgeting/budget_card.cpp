@@ -8,7 +8,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kPadding = 16;
 constexpr int kBarHeight = 8;
 constexpr std::uint32_t kDeleteIcon = 0xE92E;  // delete_outline
 constexpr BadgeShape kIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.15, .glyphSize = 22};
@@ -22,7 +21,7 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
       onDelete_(std::move(onDelete)) {
   set_name("budget_card");
   const Category category = Category::getByName(budget.category());
-  auto* card = Gtk::manage(new GlassCard(GlassCard::kDefaultRadius, kPadding, 12));
+  Gtk::Box* card = &planningCardPanel(12);
   Gtk::Box& top = header(category);
   card->pack_start(top, Gtk::PACK_SHRINK);
   bar_ = Gtk::manage(new ProgressBar(kBarHeight));
@@ -38,7 +37,8 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
 
   Gtk::Button& remove = planningCardIconButton(kDeleteIcon, "Delete Budget", "budget_delete", "planning-muted");
   remove.signal_clicked().connect([this] { onDelete_(budget_); });
-  face_ = Gtk::manage(new TappableCard(*card, top, {&remove}, [this] { onEdit_(budget_); }, kPadding));
+  face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&remove},
+                                            [this] { onEdit_(budget_); }));
   pack_start(*face_, Gtk::PACK_SHRINK);
   show_all();
   over_->set_no_show_all(true);

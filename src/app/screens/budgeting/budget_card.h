@@ -10,7 +10,6 @@
 #include "app/models/category.h"
 #include "app/screens/budgeting/budget_card_figures.h"
 #include "app/widgets/budget_progress.h"
-#include "app/widgets/glass_card.h"
 #include "app/widgets/progress_bar.h"
 #include "app/widgets/tappable_card.h"
 

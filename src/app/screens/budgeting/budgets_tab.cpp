@@ -46,15 +46,13 @@ BudgetsTab::BudgetsTab(const ScreenContext& context)
   historySpinner_.set_halign(Gtk::ALIGN_CENTER);
   historySpinner_.get_accessible()->set_name("Loading");
   cardColumns_.set_name("budget_cards");
-  body_.add(cardColumns_, "cards");
-  body_.add(historySpinner_, "loading");
-  body_.set_vhomogeneous(false);
-  body_.set_interpolate_size(false);
+  body_.addPage(cardColumns_);
+  body_.addPage(historySpinner_);
   content_.pack_start(header_, Gtk::PACK_SHRINK);
   content_.pack_start(body_, Gtk::PACK_SHRINK);
 
-  faces_.add(empty_, "empty");
-  faces_.add(content_, "content");
+  faces_.addPage(empty_);
+  faces_.addPage(content_);
   pack_start(faces_, Gtk::PACK_SHRINK);
 
   ProviderContainer& container = context.container();
@@ -87,7 +85,7 @@ void BudgetsTab::rebuild() {
   const auto& budgets = inputs_.budgets;
   if (!faces_.showState(budgets)) return;
   if (budgets.value().empty()) {
-    faces_.set_visible_child(empty_);
+    faces_.showPage(empty_);
     return;
   }
   symbol_ = ExchangeRateService::symbolFor(context_.container().read(baseCurrencyProvider));
@@ -97,13 +95,13 @@ void BudgetsTab::rebuild() {
   historyButton_.setHistoryKey(history_.key());
   if (history_.loading()) {
     historySpinner_.start();
-    body_.set_visible_child(historySpinner_);
+    body_.showPage(historySpinner_);
   } else {
     historySpinner_.stop();
     showCards(budgets.value());
-    body_.set_visible_child(cardColumns_);
+    body_.showPage(cardColumns_);
   }
-  faces_.set_visible_child(content_);
+  faces_.showPage(content_);
 }
 
 void BudgetsTab::showCards(const std::vector<Budget>& budgets) {

@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
 
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "app/widgets/async_faces.h"
 #include "app/widgets/charts/chart_history_button.h"
 #include "app/widgets/charts/history_load.h"
+#include "app/widgets/page_switch_box.h"
 #include "app/widgets/responsive_columns.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
@@ -101,7 +101,7 @@ class BudgetsTab : public Gtk::Box {
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Label caption_;
   ChartHistoryButton historyButton_;
-  Gtk::Stack body_;
+  PageSwitchBox body_;
   Gtk::Spinner historySpinner_;
   ResponsiveColumns cardColumns_{kTwoColumnsAbove, kCardGap};
   ScopedConnection currencyWatch_;

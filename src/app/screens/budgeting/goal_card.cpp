@@ -1,13 +1,11 @@
 #include "app/screens/budgeting/goal_card.h"
 
 #include "app/screens/budgeting/planning_card_style.h"
-#include "app/widgets/glass_card.h"
 #include "app/widgets/icon_badge.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr int kPadding = 16;
 constexpr std::uint32_t kAddFundsIcon = 0xE3BA;  // add_circle_outline
 constexpr std::uint32_t kDeleteIcon = 0xE92E;    // delete_outline
 constexpr BadgeShape kIconBox{.size = 44, .cornerRadius = 12, .fillOpacity = 0.15, .glyphSize = 22};
@@ -18,7 +16,7 @@ constexpr ProgressRingLook kRingLook{.diameter = 64, .stroke = 6, .textPixels = 
 GoalCard::GoalCard(const SavingsGoal& goal, Actions actions)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), goal_(goal), actions_(std::move(actions)) {
   set_name("goal_card");
-  auto* card = Gtk::manage(new GlassCard(GlassCard::kDefaultRadius, kPadding, 16));
+  Gtk::Box* card = &planningCardPanel(12);
   Gtk::Box& top = header();
   card->pack_start(top, Gtk::PACK_SHRINK);
   card->pack_start(body(), Gtk::PACK_SHRINK);
@@ -27,7 +25,8 @@ GoalCard::GoalCard(const SavingsGoal& goal, Actions actions)
   addFunds.signal_clicked().connect([this] { actions_.onAddFunds(goal_); });
   Gtk::Button& remove = planningCardIconButton(kDeleteIcon, "Delete Goal", "goal_delete", "planning-muted");
   remove.signal_clicked().connect([this] { actions_.onDelete(goal_); });
-  face_ = Gtk::manage(new TappableCard(*card, top, {&addFunds, &remove}, [this] { actions_.onEdit(goal_); }, kPadding));
+  face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&addFunds, &remove},
+                                            [this] { actions_.onEdit(goal_); }));
   pack_start(*face_, Gtk::PACK_SHRINK);
   show_all();
   days_->set_no_show_all(true);

@@ -34,8 +34,8 @@ GoalsTab::GoalsTab(const ScreenContext& context)
       empty_(planningEmptyCard(kFlagIcon, "No goals yet", "Tap + to set your first savings goal", "goals_empty")) {
   set_name("goals_tab");
   list_.set_name("goal_cards");
-  faces_.add(empty_, "empty");
-  faces_.add(list_, "content");
+  faces_.addPage(empty_);
+  faces_.addPage(list_);
   pack_start(faces_, Gtk::PACK_SHRINK);
   currencyWatch_ = context.container().watch(baseCurrencyProvider, [this] { rebuild(); });
   show_all();
@@ -51,7 +51,7 @@ void GoalsTab::rebuild() {
   if (!faces_.showState(goals_)) return;
   const auto& goals = goals_.value();
   if (goals.empty()) {
-    faces_.set_visible_child(empty_);
+    faces_.showPage(empty_);
     return;
   }
   const std::string symbol = ExchangeRateService::symbolFor(context_.container().read(baseCurrencyProvider));
@@ -64,7 +64,7 @@ void GoalsTab::rebuild() {
       },
       [this](const SavingsGoal& goal, std::size_t position) -> GoalCard& { return addCard(goal, position); },
       [&](GoalCard& card, const SavingsGoal& goal) { card.show(goal, GoalCardFigures::of(goal, now, symbol)); });
-  faces_.set_visible_child(list_);
+  faces_.showPage(list_);
 }
 
 GoalCard& GoalsTab::addCard(const SavingsGoal& goal, std::size_t position) {

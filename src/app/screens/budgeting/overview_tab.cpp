@@ -87,7 +87,7 @@ OverviewTab::OverviewTab(const ScreenContext& context)
   content_.pack_start(chartCard_, Gtk::PACK_SHRINK);
   content_.pack_start(donuts_, Gtk::PACK_SHRINK);
 
-  faces_.add(content_, "content");
+  faces_.addPage(content_);
   pack_start(faces_, Gtk::PACK_SHRINK);
 
   currencyWatch_ = context.container().watch(baseCurrencyProvider, [this] { rebuild(); });
@@ -122,7 +122,7 @@ void OverviewTab::rebuild() {
   const auto& report = inputs_.report;
   if (!faces_.showState(report)) return;
   showRows(report.value(), context_.container().read(baseCurrencyProvider));
-  faces_.set_visible_child(content_);
+  faces_.showPage(content_);
 }
 
 void OverviewTab::showRows(const std::vector<ReportRow>& rows, const std::string& currency) {

@@ -23,6 +23,11 @@ void installRules() {
         ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
         "  border-radius: 6px; padding: 2px 6px; }"
         "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
+        // The glass card's look with two flat shadow layers instead of its
+        // wide blur: GTK blurs in software on every frame, and a tab of
+        // blurred cards took a few frames to draw.
+        ".glass-card.planning-card { border-radius: 20px; padding: 16px;"
+        "  box-shadow: 0 4px 0 rgba(0,0,0,0.05), 0 2px 0 rgba(0,0,0,0.06); }"
         "button.planning-icon-button label { font-size: 22px; }");
     Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
@@ -32,6 +37,14 @@ void installRules() {
 }
 
 }  // namespace
+
+Gtk::Box& planningCardPanel(int spacing) {
+  installRules();
+  auto* panel = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing));
+  panel->get_style_context()->add_class("glass-card");
+  panel->get_style_context()->add_class("planning-card");
+  return *panel;
+}
 
 Gtk::Label& planningCardLabel(const std::string& text, const char* name, int pixels, Pango::Weight weight,
                               const char* textClass) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
@@ -16,6 +17,11 @@ namespace vandrelle {
 //
 // Threads: main loop only.
 
+// The column of a card: the glass card's fill, border and corners of 20,
+// padding 16, and a flat shadow. Managed.
+inline constexpr double kPlanningCardRadius = 20;
+inline constexpr int kPlanningCardPadding = 16;
+Gtk::Box& planningCardPanel(int spacing);
 // A left-aligned label of `pixels` and `weight` in the class given. Managed.
 Gtk::Label& planningCardLabel(const std::string& text, const char* name, int pixels, Pango::Weight weight,
                               const char* textClass);
