@@ -26,23 +26,19 @@
 
 #include <clocale>
 #include <cstdio>
-#include <memory>
 
 #include "app/config/theme_host.h"
 #include "app/models/category.h"
 #include "app/providers/providers.h"
-#include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/budgeting/budgets_tab.h"
 #include "app/screens/budgeting/goals_tab.h"
 #include "app/screens/budgeting/planning_sheet_rules.h"
 #include "app/services/ledger/database_service.h"
+#include "bench/budgeting_bench_world.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
 #include "platform/async/main_loop.h"
-#include "platform/state/provider_container.h"
-#include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
@@ -140,47 +136,21 @@ int main() {
   bench::storeReportBenchmarkData();
   const std::size_t budgets = storeBudgetsAndGoals();
 
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
-
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<ScreenContext> context;
-  BudgetingScreen* page = nullptr;
-  const auto dropPage = [&] {
-    modalHost.setContent(empty);
-    delete page;  // gtkmm keeps a removed managed widget alive
-    page = nullptr;
-    context.reset();
-    container.reset();
-    runPending();
-    waitForPaintedFrame(window);
-    settleFrameClock();
-  };
-  const auto freshScope = [&] {
-    container = std::make_unique<ProviderContainer>();
-    context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
-  };
+  BudgetingBenchWorld world;
+  const auto dropPage = [&] { world.dropPage(); };
   const auto runUntil = [&](const std::function<bool()>& done) {
     while (!done()) g_main_context_iteration(nullptr, TRUE);
   };
-  const auto selectTab = [&](int tab) { budgetingTabProvider.notifierIn(*container).setState(tab); };
+  const auto selectTab = [&](int tab) { budgetingTabProvider.notifierIn(world.container()).setState(tab); };
   // A page on its overview with the budgets, goals and spending loaded.
   const auto warmPage = [&] {
-    freshScope();
-    page = Gtk::manage(new BudgetingScreen(*context));
-    modalHost.setContent(*page);
+    world.freshScope();
+    world.showPage();
+    auto& container = world.container();
     runUntil([&] {
-      return container->read(budgetsProvider).hasValue() && container->read(savingsGoalsProvider).hasValue() &&
-             container->read(spendingByCategoryProvider).hasValue() &&
-             container->read(monthlyCashFlowProvider).hasValue();
+      return container.read(budgetsProvider).hasValue() && container.read(savingsGoalsProvider).hasValue() &&
+             container.read(spendingByCategoryProvider).hasValue() &&
+             container.read(monthlyCashFlowProvider).hasValue();
     });
     // Whatever the first values started in the background ends before a run.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -188,12 +158,17 @@ int main() {
       g_main_context_iteration(nullptr, FALSE);
       g_usleep(2000);
     }
-    waitForPaintedFrame(window);
+    waitForPaintedFrame(world.window());
     settleFrameClock();
   };
+  // The page built anew, back on its overview.
+  const auto freshWarmPage = [&] {
+    dropPage();
+    warmPage();
+  };
   const auto drawn = [&] {
-    waitForPaintedFrame(window);
-    drawWhole(*page);
+    waitForPaintedFrame(world.window());
+    drawWhole(world.page());
   };
 
   std::printf("budgets and goals tabs, %d transactions, %zu budgets, %zu goals, median of %d runs\n",
@@ -203,65 +178,57 @@ int main() {
                timeRuns(
                    [&] {
                      selectTab(1);
-                     runUntil([&] { return budgetsShown(*page, budgets); });
+                     runUntil([&] { return budgetsShown(world.page(), budgets); });
                      drawn();
                    },
-                   [&] {
-                     dropPage();
-                     warmPage();
-                   }),
+                   freshWarmPage),
                100);
 
   dropPage();
   printTimings("Budgets tab in a fresh scope to every card drawn",
                timeRuns(
                    [&] {
-                     freshScope();
+                     world.freshScope();
                      selectTab(1);
-                     page = Gtk::manage(new BudgetingScreen(*context));
-                     modalHost.setContent(*page);
-                     runUntil([&] { return budgetsShown(*page, budgets); });
+                     world.showPage();
+                     runUntil([&] { return budgetsShown(world.page(), budgets); });
                      drawn();
                    },
                    dropPage),
                100);
 
   const auto onBudgets = [&] {
-    dropPage();
-    warmPage();
+    freshWarmPage();
     selectTab(1);
-    runUntil([&] { return budgetsShown(*page, budgets); });
-    waitForPaintedFrame(window);
+    runUntil([&] { return budgetsShown(world.page(), budgets); });
+    waitForPaintedFrame(world.window());
     settleFrameClock();
   };
   onBudgets();
-  printTimings("\"overall\" chosen to the cards redrawn with its averages",
-               timeRuns(
-                   [&] {
-                     page->budgets()->chooseHistory(std::string("overall"));
-                     runUntil([&] {
-                       return budgetsShown(*page, budgets) &&
-                              WidgetFinder::labelText(*page->budgets()->cards()[0], "budget_amount").rfind("Avg ", 0) ==
-                                  0;
-                     });
-                     drawn();
-                   },
-                   onBudgets),
-               150);
+  printTimings(
+      "\"overall\" chosen to the cards redrawn with its averages",
+      timeRuns(
+          [&] {
+            world.page().budgets()->chooseHistory(std::string("overall"));
+            runUntil([&] {
+              return budgetsShown(world.page(), budgets) &&
+                     WidgetFinder::labelText(*world.page().budgets()->cards()[0], "budget_amount").rfind("Avg ", 0) ==
+                         0;
+            });
+            drawn();
+          },
+          onBudgets),
+      150);
 
-  dropPage();
-  warmPage();
+  freshWarmPage();
   printTimings("Goals pill to every card drawn",
                timeRuns(
                    [&] {
                      selectTab(3);
-                     runUntil([&] { return goalsShown(*page); });
+                     runUntil([&] { return goalsShown(world.page()); });
                      drawn();
                    },
-                   [&] {
-                     dropPage();
-                     warmPage();
-                   }),
+                   freshWarmPage),
                100);
   dropPage();
   printLoad();

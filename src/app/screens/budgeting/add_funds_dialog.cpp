@@ -33,11 +33,7 @@ AddFundsPanel::AddFundsPanel(ModalHost& host, SavingsGoal goal, const std::strin
   });
   Gtk::Button& add = dialogButton("Add", "add_funds_add", "dialog-filled");
   add.signal_clicked().connect([this] { submit(); });
-  buttons_.set_halign(Gtk::ALIGN_END);
-  buttons_.set_margin_top(8);
-  buttons_.pack_start(cancel, Gtk::PACK_SHRINK);
-  buttons_.pack_start(add, Gtk::PACK_SHRINK);
-  pack_start(buttons_, Gtk::PACK_SHRINK);
+  pack_start(dialogActions(cancel, add), Gtk::PACK_SHRINK);
   show_all();
   amount_.entry().signal_map().connect([this] { amount_.entry().grab_focus(); });
 }

@@ -37,7 +37,6 @@ class AddFundsPanel : public Gtk::Box {
 
   // Widgets
   LabeledTextField amount_;
-  Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 8};
 };
 
 // Opens the dialog for `goal` over the page, in the base currency.

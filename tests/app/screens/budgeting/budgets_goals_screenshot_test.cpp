@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -22,15 +21,6 @@ namespace {
 // look at; nothing is compared pixel by pixel.
 class BudgetsGoalsScreenshotTest : public BudgetingTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
-  void save(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
-
   // Spending this month and in November in five categories, and their budgets.
   void seedBudgets() {
     world_.seedAccount(ScreenWorld::account("a"));
