@@ -16,8 +16,9 @@
 namespace vandrelle::testkit {
 namespace {
 
-// Screenshots of the Budgets and Goals tabs, the edit-goal sheet and the
-// add-funds dialog in both themes, kept in test-artifacts/ for a person to
+// Screenshots of the Budgets and Goals tabs, the add-funds dialog and the
+// edit-goal sheet in both themes (the dialog first: a dismissed sheet is
+// still sliding away for a while), kept in test-artifacts/ for a person to
 // look at; nothing is compared pixel by pixel.
 class BudgetsGoalsScreenshotTest : public BudgetingTest {
  protected:
@@ -97,17 +98,17 @@ TEST_F(BudgetsGoalsScreenshotTest, GoalsEditSheetAndAddFunds) {
     auto& tab = goalsPage(420);
     save(std::string("goals_tab_420_") + name + ".png");
 
-    ASSERT_TRUE(pumpUntil([&] { return world_.container().read(accountsProvider).hasValue(); }));
-    ASSERT_TRUE(WidgetFinder::activate(tab.cards()[0]->face().face()));
-    topPanel<EditGoalPanel>("edit_goal");
-    save(std::string("edit_goal_sheet_") + name + ".png");
-    world_.modalHost().dismissAll();
-    ASSERT_TRUE(pumpPending());
-
     ASSERT_TRUE(WidgetFinder::activate(*tab.cards()[2], "goal_add_funds"));
     ASSERT_TRUE(pumpPending());
     type(*world_.modalHost().topContent(), "add_funds_amount", "250");
     save(std::string("add_funds_dialog_") + name + ".png");
+    world_.modalHost().dismissAll();
+    ASSERT_TRUE(pumpPending());
+
+    ASSERT_TRUE(pumpUntil([&] { return world_.container().read(accountsProvider).hasValue(); }));
+    ASSERT_TRUE(WidgetFinder::activate(tab.cards()[0]->face().face()));
+    topPanel<EditGoalPanel>("edit_goal");
+    save(std::string("edit_goal_sheet_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpPending());
   }
