@@ -18,26 +18,19 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <gtkmm/box.h>
 #include <gtkmm/main.h>
-#include <gtkmm/window.h>
 
 #include <clocale>
 #include <cstdio>
-#include <memory>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
-#include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/budgeting/overview_tab.h"
 #include "app/services/ledger/database_service.h"
+#include "bench/budgeting_bench_world.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
 #include "platform/async/main_loop.h"
-#include "platform/state/provider_container.h"
-#include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
@@ -71,45 +64,17 @@ int main() {
   MainLoop::install();
   bench::storeReportBenchmarkData();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
-
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<ScreenContext> context;
-  BudgetingScreen* page = nullptr;
-  const auto dropPage = [&] {
-    modalHost.setContent(empty);
-    delete page;  // gtkmm keeps a removed managed widget alive
-    page = nullptr;
-    context.reset();
-    container.reset();
-    runPending();
-    waitForPaintedFrame(window);
-    settleFrameClock();
-  };
-  const auto freshScope = [&] {
-    container = std::make_unique<ProviderContainer>();
-    context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
-  };
+  BudgetingBenchWorld world;
+  const auto dropPage = [&] { world.dropPage(); };
 
   std::printf("budgeting overview, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
   const auto shown = timeRuns(
       [&] {
-        freshScope();
-        page = Gtk::manage(new BudgetingScreen(*context));
-        modalHost.setContent(*page);
-        while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
-        waitForPaintedFrame(window);
-        drawWhole(*page);
+        world.freshScope();
+        auto& page = world.showPage();
+        while (!overviewComplete(page)) g_main_context_iteration(nullptr, TRUE);
+        waitForPaintedFrame(world.window());
+        drawWhole(page);
       },
       dropPage);
   printTimings("overview built until cards, chart and donuts are drawn", shown, 200);
@@ -117,12 +82,13 @@ int main() {
   const auto timeReports = [&](bool withSeries) {
     return timeRuns(
         [&] {
-          freshScope();
+          world.freshScope();
+          auto& container = world.container();
           const auto ready = [&] {
-            return container->read(monthlyReportProvider).hasValue() &&
-                   container->read(spendingByCategoryProvider).hasValue() &&
-                   container->read(incomeByCategoryProvider).hasValue() &&
-                   (!withSeries || container->read(monthlyCashFlowProvider).hasValue());
+            return container.read(monthlyReportProvider).hasValue() &&
+                   container.read(spendingByCategoryProvider).hasValue() &&
+                   container.read(incomeByCategoryProvider).hasValue() &&
+                   (!withSeries || container.read(monthlyCashFlowProvider).hasValue());
           };
           while (!ready()) g_main_context_iteration(nullptr, TRUE);
         },
@@ -131,12 +97,11 @@ int main() {
   printTimings("the three reports alone, no page (a floor)", timeReports(false), 200);
   printTimings("the three reports and the net-worth series, no page", timeReports(true), 200);
 
-  freshScope();
-  page = Gtk::manage(new BudgetingScreen(*context));
-  modalHost.setContent(*page);
-  while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
-  waitForPaintedFrame(window);
-  auto& chart = page->overview()->chart();
+  world.freshScope();
+  auto& page = world.showPage();
+  while (!overviewComplete(page)) g_main_context_iteration(nullptr, TRUE);
+  waitForPaintedFrame(world.window());
+  auto& chart = page.overview()->chart();
   const auto redrawn = timeRuns([&] { drawWhole(chart); }, [] { runPending(); });
   printTimings("bar chart redrawn", redrawn, 5);
   dropPage();

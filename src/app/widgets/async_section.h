@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/state/async_value.h"
@@ -40,6 +41,19 @@ class AsyncSectionFrame : public Gtk::Box {
   Face face_ = Face::loading;
   Gtk::Widget* content_ = nullptr;  // managed by this box while shown
 };
+
+// Which face shows `value`: its content while it holds a value and has not
+// failed since (a reload keeps the content), the error once it failed, the
+// spinner while it loads for the first time; none (the face shown stays)
+// while it reloads after a failure.
+template <class T>
+std::optional<AsyncSectionFrame::Face> faceFor(const AsyncValue<T>& value) {
+  const bool failed = value.hasError() && !value.isLoading();
+  if (value.hasValue() && !failed) return AsyncSectionFrame::Face::content;
+  if (failed) return AsyncSectionFrame::Face::error;
+  if (!value.hasError()) return AsyncSectionFrame::Face::loading;
+  return std::nullopt;
+}
 
 // A section that shows an asynchronous value: a centred spinner while it
 // loads, "Error: " and the message when it failed, else the content that

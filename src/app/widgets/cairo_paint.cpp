@@ -2,6 +2,13 @@
 
 namespace vandrelle {
 
+Pango::FontDescription interFont(int pixels, Pango::Weight weight) {
+  Pango::FontDescription font("Inter");
+  font.set_absolute_size(pixels * PANGO_SCALE);
+  font.set_weight(weight);
+  return font;
+}
+
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double opacity) {
   cr->set_source_rgba(color.r(), color.g(), color.b(), color.a() * opacity);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cairomm/context.h>
+#include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
 #include "app/config/color.h"
@@ -11,6 +12,9 @@ namespace vandrelle {
 // Pango.
 //
 // Threads: the thread that owns the context or layout (the main loop).
+
+// Inter at `pixels` logical pixels and `weight`, for drawn text.
+Pango::FontDescription interFont(int pixels, Pango::Weight weight = Pango::WEIGHT_NORMAL);
 
 // `color` as the context's source, its alpha scaled by `opacity`.
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double opacity = 1);

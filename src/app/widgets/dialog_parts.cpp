@@ -20,4 +20,13 @@ Gtk::Button& dialogButton(const std::string& text, const char* name, const char*
   return *button;
 }
 
+Gtk::Box& dialogActions(Gtk::Button& cancel, Gtk::Button& confirm) {
+  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  row->set_halign(Gtk::ALIGN_END);
+  row->set_margin_top(8);
+  row->pack_start(cancel, Gtk::PACK_SHRINK);
+  row->pack_start(confirm, Gtk::PACK_SHRINK);
+  return *row;
+}
+
 }  // namespace vandrelle

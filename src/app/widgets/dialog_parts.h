@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
@@ -18,5 +19,9 @@ Gtk::Label& dialogLabel(const std::string& text, const char* name, const char* s
 // A button named and styled for the style sheet, its text also its
 // accessible name. Managed: its container owns it.
 Gtk::Button& dialogButton(const std::string& text, const char* name, const char* styleClass);
+
+// The row of a dialog's actions below its content, at its end: `cancel`
+// then `confirm` (both managed). Managed: its container owns it.
+Gtk::Box& dialogActions(Gtk::Button& cancel, Gtk::Button& confirm);
 
 }  // namespace vandrelle

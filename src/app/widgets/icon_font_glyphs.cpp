@@ -7,9 +7,11 @@
 namespace vandrelle {
 namespace {
 
-// Stored code point of a default category, and the packaged glyph of the same
-// meaning (its name in the font after it). Sorted by the stored code point.
-constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 18> kPackagedGlyphs = {{
+// Stored code point of a default category or of the savings goals, and the
+// packaged glyph of the same meaning (its name in the font after it). Sorted
+// by the stored code point.
+constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 19> kPackagedGlyphs = {{
+    {0xE559, 0xE2EB},  // every savings goal: savings (the packaged font has a shuttle bus there)
     {0xF588, 0xE870},  // Debt Repayment: credit_card
     {0xF61A, 0xE8F6},  // Gifts Received, Gifts: card_giftcard
     {0xF6B3, 0xE531},  // Transportation: directions_car

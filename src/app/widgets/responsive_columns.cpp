@@ -113,6 +113,14 @@ void ResponsiveColumns::on_size_allocate(Gtk::Allocation& allocation) {
     children[i]->size_allocate(place);
     if (column == columns_ - 1 || i + 1 == children.size()) y += rows[row] + rowSpacing_;
   }
+  // Children may draw past their places (a card's shadow): the clip holds all they draw.
+  GdkRectangle clip = *allocation.gobj();
+  for (Gtk::Widget* child : children) {
+    GdkRectangle childClip;
+    gtk_widget_get_clip(child->gobj(), &childClip);
+    gdk_rectangle_union(&clip, &childClip, &clip);
+  }
+  gtk_widget_set_clip(GTK_WIDGET(gobj()), &clip);
 }
 
 }  // namespace vandrelle

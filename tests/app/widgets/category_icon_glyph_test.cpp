@@ -63,6 +63,13 @@ TEST(CategoryIconGlyph, EveryDefaultCategoryDrawsAGlyphOfThePackagedFont) {
   }
 }
 
+TEST(CategoryIconGlyph, TheSavingsGoalIconDrawsThePackagedSavingsGlyph) {
+  testkit::initGtkForTests();
+  IconFontProbe probe;
+  EXPECT_EQ(0xE2EBu, packagedIconCodePoint(0xE559));
+  EXPECT_TRUE(probe.fontHas(packagedIconCodePoint(0xE559)));
+}
+
 TEST(CategoryIconGlyph, StoredCodePointsStayAndOthersDrawAsStored) {
   EXPECT_EQ(0xF02C7u, Category::getByName("Salary").icon().codePoint());
   EXPECT_EQ(0xF8D9u, Category::getByName("Others").icon().codePoint());

@@ -2,6 +2,8 @@
 
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
+#include "app/screens/budgeting/budgets_tab.h"
+#include "app/screens/budgeting/goals_tab.h"
 #include "app/screens/budgeting/new_budget_sheet.h"
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/screens/budgeting/overview_tab.h"
@@ -45,8 +47,13 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   ProviderContainer& container = context.container();
   tabWatch_ = container.watch(budgetingTabProvider, [this] { showTab(); });
   reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
-  spendingWatch_ = container.watch(spendingByCategoryProvider, [this] { showOverviewInputs(); });
+  spendingWatch_ = container.watch(spendingByCategoryProvider, [this] {
+    showOverviewInputs();
+    showBudgetsInputs();
+  });
   incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
+  budgetsWatch_ = container.watch(budgetsProvider, [this] { showBudgetsInputs(); });
+  goalsWatch_ = container.watch(savingsGoalsProvider, [this] { showGoalsInputs(); });
   parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
     if (!get_parent()) leave();
   });
@@ -59,6 +66,8 @@ void BudgetingScreen::showTab() {
   tab_ = std::clamp(context_.container().read(budgetingTabProvider), 0, static_cast<int>(std::size(kTabNames)) - 1);
   tabs().choice().select(static_cast<std::size_t>(tab_));
   overview_ = nullptr;
+  budgets_ = nullptr;
+  goals_ = nullptr;
   if (tab_ == kOverview) {
     auto* overview = Gtk::manage(new OverviewTab(context_));
     showTabView(*overview, nullptr);
@@ -66,7 +75,20 @@ void BudgetingScreen::showTab() {
     showOverviewInputs();
     return;
   }
-  showTabView(placeholderTab(tab_), Gtk::manage(new FloatingAddButton([this] { onAdd(); }, kAddNames[tab_])));
+  auto* addButton = Gtk::manage(new FloatingAddButton([this] { onAdd(); }, kAddNames[tab_]));
+  if (tab_ == kBudgets) {
+    auto* budgets = Gtk::manage(new BudgetsTab(context_));
+    showTabView(*budgets, addButton);
+    budgets_ = budgets;
+    showBudgetsInputs();
+  } else if (tab_ == kGoals) {
+    auto* goals = Gtk::manage(new GoalsTab(context_));
+    showTabView(*goals, addButton);
+    goals_ = goals;
+    showGoalsInputs();
+  } else {
+    showTabView(placeholderTab(tab_), addButton);
+  }
 }
 
 void BudgetingScreen::leave() {
@@ -74,8 +96,12 @@ void BudgetingScreen::leave() {
   reportWatch_.disconnect();
   spendingWatch_.disconnect();
   incomeWatch_.disconnect();
+  budgetsWatch_.disconnect();
+  goalsWatch_.disconnect();
   automation_.reset();
   overview_ = nullptr;
+  budgets_ = nullptr;
+  goals_ = nullptr;
   clearTabView();
 }
 
@@ -85,6 +111,16 @@ void BudgetingScreen::showOverviewInputs() {
   overview_->show({.report = container.read(monthlyReportProvider),
                    .spending = container.read(spendingByCategoryProvider),
                    .income = container.read(incomeByCategoryProvider)});
+}
+
+void BudgetingScreen::showBudgetsInputs() {
+  if (!budgets_) return;
+  ProviderContainer& container = context_.container();
+  budgets_->show({.budgets = container.read(budgetsProvider), .spending = container.read(spendingByCategoryProvider)});
+}
+
+void BudgetingScreen::showGoalsInputs() {
+  if (goals_) goals_->show(context_.container().read(savingsGoalsProvider));
 }
 
 void BudgetingScreen::onAdd() {

@@ -8,6 +8,8 @@
 
 namespace vandrelle {
 
+class BudgetsTab;
+class GoalsTab;
 class OverviewTab;
 class ScreenContext;
 
@@ -16,8 +18,7 @@ class ScreenContext;
 // 400 ms, the subtitle "Plan, track and review your spending in one place.",
 // the pills "Overview", "Budgets", "Transactions", "Goals" (at most 600
 // wide, centred) on budgetingTabProvider, and below them the selected tab,
-// the only one built. The Budgets, Transactions and Goals tabs stand in as
-// their names for now.
+// the only one built. The Transactions tab stands in as its name for now.
 //
 // A floating "+" on tabs 1 to 3: "New Budget" opens the new-budget sheet,
 // "Add Transaction" the add-transaction sheet with the accounts that are
@@ -27,7 +28,8 @@ class ScreenContext;
 //
 // While it is in the shell the page runs the savings-goal automation
 // (GoalAutomation) and hands the overview the twelve-month report and the
-// category totals. Taken out of its parent it stops both at once: gtkmm
+// category totals, the Budgets tab the budgets and the spending, the Goals
+// tab the savings goals. Taken out of its parent it stops both at once: gtkmm
 // keeps a removed managed widget alive, so a page the shell dropped would
 // otherwise go on listening.
 //
@@ -42,6 +44,8 @@ class BudgetingScreen : public TabbedPage {
 
   // The overview while it is the selected tab; else null.
   OverviewTab* overview() const { return overview_; }
+  BudgetsTab* budgets() const { return budgets_; }
+  GoalsTab* goals() const { return goals_; }
 
  private:
   // Signal handlers
@@ -51,11 +55,15 @@ class BudgetingScreen : public TabbedPage {
   // Rebuild from state
   void showTab();
   void showOverviewInputs();
+  void showBudgetsInputs();
+  void showGoalsInputs();
   void leave();
 
   const ScreenContext& context_;
   int tab_ = 0;
   OverviewTab* overview_ = nullptr;  // managed by the page while shown
+  BudgetsTab* budgets_ = nullptr;    // managed by the page while shown
+  GoalsTab* goals_ = nullptr;        // managed by the page while shown
   std::unique_ptr<GoalAutomation> automation_;
 
   ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches leave()
@@ -63,6 +71,8 @@ class BudgetingScreen : public TabbedPage {
   ScopedConnection reportWatch_;
   ScopedConnection spendingWatch_;
   ScopedConnection incomeWatch_;
+  ScopedConnection budgetsWatch_;
+  ScopedConnection goalsWatch_;
 };
 
 }  // namespace vandrelle

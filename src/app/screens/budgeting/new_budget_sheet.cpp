@@ -2,11 +2,10 @@
 
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
+#include "app/screens/budgeting/planning_money_field.h"
 #include "app/screens/budgeting/planning_sheet_rules.h"
-#include "app/screens/transactions/sheet_failure_log.h"
 #include "app/screens/transactions/transaction_sheet_frame.h"
 #include "app/services/ledger/database_service.h"
-#include "app/services/market/exchange_rate_service.h"
 #include "platform/uuid/uuid.h"
 
 namespace vandrelle {
@@ -26,11 +25,9 @@ NewBudgetPanel::NewBudgetPanel(const ScreenContext& context, std::vector<Categor
       context_(context),
       categories_(std::move(categories)),
       baseCurrency_(std::move(baseCurrency)),
+      write_(context.modalHost()),
       category_("budget_category", "Category", [this](std::size_t position) { chosen_ = position; }),
-      limit_("budget_limit", "Monthly Limit", "",
-             {.prefix = ExchangeRateService::symbolFor(baseCurrency_) + " ",
-              .numeric = true,
-              .onSubmit = [this] { submit(); }}),
+      limit_("budget_limit", "Monthly Limit", "", moneyField(baseCurrency_, [this] { submit(); })),
       create_([this] { submit(); }, "Create Budget") {
   set_name("new_budget");
   category_.setEntries(namesOf(categories_), categories_.empty() ? std::nullopt : std::optional<std::size_t>(0));
@@ -42,26 +39,15 @@ NewBudgetPanel::NewBudgetPanel(const ScreenContext& context, std::vector<Categor
 }
 
 void NewBudgetPanel::submit() {
-  if (saving_ || chosen_ >= categories_.size()) return;
+  if (write_.running() || chosen_ >= categories_.size()) return;
   const double limit = planning_sheet_rules::moneyAmount(limit_.text());
   if (!(limit > 0)) return;
-  saving_ = true;
   const Budget budget({.id = newUuid(),
                        .category = categories_[chosen_].name(),
                        .monthlyLimit = limit,
                        .currency = baseCurrency_});
-  ProviderContainer& container = context_.container();
-  ModalHost& host = context_.modalHost();
-  std::weak_ptr<bool> alive = alive_;
-  DatabaseService::insertBudget(budget).then(
-      [&container, &host, alive, this] {
-        invalidateAll(container);
-        if (alive.lock() && route_) host.close(*route_);
-      },
-      [alive, this](std::exception_ptr error) {
-        logSheetFailure("Error saving budget: ", error);
-        if (alive.lock()) saving_ = false;
-      });
+  write_.start({[budget] { return DatabaseService::insertBudget(budget); }}, "Error saving budget: ",
+               [&container = context_.container()] { invalidateAll(container); });
 }
 
 void showNewBudgetSheet(const ScreenContext& context) {

@@ -2,13 +2,12 @@
 
 #include <gtkmm/box.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/models/category.h"
 #include "app/screen_context.h"
+#include "app/screens/budgeting/sheet_write.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "app/widgets/primary_button.h"
@@ -35,7 +34,7 @@ class NewBudgetPanel : public Gtk::Box {
  public:
   NewBudgetPanel(const ScreenContext& context, std::vector<Category> categories, std::string baseCurrency);
 
-  void setRoute(ModalHost::RouteId route) { route_ = route; }
+  void setRoute(ModalHost::RouteId route) { write_.setRoute(route); }
   void submit();
 
  private:
@@ -43,9 +42,7 @@ class NewBudgetPanel : public Gtk::Box {
   std::vector<Category> categories_;
   std::string baseCurrency_;
   std::size_t chosen_ = 0;
-  std::optional<ModalHost::RouteId> route_;
-  bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  SheetWrite write_;
 
   // Widgets
   LabeledDropDown category_;

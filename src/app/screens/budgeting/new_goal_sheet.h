@@ -1,10 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <gtkmm/label.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +9,11 @@
 #include "app/models/account.h"
 #include "app/models/savings_goal.h"
 #include "app/screen_context.h"
-#include "app/services/planning/goal_config.h"
-#include "app/widgets/labeled_drop_down.h"
+#include "app/screens/budgeting/goal_date_tile.h"
+#include "app/screens/budgeting/goal_link_fields.h"
+#include "app/screens/budgeting/sheet_write.h"
 #include "app/widgets/labeled_text_field.h"
-#include "app/widgets/material_icon.h"
 #include "app/widgets/primary_button.h"
-#include "platform/async/task.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/modal_host.h"
 
@@ -54,51 +50,30 @@ class NewGoalPanel : public Gtk::Box {
  public:
   NewGoalPanel(const ScreenContext& context, std::vector<Account> accounts, std::string baseCurrency);
 
-  void setRoute(ModalHost::RouteId route) { route_ = route; }
+  void setRoute(ModalHost::RouteId route) { write_.setRoute(route); }
   void submit();
 
   const std::string& goalId() const { return goalId_; }
-  const std::optional<LocalDateTime>& targetDate() const { return targetDate_; }
+  const std::optional<LocalDateTime>& targetDate() const { return date_.date(); }
 
   // The date picker's limits and first shown day around `now`.
   static LocalDateTime pickerOpening(LocalDateTime now);
   static LocalDateTime pickerLast(LocalDateTime now);
 
  private:
-  // Signal handlers
-  void onLinkChosen(std::size_t position);
-  void onDateRowPressed();
-
-  // Rebuild from state
-  void showDate();
   std::optional<SavingsGoal> goalToSave() const;
-  GoalConfig configToSave() const;
 
   const ScreenContext& context_;
-  std::vector<Account> accounts_;
   std::string baseCurrency_;
   const std::string goalId_;
-  std::optional<LocalDateTime> targetDate_;
-  std::optional<std::string> linkedId_;
-  std::optional<std::string> frequency_;
-  std::optional<ModalHost::RouteId> route_;
-  bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  SheetWrite write_;
 
   // Widgets
   LabeledTextField name_;
   LabeledTextField target_;
   LabeledTextField saved_;
-  Gtk::Button dateRow_;
-  Gtk::Box dateFace_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Label dateText_;
-  MaterialIcon dateIcon_;
-  Gtk::Label autoSaveHeading_;
-  LabeledDropDown link_;
-  Gtk::Label linkNote_;
-  Gtk::Box autoSaveRow_{Gtk::ORIENTATION_HORIZONTAL, 12};
-  LabeledTextField autoSave_;
-  LabeledDropDown frequencyField_;
+  GoalDateTile date_;
+  GoalLinkFields link_;
   PrimaryButton create_;
 };
 

@@ -3,7 +3,6 @@
 #include "app/providers/exchange_rate_provider.h"
 #include "app/screens/budgeting/overview_averages.h"
 #include "app/services/market/exchange_rate_service.h"
-#include "app/widgets/async_section.h"
 #include "app/widgets/charts/chart_texts.h"
 #include "platform/ui/widget_css.h"
 
@@ -88,21 +87,7 @@ OverviewTab::OverviewTab(const ScreenContext& context)
   content_.pack_start(chartCard_, Gtk::PACK_SHRINK);
   content_.pack_start(donuts_, Gtk::PACK_SHRINK);
 
-  spinner_.set_name("overview_spinner");
-  spinner_.set_halign(Gtk::ALIGN_CENTER);
-  spinner_.set_valign(Gtk::ALIGN_CENTER);
-  spinner_.set_size_request(32, 32);
-  spinner_.get_accessible()->set_name("Loading");
-  error_.set_name("overview_error");
-  error_.get_style_context()->add_class("async-error");
-  error_.set_line_wrap(true);
-  error_.set_xalign(0);
-  error_.set_valign(Gtk::ALIGN_START);
-  faces_.add(spinner_, "loading");
-  faces_.add(error_, "error");
-  faces_.add(content_, "content");
-  faces_.set_vhomogeneous(false);
-  faces_.set_interpolate_size(false);
+  faces_.addPage(content_);
   pack_start(faces_, Gtk::PACK_SHRINK);
 
   currencyWatch_ = context.container().watch(baseCurrencyProvider, [this] { rebuild(); });
@@ -135,16 +120,9 @@ void OverviewTab::show(Inputs inputs) {
 
 void OverviewTab::rebuild() {
   const auto& report = inputs_.report;
-  if (const auto* rows = report.valueOrNull(); rows && !(report.hasError() && !report.isLoading())) {
-    showRows(*rows, context_.container().read(baseCurrencyProvider));
-    faces_.set_visible_child(content_);
-  } else if (report.hasError() && !report.isLoading()) {
-    error_.set_text(AsyncSectionFrame::errorText(report.error()));
-    faces_.set_visible_child(error_);
-  } else if (!report.hasError()) {
-    spinner_.start();
-    faces_.set_visible_child(spinner_);
-  }
+  if (!faces_.showState(report)) return;
+  showRows(report.value(), context_.container().read(baseCurrencyProvider));
+  faces_.showPage(content_);
 }
 
 void OverviewTab::showRows(const std::vector<ReportRow>& rows, const std::string& currency) {

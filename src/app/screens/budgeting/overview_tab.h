@@ -2,8 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
 
 #include <array>
 #include <string>
@@ -14,6 +12,7 @@
 #include "app/screens/budgeting/income_expense_chart.h"
 #include "app/screens/budgeting/overview_stat_card.h"
 #include "app/services/ledger/report_rows.h"
+#include "app/widgets/async_faces.h"
 #include "app/widgets/charts/category_pie_chart.h"
 #include "app/widgets/charts/chart_card.h"
 #include "app/widgets/entrance.h"
@@ -77,9 +76,7 @@ class OverviewTab : public Gtk::Box {
   std::array<OverviewStatCard*, 4> cards_{};  // managed by cardColumns_
 
   // Widgets
-  Gtk::Stack faces_;
-  Gtk::Spinner spinner_;
-  Gtk::Label error_;
+  AsyncFaces faces_{"overview"};
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 24};
   ResponsiveColumns& cardColumns_;  // managed by cardsEntrance_
   Entrance& cardsEntrance_;         // managed by content_

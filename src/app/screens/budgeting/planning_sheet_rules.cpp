@@ -47,4 +47,19 @@ std::int64_t goalColor(std::string_view trimmedName) {
 
 double moneyAmount(std::string_view text) { return readNumber(text).value_or(0); }
 
+GoalConfig linkedGoalConfig(const std::string& accountId, std::string_view autoSaveText,
+                            const std::optional<std::string>& frequency, LocalDateTime lastAutoSave) {
+  return GoalConfig{.linkedAccountId = accountId,
+                    .autoSaveAmount = readNumber(autoSaveText),
+                    .autoSaveFrequency = frequency,
+                    .lastAutoSaveDate = lastAutoSave};
+}
+
+std::size_t linkPosition(const std::vector<Account>& offered, const std::optional<std::string>& linkedId) {
+  if (!linkedId) return 0;
+  for (std::size_t i = 0; i < offered.size(); ++i)
+    if (offered[i].id() == *linkedId) return i + 1;
+  return 0;
+}
+
 }  // namespace vandrelle::planning_sheet_rules

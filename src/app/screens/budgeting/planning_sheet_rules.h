@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/models/account.h"
 #include "app/models/category.h"
+#include "app/services/planning/goal_config.h"
+#include "platform/clock/clock.h"
 
 namespace vandrelle::planning_sheet_rules {
 
@@ -37,5 +40,15 @@ std::vector<Account> transactionTabAccounts(const std::vector<Account>& accounts
 std::int64_t goalColor(std::string_view trimmedName);
 // A money field's amount: the decimal number typed, 0 for anything else.
 double moneyAmount(std::string_view text);
+
+// The configuration a goal sheet stores for a linked account: the amount
+// typed (none when empty or not a number), the frequency chosen (none for
+// "None") and the last automatic saving given.
+GoalConfig linkedGoalConfig(const std::string& accountId, std::string_view autoSaveText,
+                            const std::optional<std::string>& frequency, LocalDateTime lastAutoSave);
+// The position of the linked account in a link list that starts with
+// "None" and then offers `offered`: 0 ("None") without a link and for an
+// account that is not offered.
+std::size_t linkPosition(const std::vector<Account>& offered, const std::optional<std::string>& linkedId);
 
 }  // namespace vandrelle::planning_sheet_rules

@@ -16,8 +16,7 @@ AddAssetClassPanel::AddAssetClassPanel(ModalAnswer<AssetClass> answer, bool liab
       answer_(std::move(answer)),
       name_("asset_class_name", "Name", "", {.onSubmit = [this] { submit(); }}),
       liability_("is_liability", "Is Liability", "", liability),
-      appreciation_("uses_appreciation_rate", "Uses Appreciation Rate", "Like real estate or private equity", false),
-      buttons_(Gtk::ORIENTATION_HORIZONTAL, 8) {
+      appreciation_("uses_appreciation_rate", "Uses Appreciation Rate", "Like real estate or private equity", false) {
   set_name("add_asset_class_dialog");
   get_style_context()->add_class("dialog-card");
   set_size_request(kDialogWidth, -1);
@@ -32,11 +31,7 @@ AddAssetClassPanel::AddAssetClassPanel(ModalAnswer<AssetClass> answer, bool liab
   cancel.signal_clicked().connect([this] { answer_.dismiss(); });
   Gtk::Button& add = dialogButton("Add", "asset_class_add", "dialog-filled");
   add.signal_clicked().connect([this] { submit(); });
-  buttons_.set_halign(Gtk::ALIGN_END);
-  buttons_.set_margin_top(8);
-  buttons_.pack_start(cancel, Gtk::PACK_SHRINK);
-  buttons_.pack_start(add, Gtk::PACK_SHRINK);
-  pack_start(buttons_, Gtk::PACK_SHRINK);
+  pack_start(dialogActions(cancel, add), Gtk::PACK_SHRINK);
   show_all();
   name_.entry().signal_map().connect([this] { name_.entry().grab_focus(); });
 }

@@ -42,7 +42,6 @@ class AddAssetClassPanel : public Gtk::Box {
   LabeledTextField name_;
   CatalogueSwitchRow liability_;
   CatalogueSwitchRow appreciation_;
-  Gtk::Box buttons_;
 };
 
 // Opens the dialog with the liability flag preset; the task gives the class

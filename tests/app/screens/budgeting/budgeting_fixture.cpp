@@ -2,7 +2,11 @@
 
 #include <gtkmm/comboboxtext.h>
 
+#include <filesystem>
+
 #include "app/providers/providers.h"
+#include "app/screens/budgeting/edit_budget_sheet.h"
+#include "app/screens/budgeting/edit_goal_sheet.h"
 #include "app/screens/budgeting/new_budget_sheet.h"
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/services/ledger/database_service.h"
@@ -55,6 +59,8 @@ Panel& BudgetingTest::topPanel(const std::string& name) {
 }
 template NewBudgetPanel& BudgetingTest::topPanel<NewBudgetPanel>(const std::string&);
 template NewGoalPanel& BudgetingTest::topPanel<NewGoalPanel>(const std::string&);
+template EditBudgetPanel& BudgetingTest::topPanel<EditBudgetPanel>(const std::string&);
+template EditGoalPanel& BudgetingTest::topPanel<EditGoalPanel>(const std::string&);
 
 void BudgetingTest::type(Gtk::Widget& root, const std::string& field, const std::string& text) {
   dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(root, field)).setText(text);
@@ -79,6 +85,12 @@ int BudgetingTest::barMiddle(IncomeExpenseChart& chart, int bar) {
     last = x;
   }
   return (first + last) / 2;
+}
+
+void BudgetingTest::save(const std::string& file) {
+  ASSERT_TRUE(waitForNextFrame(world_.window()));
+  const auto path = saveScreenshot(world_.window(), file);
+  EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
 }
 
 bool BudgetingTest::waitUntilClosed() {

@@ -3,8 +3,11 @@
 #include <sigc++/connection.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/config/app_theme.h"
+#include "app/models/account.h"
 #include "app/models/budget.h"
 #include "app/models/savings_goal.h"
 #include "app/screens/budgeting/budgeting_screen.h"
@@ -12,6 +15,10 @@
 #include "tests/support/screen_world.h"
 
 namespace vandrelle::testkit {
+
+// Accounts a goal may be linked to.
+inline const Account kChecking({.id = "a", .name = "Everyday", .type = "checking", .currency = "EUR"});
+inline const Account kSavings({.id = "s", .name = "Rainy day", .type = "savings", .currency = "EUR"});
 
 // A screen world with the budgeting page or one of its sheets, and reads of
 // what they wrote.
@@ -35,6 +42,12 @@ class BudgetingTest : public ScreenWorldTest {
   static std::vector<std::string> entries(Gtk::Widget& root, const std::string& field);
   // The middle column of a bar of a shown chart, found through its hit test.
   static int barMiddle(IncomeExpenseChart& chart, int bar);
+
+  // The themes screenshots are taken in, with their names for the files.
+  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
+      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
+  // Keeps the window's next frame in test-artifacts/ as `file`.
+  void save(const std::string& file);
 
   bool sheetOpen() { return world_.modalHost().depth() > 0; }
   bool waitUntilClosed();

@@ -39,17 +39,15 @@ TEST_F(BudgetingScreenTest, EachTabBuildsAloneWithItsAddButton) {
   const struct {
     int tab;
     const char* button;
-    const char* placeholder;
-  } cases[] = {{1, "New Budget", "Budgets"}, {2, "Add Transaction", "Transactions"},
-               {3, "New Savings Goal", "Goals"}, {0, "", nullptr}};
+    const char* content;  // the name of what the tab shows
+  } cases[] = {{1, "New Budget", "budgets_tab"}, {2, "Add Transaction", "tab_placeholder"},
+               {3, "New Savings Goal", "goals_tab"}, {0, "", "overview_tab"}};
   for (const auto& c : cases) {
     selectTab(page, c.tab);
     EXPECT_EQ(c.button, addButtonName(page)) << c.tab;
     EXPECT_EQ(c.tab == 0, page.overview() != nullptr) << c.tab;
     EXPECT_EQ(c.tab == 0, WidgetFinder::findByName(page, "overview_tab") != nullptr) << c.tab;
-    if (c.placeholder) {
-      EXPECT_EQ(c.placeholder, WidgetFinder::labelText(page, "tab_placeholder"));
-    }
+    EXPECT_NE(nullptr, WidgetFinder::findByName(page, c.content)) << c.tab;
   }
 }
 
@@ -60,7 +58,7 @@ TEST_F(BudgetingScreenTest, TheChosenTabOutlivesThePage) {
   auto& again = showPage();
   auto& goals = dynamic_cast<Gtk::ToggleButton&>(WidgetFinder::requireByName(again, "budgeting_tabs_3"));
   EXPECT_TRUE(goals.get_active());
-  EXPECT_EQ("Goals", WidgetFinder::labelText(again, "tab_placeholder"));
+  EXPECT_NE(nullptr, again.goals());
   EXPECT_EQ("New Savings Goal", addButtonName(again));
 }
 

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -20,15 +19,6 @@ namespace {
 // test-artifacts/ for a person to look at; nothing is compared pixel by pixel.
 class BudgetingScreenshotTest : public BudgetingTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
-  void save(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
-
   // A year of salary and spending in a few categories.
   void seedYear() {
     world_.seedAccount(Account({.id = "a", .name = "Everyday checking", .type = "checking", .currency = "EUR"}));

@@ -19,8 +19,6 @@ namespace {
 using std::chrono::days;
 using std::chrono::floor;
 
-const Account kChecking({.id = "a", .name = "Everyday", .type = "checking", .currency = "EUR"});
-const Account kSavings({.id = "s", .name = "Rainy day", .type = "savings", .currency = "EUR"});
 
 class NewGoalSheetTest : public BudgetingTest {
  protected:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/iso_date_time.h"
+
 namespace vandrelle::planning_sheet_rules {
 namespace {
 
@@ -56,6 +58,31 @@ TEST(PlanningSheetRules, AccountChoicesByType) {
                                          typed("s", "savings"),  typed("k", "Broker")};
   EXPECT_EQ((std::vector<std::string>{"c", "b", "e", "s", "k"}), idsOf(goalAccounts(accounts)));
   EXPECT_EQ((std::vector<std::string>{"c", "a", "l", "i", "e", "s"}), idsOf(transactionTabAccounts(accounts)));
+}
+
+TEST(PlanningSheetRules, LinkPositionCountsNoneFirstAndShowsNoneForAnAccountNotOffered) {
+  const std::vector<Account> offered = {typed("c", "checking"), typed("s", "savings")};
+  EXPECT_EQ(0u, linkPosition(offered, std::nullopt));
+  EXPECT_EQ(1u, linkPosition(offered, "c"));
+  EXPECT_EQ(2u, linkPosition(offered, "s"));
+  EXPECT_EQ(0u, linkPosition(offered, "deleted"));
+  EXPECT_EQ(0u, linkPosition({}, "c"));
+}
+
+TEST(PlanningSheetRules, LinkedGoalConfigReadsTheAmountOrLeavesItOut) {
+  const LocalDateTime last = localDateTime(2026, 11, 2, 9, 30);
+  const struct {
+    const char* text;
+    std::optional<double> amount;
+  } cases[] = {{"50", 50.0}, {" 12.5 ", 12.5}, {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt}};
+  for (const auto& c : cases) {
+    const GoalConfig config = linkedGoalConfig("acc", c.text, "weekly", last);
+    EXPECT_EQ("acc", config.linkedAccountId.value_or("")) << c.text;
+    EXPECT_EQ(c.amount, config.autoSaveAmount) << c.text;
+    EXPECT_EQ("weekly", config.autoSaveFrequency.value_or("")) << c.text;
+    EXPECT_EQ(last, config.lastAutoSaveDate) << c.text;
+  }
+  EXPECT_FALSE(linkedGoalConfig("acc", "5", std::nullopt, last).autoSaveFrequency);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "app/screens/budgeting/planning_card_style.h"
+
+#include <gtkmm/cssprovider.h>
+
+#include "app/widgets/charts/label_font.h"
+#include "app/widgets/material_icon.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr const char* kTextClasses[] = {"planning-primary-text", "planning-muted",  "planning-danger",
+                                        "planning-success",      "planning-accent", "planning-over-badge"};
+
+void installRules() {
+  static const bool installed = [] {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(
+        ".planning-primary-text { color: @vd_textPrimary; }"
+        ".planning-muted { color: @vd_textSecondary; }"
+        ".planning-danger { color: @vd_danger; }"
+        ".planning-success { color: @vd_success; }"
+        ".planning-accent { color: @vd_primary; }"
+        ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
+        "  border-radius: 6px; padding: 2px 6px; }"
+        "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
+        // The glass card's look with two flat shadow layers instead of its
+        // wide blur: GTK blurs in software on every frame, and a tab of
+        // blurred cards took a few frames to draw.
+        ".glass-card.planning-card { border-radius: 20px; padding: 16px;"
+        "  box-shadow: 0 4px 0 rgba(0,0,0,0.05), 0 2px 0 rgba(0,0,0,0.06); }"
+        "button.planning-icon-button label { font-size: 22px; }");
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace
+
+Gtk::Box& planningCardPanel(int spacing) {
+  installRules();
+  auto* panel = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing));
+  panel->get_style_context()->add_class("glass-card");
+  panel->get_style_context()->add_class("planning-card");
+  return *panel;
+}
+
+Gtk::Label& planningCardLabel(const std::string& text, const char* name, int pixels, Pango::Weight weight,
+                              const char* textClass) {
+  installRules();
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(name);
+  label->set_xalign(0);
+  setLabelFont(*label, pixels, weight);
+  label->get_style_context()->add_class(textClass);
+  return *label;
+}
+
+void setPlanningTextClass(Gtk::Label& label, const char* textClass) {
+  auto style = label.get_style_context();
+  for (const char* known : kTextClasses)
+    if (style->has_class(known) && known != std::string(textClass)) style->remove_class(known);
+  style->add_class(textClass);
+}
+
+Gtk::Button& planningCardIconButton(std::uint32_t codePoint, const std::string& action, const char* name,
+                                    const char* textClass) {
+  installRules();
+  auto* button = Gtk::manage(new Gtk::Button());
+  button->set_name(name);
+  button->get_style_context()->add_class("icon-button");
+  button->get_style_context()->add_class("planning-icon-button");
+  button->set_relief(Gtk::RELIEF_NONE);
+  auto* glyph = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(codePoint)));
+  glyph->get_style_context()->add_class("material-icon");
+  glyph->get_style_context()->add_class(textClass);
+  button->add(*glyph);
+  button->set_tooltip_text(action);
+  button->get_accessible()->set_name(action);
+  return *button;
+}
+
+}  // namespace vandrelle
