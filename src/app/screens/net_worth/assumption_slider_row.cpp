@@ -1,12 +1,16 @@
 #include "app/screens/net_worth/assumption_slider_row.h"
 
 #include <glibmm/markup.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/cssprovider.h>
+
+#include <cmath>
 
 namespace vandrelle {
 namespace {
 
 constexpr int kPageSteps = 10;
+constexpr double kSamePosition = 1e-9;  // of the track's length
 
 // The rows' value buttons and sliders: one rule set on the screen, added
 // with the first row.
@@ -69,6 +73,12 @@ AssumptionSliderRow::AssumptionSliderRow(const projections::AssumptionRow& row,
 void AssumptionSliderRow::showValue(const std::string& valueText, double position) {
   valueLabel_.set_markup("<u>" + Glib::Markup::escape_text(valueText) + "</u>");
   valueButton_.get_accessible()->set_name(valueText);
+  // A position the slider holds already is left alone: a drag's own value,
+  // moved back and forth by the scale's rounding, would otherwise come back
+  // as a move of its own once the handler is unblocked.
+  auto adjustment = slider_.get_adjustment();
+  const double tolerance = kSamePosition * (adjustment->get_upper() - adjustment->get_lower());
+  if (std::abs(slider_.get_value() - position) <= tolerance) return;
   slid_.block();
   slider_.set_value(position);
   slid_.unblock();
