@@ -12,6 +12,7 @@
 #include "app/screens/catalogues/asset_classes_screen.h"
 #include "app/screens/catalogues/categories_screen.h"
 #include "app/screens/more_screen.h"
+#include "app/screens/net_worth/net_worth_screen.h"
 #include "app/screens/placeholder_page.h"
 #include "app/screens/recurring/recurring_screen.h"
 #include "app/screens/settings_screen.h"
@@ -48,7 +49,7 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
   switch (index) {
     case page_index::kHome: return placeholder("Home", index, context);
     case page_index::kBudgeting: return *Gtk::manage(new BudgetingScreen(context));
-    case page_index::kNetWorth: return placeholder("Net Worth", index, context);
+    case page_index::kNetWorth: return *Gtk::manage(new NetWorthScreen(context));
     case page_index::kAccountDetail: return placeholder("Account", index, context);
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));

@@ -63,6 +63,13 @@ const std::vector<Currency>& Currency::currencies() {
   return table;
 }
 
+const std::vector<std::string>& Currency::sheetCodes() {
+  static const std::vector<std::string> codes{"EUR", "USD", "GBP", "CHF", "JPY", "CAD", "AUD",
+                                              "SEK", "NOK", "DKK", "PLN", "CZK", "HUF", "RON",
+                                              "INR", "BRL", "CNY", "KRW", "TRY", "MXN", "SGD"};
+  return codes;
+}
+
 const Currency& Currency::getByCode(const std::string& code) {
   static const std::unordered_map<std::string, const Currency*> byCode = [] {
     std::unordered_map<std::string, const Currency*> index;

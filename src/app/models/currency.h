@@ -24,6 +24,11 @@ class Currency {
   // The 37 supported currencies in display order.
   static const std::vector<Currency>& currencies();
 
+  // The 21 codes the account and holding sheets offer, in menu order: EUR,
+  // USD, GBP, CHF, JPY, CAD, AUD, SEK, NOK, DKK, PLN, CZK, HUF, RON, INR,
+  // BRL, CNY, KRW, TRY, MXN, SGD.
+  static const std::vector<std::string>& sheetCodes();
+
   // The currency with exactly this code; "USD" for any other code.
   static const Currency& getByCode(const std::string& code);
 

@@ -6,7 +6,10 @@ namespace vandrelle {
 
 int columnsFor(int width, int threshold) { return width > threshold ? 2 : 1; }
 
-ResponsiveColumns::ResponsiveColumns(int threshold, int spacing) : threshold_(threshold), spacing_(spacing) {
+ResponsiveColumns::ResponsiveColumns(int threshold, int spacing) : ResponsiveColumns(threshold, spacing, spacing) {}
+
+ResponsiveColumns::ResponsiveColumns(int threshold, int columnSpacing, int rowSpacing)
+    : threshold_(threshold), spacing_(columnSpacing), rowSpacing_(rowSpacing) {
   set_has_window(false);
   set_redraw_on_allocate(false);
 }
@@ -81,7 +84,7 @@ void ResponsiveColumns::get_preferred_height_for_width_vfunc(int width, int& min
   const auto rows = rowHeights(width);
   int total = 0;
   for (int height : rows) total += height;
-  if (!rows.empty()) total += spacing_ * static_cast<int>(rows.size() - 1);
+  if (!rows.empty()) total += rowSpacing_ * static_cast<int>(rows.size() - 1);
   minimum = natural = total;
 }
 
@@ -108,7 +111,7 @@ void ResponsiveColumns::on_size_allocate(Gtk::Allocation& allocation) {
     const int column = static_cast<int>(i % static_cast<std::size_t>(columns_));
     Gtk::Allocation place(allocation.get_x() + column * (childWidth + spacing_), y, childWidth, rows[row]);
     children[i]->size_allocate(place);
-    if (column == columns_ - 1 || i + 1 == children.size()) y += rows[row] + spacing_;
+    if (column == columns_ - 1 || i + 1 == children.size()) y += rows[row] + rowSpacing_;
   }
 }
 

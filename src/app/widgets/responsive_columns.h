@@ -21,6 +21,8 @@ int columnsFor(int width, int threshold);
 class ResponsiveColumns : public Gtk::Container {
  public:
   ResponsiveColumns(int threshold, int spacing);
+  // Columns `columnSpacing` apart and rows `rowSpacing` apart.
+  ResponsiveColumns(int threshold, int columnSpacing, int rowSpacing);
   ~ResponsiveColumns() override;
 
   // Appends managed `child`.
@@ -48,7 +50,8 @@ class ResponsiveColumns : public Gtk::Container {
   std::vector<int> rowHeights(int width) const;
 
   int threshold_;
-  int spacing_;
+  int spacing_;  // between the two columns
+  int rowSpacing_;
   int columns_ = 1;
   std::vector<Gtk::Widget*> children_;  // managed by GTK once added
 };

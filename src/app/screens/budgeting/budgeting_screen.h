@@ -1,25 +1,18 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
-#include <gtkmm/overlay.h>
-#include <gtkmm/revealer.h>
-#include <gtkmm/scrolledwindow.h>
-
 #include <memory>
 
 #include "app/screens/budgeting/goal_automation.h"
-#include "app/widgets/segmented_choice.h"
+#include "app/widgets/tabbed_page.h"
 #include "platform/state/scoped_connection.h"
 
 namespace vandrelle {
 
-class FloatingAddButton;
 class OverviewTab;
 class ScreenContext;
 
 // The budgeting page (shell page 1), in one vertically scrolling column at
-// most kMaxWidth wide and centred: the title "Budgeting" fading in over
+// most 1200 wide and centred: the title "Budgeting" fading in over
 // 400 ms, the subtitle "Plan, track and review your spending in one place.",
 // the pills "Overview", "Budgets", "Transactions", "Goals" (at most 600
 // wide, centred) on budgetingTabProvider, and below them the selected tab,
@@ -42,11 +35,8 @@ class ScreenContext;
 // "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
 // "floating_add_button", "tab_placeholder".
 // Threads: main loop only.
-class BudgetingScreen : public Gtk::Overlay {
+class BudgetingScreen : public TabbedPage {
  public:
-  static constexpr int kMaxWidth = 1200;
-  static constexpr int kTabBarMaxWidth = 600;
-
   explicit BudgetingScreen(const ScreenContext& context);
   ~BudgetingScreen() override;
 
@@ -61,22 +51,12 @@ class BudgetingScreen : public Gtk::Overlay {
   // Rebuild from state
   void showTab();
   void showOverviewInputs();
-  void clearTab();
   void leave();
 
   const ScreenContext& context_;
   int tab_ = 0;
-  OverviewTab* overview_ = nullptr;  // managed by tabContent_ while shown
-  FloatingAddButton* addButton_ = nullptr;  // managed by this overlay while shown
+  OverviewTab* overview_ = nullptr;  // managed by the page while shown
   std::unique_ptr<GoalAutomation> automation_;
-
-  // Widgets
-  Gtk::ScrolledWindow scroller_;
-  Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
-  Gtk::Revealer title_;
-  Gtk::Label subtitle_;
-  SegmentedChoice tabs_;
-  Gtk::Box tabContent_{Gtk::ORIENTATION_VERTICAL, 0};
 
   ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches leave()
   ScopedConnection tabWatch_;

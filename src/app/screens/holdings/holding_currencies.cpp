@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "app/models/currency.h"
+
 namespace vandrelle::holding_sheet {
 
 std::vector<std::string> holdingCurrencyMenu(const std::string& current) {
-  std::vector<std::string> codes{"EUR", "USD", "GBP", "CHF", "JPY", "CAD", "AUD", "SEK", "NOK", "DKK", "PLN",
-                                 "CZK", "HUF", "RON", "INR", "BRL", "CNY", "KRW", "TRY", "MXN", "SGD"};
+  std::vector<std::string> codes = Currency::sheetCodes();
   if (!current.empty() && std::find(codes.begin(), codes.end(), current) == codes.end()) codes.push_back(current);
   return codes;
 }

@@ -153,11 +153,15 @@ Task<void> DatabaseService::updateAccount(const Account& account) {
 }
 
 Task<void> DatabaseService::deleteAccount(const std::string& accountId) {
+  // One transaction: a failure part way must not leave an account without
+  // its holdings, or transactions without their account.
   return jobs().run([accountId](SqlSession& session) {
-    InvestmentHoldingsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
-    TransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
-    RecurringTransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
-    AccountsTable::instance().deleteById(session, accountId);
+    session.transaction([&] {
+      InvestmentHoldingsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
+      TransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
+      RecurringTransactionsTable::instance().deleteWhere(session, "account_id = ?", {accountId});
+      AccountsTable::instance().deleteById(session, accountId);
+    });
   });
 }
 

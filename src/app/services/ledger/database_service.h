@@ -66,7 +66,8 @@ class DatabaseService {
   // Rewrites every column, balance included, as given.
   static Task<void> updateAccount(const Account& account);
   // Deletes the account's holdings, transactions, recurring series and then
-  // the account, one statement after another; its snapshots stay.
+  // the account, all in one transaction (a failure deletes nothing); its
+  // snapshots stay.
   static Task<void> deleteAccount(const std::string& accountId);
 
   // Every balance converted into the base currency (preference

@@ -93,6 +93,27 @@ TEST_F(DatabaseServiceTest, DeleteAccountRemovesItsRowsAndLeavesSnapshotsAndLink
   EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM linked_accounts"));
 }
 
+TEST_F(DatabaseServiceTest, AFailedDeleteAccountLeavesTheAccountAndAllItsRows) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertTransaction(transaction("t1", "a", 5, true)));
+  await(DatabaseService::insertRecurringTransaction(RecurringTransaction(
+      {.id = "s1", .accountId = "a", .amount = 3, .description = "Gym", .category = "Health",
+       .currency = "EUR", .frequency = "monthly", .nextDate = localDate(2025, 1, 1)})));
+  await(DatabaseService::database().run([](SqlSession& session) {
+    session.execute("INSERT INTO investment_holdings (id, account_id, symbol, name) VALUES ('h1', 'a', 'X', 'X')");
+    // The second of the four deletes fails, after the holdings are gone.
+    session.execute("CREATE TEMP TRIGGER transaction_delete_fails BEFORE DELETE ON main.transactions "
+                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+  }));
+
+  EXPECT_EQ("database or disk is full", errorOf(DatabaseService::deleteAccount("a")));
+
+  EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM accounts WHERE id = 'a'"));
+  EXPECT_EQ((std::vector<std::string>{"t1"}), transactionIds());
+  EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM recurring_transactions"));
+  EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM investment_holdings"));
+}
+
 TEST_F(DatabaseServiceTest, NetWorthStreamSumsPlainlyWhileTheTotalConverts) {
   await(DatabaseService::insertAccount(account("eur", "EUR", 100)));
   await(DatabaseService::insertAccount(account("usd", "USD", 10)));

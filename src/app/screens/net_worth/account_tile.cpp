@@ -1,0 +1,141 @@
+#include "app/screens/net_worth/account_tile.h"
+
+#include <gtkmm/cssprovider.h>
+
+#include "app/config/theme_host.h"
+#include "app/screens/net_worth/account_tile_texts.h"
+#include "app/widgets/cairo_paint.h"
+#include "app/widgets/interactive_glow.h"
+#include "platform/ui/cairo_shapes.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr double kBadgeRadius = 14;
+constexpr std::uint32_t kOutlinedBin = 0xE92E;  // delete_outline
+constexpr int kPadding = 16;
+constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much at its end
+
+// One rule set for every tile, above the app's style sheet: a page of many
+// tiles parses no style text per label.
+void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
+  static const Glib::RefPtr<Gtk::CssProvider> rules = [] {
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data(
+        ".account-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
+        ".account-subtitle { font-size: 13px; color: @vd_textSecondary; }"
+        ".account-balance { font-size: 18px; font-weight: 800; }"
+        ".account-balance.gain { color: @vd_success; }"
+        ".account-balance.loss { color: @vd_danger; }"
+        ".account-badge-icon { color: #ffffff; }"
+        "button.account-delete label { color: @vd_textSecondary; }");
+    return provider;
+  }();
+  widget.get_style_context()->add_provider(rules, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  widget.get_style_context()->add_class(styleClass);
+}
+
+void setGradientSource(const Cairo::RefPtr<Cairo::Context>& cr, const LinearGradient& gradient, double width,
+                       double height, double fromOpacity, double toOpacity) {
+  auto pattern = Cairo::LinearGradient::create(0, 0, width, height);
+  const Color from = gradient.from.withOpacity(fromOpacity);
+  const Color to = gradient.to.withOpacity(toOpacity);
+  pattern->add_color_stop_rgba(0, from.r(), from.g(), from.b(), from.a());
+  pattern->add_color_stop_rgba(1, to.r(), to.g(), to.b(), to.a());
+  cr->set_source(pattern);
+}
+
+Gtk::Label& tileText(const std::string& text, const char* name, const char* styleClass) {
+  auto* label = Gtk::manage(new Gtk::Label(text));
+  label->set_name(name);
+  label->set_xalign(0);
+  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  styleTilePart(*label, styleClass);
+  return *label;
+}
+
+}  // namespace
+
+AccountTypeBadge::AccountTypeBadge(const std::string& type)
+    : type_(type), codePoint_(net_worth::accountTypeIcon(type)), icon_(codePoint_, 24) {
+  set_size_request(kSize, kSize);
+  set_valign(Gtk::ALIGN_CENTER);
+  icon_.set_halign(Gtk::ALIGN_CENTER);
+  icon_.set_valign(Gtk::ALIGN_CENTER);
+  styleTilePart(icon_, "account-badge-icon");
+  pack_start(icon_, Gtk::PACK_EXPAND_WIDGET);
+  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountTypeBadge::queue_draw));
+}
+
+bool AccountTypeBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  roundedRectangle(cr, 0, 0, width, height, kBadgeRadius);
+  setGradientSource(cr, AppTheme::accountGradient(ThemeHost::instance().theme(), type_), width, height, 1, 1);
+  cr->fill();
+  return Gtk::Box::on_draw(cr);
+}
+
+AccountTile::AccountTile(const Account& account, std::function<void()> onTap, std::function<void()> onDelete)
+    : accountId_(account.id()),
+      type_(account.type()),
+      onDelete_(std::move(onDelete)),
+      badge_(Gtk::manage(new AccountTypeBadge(account.type()))),
+      balance_(Gtk::manage(new Gtk::Label(net_worth::accountBalanceText(account)))),
+      deleteIcon_(kOutlinedBin, 20) {
+  set_name("account_tile");
+  const std::string subtitle = net_worth::accountSubtitle(account);
+
+  auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
+  texts->set_valign(Gtk::ALIGN_CENTER);
+  texts->pack_start(tileText(account.name(), "account_name", "account-name"), Gtk::PACK_SHRINK);
+  texts->pack_start(tileText(subtitle, "account_subtitle", "account-subtitle"), Gtk::PACK_SHRINK);
+  balance_->set_name("account_balance");
+  styleTilePart(*balance_, "account-balance");
+  balance_->get_style_context()->add_class(net_worth::showsAsGain(account) ? "gain" : "loss");
+
+  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 14));
+  face->set_margin_top(kPadding);
+  face->set_margin_bottom(kPadding);
+  face->set_margin_start(kPadding);
+  face->set_margin_end(kPadding + kDeleteRoom);
+  face->pack_start(*badge_, Gtk::PACK_SHRINK);
+  face->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+  face->pack_start(*balance_, Gtk::PACK_SHRINK);
+  auto* body = Gtk::manage(new InteractiveGlow(*face, std::move(onTap), kCornerRadius));
+  body->set_name("account_tile_body");
+  body->get_accessible()->set_name(account.name() + ", " + subtitle + ", " + balance_->get_text());
+  add(*body);
+
+  delete_.set_name("account_delete");
+  delete_.get_style_context()->add_class("icon-button");
+  styleTilePart(delete_, "account-delete");
+  delete_.set_relief(Gtk::RELIEF_NONE);
+  delete_.set_halign(Gtk::ALIGN_END);
+  delete_.set_valign(Gtk::ALIGN_CENTER);
+  delete_.set_margin_end(kPadding / 2);
+  delete_.add(deleteIcon_);
+  delete_.get_accessible()->set_name("Delete Account");
+  delete_.set_tooltip_text("Delete Account");
+  delete_.signal_clicked().connect([this] {
+    if (onDelete_) onDelete_();
+  });
+  add_overlay(delete_);
+  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountTile::queue_draw));
+  show_all();
+}
+
+bool AccountTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const auto gradient = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
+  const double width = get_allocated_width();
+  const double height = get_allocated_height();
+  roundedRectangle(cr, 0.5, 0.5, width - 1, height - 1, kCornerRadius);
+  setGradientSource(cr, gradient, width, height, 0.15, 0.05);
+  cr->fill_preserve();
+  setSource(cr, gradient.from, 0.3);
+  cr->set_line_width(1);
+  cr->stroke();
+  return Gtk::Overlay::on_draw(cr);
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,64 @@
+#include "app/screens/net_worth/net_worth_screen.h"
+
+#include <gtkmm/label.h>
+
+#include "app/screen_context.h"
+#include "app/screens/net_worth/accounts_tab.h"
+#include "app/screens/net_worth/add_account_sheet.h"
+#include "app/screens/net_worth/allocation_tab.h"
+#include "platform/ui/widget_css.h"
+
+namespace vandrelle {
+namespace {
+
+const std::vector<std::string> kTabNames = {"Accounts", "Allocation", "Projections"};
+
+// The projections tab's view; a plain stand-in for now.
+Gtk::Widget& projectionsView(const ScreenContext&) {
+  auto* label = Gtk::manage(new Gtk::Label("Projections"));
+  label->set_name("tab_placeholder");
+  label->set_margin_top(48);
+  addWidgetCss(*label, "font-size: 18px; font-weight: 700; color: @vd_textSecondary;");
+  return *label;
+}
+
+}  // namespace
+
+NetWorthScreen::NetWorthScreen(const ScreenContext& context)
+    : TabbedPage({.name = "net_worth_screen",
+                  .title = "Net Worth",
+                  .subtitle = "See everything you own and owe, plus how your investments are allocated.",
+                  .subtitleName = "net_worth_subtitle",
+                  .tabsName = "net_worth_tabs",
+                  .tabs = kTabNames,
+                  .contentName = "net_worth_tab_content"},
+                 kAccounts, [this](std::size_t position) { selectTab(static_cast<int>(position)); }),
+      context_(context) {
+  parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
+    if (!get_parent()) clearTabView();
+  });
+  showTab();
+}
+
+void NetWorthScreen::selectTab(int tab) {
+  tab_ = std::clamp(tab, 0, static_cast<int>(kTabNames.size()) - 1);
+  tabs().choice().select(static_cast<std::size_t>(tab_));
+  showTab();
+}
+
+void NetWorthScreen::showTab() {
+  switch (tab_) {
+    case kAccounts:
+      showTabView(*Gtk::manage(new AccountsTab(context_)),
+                  Gtk::manage(new FloatingAddButton([this] { showAddAccountSheet(context_); }, "Add Account")));
+      return;
+    case kAllocation:
+      showTabView(*Gtk::manage(new AllocationTab(context_)), nullptr);
+      return;
+    default:
+      showTabView(projectionsView(context_), nullptr);
+      return;
+  }
+}
+
+}  // namespace vandrelle
