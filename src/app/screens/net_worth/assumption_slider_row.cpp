@@ -12,8 +12,9 @@ namespace {
 constexpr int kPageSteps = 10;
 constexpr double kSamePosition = 1e-9;  // of the track's length
 
-// The rows' value buttons and sliders: one rule set on the screen, added
-// with the first row.
+// The rows' value buttons and sliders, and the smaller segments of the
+// withdrawal type beside them: one rule set on the screen, added with the
+// first row.
 void styleAssumptionRows() {
   static const bool installed = [] {
     auto provider = Gtk::CssProvider::create();
@@ -23,6 +24,8 @@ void styleAssumptionRows() {
         "  box-shadow: none; text-shadow: none; padding: 2px 4px; min-height: 0; border-radius: 6px; }"
         "button.assumption-value:hover { background-color: alpha(@vd_primary, 0.1); }"
         "button.assumption-value label { color: @vd_primary; font-size: 13px; font-weight: 700; }"
+        "button.segment.assumption-segment { min-height: 28px; min-width: 64px; padding: 0 10px;"
+        "  border-radius: 8px; }"
         "scale.assumption-slider trough { min-height: 4px; border: none; background-image: none;"
         "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
         "scale.assumption-slider highlight { min-height: 4px; border: none; background-image: none;"

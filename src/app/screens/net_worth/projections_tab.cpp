@@ -78,9 +78,12 @@ ProjectionsTab::ProjectionsTab(const ScreenContext& context)
       auto* caption = Gtk::manage(new Gtk::Label("Withdrawal type"));
       caption->set_xalign(0);
       caption->get_style_context()->add_class("assumption-label");
-      for (std::size_t segment = 0; segment < 2; ++segment)
+      for (std::size_t segment = 0; segment < 2; ++segment) {
+        withdrawalType_.segment(segment).get_style_context()->add_class("assumption-segment");
         if (auto* label = dynamic_cast<Gtk::Label*>(withdrawalType_.segment(segment).get_child()))
           setLabelFont(*label, 11, Pango::WEIGHT_SEMIBOLD);
+      }
+      withdrawalType_.set_valign(Gtk::ALIGN_CENTER);
       withdrawalType_.set_homogeneous(true);
       typeRow->pack_start(*caption, Gtk::PACK_EXPAND_WIDGET);
       typeRow->pack_end(withdrawalType_, Gtk::PACK_SHRINK);

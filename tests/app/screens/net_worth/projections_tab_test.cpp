@@ -118,7 +118,14 @@ TEST_F(ProjectionsTabTest, NoNumberCancelAndAClickOutsideLeaveTheValue) {
   auto& panel = dynamic_cast<TypedValuePanel&>(*world_.modalHost().topContent());
   panel.entry().set_text("7");
   ASSERT_TRUE(waitUntilOnScreen(panel));
-  WidgetFinder::clickAt(WidgetFinder::requireByName(world_.modalHost(), "modal_scrim"), 5, 5);
+  // The scrims of the dialogs closed before may not be gone yet.
+  Gtk::Widget* scrim = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    for (auto* widget : WidgetFinder::findAllByName(world_.modalHost(), "modal_scrim"))
+      if (widget->get_mapped()) scrim = widget;
+    return scrim != nullptr;
+  }));
+  WidgetFinder::clickAt(*scrim, 5, 5);
   ASSERT_TRUE(pumpUntil([&] { return !dialogOpen(); }));
   ASSERT_TRUE(pumpPending());
   EXPECT_EQ("4.0%", valueText(Field::withdrawalRate));
