@@ -26,6 +26,7 @@ void styleAssumptionRows() {
         "button.assumption-value label { color: @vd_primary; font-size: 13px; font-weight: 700; }"
         "button.segment.assumption-segment { min-height: 28px; min-width: 64px; padding: 0 10px;"
         "  border-radius: 8px; }"
+        "button.segment.assumption-segment.selected label { color: @vd_background; }"
         "scale.assumption-slider trough { min-height: 4px; border: none; background-image: none;"
         "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
         "scale.assumption-slider highlight { min-height: 4px; border: none; background-image: none;"
@@ -74,8 +75,12 @@ AssumptionSliderRow::AssumptionSliderRow(const projections::AssumptionRow& row,
 }
 
 void AssumptionSliderRow::showValue(const std::string& valueText, double position) {
-  valueLabel_.set_markup("<u>" + Glib::Markup::escape_text(valueText) + "</u>");
-  valueButton_.get_accessible()->set_name(valueText);
+  // An unchanged text is left alone: a new one lays the label out again, and
+  // one slider step changes only its own row.
+  if (valueLabel_.get_text() != valueText) {
+    valueLabel_.set_markup("<u>" + Glib::Markup::escape_text(valueText) + "</u>");
+    valueButton_.get_accessible()->set_name(valueText);
+  }
   // A position the slider holds already is left alone: a drag's own value,
   // moved back and forth by the scale's rounding, would otherwise come back
   // as a move of its own once the handler is unblocked.
