@@ -54,7 +54,7 @@ constexpr int kYears = 50;
 
 // Whether the tab shows the series' history and its projection from the net worth.
 bool tabComplete(ProjectionsTab& tab) {
-  const NetWorthChart* history = tab.historyChart();
+  const NetWorthChart* history = tab.history().chart();
   return history && !history->empty() && tab.startValue() != 0 && !tab.projectionChart().points().empty() &&
          tab.projectionChart().points().front().nominalValue == tab.startValue();
 }

@@ -2,12 +2,11 @@
 
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
+#include "app/screens/net_worth/card_message.h"
 #include "app/screens/net_worth/typed_value_dialog.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/market/exchange_rate_service.h"
-#include "app/widgets/async_section.h"
 #include "app/widgets/charts/label_font.h"
-#include "app/widgets/charts/net_worth_chart.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -18,46 +17,22 @@ using projections::AssumptionField;
 constexpr int kSpacing = 16;
 constexpr double kAssumptionsRadius = 18;
 constexpr int kRowSpacing = 14;
-constexpr const char* kHistoryEmptyText = "As you use the app, your historical net worth trend will appear here.";
 constexpr const char* kProjectionEmptyText = "Adjust the sliders above to see a projection of your future net worth.";
 
 std::vector<SegmentedChoice::Segment> withdrawalSegments() { return {{.label = "% Rate"}, {.label = "Fixed"}}; }
-
-// A glass card holding one wrapped line of secondary text.
-void fillTextCard(GlassCard& card, const char* name, const char* text) {
-  card.set_name(name);
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_line_wrap(true);
-  label->set_justify(Gtk::JUSTIFY_CENTER);
-  addWidgetCss(*label, "font-size: 14px; color: @vd_textSecondary;");
-  card.pack_start(*label, Gtk::PACK_SHRINK);
-}
 
 }  // namespace
 
 ProjectionsTab::ProjectionsTab(const ScreenContext& context)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kSpacing),
       context_(context),
+      history_(context),
       assumptionsCard_(kAssumptionsRadius, GlassCard::kDefaultPadding, kRowSpacing),
       withdrawalType_("withdrawal_type", withdrawalSegments(), 0,
                       [this](std::size_t position) { onWithdrawalType(position); }) {
   set_name("projections_tab");
   pack_start(heading("Projections", "projections_heading", 18), Gtk::PACK_SHRINK);
 
-  historySpinner_.set_name("history_spinner");
-  historySpinner_.set_halign(Gtk::ALIGN_CENTER);
-  historySpinner_.set_size_request(32, 32);
-  historySpinner_.get_accessible()->set_name("Loading");
-  historyError_.set_name("history_error");
-  historyError_.get_style_context()->add_class("async-error");
-  historyError_.set_line_wrap(true);
-  historyError_.set_xalign(0);
-  fillTextCard(historyEmpty_, "history_empty", kHistoryEmptyText);
-  history_.add(historySpinner_, "loading");
-  history_.add(historyError_, "error");
-  history_.add(historyEmpty_, "empty");
-  history_.set_vhomogeneous(false);
-  history_.set_interpolate_size(false);
   pack_start(history_, Gtk::PACK_SHRINK);
 
   assumptionsCard_.set_name("assumptions_card");
@@ -92,7 +67,8 @@ ProjectionsTab::ProjectionsTab(const ScreenContext& context)
   }
   pack_start(assumptionsCard_, Gtk::PACK_SHRINK);
 
-  fillTextCard(projectionEmpty_, "projection_empty", kProjectionEmptyText);
+  projectionEmpty_.set_name("projection_empty");
+  addCardMessage(projectionEmpty_, kProjectionEmptyText);
   projection_.add(projectionChart_, "chart");
   projection_.add(projectionEmpty_, "empty");
   projection_.set_vhomogeneous(false);
@@ -171,29 +147,8 @@ void ProjectionsTab::fetchStartValue() {
 }
 
 void ProjectionsTab::showHistory() {
-  const auto& series = context_.container().read(monthlyCashFlowProvider);
-  const bool failed = series.hasError() && !series.isLoading();
-  if (const auto* rows = series.valueOrNull(); rows && !failed) {
-    const std::string currency = context_.container().read(baseCurrencyProvider);
-    if (rows->empty()) {
-      history_.set_visible_child(historyEmpty_);
-    } else if (!historyChart_) {
-      historyChart_ = Gtk::manage(new NetWorthChart(
-          context_, {.series = *rows, .currency = currency, .title = "Net Worth Trend", .showFilter = true}));
-      history_.add(*historyChart_, "chart");
-      historyChart_->show();
-      history_.set_visible_child(*historyChart_);
-    } else {
-      historyChart_->setSeries(*rows, currency);
-      history_.set_visible_child(*historyChart_);
-    }
-  } else if (failed) {
-    historyError_.set_text(AsyncSectionFrame::errorText(series.error()));
-    history_.set_visible_child(historyError_);
-  } else if (!series.hasError()) {
-    historySpinner_.start();
-    history_.set_visible_child(historySpinner_);
-  }
+  ProviderContainer& container = context_.container();
+  history_.setSeries(container.read(monthlyCashFlowProvider), container.read(baseCurrencyProvider));
 }
 
 void ProjectionsTab::showProjection() {

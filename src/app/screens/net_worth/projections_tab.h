@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 #include <gtkmm/stack.h>
 
 #include <array>
@@ -10,6 +9,7 @@
 
 #include "app/screen_context.h"
 #include "app/screens/net_worth/assumption_slider_row.h"
+#include "app/screens/net_worth/projection_history.h"
 #include "app/screens/net_worth/projection_assumptions.h"
 #include "app/screens/net_worth/projection_chart.h"
 #include "app/screens/net_worth/projection_summary_card.h"
@@ -19,14 +19,9 @@
 
 namespace vandrelle {
 
-class NetWorthChart;
-
 // The Projections tab of the net-worth screen, top to bottom:
 // - the heading "Projections";
-// - the history of monthlyCashFlowProvider: a spinner while it loads,
-//   "Error: " and the message when it failed, a card saying the trend will
-//   appear when the series is empty, else the NetWorthChart "Net Worth
-//   Trend" with the account filter;
+// - the history of monthlyCashFlowProvider (ProjectionHistory);
 // - the card "Assumptions" with a slider row per assumption (the value text
 //   opens a dialog to type it), "Withdrawal Phase", and the withdrawal type
 //   "% Rate" / "Fixed", which shows the rate row or the fixed-amount row;
@@ -45,8 +40,8 @@ class NetWorthChart;
 // baseCurrencyProvider while it lives, so its host builds it only while the
 // tab is shown.
 //
-// Named "projections_tab"; children "projections_heading", "history_spinner",
-// "history_error", "history_empty", "net_worth_chart", "assumptions_card",
+// Named "projections_tab"; children "projections_heading",
+// "projection_history", "assumptions_card",
 // the rows "<key>_row", "withdrawal_type" (segments "withdrawal_type_0" and
 // "_1"), "projection_chart", "projection_empty", "projection_summary".
 // Threads: main loop only.
@@ -59,8 +54,7 @@ class ProjectionsTab : public Gtk::Box {
   double startValue() const { return startValue_; }
   ProjectionChart& projectionChart() { return projectionChart_; }
   AssumptionSliderRow& row(projections::AssumptionField field);
-  // The history chart once the series has had months; else null.
-  NetWorthChart* historyChart() const { return historyChart_; }
+  ProjectionHistory& history() { return history_; }
 
  private:
   // Signal handlers
@@ -80,14 +74,10 @@ class ProjectionsTab : public Gtk::Box {
   double startValue_ = 0;
   unsigned startRequest_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  NetWorthChart* historyChart_ = nullptr;  // managed by history_ once made
   std::array<AssumptionSliderRow*, 8> rows_{};  // managed by assumptionsCard_, in the rows' order
 
   // Widgets
-  Gtk::Stack history_;
-  Gtk::Spinner historySpinner_;
-  Gtk::Label historyError_;
-  GlassCard historyEmpty_;
+  ProjectionHistory history_;
   GlassCard assumptionsCard_;
   SegmentedChoice withdrawalType_;
   Gtk::Stack projection_;

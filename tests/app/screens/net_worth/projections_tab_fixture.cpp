@@ -9,7 +9,7 @@ namespace vandrelle::testkit {
 ProjectionsTab& ProjectionsTabTest::showTab(int width, int height) {
   tab_ = Gtk::manage(new ProjectionsTab(world_.context()));
   world_.show(*tab_, width, height);
-  EXPECT_TRUE(pumpUntil([&] { return !WidgetFinder::isShowing(WidgetFinder::requireByName(*tab_, "history_spinner")); }));
+  EXPECT_TRUE(pumpUntil([&] { return tab_->history().face() != AsyncSectionFrame::Face::loading; }));
   EXPECT_TRUE(pumpPending());
   return *tab_;
 }

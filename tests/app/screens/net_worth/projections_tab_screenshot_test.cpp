@@ -59,7 +59,7 @@ TEST_F(ProjectionsTabScreenshotTest, RateAndFixedModeNarrowAndWide) {
     ThemeHost::instance().apply(*theme());
     for (const auto& [width, size] : {std::pair{420, "narrow"}, std::pair{1000, "wide"}}) {
       auto& shown = showTab(width, 1500);
-      ASSERT_TRUE(pumpUntil([&] { return shown.historyChart() != nullptr; }));
+      ASSERT_TRUE(pumpUntil([&] { return shown.history().chart() != nullptr; }));
       save(shown, std::string("projections_tab_rate_") + size + "_" + name + ".png");
       WidgetFinder::click(WidgetFinder::requireByName(shown, "withdrawal_type_1"));
       ASSERT_TRUE(pumpUntil([&] { return shown.assumptions().useFixedWithdrawal; }));

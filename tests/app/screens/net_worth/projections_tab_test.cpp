@@ -164,12 +164,12 @@ TEST_F(ProjectionsTabTest, HistoryShowsTheTrendCardOrItsEmptyText) {
   EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(empty, "history_empty")));
   EXPECT_TRUE(WidgetFinder::findLabelWithText(
       empty, "As you use the app, your historical net worth trend will appear here."));
-  EXPECT_EQ(nullptr, empty.historyChart());
+  EXPECT_EQ(nullptr, empty.history().chart());
 
   seedBalance("eur", 2500, "EUR");
   invalidateAll(world_.container());
-  ASSERT_TRUE(pumpUntil([&] { return empty.historyChart() && WidgetFinder::isShowing(*empty.historyChart()); }));
-  NetWorthChart& chart = *empty.historyChart();
+  ASSERT_TRUE(pumpUntil([&] { return empty.history().chart() && WidgetFinder::isShowing(*empty.history().chart()); }));
+  NetWorthChart& chart = *empty.history().chart();
   EXPECT_EQ("Net Worth Trend chart", chart.get_accessible()->get_name());
   EXPECT_TRUE(WidgetFinder::isShowing(chart.filterMenu()));
   EXPECT_EQ("All", WidgetFinder::labelText(chart, "chart_subtitle")) << "no subtitle: the filter's label";
@@ -180,7 +180,7 @@ TEST_F(ProjectionsTabTest, AFailingSeriesShowsTheErrorAndLeavesTheRest) {
     session.execute("ALTER TABLE holding_snapshots RENAME TO holding_snapshots_away");
   }));
   auto& tab = showTab();
-  auto& error = WidgetFinder::requireByName(tab, "history_error");
+  auto& error = WidgetFinder::requireByName(tab.history(), "async_error");
   ASSERT_TRUE(WidgetFinder::isShowing(error));
   const std::string text = WidgetFinder::labelText(error);
   EXPECT_EQ(0u, text.find("Error: ")) << text;
