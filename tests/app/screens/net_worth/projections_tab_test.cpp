@@ -132,6 +132,28 @@ TEST_F(ProjectionsTabTest, NoNumberCancelAndAClickOutsideLeaveTheValue) {
   EXPECT_DOUBLE_EQ(4, tab().assumptions().withdrawalRate);
 }
 
+TEST_F(ProjectionsTabTest, EnterAppliesTheTypedValueAndEscapeClosesWithout) {
+  showTab();
+  openDialog(Field::inflation);
+  auto* panel = dynamic_cast<TypedValuePanel*>(world_.modalHost().topContent());
+  panel->entry().set_text("3");
+  ASSERT_TRUE(waitUntilOnScreen(*panel));
+  ASSERT_TRUE(pumpUntil([&] { return world_.window().get_focus() == &panel->entry(); })) << "the field takes the keyboard";
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return !dialogOpen(); }));
+  ASSERT_TRUE(pumpPending());
+  EXPECT_EQ("3.0%", valueText(Field::inflation));
+
+  openDialog(Field::inflation);
+  panel = dynamic_cast<TypedValuePanel*>(world_.modalHost().topContent());
+  panel->entry().set_text("5");
+  ASSERT_TRUE(waitUntilOnScreen(*panel));
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Escape);
+  ASSERT_TRUE(pumpUntil([&] { return !dialogOpen(); }));
+  ASSERT_TRUE(pumpPending());
+  EXPECT_EQ("3.0%", valueText(Field::inflation));
+}
+
 TEST_F(ProjectionsTabTest, FixedWithdrawalReplacesTheRateRowAndTheSummary) {
   auto& tab = showTab();
   WidgetFinder::click(WidgetFinder::requireByName(tab, "withdrawal_type_1"));
