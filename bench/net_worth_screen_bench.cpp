@@ -15,14 +15,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/net_worth_screen_bench
 
-#include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <functional>
 
@@ -37,7 +32,6 @@
 #include "app/widgets/charts/debt_allocation_chart.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -50,10 +44,6 @@ namespace {
 using namespace vandrelle;
 using namespace vandrelle::bench;
 
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 }  // namespace
 
 int main() {
@@ -61,14 +51,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a rate lookup fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "net_worth_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-  MainLoop::install();
+  if (!startScreenBench("net_worth_screen_bench")) return 1;
   AppStorage::init().wait();
   storeReportBenchmarkData();
 

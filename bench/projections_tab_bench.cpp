@@ -16,15 +16,10 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/projections_tab_bench
 
-#include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -36,7 +31,6 @@
 #include "app/widgets/charts/net_worth_chart.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/scoped_connection.h"
 #include "platform/ui/modal_host.h"
@@ -59,10 +53,6 @@ bool tabComplete(ProjectionsTab& tab) {
          tab.projectionChart().points().front().nominalValue == tab.startValue();
 }
 
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 }  // namespace
 
 int main() {
@@ -70,14 +60,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "projections_tab_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-  MainLoop::install();
+  if (!startScreenBench("projections_tab_bench")) return 1;
   storeReportBenchmarkData();
 
   ThemeHost::instance().apply(AppTheme::lightTheme());

@@ -13,14 +13,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/recurring_screen_bench
 
-#include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -36,7 +31,6 @@
 #include "app/widgets/labeled_text_field.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -52,10 +46,6 @@ using namespace vandrelle::bench;
 
 constexpr int kSeries = 50;
 constexpr auto kTenYears = std::chrono::days(3640);  // 520 weeks
-
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
 
 RecurringSheetPanel& topSheet(ModalHost& host) {
   return dynamic_cast<RecurringSheetPanel&>(WidgetFinder::requireByName(*host.topContent(), "recurring_sheet"));
@@ -101,14 +91,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "recurring_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-  MainLoop::install();
+  if (!startScreenBench("recurring_screen_bench")) return 1;
   AppStorage::init().wait();
   storeReportBenchmarkData();
 

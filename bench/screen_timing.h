@@ -15,6 +15,13 @@ namespace vandrelle::bench {
 
 inline constexpr int kScreenRuns = 15;
 
+// Starts GTK as the app runs it (gtkmm, numbers in the "C" locale, the main
+// loop installed) with the desktop's animations off, so that a run times
+// one frame's work; false, with a line naming `program`, without a display.
+bool startScreenBench(const char* program);
+// Runs the main context until `done` holds.
+void iterateUntil(const std::function<bool()>& done);
+
 struct Timings {
   std::vector<double> walls;
   std::vector<double> processors;
