@@ -32,39 +32,8 @@ ProjectionsTab::ProjectionsTab(const ScreenContext& context)
                       [this](std::size_t position) { onWithdrawalType(position); }) {
   set_name("projections_tab");
   pack_start(heading("Projections", "projections_heading", 18), Gtk::PACK_SHRINK);
-
   pack_start(history_, Gtk::PACK_SHRINK);
-
-  assumptionsCard_.set_name("assumptions_card");
-  assumptionsCard_.pack_start(heading("Assumptions", "assumptions_heading", 15), Gtk::PACK_SHRINK);
-  for (const auto& row : projections::assumptionRows()) {
-    const AssumptionField field = row.field;
-    if (field == AssumptionField::withdrawAfterYears) {
-      Gtk::Label& phase = heading("Withdrawal Phase", "withdrawal_heading", 14);
-      phase.set_margin_top(6);
-      assumptionsCard_.pack_start(phase, Gtk::PACK_SHRINK);
-    }
-    auto* slider = Gtk::manage(new AssumptionSliderRow(
-        row, [this, field](double position) { onSlid(field, position); }, [this, field] { onValuePressed(field); }));
-    rows_[static_cast<std::size_t>(field)] = slider;
-    assumptionsCard_.pack_start(*slider, Gtk::PACK_SHRINK);
-    if (field == AssumptionField::withdrawAfterYears) {
-      auto* typeRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-      auto* caption = Gtk::manage(new Gtk::Label("Withdrawal type"));
-      caption->set_xalign(0);
-      caption->get_style_context()->add_class("assumption-label");
-      for (std::size_t segment = 0; segment < 2; ++segment) {
-        withdrawalType_.segment(segment).get_style_context()->add_class("assumption-segment");
-        if (auto* label = dynamic_cast<Gtk::Label*>(withdrawalType_.segment(segment).get_child()))
-          setLabelFont(*label, 11, Pango::WEIGHT_SEMIBOLD);
-      }
-      withdrawalType_.set_valign(Gtk::ALIGN_CENTER);
-      withdrawalType_.set_homogeneous(true);
-      typeRow->pack_start(*caption, Gtk::PACK_EXPAND_WIDGET);
-      typeRow->pack_end(withdrawalType_, Gtk::PACK_SHRINK);
-      assumptionsCard_.pack_start(*typeRow, Gtk::PACK_SHRINK);
-    }
-  }
+  fillAssumptionsCard();
   pack_start(assumptionsCard_, Gtk::PACK_SHRINK);
 
   projectionEmpty_.set_name("projection_empty");
@@ -94,6 +63,43 @@ ProjectionsTab::ProjectionsTab(const ScreenContext& context)
 }
 
 ProjectionsTab::~ProjectionsTab() = default;
+
+// The rows in table order, "Withdrawal Phase" and the withdrawal type around the first row of that phase.
+void ProjectionsTab::fillAssumptionsCard() {
+  assumptionsCard_.set_name("assumptions_card");
+  assumptionsCard_.pack_start(heading("Assumptions", "assumptions_heading", 15), Gtk::PACK_SHRINK);
+  for (const auto& row : projections::assumptionRows()) {
+    const AssumptionField field = row.field;
+    const bool phaseStarts = field == AssumptionField::withdrawAfterYears;
+    if (phaseStarts) {
+      Gtk::Label& phase = heading("Withdrawal Phase", "withdrawal_heading", 14);
+      phase.set_margin_top(6);
+      assumptionsCard_.pack_start(phase, Gtk::PACK_SHRINK);
+    }
+    auto* slider = Gtk::manage(new AssumptionSliderRow(
+        row, [this, field](double position) { onSlid(field, position); }, [this, field] { onValuePressed(field); }));
+    rows_[static_cast<std::size_t>(field)] = slider;
+    assumptionsCard_.pack_start(*slider, Gtk::PACK_SHRINK);
+    if (phaseStarts) assumptionsCard_.pack_start(withdrawalTypeRow(), Gtk::PACK_SHRINK);
+  }
+}
+
+Gtk::Box& ProjectionsTab::withdrawalTypeRow() {
+  auto* typeRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  auto* caption = Gtk::manage(new Gtk::Label("Withdrawal type"));
+  caption->set_xalign(0);
+  caption->get_style_context()->add_class("assumption-label");
+  for (std::size_t segment = 0; segment < 2; ++segment) {
+    withdrawalType_.segment(segment).get_style_context()->add_class("assumption-segment");
+    if (auto* label = dynamic_cast<Gtk::Label*>(withdrawalType_.segment(segment).get_child()))
+      setLabelFont(*label, 11, Pango::WEIGHT_SEMIBOLD);
+  }
+  withdrawalType_.set_valign(Gtk::ALIGN_CENTER);
+  withdrawalType_.set_homogeneous(true);
+  typeRow->pack_start(*caption, Gtk::PACK_EXPAND_WIDGET);
+  typeRow->pack_end(withdrawalType_, Gtk::PACK_SHRINK);
+  return *typeRow;
+}
 
 Gtk::Label& ProjectionsTab::heading(const char* text, const char* name, int pixels) {
   auto* label = Gtk::manage(new Gtk::Label(text));

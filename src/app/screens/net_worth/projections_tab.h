@@ -62,6 +62,9 @@ class ProjectionsTab : public Gtk::Box {
   void onValuePressed(projections::AssumptionField field);
   void onWithdrawalType(std::size_t position);
 
+  void fillAssumptionsCard();
+  Gtk::Box& withdrawalTypeRow();
+
   // Rebuild from state
   void showHistory();
   void showProjection();
