@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
@@ -71,17 +70,11 @@ int main() {
   MainLoop::install();
   bench::storeReportBenchmarkData();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  ScreenBenchWindow rig(1280, 1000);
+  ModalHost& modalHost = rig.modalHost;
+  SnackBarHost& snackBarHost = rig.snackBarHost;
+  Gtk::Window& window = rig.window;
+  Gtk::Box& empty = rig.blank;
 
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<ScreenContext> context;

@@ -16,14 +16,12 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/projections_tab_bench
 
-#include <gtkmm/box.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/net_worth/projections_tab.h"
@@ -63,17 +61,10 @@ int main() {
   if (!startScreenBench("projections_tab_bench")) return 1;
   storeReportBenchmarkData();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  ScreenBenchWindow rig(1280, 1000);
+  ModalHost& modalHost = rig.modalHost;
+  SnackBarHost& snackBarHost = rig.snackBarHost;
+  Gtk::Window& window = rig.window;
 
   auto container = std::make_unique<ProviderContainer>();
   auto context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
@@ -91,7 +82,7 @@ int main() {
     drawWhole(*tab);
   };
   const auto dropTab = [&] {
-    modalHost.setContent(empty);
+    modalHost.setContent(rig.blank);
     delete scroller;  // gtkmm keeps a removed managed widget alive
     scroller = nullptr;
     tab = nullptr;

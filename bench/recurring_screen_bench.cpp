@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/recurring/recurring_screen.h"
@@ -95,19 +94,12 @@ int main() {
   AppStorage::init().wait();
   storeReportBenchmarkData();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
   ProviderContainer container;
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  ScreenContext context(modalHost, snackBarHost, container);
-  Gtk::Window window;
-  Gtk::Box blank(Gtk::ORIENTATION_VERTICAL);
-  modalHost.setContent(blank);
-  window.set_default_size(420, 860);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  ScreenBenchWindow rig(420, 860);
+  ModalHost& modalHost = rig.modalHost;
+  ScreenContext context(modalHost, rig.snackBarHost, container);
+  Gtk::Window& window = rig.window;
+  Gtk::Box& blank = rig.blank;
 
   std::printf("recurring page on the benchmark store, median of %d runs\n", kScreenRuns);
   openFilledSheet(context, window);

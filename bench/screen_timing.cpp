@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "app/config/theme_host.h"
 #include "platform/async/main_loop.h"
 
 namespace vandrelle::bench {
@@ -44,6 +45,16 @@ bool startScreenBench(const char* program) {
   Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
   MainLoop::install();
   return true;
+}
+
+ScreenBenchWindow::ScreenBenchWindow(int width, int height) {
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+  modalHost.setTopmost(snackBarHost);
+  modalHost.setContent(blank);
+  window.set_default_size(width, height);
+  window.add(modalHost);
+  window.show_all();
+  waitForPaintedFrame(window);
 }
 
 void iterateUntil(const std::function<bool()>& done) {
