@@ -4,11 +4,17 @@
 #include <cairomm/surface.h>
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <gtkmm/main.h>
+#include <gtkmm/settings.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+
+#include "app/config/theme_host.h"
+#include "platform/async/main_loop.h"
 
 namespace vandrelle::bench {
 namespace {
@@ -28,6 +34,32 @@ double median(std::vector<double> values) {
 }
 
 }  // namespace
+
+bool startScreenBench(const char* program) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "%s needs a display: run it under xvfb-run\n", program);
+    return false;
+  }
+  Gtk::Main::init_gtkmm_internals();
+  std::setlocale(LC_NUMERIC, "C");
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  MainLoop::install();
+  return true;
+}
+
+ScreenBenchWindow::ScreenBenchWindow(int width, int height) {
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+  modalHost.setTopmost(snackBarHost);
+  modalHost.setContent(blank);
+  window.set_default_size(width, height);
+  window.add(modalHost);
+  window.show_all();
+  waitForPaintedFrame(window);
+}
+
+void iterateUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
 
 void printTimings(const char* what, const Timings& timings, double bar) {
   const auto& walls = timings.walls;

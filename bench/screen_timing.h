@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtkmm/box.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
 #include <functional>
 #include <vector>
+
+#include "platform/ui/modal_host.h"
+#include "platform/ui/snack_bar_host.h"
 
 // What the screen benchmarks share: frames waited for on the frame clock,
 // whole-widget drawing, runs timed in wall and processor time, and the
@@ -15,9 +19,28 @@ namespace vandrelle::bench {
 
 inline constexpr int kScreenRuns = 15;
 
+// Starts GTK as the app runs it (gtkmm, numbers in the "C" locale, the main
+// loop installed) with the desktop's animations off, so that a run times
+// one frame's work; false, with a line naming `program`, without a display.
+bool startScreenBench(const char* program);
+// Runs the main context until `done` holds.
+void iterateUntil(const std::function<bool()>& done);
+
 struct Timings {
   std::vector<double> walls;
   std::vector<double> processors;
+};
+
+// A window of the light theme, shown and painted, holding the modal host
+// (the snack-bar host on top) with a blank page as its content, as the app
+// holds its pages.
+struct ScreenBenchWindow {
+  ScreenBenchWindow(int width, int height);
+
+  ModalHost modalHost;
+  SnackBarHost snackBarHost;
+  Gtk::Window window;
+  Gtk::Box blank{Gtk::ORIENTATION_VERTICAL};
 };
 
 // Times `run` kScreenRuns times after one warm-up; `reset` runs between the

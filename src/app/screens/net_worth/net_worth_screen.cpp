@@ -1,26 +1,18 @@
 #include "app/screens/net_worth/net_worth_screen.h"
 
-#include <gtkmm/label.h>
-
 #include "app/screen_context.h"
 #include "app/screens/net_worth/accounts_tab.h"
 #include "app/screens/net_worth/add_account_sheet.h"
 #include "app/screens/net_worth/allocation_tab.h"
-#include "platform/ui/widget_css.h"
+#include "app/screens/net_worth/projections_tab.h"
 
 namespace vandrelle {
 namespace {
 
 const std::vector<std::string> kTabNames = {"Accounts", "Allocation", "Projections"};
 
-// The projections tab's view; a plain stand-in for now.
-Gtk::Widget& projectionsView(const ScreenContext&) {
-  auto* label = Gtk::manage(new Gtk::Label("Projections"));
-  label->set_name("tab_placeholder");
-  label->set_margin_top(48);
-  addWidgetCss(*label, "font-size: 18px; font-weight: 700; color: @vd_textSecondary;");
-  return *label;
-}
+// The projections tab's view: built afresh at each visit, so its assumptions start at their defaults.
+Gtk::Widget& projectionsView(const ScreenContext& context) { return *Gtk::manage(new ProjectionsTab(context)); }
 
 }  // namespace
 

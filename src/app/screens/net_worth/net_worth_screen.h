@@ -12,7 +12,7 @@ class ScreenContext;
 // the line "See everything you own and owe, plus how your investments are
 // allocated.", the pills "Accounts", "Allocation", "Projections" (at most
 // 600 wide, centred) and below them the selected tab, the only one built:
-// AccountsTab, AllocationTab or the projections view. Leaving a tab destroys
+// AccountsTab, AllocationTab or ProjectionsTab. Leaving a tab destroys
 // its view and what it watches. The selected tab lives as long as the page,
 // so each visit opens on Accounts.
 //

@@ -41,8 +41,10 @@ bool LineChartCanvas::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height();
   painter_.paint(cr, width, height);
-  if (const auto anchor = painter_.pointPixel(hovered_, width, height))
-    paintLineTooltip(cr, *anchor, painter_.plotArea(width, height), width, tooltipLines(), tooltipLook_);
+  const auto anchor = painter_.pointPixel(hovered_, width, height);
+  if (!anchor) return true;
+  paintLineTooltip(cr, *anchor, painter_.plotArea(width, height), width, tooltipLines(), tooltipLook_,
+                   painter_.underLineDots(hovered_, width, height));
   return true;
 }
 

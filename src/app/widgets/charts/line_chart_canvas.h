@@ -15,9 +15,10 @@ namespace vandrelle {
 
 // A line chart drawn by a LineChartPainter, with a hover tooltip: the point
 // nearest the pointer's x (on motion, a press or the pointer entering) is
-// the hovered one and shows the tooltip its host writes for it; the pointer
-// leaving hides it. (A release keeps it: the pointer is still over the point.) The hovered index is announced only when
-// it changes.
+// the hovered one and shows the tooltip its host writes for it, with a dot
+// on each under line at the same index; the pointer leaving hides it. (A
+// release keeps it: the pointer is still over the point.) The hovered index
+// is announced only when it changes.
 //
 // New data moves in over LineChartPainter::kChangeMilliseconds on the frame
 // clock (at once while not mapped or with the desktop's animations off).

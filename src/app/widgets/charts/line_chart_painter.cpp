@@ -14,6 +14,7 @@ namespace {
 // last point are not cut by the box.
 constexpr double kEdgeInset = 6;
 constexpr double kValueLabelGap = 6;
+constexpr double kRightValueLabelGap = 8;
 constexpr double kPositionLabelGap = 8;
 
 // A 1-pixel line sits on a pixel's centre, so it stays sharp.
@@ -28,11 +29,18 @@ Glib::RefPtr<Pango::Layout> labelLayout(const Cairo::RefPtr<Cairo::Context>& cr,
   return layout;
 }
 
-std::vector<ChartPoint> pixelsOf(const LineChartData& data, const PlotArea& area) {
+std::vector<ChartPoint> pixelsOf(const std::vector<ChartPoint>& points, const ChartBounds& bounds,
+                                 const PlotArea& area) {
   std::vector<ChartPoint> pixels;
-  pixels.reserve(data.points.size());
-  for (const auto& point : data.points) pixels.push_back(toPixel(point, data.bounds, area));
+  pixels.reserve(points.size());
+  for (const auto& point : points) pixels.push_back(toPixel(point, bounds, area));
   return pixels;
+}
+
+std::vector<ChartPoint> lerpPoints(const std::vector<ChartPoint>& from, const std::vector<ChartPoint>& to, double t) {
+  std::vector<ChartPoint> shown = to;
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = lerp(from[i], to[i], t);
+  return shown;
 }
 
 void tracePath(const Cairo::RefPtr<Cairo::Context>& cr, const std::vector<ChartPoint>& pixels, double smoothness) {
@@ -61,28 +69,52 @@ void LineChartPainter::setProgress(double progress) {
   if (progress_ >= 1) from_.reset();
 }
 
+bool LineChartPainter::morphing() const {
+  if (!from_ || from_->points.size() != target_.points.size() ||
+      from_->underLines.size() != target_.underLines.size())
+    return false;
+  for (std::size_t line = 0; line < target_.underLines.size(); ++line)
+    if (from_->underLines[line].size() != target_.underLines[line].size()) return false;
+  return true;
+}
+
 LineChartData LineChartPainter::shownData() const {
   if (!changing() || !morphing()) return target_;
   LineChartData shown = target_;
   shown.bounds = lerp(from_->bounds, target_.bounds, progress_);
-  for (std::size_t i = 0; i < shown.points.size(); ++i)
-    shown.points[i] = lerp(from_->points[i], target_.points[i], progress_);
+  shown.points = lerpPoints(from_->points, target_.points, progress_);
+  for (std::size_t line = 0; line < shown.underLines.size(); ++line)
+    shown.underLines[line] = lerpPoints(from_->underLines[line], target_.underLines[line], progress_);
   return shown;
 }
 
 PlotArea LineChartPainter::plotArea(double width, double height) const {
-  return {look_.leftBand, kEdgeInset, std::max(0.0, width - look_.leftBand - kEdgeInset),
+  const double right = std::max(kEdgeInset, look_.rightBand);
+  return {look_.leftBand, kEdgeInset, std::max(0.0, width - look_.leftBand - right),
           std::max(0.0, height - look_.bottomBand - kEdgeInset)};
 }
 
 int LineChartPainter::pointNearest(double x, double width, double height) const {
-  return nearestByX(pixelsOf(target_, plotArea(width, height)), x);
+  return nearestByX(pixelsOf(target_.points, target_.bounds, plotArea(width, height)), x);
 }
 
 std::optional<ChartPoint> LineChartPainter::pointPixel(int index, double width, double height) const {
   const LineChartData shown = shownData();
   if (index < 0 || index >= static_cast<int>(shown.points.size())) return std::nullopt;
   return toPixel(shown.points[static_cast<std::size_t>(index)], shown.bounds, plotArea(width, height));
+}
+
+std::vector<TooltipDot> LineChartPainter::underLineDots(int index, double width, double height) const {
+  const LineChartData shown = shownData();
+  std::vector<TooltipDot> dots;
+  if (index < 0) return dots;
+  const std::size_t lines = std::min(shown.underLines.size(), look_.underLines.size());
+  for (std::size_t line = 0; line < lines; ++line)
+    if (index < static_cast<int>(shown.underLines[line].size()))
+      dots.push_back({toPixel(shown.underLines[line][static_cast<std::size_t>(index)], shown.bounds,
+                              plotArea(width, height)),
+                      look_.underLines[line].color});
+  return dots;
 }
 
 void LineChartPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const {
@@ -104,6 +136,7 @@ void LineChartPainter::paintData(const Cairo::RefPtr<Cairo::Context>& cr, const 
                                  const PlotArea& area) const {
   cr->save();
   paintGrid(cr, data, area);
+  paintUnderLines(cr, data, area);
   if (!data.points.empty()) paintLine(cr, data, area);
   paintLabels(cr, data, area);
   cr->restore();
@@ -135,9 +168,23 @@ void LineChartPainter::paintGrid(const Cairo::RefPtr<Cairo::Context>& cr, const 
   }
 }
 
+void LineChartPainter::paintUnderLines(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
+                                       const PlotArea& area) const {
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  const std::size_t lines = std::min(data.underLines.size(), look_.underLines.size());
+  for (std::size_t line = 0; line < lines; ++line) {
+    if (data.underLines[line].empty()) continue;
+    tracePath(cr, pixelsOf(data.underLines[line], data.bounds, area), look_.smoothness);
+    cr->set_line_width(look_.underLines[line].width);
+    setSource(cr, look_.underLines[line].color);
+    cr->stroke();
+  }
+}
+
 void LineChartPainter::paintLine(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
                                  const PlotArea& area) const {
-  const std::vector<ChartPoint> pixels = pixelsOf(data, area);
+  const std::vector<ChartPoint> pixels = pixelsOf(data.points, data.bounds, area);
   if (look_.fill && pixels.size() > 1) {
     tracePath(cr, pixels, look_.smoothness);
     cr->line_to(pixels.back().x, area.bottom());
@@ -160,20 +207,23 @@ void LineChartPainter::paintLine(const Cairo::RefPtr<Cairo::Context>& cr, const 
 
 void LineChartPainter::paintLabels(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data,
                                    const PlotArea& area) const {
-  if (look_.leftBand > 0 && data.valueLabel) {
+  const bool labelsOnRight = look_.rightBand > 0;
+  const double valueSize = look_.valueLabelSize > 0 ? look_.valueLabelSize : look_.labelSize;
+  if ((labelsOnRight || look_.leftBand > 0) && data.valueLabel) {
     setSource(cr, look_.valueLabelColor);
     for (double value : multiplesWithin(data.bounds.minY, data.bounds.maxY, data.valueStep)) {
-      auto layout = labelLayout(cr, data.valueLabel(value), look_.labelSize);
+      auto layout = labelLayout(cr, data.valueLabel(value), valueSize);
       int w = 0, h = 0;
       layout->get_pixel_size(w, h);
       const double y = std::clamp(pixelY(value, data.bounds, area) - h / 2.0, 0.0, area.bottom() - h / 2.0);
-      cr->move_to(std::max(0.0, look_.leftBand - kValueLabelGap - w), y);
+      cr->move_to(labelsOnRight ? area.right() + kRightValueLabelGap : std::max(0.0, look_.leftBand - kValueLabelGap - w),
+                  y);
       layout->show_in_cairo_context(cr);
     }
   }
   if (look_.bottomBand > 0 && data.positionLabel) {
     setSource(cr, look_.positionLabelColor);
-    const double right = area.right() + kEdgeInset;
+    const double right = area.right() + std::max(kEdgeInset, look_.rightBand);
     for (double position : multiplesWithin(data.bounds.minX, data.bounds.maxX, data.positionStep)) {
       const std::string text = data.positionLabel(position);
       if (text.empty()) continue;

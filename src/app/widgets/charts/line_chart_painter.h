@@ -9,18 +9,23 @@
 
 #include "app/config/color.h"
 #include "app/widgets/charts/line_chart_geometry.h"
+#include "app/widgets/charts/line_chart_tooltip.h"
 
 namespace vandrelle {
 
 // The text of an axis label at a value; empty for none.
 using AxisLabeler = std::function<std::string(double value)>;
 
-// What one line chart shows: its points in data units, the ranges of both
-// axes, every how many units a grid line (and its label) goes on each axis,
-// an optional value marked by a line of its own (the zero line), and the
-// labels of the left and bottom axes.
+// What one line chart shows: its points in data units (the main line, which
+// hit tests answer for), further lines under it over the same axes, the
+// ranges of both axes, every how many units a grid line (and its label) goes
+// on each axis, an optional value marked by a line of its own (the zero
+// line), and the labels of the value and bottom axes.
 struct LineChartData {
   std::vector<ChartPoint> points;
+  // Drawn before the main line, in order, each stroked as the look's
+  // `underLines` entry of the same position says.
+  std::vector<std::vector<ChartPoint>> underLines;
   ChartBounds bounds;
   double valueStep = 1;     // horizontal grid lines and left labels
   double positionStep = 1;  // vertical grid lines and bottom labels
@@ -29,8 +34,15 @@ struct LineChartData {
   AxisLabeler positionLabel;
 };
 
-// How it looks. Bands are the room kept for labels on the left and at the
-// bottom; a band of 0 shows no labels there.
+// How an under line is stroked: without fill or dots.
+struct LineStroke {
+  Color color;
+  double width = 2;
+};
+
+// How it looks. Bands are the room kept for labels on the left, on the right
+// and at the bottom; a band of 0 shows no labels there. The value labels go
+// into the right band when it has room, else into the left one.
 struct LineChartLook {
   Color line;
   double lineWidth = 3;
@@ -41,21 +53,25 @@ struct LineChartLook {
   Color valueGrid;
   Color positionGrid;
   Color markLine;
+  std::vector<LineStroke> underLines;
   double leftBand = 0;
+  double rightBand = 0;
   double bottomBand = 0;
   Color valueLabelColor;
   Color positionLabelColor;
   double labelSize = 10;
+  double valueLabelSize = 0;  // 0: labelSize
 };
 
-// Paints a line chart into a box: grid lines, the marked value, the area
-// below the line, the line (no dots) and the axis labels.
+// Paints a line chart into a box: grid lines, the marked value, the under
+// lines, the area below the main line, the main line (no dots) and the axis
+// labels.
 //
 // A new data set is a change from what is shown, driven by the caller's
 // progress from 0 to 1 (a frame-clock animation over kChangeMilliseconds,
-// linear): with as many points as before, each point and the axis ranges
-// move one by one; otherwise the old chart fades out while the new one fades
-// in. Hit tests answer for the new data at once.
+// linear): with as many points as before in every line, each point and the
+// axis ranges move one by one; otherwise the old chart fades out while the
+// new one fades in. Hit tests answer for the new data at once.
 //
 // Threads: main loop only (painting); no GTK.
 class LineChartPainter {
@@ -81,14 +97,18 @@ class LineChartPainter {
   int pointNearest(double x, double width, double height) const;
   // Where point `index` is drawn now (the moving position while morphing).
   std::optional<ChartPoint> pointPixel(int index, double width, double height) const;
+  // The under lines' points of that index where they are drawn now, each in
+  // its line's colour (a line without such a point has no dot).
+  std::vector<TooltipDot> underLineDots(int index, double width, double height) const;
 
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
 
  private:
-  bool morphing() const { return from_ && from_->points.size() == target_.points.size(); }
+  bool morphing() const;
   void paintData(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data, const PlotArea& area) const;
   void paintGrid(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data, const PlotArea& area) const;
   void paintLine(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data, const PlotArea& area) const;
+  void paintUnderLines(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data, const PlotArea& area) const;
   void paintLabels(const Cairo::RefPtr<Cairo::Context>& cr, const LineChartData& data, const PlotArea& area) const;
 
   LineChartLook look_;

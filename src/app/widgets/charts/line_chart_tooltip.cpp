@@ -24,6 +24,15 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+void paintDot(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint at, const Color& color, const Color& ring) {
+  cr->arc(at.x, at.y, kDotRadius + kDotRing, 0, 2 * M_PI);
+  setSource(cr, ring);
+  cr->fill();
+  cr->arc(at.x, at.y, kDotRadius, 0, 2 * M_PI);
+  setSource(cr, color);
+  cr->fill();
+}
+
 }  // namespace
 
 TooltipBox tooltipBoxFor(ChartPoint anchor, double width, double height, const PlotArea& area, double boxWidth) {
@@ -34,7 +43,8 @@ TooltipBox tooltipBoxFor(ChartPoint anchor, double width, double height, const P
 }
 
 void paintLineTooltip(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint anchor, const PlotArea& area,
-                      double boxWidth, const std::vector<std::string>& lines, const LineTooltipLook& look) {
+                      double boxWidth, const std::vector<std::string>& lines, const LineTooltipLook& look,
+                      const std::vector<TooltipDot>& underDots) {
   cr->save();
   const double x = std::floor(anchor.x) + 0.5;
   cr->set_line_width(1);
@@ -42,12 +52,12 @@ void paintLineTooltip(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint anchor
   cr->line_to(x, area.bottom());
   setSource(cr, look.indicator.withOpacity(0.5));
   cr->stroke();
-  cr->arc(anchor.x, anchor.y, kDotRadius + kDotRing, 0, 2 * M_PI);
-  setSource(cr, look.dotRing);
-  cr->fill();
-  cr->arc(anchor.x, anchor.y, kDotRadius, 0, 2 * M_PI);
-  setSource(cr, look.indicator);
-  cr->fill();
+  ChartPoint highest = anchor;
+  for (const TooltipDot& dot : underDots) {
+    paintDot(cr, dot.at, dot.color, look.dotRing);
+    if (dot.at.y < highest.y) highest = dot.at;
+  }
+  paintDot(cr, anchor, look.indicator, look.dotRing);
 
   if (!lines.empty()) {
     auto layout = Pango::Layout::create(cr);
@@ -56,11 +66,15 @@ void paintLineTooltip(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint anchor
     font.set_weight(Pango::WEIGHT_BOLD);
     layout->set_font_description(font);
     layout->set_alignment(Pango::ALIGN_CENTER);
+    if (look.maxTextWidth > 0) {
+      layout->set_width(static_cast<int>(look.maxTextWidth * PANGO_SCALE));
+      layout->set_wrap(Pango::WRAP_WORD_CHAR);
+    }
     layout->set_text(joined(lines));
     int textWidth = 0, textHeight = 0;
     layout->get_pixel_size(textWidth, textHeight);
     const TooltipBox box =
-        tooltipBoxFor(anchor, textWidth + 2 * kPaddingX, textHeight + 2 * kPaddingY, area, boxWidth);
+        tooltipBoxFor(highest, textWidth + 2 * kPaddingX, textHeight + 2 * kPaddingY, area, boxWidth);
     roundedRectangle(cr, box.x, box.y, box.width, box.height, kRadius);
     setSource(cr, look.box);
     cr->fill();

@@ -3,6 +3,7 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <pangomm/init.h>
 
 #include <cstdint>
 #include <string>
@@ -153,6 +154,53 @@ TEST(LineChartPainter, OnePointIsADotAndHitTestsAnswerForTheNewData) {
   EXPECT_EQ(4, painter.pointNearest(205, kWidth, kHeight));
   EXPECT_EQ(2, painter.pointNearest(101, kWidth, kHeight));
   EXPECT_FALSE(painter.pointPixel(5, kWidth, kHeight));
+}
+
+TEST(LineChartPainter, UnderLinesAreDrawnBelowTheMainLineAndMoveWithIt) {
+  LineChartPainter painter;
+  LineChartLook look = lineOnly();
+  look.underLines = {{.color = Color::fromRgb(0x0000FF), .width = 4}};
+  painter.setLook(look);
+  LineChartData data = flat(3, 50);
+  data.underLines = {flat(3, 50).points};
+  painter.setData(data);
+  EXPECT_EQ(0xFFFF0000u, Painted(painter).pixel(100, rowOf(50))) << "the main line covers the under line";
+  data.underLines = {flat(3, 20).points};
+  painter.setData(data);
+  EXPECT_EQ(0u, Painted(painter).pixel(100, rowOf(20))) << "the shown under line has not moved yet";
+  painter.setProgress(0.5);
+  EXPECT_DOUBLE_EQ(35, painter.shownData().underLines[0][1].y);
+  painter.setProgress(1);
+  const Painted moved(painter);
+  EXPECT_EQ(0xFF0000FFu, moved.pixel(100, rowOf(20)));
+  EXPECT_EQ(0xFFFF0000u, moved.pixel(100, rowOf(50)));
+  const auto dots = painter.underLineDots(1, kWidth, kHeight);
+  ASSERT_EQ(1u, dots.size());
+  EXPECT_DOUBLE_EQ(rowOf(20), dots[0].at.y);
+  EXPECT_EQ(Color::fromRgb(0x0000FF), dots[0].color);
+  EXPECT_TRUE(painter.underLineDots(3, kWidth, kHeight).empty()) << "no point of that index";
+}
+
+TEST(LineChartPainter, ARightBandTakesTheValueLabelsOutOfThePlot) {
+  Pango::init();
+  LineChartPainter painter;
+  LineChartLook look = lineOnly();
+  look.rightBand = 50;
+  look.valueLabelColor = Color::fromRgb(0x00FF00);
+  painter.setLook(look);
+  LineChartData data = flat(3, 50);
+  data.valueStep = 50;
+  data.valueLabel = [](double value) { return std::to_string(static_cast<int>(value)); };
+  painter.setData(data);
+  const PlotArea area = painter.plotArea(kWidth, kHeight);
+  EXPECT_DOUBLE_EQ(0, area.left);
+  EXPECT_DOUBLE_EQ(kWidth - 50, area.right());
+  const Painted painted(painter);
+  int labelPixels = 0;
+  // Past the line's round cap: only the labels are there.
+  for (int x = static_cast<int>(area.right()) + 4; x < kWidth; ++x)
+    for (int y = 0; y < kHeight; ++y) labelPixels += painted.alpha(x, y) > 0 && (painted.pixel(x, y) >> 16 & 0xFF) == 0;
+  EXPECT_GT(labelPixels, 20) << "the labels are drawn in the right band";
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "app/screens/net_worth/projection_chart_axis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/widgets/charts/chart_texts.h"
+#include "app/widgets/charts/net_worth_chart_figures.h"
+
+namespace vandrelle::projections {
+namespace {
+
+constexpr double kFlatReach = 1000;
+constexpr double kHeadroom = 1.1;
+constexpr double kNegativeHeadroom = 0.9;
+constexpr int kGridParts = 4;
+// A position counts as a whole year this close to it, so that steps of a
+// fraction add up to one.
+constexpr double kWholeTolerance = 1e-9;
+
+double axisTop(double hi) {
+  if (hi > 0) return hi * kHeadroom;
+  if (hi < 0) return hi * kNegativeHeadroom;
+  return kFlatReach;
+}
+
+double axisBottom(double lo) {
+  if (lo < 0) return lo * kHeadroom;
+  if (lo == 0) return -kFlatReach;
+  return 0;
+}
+
+}  // namespace
+
+ProjectionAxis projectionAxis(const std::vector<ProjectionPoint>& points) {
+  double hi = 0;
+  double lo = 0;
+  if (!points.empty()) {
+    hi = lo = points.front().nominalValue;
+    for (const auto& point : points) {
+      hi = std::max({hi, point.nominalValue, point.realValue});
+      lo = std::min({lo, point.nominalValue, point.realValue});
+    }
+  }
+  ProjectionAxis axis{.bottom = axisBottom(lo), .top = axisTop(hi)};
+  if (axis.top == axis.bottom) {
+    axis.top += kFlatReach;
+    axis.bottom -= kFlatReach;
+  }
+  const double quarter = (axis.top - axis.bottom) / kGridParts;
+  axis.gridStep = quarter > 0 ? quarter : kFlatReach;
+  return axis;
+}
+
+double yearLabelStep(int years) { return std::max(1.0, networth::niceInterval(years)); }
+
+std::string yearLabel(double position) {
+  const double whole = std::round(position);
+  if (std::abs(position - whole) > kWholeTolerance) return "";
+  return "Y+" + std::to_string(static_cast<long long>(whole));
+}
+
+std::vector<std::string> projectionTooltip(const ProjectionPoint& point, const std::string& symbol) {
+  return {"Nominal", amountText(symbol, point.nominalValue), "Real", amountText(symbol, point.realValue)};
+}
+
+}  // namespace vandrelle::projections
