@@ -132,6 +132,12 @@ void HomeScreen::onRefreshEnded() {
   indicator_.set_reveal_child(false);
 }
 
+// An overlay draws no background of its own: the page's comes from its style.
+bool HomeScreen::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  get_style_context()->render_background(cr, 0, 0, get_allocated_width(), get_allocated_height());
+  return Gtk::Overlay::on_draw(cr);
+}
+
 bool HomeScreen::on_key_press_event(GdkEventKey* event) {
   if (event->keyval == GDK_KEY_F5) {
     refresh();

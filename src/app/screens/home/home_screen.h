@@ -60,6 +60,7 @@ class HomeScreen : public Gtk::Overlay {
 
  protected:
   bool on_key_press_event(GdkEventKey* event) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   // Signal handlers
