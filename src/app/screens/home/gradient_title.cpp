@@ -14,6 +14,7 @@ GradientTitle::GradientTitle(const std::string& text) : layout_(create_pango_lay
   layout_->set_font_description(interFont(28, Pango::WEIGHT_ULTRABOLD));
   layout_->set_single_paragraph_mode(true);
   get_accessible()->set_name(text);
+  get_accessible()->set_role(Atk::ROLE_LABEL);
   // Drawn from the palette: redraw when the theme changes.
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &GradientTitle::queue_draw));
 }

@@ -9,7 +9,7 @@ namespace vandrelle {
 
 // A title whose letters are painted with a horizontal gradient from the
 // palette's `primary` to its `tertiary` (28 px, weight 800), following theme
-// changes. Drawn on its parent's window; its accessible name is its text.
+// changes. Drawn on its parent's window; to screen readers it is a label of its text.
 //
 // Threads: main loop only.
 class GradientTitle : public Gtk::Widget {

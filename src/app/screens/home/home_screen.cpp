@@ -69,12 +69,14 @@ void HomeScreen::showDashboard() {
   column->set_name("home_dashboard");
   column->get_style_context()->add_class("page-padding");
   column->set_margin_bottom(kBottomRoom);
+  // The store runs queries in the order asked: the header's and the recent
+  // list's quick reads go before the reports behind the other sections.
   header_ = Gtk::manage(new HeaderSection(context_));
+  recent_ = Gtk::manage(new RecentTransactionsList(context_));
   budgets_ = Gtk::manage(new BudgetProgressPreview(context_));
   goals_ = Gtk::manage(new SavingsGoalsPreview(context_));
   accounts_ = Gtk::manage(new AccountsCarousel(context_));
   charts_ = Gtk::manage(new ChartsSection(context_));
-  recent_ = Gtk::manage(new RecentTransactionsList(context_));
   for (Gtk::Widget* section : std::initializer_list<Gtk::Widget*>{header_, budgets_, goals_, accounts_, charts_, recent_})
     column->pack_start(*section, Gtk::PACK_SHRINK);
   auto* frame = Gtk::manage(new MaxWidthFrame(kMaxWidth));
