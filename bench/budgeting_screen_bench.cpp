@@ -18,26 +18,16 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
-#include <memory>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
-#include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/budgeting/overview_tab.h"
 #include "app/services/ledger/database_service.h"
 #include "bench/report_benchmark_store.h"
+#include "bench/screen_bench_page.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
-#include "platform/state/provider_container.h"
-#include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
@@ -62,53 +52,20 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "budgeting_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!startScreenBenchmark("budgeting_screen_bench")) return 1;
   bench::storeReportBenchmarkData();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
-
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<ScreenContext> context;
+  BenchPage bench(1280, 1000);
   BudgetingScreen* page = nullptr;
-  const auto dropPage = [&] {
-    modalHost.setContent(empty);
-    delete page;  // gtkmm keeps a removed managed widget alive
-    page = nullptr;
-    context.reset();
-    container.reset();
-    runPending();
-    waitForPaintedFrame(window);
-    settleFrameClock();
-  };
-  const auto freshScope = [&] {
-    container = std::make_unique<ProviderContainer>();
-    context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
-  };
+  const auto dropPage = [&] { bench.drop(); };
 
   std::printf("budgeting overview, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
   const auto shown = timeRuns(
       [&] {
-        freshScope();
-        page = Gtk::manage(new BudgetingScreen(*context));
-        modalHost.setContent(*page);
+        page = Gtk::manage(new BudgetingScreen(bench.freshScope()));
+        bench.show(*page);
         while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
-        waitForPaintedFrame(window);
+        waitForPaintedFrame(bench.window());
         drawWhole(*page);
       },
       dropPage);
@@ -117,12 +74,12 @@ int main() {
   const auto timeReports = [&](bool withSeries) {
     return timeRuns(
         [&] {
-          freshScope();
+          ProviderContainer& container = bench.freshScope().container();
           const auto ready = [&] {
-            return container->read(monthlyReportProvider).hasValue() &&
-                   container->read(spendingByCategoryProvider).hasValue() &&
-                   container->read(incomeByCategoryProvider).hasValue() &&
-                   (!withSeries || container->read(monthlyCashFlowProvider).hasValue());
+            return container.read(monthlyReportProvider).hasValue() &&
+                   container.read(spendingByCategoryProvider).hasValue() &&
+                   container.read(incomeByCategoryProvider).hasValue() &&
+                   (!withSeries || container.read(monthlyCashFlowProvider).hasValue());
           };
           while (!ready()) g_main_context_iteration(nullptr, TRUE);
         },
@@ -131,15 +88,14 @@ int main() {
   printTimings("the three reports alone, no page (a floor)", timeReports(false), 200);
   printTimings("the three reports and the net-worth series, no page", timeReports(true), 200);
 
-  freshScope();
-  page = Gtk::manage(new BudgetingScreen(*context));
-  modalHost.setContent(*page);
+  page = Gtk::manage(new BudgetingScreen(bench.freshScope()));
+  bench.show(*page);
   while (!overviewComplete(*page)) g_main_context_iteration(nullptr, TRUE);
-  waitForPaintedFrame(window);
+  waitForPaintedFrame(bench.window());
   auto& chart = page->overview()->chart();
   const auto redrawn = timeRuns([&] { drawWhole(chart); }, [] { runPending(); });
   printTimings("bar chart redrawn", redrawn, 5);
-  dropPage();
+  bench.drop();
   printLoad();
   DatabaseService::close();
   return 0;

@@ -18,30 +18,20 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
-#include "app/screen_context.h"
 #include "app/screens/home/charts_section.h"
 #include "app/screens/home/header_section.h"
 #include "app/screens/home/home_screen.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/transaction_tile.h"
 #include "bench/report_benchmark_store.h"
+#include "bench/screen_bench_page.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/clock/clock.h"
-#include "platform/state/provider_container.h"
-#include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
@@ -87,49 +77,19 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "home_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!startScreenBenchmark("home_screen_bench")) return 1;
   bench::storeReportBenchmarkData();
   seedPlans();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
-
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<ScreenContext> context;
+  BenchPage bench(1280, 1000);
   HomeScreen* page = nullptr;
-  const auto dropPage = [&] {
-    modalHost.setContent(empty);
-    delete page;  // gtkmm keeps a removed managed widget alive
-    page = nullptr;
-    context.reset();
-    container.reset();
-    runPending();
-    waitForPaintedFrame(window);
-    settleFrameClock();
-  };
   const auto showPage = [&](bool (*shown)(HomeScreen&)) {
-    container = std::make_unique<ProviderContainer>();
-    context = std::make_unique<ScreenContext>(modalHost, snackBarHost, *container);
-    page = Gtk::manage(new HomeScreen(*context));
-    modalHost.setContent(*page);
+    page = Gtk::manage(new HomeScreen(bench.freshScope()));
+    bench.show(*page);
     while (!shown(*page)) g_main_context_iteration(nullptr, TRUE);
-    waitForPaintedFrame(window);
+    waitForPaintedFrame(bench.window());
   };
+  const auto dropPage = [&] { bench.drop(); };
 
   std::printf("home dashboard, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
   const auto header = timeRuns([&] { showPage(headerAndRecentShown); }, dropPage);
@@ -146,42 +106,43 @@ int main() {
   // Each write makes the reports compute again; the next run starts once
   // they are done, so a write never waits behind the last one's reports.
   const auto settleReports = [&] {
+    ProviderContainer& container = bench.container();
     const auto settled = [&] {
-      return !container->read(spendingByCategoryProvider).isLoading() &&
-             !container->read(incomeByCategoryProvider).isLoading() &&
-             !container->read(monthlyCashFlowProvider).isLoading();
+      return !container.read(spendingByCategoryProvider).isLoading() &&
+             !container.read(incomeByCategoryProvider).isLoading() &&
+             !container.read(monthlyCashFlowProvider).isLoading();
     };
     while (!settled()) g_main_context_iteration(nullptr, TRUE);
     runPending();
     settleFrameClock();
   };
   int inserted = 0;
+  const auto insertOne = [&] {
+    const std::string id = "new" + std::to_string(++inserted);
+    return DatabaseService::insertTransaction(Transaction({.id = id, .accountId = "account-5", .amount = 12.5,
+                                                           .date = Clock::now(), .description = "Entry " + id,
+                                                           .category = "Groceries", .currency = "EUR"}));
+  };
+  const auto newestShown = [&] { return firstTileDescription(*page) == "Entry new" + std::to_string(inserted); };
   const auto insert = timeRuns(
       [&] {
-        const std::string id = "new" + std::to_string(++inserted);
-        DatabaseService::insertTransaction(Transaction({.id = id, .accountId = "account-5", .amount = 12.5,
-                                                        .date = Clock::now(), .description = "Entry " + id,
-                                                        .category = "Groceries", .currency = "EUR"}));
-        while (firstTileDescription(*page) != "Entry " + id) g_main_context_iteration(nullptr, TRUE);
-        waitForPaintedFrame(window);
+        insertOne();
+        while (!newestShown()) g_main_context_iteration(nullptr, TRUE);
+        waitForPaintedFrame(bench.window());
       },
       settleReports);
   printTimings("insertTransaction until its row leads the recent list", insert, 100);
   const auto writeAlone = timeRuns(
       [&] {
-        const std::string id = "new" + std::to_string(++inserted);
-        auto task = DatabaseService::insertTransaction(Transaction({.id = id, .accountId = "account-5", .amount = 12.5,
-                                                        .date = Clock::now(), .description = "Entry " + id,
-                                                        .category = "Groceries", .currency = "EUR"}));
+        auto task = insertOne();
         while (!task.isReady()) g_main_context_iteration(nullptr, TRUE);
       },
       [&] {
-        while (firstTileDescription(*page) != "Entry new" + std::to_string(inserted))
-          g_main_context_iteration(nullptr, TRUE);
+        while (!newestShown()) g_main_context_iteration(nullptr, TRUE);
         settleReports();
       });
   printTimings("the write alone, until its task completes (a floor)", writeAlone, 100);
-  dropPage();
+  bench.drop();
   printLoad();
   DatabaseService::close();
   return 0;

@@ -31,9 +31,7 @@ AccountsCarousel::AccountsCarousel(const ScreenContext& context) : HomeSection(c
   scroller_.add(cards_);
   pack_start(scroller_, Gtk::PACK_SHRINK);
   follow(accountsProvider);
-  show_all();
-  set_no_show_all(true);
-  rebuildNow();
+  showAndBuild(true);
 }
 
 void AccountsCarousel::rebuild() {

@@ -53,9 +53,7 @@ BudgetProgressPreview::BudgetProgressPreview(const ScreenContext& context)
   follow(budgetsProvider);
   follow(spendingByCategoryProvider);
   follow(baseCurrencyProvider);
-  show_all();
-  set_no_show_all(true);
-  rebuildNow();
+  showAndBuild(true);
 }
 
 void BudgetProgressPreview::rebuild() {

@@ -27,11 +27,10 @@ ChartsSection::ChartsSection(const ScreenContext& context)
   follow(spendingByCategoryProvider);
   follow(accountsProvider);
   follow(investmentHoldingsProvider);
-  show_all();
+  showAndBuild(false);
   // Shown or hidden by their values alone, whatever a parent's show_all does.
   for (Gtk::Widget* donut : {static_cast<Gtk::Widget*>(&incomeDonut_), static_cast<Gtk::Widget*>(&spendingDonut_)})
     donut->set_no_show_all(true);
-  rebuildNow();
 }
 
 bool ChartsSection::inHalves() const { return categoryHalves_.sideBySide(categoryHalves_.get_allocated_width()); }

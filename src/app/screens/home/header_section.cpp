@@ -96,8 +96,7 @@ HeaderSection::HeaderSection(const ScreenContext& context)
 
   follow(accountsProvider);
   follow(investmentHoldingsProvider);
-  show_all();
-  rebuildNow();
+  showAndBuild(false);
 }
 
 void HeaderSection::rebuild() {

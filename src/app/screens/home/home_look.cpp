@@ -1,14 +1,12 @@
 #include "app/screens/home/home_look.h"
 
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/stylecontext.h>
+#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 
 void installHomeLook() {
   static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
+    addScreenCss(
         ".home-heading { font-size: 18px; font-weight: 700; color: @vd_textPrimary; }"
         ".home-card-heading { font-size: 16px; font-weight: 700; color: @vd_textPrimary; }"
         ".home-date { font-size: 13px; color: @vd_textSecondary; }"
@@ -28,8 +26,6 @@ void installHomeLook() {
         ".home-welcome-text { font-size: 15px; color: @vd_textSecondary; }"
         ".home-refresh { background-color: @vd_surface; border-radius: 22px; padding: 10px; color: @vd_primary;"
         "  box-shadow: 0 2px 6px alpha(black, 0.25); margin-top: 12px; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     return true;
   }();
   (void)installed;

@@ -13,8 +13,8 @@ namespace vandrelle {
 // reads and rebuilds itself when one of them changes, so a change rebuilds
 // only the sections that read it. `builds` counts the rebuilds.
 //
-// A derived section follows its providers in its constructor and then calls
-// `rebuildNow` once.
+// A derived section follows its providers in its constructor and ends it
+// with `showAndBuild`.
 //
 // Threads: main loop only.
 class HomeSection : public Gtk::Box {
@@ -28,6 +28,9 @@ class HomeSection : public Gtk::Box {
   void follow(const P& provider) {
     watches_.emplace_back(context_.container().watch(provider, [this] { rebuildNow(); }));
   }
+  // Shows every part and builds once; with `shownByData` the section's own
+  // visibility is then left to its rebuilds, whatever a parent's show_all does.
+  void showAndBuild(bool shownByData);
   void rebuildNow();
   virtual void rebuild() = 0;
 

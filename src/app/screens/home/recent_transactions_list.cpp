@@ -42,8 +42,7 @@ RecentTransactionsList::RecentTransactionsList(const ScreenContext& context)
   list_.set_name("recent_list");
   pack_start(*card, Gtk::PACK_SHRINK);
   follow(recentTransactionsProvider);
-  show_all();
-  rebuildNow();
+  showAndBuild(false);
 }
 
 void RecentTransactionsList::rebuild() { list_.set(container().read(recentTransactionsProvider)); }

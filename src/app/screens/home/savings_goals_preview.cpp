@@ -64,9 +64,7 @@ SavingsGoalsPreview::SavingsGoalsPreview(const ScreenContext& context)
   pack_start(card_, Gtk::PACK_SHRINK);
   follow(savingsGoalsProvider);
   follow(baseCurrencyProvider);
-  show_all();
-  set_no_show_all(true);
-  rebuildNow();
+  showAndBuild(true);
 }
 
 void SavingsGoalsPreview::rebuild() {
