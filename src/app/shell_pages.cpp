@@ -11,6 +11,7 @@
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/catalogues/asset_classes_screen.h"
 #include "app/screens/catalogues/categories_screen.h"
+#include "app/screens/home/home_screen.h"
 #include "app/screens/more_screen.h"
 #include "app/screens/net_worth/net_worth_screen.h"
 #include "app/screens/placeholder_page.h"
@@ -47,7 +48,7 @@ Gtk::Widget& placeholder(const char* title, int index, const ScreenContext& cont
 
 Gtk::Widget& build(int index, const ScreenContext& context) {
   switch (index) {
-    case page_index::kHome: return placeholder("Home", index, context);
+    case page_index::kHome: return *Gtk::manage(new HomeScreen(context));
     case page_index::kBudgeting: return *Gtk::manage(new BudgetingScreen(context));
     case page_index::kNetWorth: return *Gtk::manage(new NetWorthScreen(context));
     case page_index::kAccountDetail: return placeholder("Account", index, context);

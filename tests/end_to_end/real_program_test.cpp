@@ -42,13 +42,14 @@ TEST_F(RealProgram, AFreshStartShowsTheHomePageAndCreatesTheStoreAndThePreferenc
   })) << programErrors();
 
   const auto screenshot = artifactsDirectory() / "real_program_fresh_start.png";
-  // The window draws its home page: the light page background above the bar.
+  // The window draws its home page: the light page background (beside the
+  // welcome page's centred words) above the bar.
   ASSERT_TRUE(pumpUntil([&] {
     std::filesystem::remove(screenshot);
     if (std::system(("import -window " + std::to_string(windowId) + " " + screenshot.string()).c_str()) != 0)
       return false;
     auto image = Cairo::ImageSurface::create_from_png(screenshot.string());
-    return pixelAt(image, image->get_width() / 2, image->get_height() / 2) == 0xF9F6F0 &&
+    return pixelAt(image, 4, image->get_height() / 2) == 0xF9F6F0 &&
            pixelAt(image, image->get_width() - 4, image->get_height() - 4) == 0xEBE1D5;
   }, std::chrono::seconds(30))) << programErrors();
 }

@@ -63,7 +63,7 @@ class AppShellTest : public testkit::ScreenTest {
 TEST_F(AppShellTest, StartsOnTheHomePageWithHomeHighlighted) {
   AppShell& shell = show();
   EXPECT_EQ("page_0", shownPageName());
-  EXPECT_EQ("Home", WidgetFinder::labelText(*shownPage(), "page_title"));
+  EXPECT_NE(nullptr, WidgetFinder::findByName(*shownPage(), "home_screen"));
   EXPECT_EQ(0, highlighted());
   EXPECT_TRUE(navItem(0).get_style_context()->has_class("selected"));
   EXPECT_EQ(ResponsiveScaffold::kBarHeight, rig_.snackBarHost().get_margin_bottom())
@@ -75,10 +75,10 @@ TEST_F(AppShellTest, HighlightsTheBarItemOfEveryPageAndShowsItsPage) {
   struct Case {
     int index;
     int item;
-    const char* title;  // the page's title, or null for an empty page
+    const char* title;  // the page's title, or null for an empty page and the home dashboard
   };
   const Case cases[] = {
-      {0, 0, "Home"},      {1, 1, "Budgeting"},  {2, 2, "Net Worth"},  {3, 0, "Account"},
+      {0, 0, nullptr},     {1, 1, "Budgeting"},  {2, 2, "Net Worth"},  {3, 0, "Account"},
       {4, 3, "More"},      {5, 0, nullptr},      {6, 3, nullptr},      {7, 3, "Settings"},
       {8, 3, nullptr},     {9, 3, "Recurring Transactions"},  {10, 3, "Bank Linking"}, {11, 3, "Categories"},
       {12, 3, "Asset Classes"},
@@ -90,7 +90,9 @@ TEST_F(AppShellTest, HighlightsTheBarItemOfEveryPageAndShowsItsPage) {
     EXPECT_EQ(c.item, highlighted()) << c.index;
     for (int item = 0; item < 4; ++item)
       EXPECT_EQ(item == c.item, navItem(item).get_style_context()->has_class("selected")) << c.index << " " << item;
-    if (c.title) {
+    if (c.index == page_index::kHome) {
+      EXPECT_NE(nullptr, WidgetFinder::findByName(*shownPage(), "home_screen"));
+    } else if (c.title) {
       EXPECT_EQ(c.title, WidgetFinder::labelText(*shownPage(), "page_title")) << c.index;
     } else {
       EXPECT_EQ(nullptr, WidgetFinder::findByName(*shownPage(), "page_title")) << c.index << " is empty";

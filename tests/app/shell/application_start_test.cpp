@@ -184,7 +184,7 @@ TEST_F(ApplicationStartTest, WithTheBackendUnreachableTheShellAppearsAsUsual) {
   ASSERT_NE(nullptr, app) << WidgetFinder::labelText(view);
   ASSERT_NE(nullptr, app->shell());
   ASSERT_TRUE(testkit::waitUntilOnScreen(*app->shell()));
-  EXPECT_EQ("Home", WidgetFinder::labelText(*app->shell()->pageStack().get_visible_child(), "page_title"));
+  EXPECT_NE(nullptr, WidgetFinder::findByName(*app->shell()->pageStack().get_visible_child(), "home_screen"));
   EXPECT_TRUE(std::filesystem::exists(home_.supportDirectory() / "vandrelle_drift.db"));
 }
 

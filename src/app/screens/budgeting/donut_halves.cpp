@@ -9,8 +9,8 @@ bool shows(const Gtk::Widget* child) { return child && child->get_visible(); }
 
 }  // namespace
 
-DonutHalves::DonutHalves(Gtk::Widget& left, Gtk::Widget& right)
-    : left_(Gtk::manage(&left)), right_(Gtk::manage(&right)) {
+DonutHalves::DonutHalves(Gtk::Widget& left, Gtk::Widget& right, int sideBySideFrom)
+    : sideBySideFrom_(sideBySideFrom), left_(Gtk::manage(&left)), right_(Gtk::manage(&right)) {
   set_has_window(false);
   set_redraw_on_allocate(false);
   left_->set_parent(*this);

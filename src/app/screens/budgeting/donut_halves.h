@@ -4,7 +4,8 @@
 
 namespace vandrelle {
 
-// The two category donuts of the overview tab. From kSideBySideWidth on,
+// Two cards side by side or stacked: the category donuts of the overview
+// tab, the dashboard's rows of donuts. From `sideBySideFrom` on,
 // one row of two equal halves kGap apart, the first child on the left, the
 // second on the right; a hidden child leaves its half empty. Narrower, a
 // column of the shown children, kGap apart only when both show. Height for
@@ -17,10 +18,10 @@ class DonutHalves : public Gtk::Container {
   static constexpr int kGap = 16;
 
   // Both managed; either may be hidden.
-  DonutHalves(Gtk::Widget& left, Gtk::Widget& right);
+  DonutHalves(Gtk::Widget& left, Gtk::Widget& right, int sideBySideFrom = kSideBySideWidth);
   ~DonutHalves() override;
 
-  static bool sideBySide(int width) { return width >= kSideBySideWidth; }
+  bool sideBySide(int width) const { return width >= sideBySideFrom_; }
 
  protected:
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
@@ -35,6 +36,7 @@ class DonutHalves : public Gtk::Container {
  private:
   static int heightAt(const Gtk::Widget* child, int width);
 
+  int sideBySideFrom_;
   Gtk::Widget* left_;   // managed by GTK once parented
   Gtk::Widget* right_;  // managed by GTK once parented
 };

@@ -1,7 +1,6 @@
 #include "app/widgets/charts/chart_history_button.h"
 
 #include <gtk/gtk.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
@@ -25,14 +24,11 @@ constexpr const char* kAmber = "#FFC107";
 // the palette through one rule set on the screen, added with the first menu.
 void styleHistoryMenus() {
   static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
+    addScreenCss(
         "menu.history-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
         "menu.history-menu menuitem { color: @vd_textPrimary; padding: 6px 14px; }"
         "menu.history-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); color: @vd_textPrimary; }"
         "menu.history-menu separator { background-color: @vd_divider; margin: 4px 0; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     return true;
   }();
   (void)installed;

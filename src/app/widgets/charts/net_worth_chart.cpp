@@ -1,6 +1,5 @@
 #include "app/widgets/charts/net_worth_chart.h"
 
-#include <gtkmm/cssprovider.h>
 
 #include "app/config/theme_host.h"
 #include "app/providers/providers.h"
@@ -28,8 +27,7 @@ constexpr double kSmoothness = 0.2;
 // the screen, added with the first chart.
 void styleNetWorthCharts() {
   static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
+    addScreenCss(
         "button.nw-chip { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
         "  text-shadow: none; border: 1px solid @vd_border; border-radius: 16px; padding: 4px 14px;"
         "  min-height: 0; transition: all 150ms linear; }"
@@ -60,8 +58,6 @@ void styleNetWorthCharts() {
         ".nw-badge { border-radius: 10px; padding: 2px 8px; font-size: 12px; font-weight: 700; }"
         ".nw-badge.rising { color: @vd_success; background-color: alpha(@vd_success, 0.15); }"
         ".nw-badge.falling { color: @vd_danger; background-color: alpha(@vd_danger, 0.15); }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     return true;
   }();
   (void)installed;

@@ -1,0 +1,29 @@
+#include "bench/screen_bench_page.h"
+
+namespace vandrelle::bench {
+
+BenchPage::BenchPage(int width, int height) : rig_(width, height) {}
+
+const ScreenContext& BenchPage::freshScope() {
+  container_ = std::make_unique<ProviderContainer>();
+  context_ = std::make_unique<ScreenContext>(rig_.modalHost, rig_.snackBarHost, *container_);
+  return *context_;
+}
+
+void BenchPage::show(Gtk::Widget& page) {
+  page_ = &page;
+  rig_.modalHost.setContent(page);
+}
+
+void BenchPage::drop() {
+  rig_.modalHost.setContent(rig_.blank);
+  delete page_;  // gtkmm keeps a removed managed widget alive
+  page_ = nullptr;
+  context_.reset();
+  container_.reset();
+  runPending();
+  waitForPaintedFrame(rig_.window);
+  settleFrameClock();
+}
+
+}  // namespace vandrelle::bench
