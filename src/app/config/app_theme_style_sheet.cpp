@@ -74,6 +74,7 @@ button.dialog-confirm {
 }
 button.dialog-confirm label { color: @vd_primary; font-weight: 700; }
 button.dialog-confirm:hover { background-color: alpha(@vd_primary, 0.1); }
+button.dialog-confirm:disabled label { color: alpha(@vd_primary, 0.4); }
 button.dialog-filled {
   background-image: none; background-color: @vd_primary; border: none; box-shadow: none; text-shadow: none;
   border-radius: 12px; padding: 8px 16px; min-height: 24px;

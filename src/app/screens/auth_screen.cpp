@@ -31,11 +31,15 @@ Gtk::Label& styled(Gtk::Label& label, const char* name, const char* styleClass) 
 
 // Wraps a part of the page so it fades in after the parts above it.
 Gtk::Widget& entering(Gtk::Widget& part, int position) {
+  part.show_all();
   auto* holder = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
   holder->pack_start(part, Gtk::PACK_SHRINK);
   holder->show();
   auto* entrance = Gtk::manage(new Entrance(*holder, {.delay = kEntranceStep * position, .slideY = 0.1}));
-  entrance->show();
+  // A hidden part takes no room, not even the column's spacing.
+  entrance->set_no_show_all(true);
+  entrance->set_visible(part.get_visible());
+  part.property_visible().signal_changed().connect([&part, entrance] { entrance->set_visible(part.get_visible()); });
   return *entrance;
 }
 
