@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 
 #include "app/screens/auth_failure_text.h"
+#include "app/widgets/dialog_parts.h"
 #include "app/services/cloud/auth_service.h"
 #include "platform/text/white_space_trim.h"
 
@@ -13,12 +14,6 @@ constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr BadgeShape kShieldCircle{.size = 64, .cornerRadius = 32, .fillOpacity = 0.12, .glyphSize = 32};
 constexpr int kDialogWidth = 360;
 
-void styleButton(Gtk::Button& button, const char* name, const char* styleClass, const char* text) {
-  button.set_name(name);
-  button.get_style_context()->add_class(styleClass);
-  button.get_accessible()->set_name(text);
-}
-
 }  // namespace
 
 UpgradeAccountDialog::UpgradeAccountDialog(ModalAnswer<bool> answer, ModalHost& host)
@@ -27,7 +22,9 @@ UpgradeAccountDialog::UpgradeAccountDialog(ModalAnswer<bool> answer, ModalHost& 
       self_(host, *this),
       shield_(kShieldIcon, std::nullopt, kShieldCircle),
       email_("upgrade_email", "Email Address", "", {.onSubmit = [this] { password_.entry().grab_focus(); }, .email = true}),
-      password_("upgrade_password", "Password", "", {.onSubmit = [this] { upgrade(); }, .secret = true}) {
+      password_("upgrade_password", "Password", "", {.onSubmit = [this] { upgrade(); }, .secret = true}),
+      cancel_(dialogButton("Cancel", "upgrade_account_cancel", "dialog-cancel")),
+      secure_(dialogButton("Secure Account", "upgrade_account_secure", "dialog-filled")) {
   set_name("upgrade_account_dialog");
   get_style_context()->add_class("dialog-card");
   set_size_request(kDialogWidth, -1);
@@ -53,14 +50,14 @@ UpgradeAccountDialog::UpgradeAccountDialog(ModalAnswer<bool> answer, ModalHost& 
   errorLabel_.set_xalign(0);
   pack_start(errorLabel_, Gtk::PACK_SHRINK);
 
-  styleButton(cancel_, "upgrade_account_cancel", "dialog-cancel", "Cancel");
   cancel_.signal_clicked().connect([this] { answer_.give(false); });
-  styleButton(secure_, "upgrade_account_secure", "dialog-filled", "Secure Account");
   spinner_.set_name("upgrade_account_spinner");
   spinner_.set_size_request(16, 16);
   spinner_.get_style_context()->add_class("primary-button-spinner");
   secureContent_.pack_start(spinner_, Gtk::PACK_SHRINK);
   secureContent_.pack_start(secureLabel_, Gtk::PACK_SHRINK);
+  // The spinner goes beside the label, so the label is ours.
+  secure_.remove();
   secure_.add(secureContent_);
   secure_.signal_clicked().connect([this] { upgrade(); });
   buttons_.set_halign(Gtk::ALIGN_END);

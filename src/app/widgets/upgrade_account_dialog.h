@@ -70,8 +70,8 @@ class UpgradeAccountDialog : public Gtk::Box {
   LabeledTextField password_;
   Gtk::Label errorLabel_;
   Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Button cancel_{"Cancel"};
-  Gtk::Button secure_;
+  Gtk::Button& cancel_;  // managed by buttons_
+  Gtk::Button& secure_;  // managed by buttons_
   Gtk::Box secureContent_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Spinner spinner_;
   Gtk::Label secureLabel_{"Secure Account"};

@@ -9,6 +9,7 @@
 #include "app/screens/auth_field_rules.h"
 #include "app/screens/email_pattern.h"
 #include "platform/backend/auth_error.h"
+#include "tests/app/screens/auth_field_cases.h"
 
 namespace vandrelle {
 namespace {
@@ -66,40 +67,13 @@ TEST(EmailPattern, AHundredThousandCharacterPasteIsCheckedWithoutCrashing) {
   EXPECT_EQ("Enter a valid email", auth_field_rules::emailProblem(std::string(100'000, '.')));
 }
 
-struct FieldCase {
-  Mode mode;
-  const char* email;
-  const char* password;
-  const char* confirmation;
-  const char* emailMessage;
-  const char* passwordMessage;
-  const char* confirmationMessage;
-};
-
-const std::vector<FieldCase> kFieldCases = {
-    {Mode::signIn, "", "abcdefgh", "", "Email is required", "", ""},
-    {Mode::signIn, " \t ", "abcdefgh", "", "Email is required", "", ""},
-    {Mode::signIn, "a@b", "abcdefgh", "", "Enter a valid email", "", ""},
-    {Mode::signIn, " a@example.com ", "abcdefgh", "", "", "", ""},
-    {Mode::signIn, "a@example.com", "", "", "", "Password is required", ""},
-    {Mode::signIn, "a@example.com", "abcdefg", "", "", "At least 8 characters", ""},
-    {Mode::signIn, "a@example.com", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "", "", "At least 8 characters", ""},
-    {Mode::signIn, "a@example.com", "        ", "", "", "", ""},  // the password as typed
-    {Mode::registration, "a@example.com", "abcdefgh", "abcdefgh", "", "Include at least 1 uppercase letter", ""},
-    {Mode::registration, "a@example.com", "Abcdefgh", "Abcdefgh", "", "Include at least 1 number", ""},
-    {Mode::registration, "a@example.com", "abcdefg1", "abcdefg1", "", "Include at least 1 uppercase letter", ""},
-    {Mode::registration, "a@example.com", "Abcdefg1", "Abcdefg1", "", "", ""},
-    {Mode::registration, "a@example.com", "Abcdefg1", "Abcdefg2", "", "", "Passwords do not match"},
-    {Mode::registration, "a@example.com", "Abcdefg1", "", "", "", "Passwords do not match"},
-    {Mode::registration, "", "abc", "x", "Email is required", "At least 8 characters", "Passwords do not match"},
-};
-
 TEST(AuthFieldRules, EachFieldGivesItsFirstRefusal) {
-  for (const auto& c : kFieldCases) {
+  for (const auto& c : testkit::kAuthFieldCases) {
+    const Mode mode = c.registering ? Mode::registration : Mode::signIn;
     const std::string label = std::string(c.email) + " | " + c.password + " | " + c.confirmation;
     EXPECT_EQ(c.emailMessage, auth_field_rules::emailProblem(c.email).value_or("")) << label;
-    EXPECT_EQ(c.passwordMessage, auth_field_rules::passwordProblem(c.password, c.mode).value_or("")) << label;
-    if (c.mode == Mode::registration) {
+    EXPECT_EQ(c.passwordMessage, auth_field_rules::passwordProblem(c.password, mode).value_or("")) << label;
+    if (c.registering) {
       EXPECT_EQ(c.confirmationMessage,
                 auth_field_rules::confirmationProblem(c.password, c.confirmation).value_or(""))
           << label;

@@ -13,6 +13,7 @@
 #include "app/widgets/labeled_text_field.h"
 #include "platform/backend/backend_client.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/app/screens/auth_field_cases.h"
 #include "tests/app/screens/mfa_screen_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -72,31 +73,11 @@ class AuthScreenTest : public testkit::MfaScreenTest {
   int authRequests() const { return requestsTo("POST", "/auth/v1/token") + requestsTo("POST", "/auth/v1/signup"); }
 };
 
-struct FormCase {
-  bool registering;
-  const char* email;
-  const char* password;
-  const char* confirmation;
-  const char* emailMessage;
-  const char* passwordMessage;
-  const char* confirmationMessage;
-};
-
 TEST_F(AuthScreenTest, RefusedFieldsShowTheirMessageUnderTheFieldAndSendNothing) {
   registerThenStartAnonymous();
-  const std::vector<FormCase> cases = {
-      {false, "", "abcdefgh", "", "Email is required", "", ""},
-      {false, "   ", "abcdefgh", "", "Email is required", "", ""},
-      {false, "a@b", "abcdefgh", "", "Enter a valid email", "", ""},
-      {false, "a@example.com", "", "", "", "Password is required", ""},
-      {false, "a@example.com", "abcdefg", "", "", "At least 8 characters", ""},
-      {true, "a@example.com", "abcdefgh", "abcdefgh", "", "Include at least 1 uppercase letter", ""},
-      {true, "a@example.com", "Abcdefgh", "Abcdefgh", "", "Include at least 1 number", ""},
-      {true, "a@example.com", "Abcdefg1", "Abcdefg2", "", "", "Passwords do not match"},
-      {true, "", "abc", "", "Email is required", "At least 8 characters", "Passwords do not match"},
-  };
   AuthScreen& page = open();
-  for (const auto& c : cases) {
+  for (const auto& c : testkit::kAuthFieldCases) {
+    if (c.accepted()) continue;  // sent: below
     const std::string label = std::string(c.email) + " | " + c.password + " | " + c.confirmation;
     if (page.isSigningIn() == c.registering) press("auth_mode_toggle");
     fill(c.email, c.password, c.confirmation);
@@ -371,8 +352,10 @@ TEST_F(AuthScreenTest, Screenshots) {
       ASSERT_TRUE(testkit::waitForNextFrame(top()));
       testkit::saveScreenshot(world_.window(), "auth_sign_in_" + size + "_" + theme + ".png");
       press("auth_mode_toggle");
-      fill(kRegistered, "Abcdefg1", "Abcdefg");
+      fill("a@b", "abcdefgh", "Abcdefg");
       press("auth_submit");
+      ASSERT_TRUE(testkit::waitForNextFrame(top()));
+      testkit::saveScreenshot(world_.window(), "auth_field_messages_" + size + "_" + theme + ".png");
       fill(kRegistered, "Abcdefg1", "Abcdefg1");
       press("auth_submit");
       ASSERT_TRUE(settled(page));
