@@ -57,6 +57,7 @@ button.nav-item.selected .nav-label { color: @vd_textPrimary; font-weight: 600; 
 }
 .dialog-title { font-size: 20px; font-weight: 700; color: @vd_textPrimary; }
 .dialog-message { font-size: 14px; color: @vd_textPrimary; }
+.dialog-error { font-size: 14px; color: @vd_danger; }
 button.dialog-cancel, button.danger-button {
   background-image: none; border: none; box-shadow: none; text-shadow: none; border-radius: 12px;
   padding: 8px 16px; min-height: 24px;
@@ -73,6 +74,7 @@ button.dialog-confirm {
 }
 button.dialog-confirm label { color: @vd_primary; font-weight: 700; }
 button.dialog-confirm:hover { background-color: alpha(@vd_primary, 0.1); }
+button.dialog-confirm:disabled label { color: alpha(@vd_primary, 0.4); }
 button.dialog-filled {
   background-image: none; background-color: @vd_primary; border: none; box-shadow: none; text-shadow: none;
   border-radius: 12px; padding: 8px 16px; min-height: 24px;
@@ -162,6 +164,18 @@ entry {
 }
 entry:focus { border: 2px solid @vd_primary; padding: 11px; }
 .field-label { color: @vd_textSecondary; }
+.auth-logo { background-image: linear-gradient(135deg, @vd_primary, @vd_secondary); border-radius: 24px; }
+.auth-logo label { color: #FFFFFF; }
+.auth-title { font-size: 32px; font-weight: 800; color: @vd_textPrimary; }
+.auth-error-box { background-color: alpha(@vd_danger, 0.12); border: 1px solid alpha(@vd_danger, 0.4);
+                  border-radius: 12px; padding: 16px; }
+.auth-error-box label { color: @vd_danger; font-weight: 600; }
+.mfa-success-box label.auth-message, .auth-error-box label.auth-message { font-size: 14px; }
+.field-error { color: @vd_danger; font-size: 12px; margin-left: 12px; }
+.form-field.refused entry { border-color: @vd_danger; }
+entry.secret-entry { padding-right: 48px; }
+entry.secret-entry:focus { padding-right: 47px; }
+button.field-eye label { color: @vd_textSecondary; }
 switch:checked { background-image: none; background-color: @vd_primary; border-color: @vd_primary; }
 
 /* Page widgets: sections, the currency field and picker, transaction rows. */

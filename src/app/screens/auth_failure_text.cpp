@@ -5,6 +5,26 @@
 #include "platform/backend/auth_error.h"
 
 namespace vandrelle {
+namespace {
+
+// How an authentication error's text form begins, before its message.
+constexpr std::string_view kAuthErrorPrefix = "AuthError(message: ";
+
+void removeFirst(std::string& text, std::string_view part) {
+  if (const auto at = text.find(part); at != std::string::npos) text.erase(at, part.size());
+}
+
+std::string textForm(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& failure) {
+    return failure.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
 
 std::string authFailureText(std::exception_ptr error, std::string_view fallback) {
   try {
@@ -21,11 +41,16 @@ std::string errorDescription(std::exception_ptr error) {
     std::rethrow_exception(error);
   } catch (const AuthError& refused) {
     return refused.message();
-  } catch (const std::exception& failure) {
-    return failure.what();
   } catch (...) {
-    return "unknown error";
+    return textForm(error);
   }
+}
+
+std::string linkFailureText(std::exception_ptr error) {
+  std::string text = textForm(error);
+  removeFirst(text, "Exception: ");
+  removeFirst(text, kAuthErrorPrefix);
+  return text.substr(0, text.find(','));
 }
 
 }  // namespace vandrelle

@@ -15,4 +15,10 @@ std::string authFailureText(std::exception_ptr error, std::string_view fallback)
 // for an authentication error, else the error's own text.
 std::string errorDescription(std::exception_ptr error);
 
+// What the account-link dialog says about a failure: the error's text form
+// without its first "Exception: " and its first "AuthError(message: ", cut
+// before its first ",". A refusal thus shows the server's message up to its
+// first comma, a plain failure its own text.
+std::string linkFailureText(std::exception_ptr error);
+
 }  // namespace vandrelle

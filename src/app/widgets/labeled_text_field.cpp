@@ -1,14 +1,23 @@
 #include "app/widgets/labeled_text_field.h"
 
 namespace vandrelle {
+namespace {
+
+constexpr std::uint32_t kVisibilityIcon = 0xE8F4;
+constexpr std::uint32_t kVisibilityOffIcon = 0xE8F5;
+constexpr int kEyeIconSize = 20;
+
+}  // namespace
 
 LabeledTextField::LabeledTextField(const std::string& name, const std::string& label, const std::string& text,
                                    Options options)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
+      labelText_(label),
       options_(std::move(options)),
       label_(label),
       frame_(Gtk::ORIENTATION_HORIZONTAL, 0),
-      prefix_(options_.prefix) {
+      prefix_(options_.prefix),
+      eyeIcon_(kVisibilityIcon, kEyeIconSize) {
   set_name(name);
   label_.set_name(name + "_label");
   label_.get_style_context()->add_class("field-label");
@@ -25,15 +34,64 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
   entry_.set_hexpand(true);
   entry_.get_accessible()->set_name(label);
   if (options_.numeric) entry_.set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
+  if (options_.email) {
+    entry_.set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
+    entry_.set_input_hints(Gtk::INPUT_HINT_NO_SPELLCHECK | Gtk::INPUT_HINT_NO_EMOJI);
+  }
   entry_.signal_activate().connect([this] {
     if (options_.onSubmit) options_.onSubmit();
   });
   entry_.signal_changed().connect([this] {
     if (options_.onChanged) options_.onChanged(entry_.get_text());
   });
-  frame_.pack_start(entry_, Gtk::PACK_EXPAND_WIDGET);
+  entryOverlay_.add(entry_);
+  if (options_.secret) {
+    entry_.get_style_context()->add_class("secret-entry");
+    entry_.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+    eye_.set_name(name + "_eye");
+    eye_.get_style_context()->add_class("icon-button");
+    eye_.get_style_context()->add_class("field-eye");
+    eye_.add(eyeIcon_);
+    eye_.set_halign(Gtk::ALIGN_END);
+    eye_.set_valign(Gtk::ALIGN_CENTER);
+    eye_.set_margin_end(8);
+    eye_.signal_clicked().connect([this] { showTextHidden(entry_.get_visibility()); });
+    entryOverlay_.add_overlay(eye_);
+    showTextHidden(true);
+  }
+  frame_.pack_start(entryOverlay_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(frame_, Gtk::PACK_SHRINK);
+
+  error_.set_name(name + "_error");
+  error_.get_style_context()->add_class("field-error");
+  error_.set_xalign(0);
+  error_.set_line_wrap(true);
+  pack_start(error_, Gtk::PACK_SHRINK);
   show_all();
+  error_.set_no_show_all(true);
+  error_.hide();
+}
+
+LabeledTextField::~LabeledTextField() {
+  if (options_.secret) entry_.set_text("");
+}
+
+void LabeledTextField::setError(const std::string& message) {
+  error_.set_text(message);
+  error_.set_visible(!message.empty());
+  if (message.empty()) {
+    frame_.get_style_context()->remove_class("refused");
+  } else {
+    frame_.get_style_context()->add_class("refused");
+  }
+}
+
+void LabeledTextField::showTextHidden(bool hidden) {
+  entry_.set_visibility(!hidden);
+  eyeIcon_.set_text(MaterialIcon::glyph(hidden ? kVisibilityIcon : kVisibilityOffIcon));
+  const std::string action = (hidden ? "Show " : "Hide ") + labelText_;
+  eye_.get_accessible()->set_name(action);
+  eye_.set_tooltip_text(action);
 }
 
 }  // namespace vandrelle

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
 
 #include <functional>
 #include <string>
 
+#include "app/widgets/material_icon.h"
+
 namespace vandrelle {
 
 // A form's text input: the label above an entry, an optional prefix (such as
-// "€ ") shown inside the field before the text. Enter in the entry runs
-// `onSubmit`, the form's main action. The label is the entry's accessible
-// name.
+// "€ ") shown inside the field before the text, and a message below it when
+// the form refuses the text. Enter in the entry runs `onSubmit`, the form's
+// main action. The label is the entry's accessible name.
 //
-// Children named "<name>_entry" and "<name>_label" for the `name` given.
+// An e-mail field has the e-mail input purpose and no spell-check. A secret
+// field shows bullets until its eye button, inside the field's end, reveals
+// the text; the button is named by what it does ("Show Password", "Hide
+// Password" for the label "Password"). A secret field empties itself when
+// destroyed, so no password outlives its form.
+//
+// Children named "<name>_entry", "<name>_label", "<name>_error" and, when
+// secret, "<name>_eye" for the `name` given.
 //
 // Threads: main loop only.
 class LabeledTextField : public Gtk::Box {
@@ -24,22 +35,38 @@ class LabeledTextField : public Gtk::Box {
     bool numeric = false;  // a decimal number: digits input purpose
     std::function<void()> onSubmit{};
     std::function<void(const std::string&)> onChanged{};
+    bool email = false;
+    bool secret = false;
   };
 
   LabeledTextField(const std::string& name, const std::string& label, const std::string& text, Options options);
+  ~LabeledTextField() override;
 
   std::string text() const { return entry_.get_text(); }
   void setText(const std::string& text) { entry_.set_text(text); }
   Gtk::Entry& entry() { return entry_; }
 
+  // The message under the field; empty hides it.
+  void setError(const std::string& message);
+  std::string error() const { return error_.get_text(); }
+
+  bool isTextHidden() const { return !entry_.get_visibility(); }
+
  private:
+  void showTextHidden(bool hidden);
+
+  std::string labelText_;
   Options options_;
 
   // Widgets
   Gtk::Label label_;
   Gtk::Box frame_;
   Gtk::Label prefix_;
+  Gtk::Overlay entryOverlay_;
   Gtk::Entry entry_;
+  Gtk::Button eye_;
+  MaterialIcon eyeIcon_;
+  Gtk::Label error_;
 };
 
 }  // namespace vandrelle

@@ -62,4 +62,9 @@ void PrimaryButton::setBusy(bool busy) {
   set_sensitive(!busy && onTap_);
 }
 
+void PrimaryButton::setLabel(const std::string& label) {
+  get_accessible()->set_name(label);
+  if (auto* text = dynamic_cast<Gtk::Label*>(isBusy() ? idleContent_ : get_child())) text->set_text(label);
+}
+
 }  // namespace vandrelle

@@ -24,6 +24,9 @@ class PrimaryButton : public Gtk::Button {
   ~PrimaryButton() override;
 
   void setBusy(bool busy);
+  // A new label (and accessible name) for a button made without an icon;
+  // kept while busy and shown again after.
+  void setLabel(const std::string& label);
   bool isBusy() const { return idleContent_ != nullptr; }
 
  private:
