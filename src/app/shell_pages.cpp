@@ -7,6 +7,7 @@
 
 #include "app/page_index.h"
 #include "app/screen_context.h"
+#include "app/screens/accounts/account_detail_screen.h"
 #include "app/screens/bank_link_screen.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/catalogues/asset_classes_screen.h"
@@ -49,7 +50,7 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
     case page_index::kHome: return placeholder("Home", index, context);
     case page_index::kBudgeting: return *Gtk::manage(new BudgetingScreen(context));
     case page_index::kNetWorth: return placeholder("Net Worth", index, context);
-    case page_index::kAccountDetail: return placeholder("Account", index, context);
+    case page_index::kAccountDetail: return *Gtk::manage(new AccountDetailScreen(context));
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));
     case page_index::kRecurring: return *Gtk::manage(new RecurringScreen(context));

@@ -5,13 +5,14 @@
 
 namespace vandrelle {
 
-FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName)
+FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName,
+                                     std::uint32_t icon)
     : onTap_(std::move(onTap)) {
   set_name("floating_add_button");
   get_style_context()->add_class("fab");
   // The icon sits in the middle of the 56 × 56 square, not on a button's padding.
   addWidgetCss(*this, "padding: 0;");
-  add(*Gtk::manage(new MaterialIcon(kAddIcon, 28)));
+  add(*Gtk::manage(new MaterialIcon(icon, 28)));
   set_halign(Gtk::ALIGN_END);
   set_valign(Gtk::ALIGN_END);
   set_margin_end(kMargin);

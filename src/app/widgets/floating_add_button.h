@@ -11,7 +11,8 @@ namespace vandrelle {
 // The round-cornered "+" button that floats over the lower right corner of a
 // page (56 × 56, the icon at 28 px in the background colour on `primary`).
 // Put it on the page's overlay: it aligns itself to the end corner with a
-// 16 px margin. Its accessible name says what it adds ("Add account").
+// 16 px margin. Its accessible name says what it adds ("Add account"). A
+// page whose action is not an addition gives its own icon.
 //
 // Threads: main loop only.
 class FloatingAddButton : public Gtk::Button {
@@ -19,7 +20,8 @@ class FloatingAddButton : public Gtk::Button {
   static constexpr std::uint32_t kAddIcon = 0xE145;  // "add" in the Material icon font
   static constexpr int kMargin = 16;
 
-  FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName = "Add");
+  FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName = "Add",
+                    std::uint32_t icon = kAddIcon);
 
  private:
   std::function<void()> onTap_;

@@ -42,6 +42,11 @@ class WidgetFinder {
   // A click at (x, y) of the widget's own area.
   static void clickAt(Gtk::Widget& widget, int x, int y);
   static void pressKey(Gtk::Window& window, guint keyval);
+  // A primary-button drag from (fromX, fromY) to (toX, toY) of the widget's
+  // own area in `steps` moves: the press, the moves and the release all go
+  // to the window under the start, as the X server's implicit grab sends
+  // them, each with the point in that window's coordinates.
+  static void drag(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY, int steps = 8);
 };
 
 }  // namespace vandrelle
