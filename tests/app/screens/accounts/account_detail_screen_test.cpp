@@ -26,7 +26,7 @@ TEST_F(AccountPageTest, WithoutAnIdOrAccountsThePageSaysNoAccountIsSelected) {
     bool seed;
     std::optional<std::string> selected;
   };
-  const Case cases[] = {{"no id", true, std::nullopt}, {"an id but no accounts", false, "a"}};
+  const Case cases[] = {{"an id but no accounts", false, "a"}, {"no id", true, std::nullopt}};
   for (const auto& c : cases) {
     if (c.seed) world_.seedAccount(account("a", "checking"));
     showPage(c.selected);
@@ -208,6 +208,7 @@ class AccountHoldingDeleteTest : public AccountPageTest {
   // Asks to delete the stock by its button or by a swipe from its end edge.
   void askToDelete(bool bySwipe) {
     HoldingRow& row = stockRow();
+    ASSERT_TRUE(waitUntilOnScreen(row));
     if (bySwipe) {
       const int width = row.get_allocated_width();
       const int middle = row.get_allocated_height() / 2;

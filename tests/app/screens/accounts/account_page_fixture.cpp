@@ -9,7 +9,7 @@
 namespace vandrelle::testkit {
 
 AccountDetailScreen& AccountPageTest::showPage(const std::optional<std::string>& selected, int width, int height) {
-  if (selected) selectedAccountIdProvider.notifierIn(world_.container()).setState(selected);
+  selectedAccountIdProvider.notifierIn(world_.container()).setState(selected);
   page_ = Gtk::manage(new AccountDetailScreen(world_.context()));
   world_.show(*page_, width, height);
   return *page_;

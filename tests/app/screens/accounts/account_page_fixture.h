@@ -17,7 +17,7 @@ namespace vandrelle::testkit {
 // it and reads of what it wrote.
 class AccountPageTest : public ScreenWorldTest {
  protected:
-  // Selects `selected` (when given) and shows the page.
+  // Selects `selected` (none: no account) and shows the page.
   AccountDetailScreen& showPage(const std::optional<std::string>& selected, int width = ScreenWorld::kDefaultWidth,
                                 int height = ScreenWorld::kDefaultHeight);
   // Waits until the page shows that account with its section filled in.

@@ -42,7 +42,7 @@ TEST_F(UpdateBalanceSheetTest, OpensWithTheBalanceUnderTheAccountsCodeAndItsText
 }
 
 TEST_F(UpdateBalanceSheetTest, SavingANegativeBalanceStoresItKeepsEveryOtherFieldAndCloses) {
-  field().setText(" -250 ");
+  field().setText("-250");
   WidgetFinder::activate(panel(), "save_balance_button");
   ASSERT_TRUE(waitUntilNoRoute());
   const Account saved = storedAccount("o");

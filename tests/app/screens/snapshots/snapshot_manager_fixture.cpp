@@ -150,6 +150,7 @@ void SnapshotManagerTest::pickMonth(std::chrono::local_days day) {
   picker.showDay(day);
   ASSERT_TRUE(WidgetFinder::activate(picker, "date_picker_ok"));
   ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == before; }));
+  ASSERT_TRUE(pumpUntil([&] { return std::chrono::floor<std::chrono::days>(editor().draft().month) == day; }));
 }
 
 void SnapshotManagerTest::save() {
