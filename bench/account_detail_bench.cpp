@@ -101,11 +101,6 @@ InvestmentHolding storeHoldingOfTenYears() {
   return holding;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -176,18 +171,25 @@ int main() {
   iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
   waitForPaintedFrame(window);
   settleFrameClock();
+  // Each frame's own work, from its first phase to the end of its paint, so
+  // the wait for the display's next refresh is not counted.
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+  Stopwatch::time_point frameStart;
+  const gulong started = g_signal_connect_swapped(
+      clock, "before-paint", G_CALLBACK(+[](Stopwatch::time_point* at) { *at = Stopwatch::now(); }), &frameStart);
   auto scroll = page->page()->get_vadjustment();
   std::vector<double> frames;
   while (scroll->get_value() + scroll->get_page_size() < scroll->get_upper()) {
-    const auto start = Stopwatch::now();
     scroll->set_value(std::min(scroll->get_value() + kScrollStep, scroll->get_upper() - scroll->get_page_size()));
     waitForPaintedFrame(window);
-    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - frameStart).count());
   }
-  std::printf("  %-56s %7.1f ms median, slowest %.1f ms, %zu frames, %zu rows made   (bar under 16 ms)%s\n",
-              "scrolling the whole list, one frame per 200 px", median(frames),
-              *std::max_element(frames.begin(), frames.end()), frames.size(), section()->rows().madeCount(),
-              median(frames) >= 16 ? "  OVER" : "");
+  g_signal_handler_disconnect(clock, started);
+  std::sort(frames.begin(), frames.end());
+  std::printf("  %-56s %7.1f ms median, 99th %.1f, slowest %.1f ms, %zu frames, %zu rows made   (bar under 16 ms)%s\n",
+              "scrolling the whole list, one frame per 200 px", frames[frames.size() / 2],
+              frames[frames.size() * 99 / 100], frames.back(), frames.size(), section()->rows().madeCount(),
+              frames.back() >= 16 ? "  OVER" : "");
 
   modalHost.setContent(blank);
   waitForPaintedFrame(window);

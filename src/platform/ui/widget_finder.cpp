@@ -127,7 +127,8 @@ std::string WidgetFinder::labelText(Gtk::Widget& root, const std::string& name) 
 
 bool WidgetFinder::isShowing(const Gtk::Widget& widget) {
   for (GtkWidget* w = const_cast<GtkWidget*>(widget.gobj()); w; w = gtk_widget_get_parent(w)) {
-    if (!gtk_widget_get_visible(w)) return false;
+    // A list's row set aside out of view is visible but not its parent's to show.
+    if (!gtk_widget_get_visible(w) || !gtk_widget_get_child_visible(w)) return false;
     GtkWidget* parent = gtk_widget_get_parent(w);
     if (parent && GTK_IS_STACK(parent) && gtk_stack_get_visible_child(GTK_STACK(parent)) != w) return false;
   }

@@ -28,7 +28,8 @@ class WidgetFinder {
   static std::string labelText(Gtk::Widget& widget);
   static std::string labelText(Gtk::Widget& root, const std::string& name);
 
-  // Visible, and every ancestor visible (a page behind a stack is not).
+  // Visible, and every ancestor visible (a page behind a stack is not, nor
+  // a row a list keeps aside).
   static bool isShowing(const Gtk::Widget& widget);
 
   // Runs the widget's activation (a button's click); false if it has none.

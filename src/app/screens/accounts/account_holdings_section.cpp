@@ -9,7 +9,6 @@
 #include "app/screens/transactions/sheet_failure_log.h"
 #include "app/services/ledger/database_service.h"
 #include "app/utils/confirmation_dialog.h"
-#include "platform/async/error_message.h"
 
 namespace vandrelle {
 namespace {
@@ -19,30 +18,18 @@ constexpr char kDeleteFailurePrefix[] = "Error deleting holding: ";
 }  // namespace
 
 AccountHoldingsSection::AccountHoldingsSection(const ScreenContext& context, const Account& account)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
+    : AccountListSection(account_detail::accountGroupOf(account.type()) == account_detail::AccountGroup::liabilities
+                             ? "Liabilities"
+                             : "Holdings"),
       context_(context),
       account_(account),
-      caption_(account_detail::accountGroupOf(account.type()) == account_detail::AccountGroup::liabilities
-                   ? "Liabilities"
-                   : "Holdings"),
       empty_(kEmptyText) {
   set_name("holdings_section");
-  caption_.set_name("section_caption");
-  caption_.get_style_context()->add_class("account-section-caption");
-  caption_.set_xalign(0);
-  pack_start(caption_, Gtk::PACK_SHRINK);
-  spinner_.set_name("section_spinner");
-  spinner_.set_size_request(32, 32);
-  spinner_.set_halign(Gtk::ALIGN_CENTER);
-  error_.set_name("section_error");
   empty_.set_name("holdings_empty");
-  for (Gtk::Label* label : {&error_, &empty_}) {
-    label->get_style_context()->add_class("account-note");
-    label->set_line_wrap(true);
-    label->set_justify(Gtk::JUSTIFY_CENTER);
-  }
+  empty_.get_style_context()->add_class("account-note");
+  empty_.set_line_wrap(true);
   empty_.set_xalign(0);
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&spinner_, &error_, &empty_, &list_}) {
+  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{&empty_, &list_}) {
     part->set_no_show_all(true);
     pack_start(*part, Gtk::PACK_SHRINK);
   }
@@ -64,17 +51,7 @@ HoldingRow* AccountHoldingsSection::rowOf(const std::string& holdingId) const {
 }
 
 void AccountHoldingsSection::show(const AsyncValue<std::vector<InvestmentHolding>>& holdings) {
-  const bool failed = holdings.hasError() && !holdings.isLoading();
-  const bool waiting = !holdings.hasValue() && !failed;
-  spinner_.set_visible(waiting);
-  if (waiting) {
-    spinner_.start();
-  } else {
-    spinner_.stop();
-  }
-  error_.set_visible(failed);
-  if (failed) error_.set_text(errorMessage(holdings.error()));
-  if (failed || waiting) {
+  if (!showFace(holdings)) {
     empty_.hide();
     list_.hide();
     return;

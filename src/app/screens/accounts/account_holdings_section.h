@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
 
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 
 #include "app/models/account.h"
 #include "app/models/investment_holding.h"
+#include "app/screens/accounts/account_list_section.h"
 #include "app/screens/accounts/holding_row.h"
 #include "app/widgets/entrance.h"
 #include "platform/state/async_value.h"
@@ -38,7 +38,7 @@ class ScreenContext;
 // "section_error", "holdings_empty", one "holding_row" per holding.
 //
 // Threads: main loop only.
-class AccountHoldingsSection : public Gtk::Box {
+class AccountHoldingsSection : public AccountListSection {
  public:
   static constexpr char kEmptyText[] = "No holdings yet. Tap + to add.";
   static constexpr char kDeleteTitle[] = "Delete Holding";
@@ -71,9 +71,6 @@ class AccountHoldingsSection : public Gtk::Box {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
-  Gtk::Label caption_;
-  Gtk::Spinner spinner_;
-  Gtk::Label error_;
   Gtk::Label empty_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
 };

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <gtkmm/label.h>
-#include <gtkmm/spinner.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/models/transaction.h"
+#include "app/screens/accounts/account_list_section.h"
 #include "app/widgets/virtual_list.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
@@ -32,7 +29,7 @@ class ScreenContext;
 // "transaction_tile" per row built.
 //
 // Threads: main loop only.
-class AccountTransactionsSection : public Gtk::Box {
+class AccountTransactionsSection : public AccountListSection {
  public:
   static constexpr int kRowGap = 8;
 
@@ -51,9 +48,6 @@ class AccountTransactionsSection : public Gtk::Box {
   ScopedConnection transactionsWatch_;
 
   // Widgets
-  Gtk::Label caption_;
-  Gtk::Spinner spinner_;
-  Gtk::Label error_;
   VirtualList rows_;
 };
 

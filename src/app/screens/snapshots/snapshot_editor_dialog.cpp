@@ -102,7 +102,9 @@ Gtk::Widget& SnapshotEditorDialog::priceRow() {
   styleButton(fetch_, "fetch_price", "icon-button", rules::kFetchTooltip);
   fetch_.set_relief(Gtk::RELIEF_NONE);
   fetch_.set_tooltip_text(rules::kFetchTooltip);
-  fetch_.add(*Gtk::manage(new MaterialIcon(kRefreshIcon, 22)));
+  auto* icon = Gtk::manage(new MaterialIcon(kRefreshIcon, 22));
+  icon->show();  // the button shows and hides by itself, so show_all passes it by
+  fetch_.add(*icon);
   fetch_.set_valign(Gtk::ALIGN_END);
   fetch_.signal_clicked().connect([this] { fetchPrice(draft_.month); });
   fetch_.set_no_show_all(true);

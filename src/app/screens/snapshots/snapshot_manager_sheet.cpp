@@ -2,6 +2,7 @@
 
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
+#include "app/screens/snapshots/snapshot_card.h"
 #include "app/screens/snapshots/snapshot_editor_dialog.h"
 #include "app/screens/snapshots/snapshot_reduction.h"
 #include "app/screens/snapshots/snapshot_texts.h"
@@ -10,7 +11,6 @@
 #include "app/utils/confirmation_dialog.h"
 #include "app/widgets/async_section.h"
 #include "app/widgets/base_bottom_sheet.h"
-#include "app/widgets/interactive_glow.h"
 #include "app/widgets/material_icon.h"
 #include "platform/async/error_message.h"
 #include "platform/clock/iso_date_time.h"
@@ -23,9 +23,7 @@ namespace {
 namespace rules = snapshots;
 
 constexpr std::uint32_t kAddIcon = 0xE145;      // add
-constexpr std::uint32_t kDeleteIcon = 0xE872;   // delete
 constexpr std::uint32_t kHistoryIcon = 0xE889;  // history
-constexpr double kCardRadius = 14;
 constexpr char kDeleteFailurePrefix[] = "Error deleting snapshot: ";
 
 // The cards' looks, shared by every card: a list of ten years is 120 cards,
@@ -52,37 +50,8 @@ void styleSnapshotSheets() {
   (void)installed;
 }
 
-Gtk::Label& styledLabel(const std::string& text, const char* name, const char* styleClass) {
-  auto* label = Gtk::manage(new Gtk::Label(text));
-  label->set_name(name);
-  label->get_style_context()->add_class(styleClass);
-  label->set_xalign(0);
-  return *label;
-}
-
-// Month, badge, quantity and total: what a card shows, tappable or not.
-Gtk::Widget& cardFace(const rules::SnapshotCardTexts& texts) {
-  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
-  face->set_margin_start(14);
-  face->set_margin_end(14);
-  face->set_margin_top(12);
-  face->set_margin_bottom(12);
-  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
-  auto* monthRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  monthRow->pack_start(styledLabel(texts.month, "snapshot_month", "snapshot-month"), Gtk::PACK_SHRINK);
-  if (texts.automatic) {
-    auto& badge = styledLabel(rules::kAutoBadge, "snapshot_badge", "snapshot-badge");
-    badge.set_valign(Gtk::ALIGN_CENTER);
-    monthRow->pack_start(badge, Gtk::PACK_SHRINK);
-  }
-  column->pack_start(*monthRow, Gtk::PACK_SHRINK);
-  column->pack_start(styledLabel(texts.quantity, "snapshot_quantity", "snapshot-quantity"), Gtk::PACK_SHRINK);
-  face->pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
-  auto& total = styledLabel(texts.total, "snapshot_total", "snapshot-total");
-  total.set_xalign(1);
-  face->pack_end(total, Gtk::PACK_SHRINK);
-  return *face;
-}
+constexpr int kManualKind = 0;
+constexpr int kAutoKind = 1;
 
 }  // namespace
 
@@ -92,7 +61,11 @@ SnapshotManagerPanel::SnapshotManagerPanel(const ScreenContext& context, Investm
       holding_(std::move(holding)),
       height_(*this, kHeightShare, BaseBottomSheet::kTopGap),
       title_(rules::kManagerTitle),
-      name_(holding_.name()) {
+      name_(holding_.name()),
+      list_({VirtualList::Kind{.make = [this] { return card(false); },
+                               .bind = [this](Gtk::Widget& card, std::size_t index) { bindCard(card, index); }},
+             VirtualList::Kind{.make = [this] { return card(true); },
+                               .bind = [this](Gtk::Widget& card, std::size_t index) { bindCard(card, index); }}}) {
   styleSnapshotSheets();
   set_name("snapshot_manager");
   get_style_context()->add_class("bottom-sheet");
@@ -140,6 +113,12 @@ SnapshotManagerPanel::SnapshotManagerPanel(const ScreenContext& context, Investm
   body_.add(error_, "error");
   scroller_.set_name("snapshot_list");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  listFrame_.set_margin_start(24);
+  listFrame_.set_margin_end(24);
+  listFrame_.set_margin_bottom(24);
+  listFrame_.set_valign(Gtk::ALIGN_START);
+  listFrame_.pack_start(list_, Gtk::PACK_SHRINK);
+  scroller_.add(listFrame_);
   body_.add(scroller_, "list");
   body_.set_vexpand(true);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);
@@ -188,14 +167,9 @@ void SnapshotManagerPanel::showRows(std::vector<DriftHoldingSnapshot> rows) {
     body_.set_visible_child("empty");
     return;
   }
-  if (list_) scroller_.remove();
-  list_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  list_->set_margin_start(24);
-  list_->set_margin_end(24);
-  list_->set_margin_bottom(24);
-  for (const auto& row : rows_) list_->pack_start(card(row), Gtk::PACK_SHRINK);
-  scroller_.add(*list_);
-  scroller_.show_all();
+  std::vector<int> kinds;
+  for (const auto& row : rows_) kinds.push_back(row.source == "auto" ? kAutoKind : kManualKind);
+  list_.setRows(std::move(kinds));
   body_.set_visible_child("list");
 }
 
@@ -206,43 +180,21 @@ void SnapshotManagerPanel::showLoadFailure(std::exception_ptr error) {
   body_.set_visible_child("error");
 }
 
-Gtk::Widget& SnapshotManagerPanel::card(const DriftHoldingSnapshot& row) {
-  const auto texts = rules::snapshotCardTexts(row, holding_.currency());
-  auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0));
-  card->set_name("snapshot_card");
-  card->get_style_context()->add_class("snapshot-card");
-  const std::string accessibleName = texts.month + (texts.automatic ? std::string(" ") + rules::kAutoBadge : "") +
-                                     ", " + texts.quantity + ", " + texts.total;
-  if (texts.automatic) {
-    Gtk::Widget& face = cardFace(texts);
-    face.get_accessible()->set_name(accessibleName);
-    card->pack_start(face, Gtk::PACK_EXPAND_WIDGET);
-    return *card;
-  }
-  auto* open = Gtk::manage(new InteractiveGlow(
-      cardFace(texts),
-      [this, row, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock()) openEditor(row);
+Gtk::Widget* SnapshotManagerPanel::card(bool automatic) {
+  const auto alive = std::weak_ptr<bool>(alive_);
+  auto* made = new SnapshotCard(
+      automatic,
+      [this, alive](std::size_t index) {
+        if (alive.lock() && index < rows_.size()) openEditor(rows_[index]);
       },
-      kCardRadius));
-  open->set_name("snapshot_open");
-  open->get_accessible()->set_name(accessibleName);
-  card->pack_start(*open, Gtk::PACK_EXPAND_WIDGET);
-  auto* remove = Gtk::manage(new Gtk::Button());
-  remove->set_name("snapshot_delete");
-  remove->get_style_context()->add_class("text-danger-button");
-  remove->get_style_context()->add_class("snapshot-delete");
-  remove->set_relief(Gtk::RELIEF_NONE);
-  remove->add(*Gtk::manage(new MaterialIcon(kDeleteIcon, 20)));
-  remove->get_accessible()->set_name(rules::kDeleteTitle);
-  remove->set_tooltip_text(rules::kDeleteTitle);
-  remove->set_valign(Gtk::ALIGN_CENTER);
-  remove->set_margin_end(8);
-  remove->signal_clicked().connect([this, id = row.id, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.lock()) confirmDelete(id);
-  });
-  card->pack_end(*remove, Gtk::PACK_SHRINK);
-  return *card;
+      [this, alive](std::size_t index) {
+        if (alive.lock() && index < rows_.size()) confirmDelete(rows_[index].id);
+      });
+  return made;
+}
+
+void SnapshotManagerPanel::bindCard(Gtk::Widget& card, std::size_t index) {
+  static_cast<SnapshotCard&>(card).showRow(index, rules::snapshotCardTexts(rows_.at(index), holding_.currency()));
 }
 
 void SnapshotManagerPanel::openEditor(const std::optional<DriftHoldingSnapshot>& existing) {

@@ -12,6 +12,7 @@
 
 #include "app/database/holding_snapshots_table.h"
 #include "app/models/investment_holding.h"
+#include "app/widgets/virtual_list.h"
 #include "app/widgets/window_height_share.h"
 
 namespace vandrelle {
@@ -31,7 +32,8 @@ class ScreenContext;
 // (not awaited: overlapping loads each show their rows as they end), each
 // followed by invalidateAll. A load that fails shows "Error: " and the
 // message; a failed delete is logged; a failed save says "Error saving
-// snapshot: " and the error.
+// snapshot: " and the error. The cards are a VirtualList: ten years of
+// months build only the cards in view.
 //
 // Children named "snapshot_manager", "snapshot_manager_title",
 // "snapshot_manager_name", "add_snapshot", "snapshots_spinner",
@@ -55,12 +57,15 @@ class SnapshotManagerPanel : public Gtk::Box {
   void confirmDelete(const std::string& snapshotId);
   bool loading() const { return loading_; }
   const std::vector<DriftHoldingSnapshot>& rows() const { return rows_; }
+  // The cards' list: built cards in the order of `rows`.
+  VirtualList& cards() { return list_; }
 
  private:
   // Rebuild from state
   void showRows(std::vector<DriftHoldingSnapshot> rows);
   void showLoadFailure(std::exception_ptr error);
-  Gtk::Widget& card(const DriftHoldingSnapshot& row);
+  Gtk::Widget* card(bool automatic);
+  void bindCard(Gtk::Widget& card, std::size_t index);
   Gtk::Widget& emptyFace();
 
   const ScreenContext& context_;
@@ -82,7 +87,8 @@ class SnapshotManagerPanel : public Gtk::Box {
   Gtk::Spinner spinner_;
   Gtk::Label error_;
   Gtk::ScrolledWindow scroller_;
-  std::unique_ptr<Gtk::Box> list_;  // made anew for each load
+  Gtk::Box listFrame_{Gtk::ORIENTATION_VERTICAL, 0};
+  VirtualList list_;  // kinds: hand-entered, engine rows
 };
 
 // Opens the value history of `holding` and returns at once.

@@ -95,20 +95,27 @@ SnapshotManagerPanel& SnapshotManagerTest::manager() {
   throw std::runtime_error("the value history is not open");
 }
 
+// Loaded, and the cards of the rows laid out.
 bool SnapshotManagerTest::waitForLoad() {
-  return pumpUntil([&] { return !manager().loading(); });
+  return pumpUntil([&] {
+    const auto& panel = manager();
+    return !panel.loading() && (panel.rows().empty() || manager().cards().endBuilt() > 0);
+  });
 }
 
 std::vector<std::string> SnapshotManagerTest::shownMonths() {
   std::vector<std::string> months;
-  for (Gtk::Widget* card : WidgetFinder::findAllByName(manager(), "snapshot_card"))
-    if (WidgetFinder::isShowing(*card)) months.push_back(WidgetFinder::labelText(*card, "snapshot_month"));
+  if (!WidgetFinder::isShowing(WidgetFinder::requireByName(manager(), "snapshot_list"))) return months;
+  VirtualList& cards = manager().cards();
+  for (std::size_t index = cards.firstBuilt(); index < cards.endBuilt(); ++index)
+    months.push_back(WidgetFinder::labelText(*cards.builtRow(index), "snapshot_month"));
   return months;
 }
 
 Gtk::Widget& SnapshotManagerTest::cardOf(const std::string& month) {
-  for (Gtk::Widget* card : WidgetFinder::findAllByName(manager(), "snapshot_card"))
-    if (WidgetFinder::labelText(*card, "snapshot_month") == month) return *card;
+  VirtualList& cards = manager().cards();
+  for (std::size_t index = cards.firstBuilt(); index < cards.endBuilt(); ++index)
+    if (WidgetFinder::labelText(*cards.builtRow(index), "snapshot_month") == month) return *cards.builtRow(index);
   throw std::runtime_error("no card of " + month);
 }
 
