@@ -2,8 +2,6 @@
 
 #include <gtkmm/box.h>
 
-#include <charconv>
-
 #include "app/database/investment_holdings_table.h"
 #include "app/providers/providers.h"
 #include "app/services/ledger/database_service.h"
@@ -13,6 +11,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "platform/format/shortest_number.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/chart_request_day.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -20,15 +19,6 @@ namespace vandrelle::testkit {
 namespace {
 
 constexpr char kChartPath[] = "/v8/finance/chart/";
-
-// The day a chart request asks for: the end of its window less one day.
-std::string dayOfWindow(const RecordedRequest& request) {
-  const auto at = request.query.find("period2=");
-  if (at == std::string::npos) return "";
-  std::int64_t end = 0;
-  std::from_chars(request.query.data() + at + 8, request.query.data() + request.query.size(), end);
-  return toIsoDate(Clock::fromEpochMilliseconds((end - 86400) * 1000));
-}
 
 }  // namespace
 
@@ -44,7 +34,7 @@ SnapshotManagerTest::SnapshotManagerTest() {
   world_.priceServer().handle(kChartPath, [closes = closes_](const RecordedRequest& request) -> CannedResponse {
     std::lock_guard lock(closes->mutex);
     const auto found = closes->byTickerAndDay.find(request.path.substr(std::string(kChartPath).size()) + " " +
-                                                   dayOfWindow(request));
+                                                   chartRequestDay(request));
     if (found == closes->byTickerAndDay.end()) return {.status = 404, .body = "{}"};
     return {.body = R"({"chart":{"result":[{"indicators":{"quote":[{"close":[)" + formatShortest(found->second) +
                     "]}]}}]}}"};
