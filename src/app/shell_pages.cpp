@@ -2,11 +2,11 @@
 
 #include <gtkmm/box.h>
 
-#include <functional>
 #include <string>
 
 #include "app/page_index.h"
 #include "app/screen_context.h"
+#include "app/screens/accounts/account_detail_screen.h"
 #include "app/screens/bank_link_screen.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/catalogues/asset_classes_screen.h"
@@ -14,7 +14,6 @@
 #include "app/screens/home/home_screen.h"
 #include "app/screens/more_screen.h"
 #include "app/screens/net_worth/net_worth_screen.h"
-#include "app/screens/placeholder_page.h"
 #include "app/screens/recurring/recurring_screen.h"
 #include "app/screens/settings_screen.h"
 
@@ -33,17 +32,6 @@ Gtk::Widget& emptyPage(int index) {
   return *page;
 }
 
-// A page whose screen is built elsewhere; its back arrow, if any, leads to
-// the page backTarget names.
-Gtk::Widget& placeholder(const char* title, int index, const ScreenContext& context) {
-  std::function<void()> onBack;
-  if (auto target = backTarget(index)) {
-    ProviderContainer& container = context.container();
-    onBack = [&container, page = *target] { showPageIndex(container, page); };
-  }
-  return *Gtk::manage(new PlaceholderPage(title, std::move(onBack)));
-}
-
 }  // namespace
 
 Gtk::Widget& build(int index, const ScreenContext& context) {
@@ -51,7 +39,7 @@ Gtk::Widget& build(int index, const ScreenContext& context) {
     case page_index::kHome: return *Gtk::manage(new HomeScreen(context));
     case page_index::kBudgeting: return *Gtk::manage(new BudgetingScreen(context));
     case page_index::kNetWorth: return *Gtk::manage(new NetWorthScreen(context));
-    case page_index::kAccountDetail: return placeholder("Account", index, context);
+    case page_index::kAccountDetail: return *Gtk::manage(new AccountDetailScreen(context));
     case page_index::kMore: return *Gtk::manage(new MoreScreen(context));
     case page_index::kSettings: return *Gtk::manage(new SettingsScreen(context));
     case page_index::kRecurring: return *Gtk::manage(new RecurringScreen(context));

@@ -2,21 +2,12 @@
 
 #include "app/services/cloud/account_deletion.h"
 #include "app/utils/confirmation_dialog.h"
+#include "platform/async/error_message.h"
 
 namespace vandrelle {
 namespace {
 
 namespace texts = account_deletion_texts;
-
-std::string errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 void deleteWithSpinner(const ScreenContext& context, const PageContext& section, const Task<void>::Promise& done) {
   ModalHost& host = context.modalHost();
@@ -33,7 +24,7 @@ void deleteWithSpinner(const ScreenContext& context, const PageContext& section,
           [&host, &snackBars, spinner, section, done](std::exception_ptr error) {
             host.close(spinner);
             if (section.isShown())
-              snackBars.show(SnackBar{.message = texts::kFailedPrefix + errorText(error),
+              snackBars.show(SnackBar{.message = texts::kFailedPrefix + errorMessage(error),
                                       .tone = SnackBarTone::failed});
             done.setValue();
           });

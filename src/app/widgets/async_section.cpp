@@ -3,21 +3,15 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include "platform/async/error_message.h"
+
 namespace vandrelle {
 
 AsyncSectionFrame::AsyncSectionFrame() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   get_style_context()->add_class("async-section");
 }
 
-std::string AsyncSectionFrame::errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return std::string("Error: ") + e.what();
-  } catch (...) {
-    return "Error: unknown error";
-  }
-}
+std::string AsyncSectionFrame::errorText(std::exception_ptr error) { return "Error: " + errorMessage(error); }
 
 // Drops the spinner or the error (managed: destroyed once removed) and hides
 // the content, which is kept for a reload.

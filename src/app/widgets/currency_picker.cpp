@@ -3,10 +3,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/separator.h>
-#include <gtkmm/window.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/models/currency.h"
 #include "app/providers/starred_currencies_provider.h"
@@ -70,33 +68,10 @@ CurrencyPicker::CurrencyPicker(ProviderContainer& container, std::string selecte
 
 CurrencyPicker::~CurrencyPicker() {
   starredWatch_.disconnect();
-  windowResize_.disconnect();
 }
 
 int CurrencyPicker::panelHeight(int windowHeight) {
-  return std::max(0, std::min(static_cast<int>(std::lround(windowHeight * kHeightShare)), windowHeight - kTopGap));
-}
-
-// The height follows the window's, read from its allocation; the panel's own
-// size never feeds back into the window's, so this settles at once.
-void CurrencyPicker::on_hierarchy_changed(Gtk::Widget* previousToplevel) {
-  Gtk::Box::on_hierarchy_changed(previousToplevel);
-  windowResize_.disconnect();
-  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-  if (!window) return;
-  windowResize_ = window->signal_size_allocate().connect([this](Gtk::Allocation&) { followWindowHeight(); });
-  followWindowHeight();
-}
-
-void CurrencyPicker::followWindowHeight() {
-  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
-  if (!window) return;
-  int windowWidth = 0, windowHeight = 0;
-  window->get_size(windowWidth, windowHeight);
-  const int height = panelHeight(windowHeight);
-  int requestedWidth = 0, requestedHeight = 0;
-  get_size_request(requestedWidth, requestedHeight);
-  if (requestedHeight != height) set_size_request(-1, height);
+  return WindowHeightShare::heightIn(windowHeight, kHeightShare, kTopGap);
 }
 
 std::vector<std::string> CurrencyPicker::listedCodes() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/screen_context.h"
+#include "app/widgets/window_height_share.h"
 #include "platform/async/task.h"
 
 namespace vandrelle {
@@ -48,22 +49,18 @@ class CurrencyPicker : public Gtk::Box {
   std::vector<std::string> listedCodes() const;
   std::vector<std::string> starredCodes() const { return starredShown_; }
 
- protected:
-  void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
-
  private:
   // Rebuild from state
   void rebuildList();
   Gtk::Widget& row(const Currency& currency, bool starred);
   Gtk::Widget& caption(const std::string& text, const std::string& name);
-  void followWindowHeight();
 
   ProviderContainer& container_;
   std::string selectedCode_;
   std::function<void(std::string)> onPick_;
   std::vector<std::string> starredShown_;
   sigc::connection starredWatch_;
-  sigc::connection windowResize_;
+  WindowHeightShare height_{*this, kHeightShare, kTopGap};
 
   // Widgets
   Gtk::Label title_;

@@ -11,6 +11,10 @@ Entrance::Entrance(Gtk::Widget& child, EntranceMotion motion)
   add(*Gtk::manage(&child));
 }
 
+void Entrance::setDelay(std::chrono::milliseconds delay) {
+  if (!played_) motion_.delay = delay;
+}
+
 void Entrance::on_map() {
   Gtk::Bin::on_map();
   if (played_) return;

@@ -31,6 +31,10 @@ class Entrance : public Gtk::Bin {
   Entrance(Gtk::Widget& child, EntranceMotion motion);
 
   const EntranceMotion& motion() const { return motion_; }
+  // A new delay, for a component that is reused before it is first shown
+  // (a list's row bound to its place); once the entrance has started it
+  // changes nothing.
+  void setDelay(std::chrono::milliseconds delay);
   // 0 before the entrance, 1 once the component is in place.
   double progress() const { return animator_.progress(); }
   bool finished() const { return played_ && !animator_.running(); }

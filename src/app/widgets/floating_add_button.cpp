@@ -10,26 +10,27 @@ namespace vandrelle {
 
 namespace {
 
-Gtk::Widget& iconAndName(const std::string& name) {
+Gtk::Widget& iconAndName(std::uint32_t icon, const std::string& name) {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  row->pack_start(*Gtk::manage(new MaterialIcon(FloatingAddButton::kAddIcon, 24)), Gtk::PACK_SHRINK);
+  row->pack_start(*Gtk::manage(new MaterialIcon(icon, 24)), Gtk::PACK_SHRINK);
   row->pack_start(*Gtk::manage(new Gtk::Label(name)), Gtk::PACK_SHRINK);
   return *row;
 }
 
 }  // namespace
 
-FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName, Look look)
+FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName, Look look,
+                                     std::uint32_t icon)
     : onTap_(std::move(onTap)) {
   set_name("floating_add_button");
   get_style_context()->add_class("fab");
   if (look == Look::extended) {
     addWidgetCss(*this, "padding: 0 20px;");
-    add(iconAndName(accessibleName));
+    add(iconAndName(icon, accessibleName));
   } else {
     // The icon sits in the middle of the 56 × 56 square, not on a button's padding.
     addWidgetCss(*this, "padding: 0;");
-    add(*Gtk::manage(new MaterialIcon(kAddIcon, 28)));
+    add(*Gtk::manage(new MaterialIcon(icon, 28)));
   }
   set_halign(Gtk::ALIGN_END);
   set_valign(Gtk::ALIGN_END);

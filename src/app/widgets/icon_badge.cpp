@@ -16,6 +16,12 @@ IconBadgePainter::IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint,
   glyph_->set_font_description(font);
 }
 
+void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
+  if (codePoint == codePoint_) return;
+  codePoint_ = codePoint;
+  glyph_->set_text(MaterialIcon::glyph(codePoint));
+}
+
 void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {
   const Color fill = color.withOpacity(shape_.fillOpacity);
   roundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);

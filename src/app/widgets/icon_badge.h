@@ -34,6 +34,8 @@ class IconBadgePainter {
 
   std::uint32_t codePoint() const { return codePoint_; }
   const BadgeShape& shape() const { return shape_; }
+  // Another glyph in the same shape (a row shown again for other data).
+  void setCodePoint(std::uint32_t codePoint);
 
  private:
   std::uint32_t codePoint_;

@@ -31,35 +31,44 @@ std::string TransactionTile::subtitleText(const Transaction& transaction, const 
 }
 
 TransactionTile::TransactionTile(const Transaction& transaction, std::function<void()> onTap)
-    : TransactionTile(transaction, std::move(onTap), Category::getByName(transaction.category())) {}
-
-TransactionTile::TransactionTile(const Transaction& transaction, std::function<void()> onTap,
-                                 const Category& category)
-    : onTap_(std::move(onTap)),
-      isIncome_(transaction.isIncome()),
-      icon_(*this, category.icon().codePoint(), kIconBox),
-      iconColour_(Color::fromArgb(category.color().value())),
+    : icon_(*this, 0, kIconBox),
       hoverFade_(*this, kHoverFade, [this](double progress) {
         hoverShown_ = hoverFrom_ + ((hovered_ ? 1.0 : 0.0) - hoverFrom_) * progress;
         queue_draw();
       }) {
-  description_ = textLayout(transaction.description(), 14, Pango::WEIGHT_SEMIBOLD);
+  description_ = textLayout("", 14, Pango::WEIGHT_SEMIBOLD);
   description_->set_ellipsize(Pango::ELLIPSIZE_END);
-  subtitle_ = textLayout(subtitleText(transaction, category), 12, Pango::WEIGHT_NORMAL);
+  subtitle_ = textLayout("", 12, Pango::WEIGHT_NORMAL);
   subtitle_->set_ellipsize(Pango::ELLIPSIZE_END);
-  amount_ = textLayout(amountText(transaction), 15, Pango::WEIGHT_BOLD);
+  amount_ = textLayout("", 15, Pango::WEIGHT_BOLD);
 
   set_name("transaction_tile");
   get_style_context()->add_class("interactive-glow");
   get_style_context()->add_class("transaction-tile");
   set_relief(Gtk::RELIEF_NONE);
-  set_can_focus(reacts());
-  get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
   signal_clicked().connect([this] {
     if (onTap_) onTap_();
   });
   // Drawn from the palette: redraw when the theme changes.
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &TransactionTile::queue_draw));
+  setTransaction(transaction, std::move(onTap));
+}
+
+void TransactionTile::setTransaction(const Transaction& transaction, std::function<void()> onTap) {
+  const Category category = Category::getByName(transaction.category());
+  onTap_ = std::move(onTap);
+  isIncome_ = transaction.isIncome();
+  icon_.setCodePoint(category.icon().codePoint());
+  iconColour_ = Color::fromArgb(category.color().value());
+  description_->set_text(transaction.description());
+  subtitle_->set_text(subtitleText(transaction, category));
+  const int amountWidth = pixelWidth(amount_);
+  amount_->set_text(amountText(transaction));
+  set_can_focus(reacts());
+  get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
+  // The height stays; a wider amount leaves less room for the texts.
+  if (pixelWidth(amount_) != amountWidth) fitTexts(get_allocated_width());
+  queue_draw();
 }
 
 Glib::RefPtr<Pango::Layout> TransactionTile::textLayout(const std::string& text, int pixelSize, Pango::Weight weight) {

@@ -45,6 +45,10 @@ class TransactionTile : public Gtk::Button {
 
   explicit TransactionTile(const Transaction& transaction, std::function<void()> onTap = {});
 
+  // Shows another transaction in this row, with what a tap then runs (a long
+  // list shows its rows again in the widgets of rows scrolled away).
+  void setTransaction(const Transaction& transaction, std::function<void()> onTap = {});
+
   // "+€250.00" / "-$12.50".
   static std::string amountText(const Transaction& transaction);
   // "Groceries  •  Dec 14, 2026".
@@ -77,7 +81,6 @@ class TransactionTile : public Gtk::Button {
   bool on_leave_notify_event(GdkEventCrossing* event) override;
 
  private:
-  TransactionTile(const Transaction& transaction, std::function<void()> onTap, const Category& category);
   static std::string subtitleText(const Transaction& transaction, const Category& category);
 
   void setHovered(bool hovered);
@@ -87,7 +90,7 @@ class TransactionTile : public Gtk::Button {
   void fitTexts(int width);
 
   std::function<void()> onTap_;
-  bool isIncome_;
+  bool isIncome_ = false;
   IconBadgePainter icon_;
   Color iconColour_;
   bool hovered_ = false;

@@ -127,7 +127,8 @@ std::string WidgetFinder::labelText(Gtk::Widget& root, const std::string& name) 
 
 bool WidgetFinder::isShowing(const Gtk::Widget& widget) {
   for (GtkWidget* w = const_cast<GtkWidget*>(widget.gobj()); w; w = gtk_widget_get_parent(w)) {
-    if (!gtk_widget_get_visible(w)) return false;
+    // A list's row set aside out of view is visible but not its parent's to show.
+    if (!gtk_widget_get_visible(w) || !gtk_widget_get_child_visible(w)) return false;
     GtkWidget* parent = gtk_widget_get_parent(w);
     if (parent && GTK_IS_STACK(parent) && gtk_stack_get_visible_child(GTK_STACK(parent)) != w) return false;
   }
@@ -153,24 +154,47 @@ void WidgetFinder::click(Gtk::Widget& widget) {
 }
 
 void WidgetFinder::clickAt(Gtk::Widget& widget, int widgetX, int widgetY) {
+  drag(widget, widgetX, widgetY, widgetX, widgetY, 0);
+}
+
+void WidgetFinder::drag(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY, int steps) {
   auto* toplevel = widget.get_toplevel();
   GdkWindow* root = toplevel ? gtk_widget_get_window(GTK_WIDGET(toplevel->gobj())) : nullptr;
   int x = 0, y = 0;
-  if (!root || !widget.get_mapped() ||
-      !widget.translate_coordinates(*toplevel, widgetX, widgetY, x, y))
+  if (!root || !widget.get_mapped() || !widget.translate_coordinates(*toplevel, fromX, fromY, x, y))
     throw std::runtime_error("cannot click \"" + widget.get_name() + "\": it is not on screen");
+  const int rootX = x, rootY = y;
   GdkWindow* target = windowAt(root, x, y);
+  const int offsetX = rootX - x, offsetY = rootY - y;  // the target's place in the toplevel
   GdkDevice* pointer = gdk_seat_get_pointer(seatOf(widget));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+  const auto send = [&](GdkEventType type, int atX, int atY) {
     GdkEvent* event = eventFor(type, target, pointer);
-    event->button.button = 1;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.time = GDK_CURRENT_TIME;
-    if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+    if (type == GDK_MOTION_NOTIFY) {
+      event->motion.x = atX;
+      event->motion.y = atY;
+      event->motion.state = GDK_BUTTON1_MASK;
+      event->motion.time = GDK_CURRENT_TIME;
+    } else {
+      event->button.button = 1;
+      event->button.x = atX;
+      event->button.y = atY;
+      event->button.time = GDK_CURRENT_TIME;
+      if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+    }
     gtk_main_do_event(event);
     gdk_event_free(event);
+  };
+  send(GDK_BUTTON_PRESS, x, y);
+  int endX = x, endY = y;
+  if (steps > 0) {
+    int toplevelX = 0, toplevelY = 0;
+    widget.translate_coordinates(*toplevel, toX, toY, toplevelX, toplevelY);
+    endX = toplevelX - offsetX;
+    endY = toplevelY - offsetY;
+    for (int step = 1; step <= steps; ++step)
+      send(GDK_MOTION_NOTIFY, x + (endX - x) * step / steps, y + (endY - y) * step / steps);
   }
+  send(GDK_BUTTON_RELEASE, endX, endY);
 }
 
 void WidgetFinder::pressKey(Gtk::Window& window, guint keyval) {

@@ -28,7 +28,8 @@ class WidgetFinder {
   static std::string labelText(Gtk::Widget& widget);
   static std::string labelText(Gtk::Widget& root, const std::string& name);
 
-  // Visible, and every ancestor visible (a page behind a stack is not).
+  // Visible, and every ancestor visible (a page behind a stack is not, nor
+  // a row a list keeps aside).
   static bool isShowing(const Gtk::Widget& widget);
 
   // Runs the widget's activation (a button's click); false if it has none.
@@ -42,6 +43,11 @@ class WidgetFinder {
   // A click at (x, y) of the widget's own area.
   static void clickAt(Gtk::Widget& widget, int x, int y);
   static void pressKey(Gtk::Window& window, guint keyval);
+  // A primary-button drag from (fromX, fromY) to (toX, toY) of the widget's
+  // own area in `steps` moves: the press, the moves and the release all go
+  // to the window under the start, as the X server's implicit grab sends
+  // them, each with the point in that window's coordinates.
+  static void drag(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY, int steps = 8);
 };
 
 }  // namespace vandrelle

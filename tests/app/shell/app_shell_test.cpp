@@ -75,10 +75,11 @@ TEST_F(AppShellTest, HighlightsTheBarItemOfEveryPageAndShowsItsPage) {
   struct Case {
     int index;
     int item;
-    const char* title;  // the page's title, or null for an empty page and the home dashboard
+    const char* title;  // the page's title, or null for an empty page, the home dashboard and a page
+                        // without one (no account selected)
   };
   const Case cases[] = {
-      {0, 0, nullptr},     {1, 1, "Budgeting"},  {2, 2, "Net Worth"},  {3, 0, "Account"},
+      {0, 0, nullptr},     {1, 1, "Budgeting"},  {2, 2, "Net Worth"},  {3, 0, nullptr},
       {4, 3, "More"},      {5, 0, nullptr},      {6, 3, nullptr},      {7, 3, "Settings"},
       {8, 3, nullptr},     {9, 3, "Recurring Transactions"},  {10, 3, "Bank Linking"}, {11, 3, "Categories"},
       {12, 3, "Asset Classes"},
@@ -151,7 +152,7 @@ TEST_F(AppShellTest, BackArrowsAndEscapeLeadBackFromTheInnerPages) {
   const std::vector<std::pair<int, int>> cases = {
       {page_index::kSettings, page_index::kMore},   {page_index::kRecurring, page_index::kMore},
       {page_index::kBankLinking, page_index::kMore}, {page_index::kCategories, page_index::kMore},
-      {page_index::kAssetClasses, page_index::kMore}, {page_index::kAccountDetail, page_index::kNetWorth},
+      {page_index::kAssetClasses, page_index::kMore},
   };
   show();
   for (const auto& [from, to] : cases) {
@@ -167,6 +168,16 @@ TEST_F(AppShellTest, BackArrowsAndEscapeLeadBackFromTheInnerPages) {
   setIndex(page_index::kHome);
   WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
   EXPECT_EQ(page_index::kHome, index()) << "the home page has nowhere to go back to";
+}
+
+// Without a selected account the account page shows no header, but Escape
+// still leads where its back arrow would.
+TEST_F(AppShellTest, EscapeLeadsFromTheAccountPageToTheNetWorthPage) {
+  show();
+  setIndex(page_index::kAccountDetail);
+  EXPECT_EQ("No account selected", WidgetFinder::labelText(*shownPage(), "account_message"));
+  WidgetFinder::pressKey(*window_, GDK_KEY_Escape);
+  EXPECT_EQ(page_index::kNetWorth, index());
 }
 
 TEST_F(AppShellTest, EscapeClosesARouteAboveTheShellBeforeItLeavesThePage) {

@@ -106,6 +106,28 @@ TEST_F(TransactionTileTest, ATapRunsTheCallbackAndWithoutOneDoesNothing) {
   EXPECT_EQ(1, taps);
 }
 
+TEST_F(TransactionTileTest, ShownAgainForAnotherTransactionItTakesAllOfItsLook) {
+  int firstTaps = 0, secondTaps = 0;
+  auto& tile = show(ScreenWorld::transaction("t", "a", 12.5, false, "Groceries", "USD"), [&] { ++firstTaps; });
+  const int height = tile.get_allocated_height();
+  tile.setTransaction(ScreenWorld::transaction("u", "a", 25000, true, "Salary", "EUR"), [&] { ++secondTaps; });
+  EXPECT_EQ("Entry u", tile.description());
+  EXPECT_EQ("Salary  \u2022  Dec 14, 2026", tile.subtitle());
+  EXPECT_EQ("+€25000.00", tile.amount());
+  EXPECT_EQ(ThemeHost::instance().colors().success, tile.amountColour());
+  EXPECT_EQ(Category::getByName("Salary").icon().codePoint(), tile.iconCodePoint());
+  EXPECT_EQ("Entry u, Salary  \u2022  Dec 14, 2026, +€25000.00", std::string(tile.get_accessible()->get_name()));
+  WidgetFinder::click(tile);
+  EXPECT_EQ(0, firstTaps);
+  EXPECT_EQ(1, secondTaps);
+  ASSERT_TRUE(testkit::waitForNextFrame(tile));
+  EXPECT_EQ(height, tile.get_allocated_height());
+
+  tile.setTransaction(ScreenWorld::transaction("v", "a", 1, false));
+  EXPECT_FALSE(tile.reacts());
+  EXPECT_FALSE(tile.get_can_focus());
+}
+
 TEST_F(TransactionTileTest, NamesItselfWithItsVisibleWords) {
   auto& tile = show(ScreenWorld::transaction("t", "a", 250, true, "Salary", "EUR"));
   EXPECT_EQ("Entry t, Salary  \u2022  Dec 14, 2026, +€250.00", std::string(tile.get_accessible()->get_name()));

@@ -2,6 +2,8 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/eventbox.h>
+#include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
@@ -61,6 +63,34 @@ TEST_F(WidgetFinderTest, ActivatesAndClicksButtons) {
 TEST_F(WidgetFinderTest, PagesBehindAStackAreNotShowing) {
   EXPECT_TRUE(WidgetFinder::isShowing(shownPage_));
   EXPECT_FALSE(WidgetFinder::isShowing(hiddenPage_));
+}
+
+// A drag reaches a gesture as a person's would: pressed where it starts, the
+// moves and the release seen relative to that start, also over a button
+// that lies under the pointer.
+TEST_F(WidgetFinderTest, DragsFromOnePointToAnother) {
+  Gtk::EventBox area;
+  area.set_size_request(300, 80);
+  Gtk::Button inner("Inner");
+  area.add(inner);
+  auto drag = Gtk::GestureDrag::create(area);
+  drag->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  double startX = -1, lastX = 0, lastY = 0;
+  bool ended = false;
+  drag->signal_drag_begin().connect([&](double x, double) { startX = x; });
+  drag->signal_drag_update().connect([&](double dx, double dy) {
+    lastX = dx;
+    lastY = dy;
+  });
+  drag->signal_drag_end().connect([&](double, double) { ended = true; });
+  box_.pack_start(area);
+  area.show_all();
+  ASSERT_TRUE(testkit::waitUntilOnScreen(area));
+  WidgetFinder::drag(area, 250, 40, 50, 45);
+  EXPECT_EQ(250, startX);
+  EXPECT_EQ(-200, lastX);
+  EXPECT_EQ(5, lastY);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/base_bottom_sheet.h"
 #include "app/widgets/date_picker_dialog.h"
+#include "platform/async/error_message.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/format/fixed_decimals.h"
 #include "platform/format/shortest_number.h"
@@ -30,16 +31,6 @@ constexpr char kNoDateMessage[] = "Please select an acquisition date";
 constexpr char kSaveErrorPrefix[] = "Error saving holding: ";
 
 std::string numberText(double value) { return formatShortest(value); }
-
-std::string errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // The fields' texts when the sheet opens.
 sheet::HoldingFormValues openingValues(const Account& account, const std::optional<InvestmentHolding>& edited,
@@ -407,7 +398,7 @@ void HoldingSheetPanel::submit() {
 
 void HoldingSheetPanel::saveFailed(std::exception_ptr error) {
   if (!shown()) return;
-  context_.snackBarHost().show({.message = kSaveErrorPrefix + errorText(error)});
+  context_.snackBarHost().show({.message = kSaveErrorPrefix + errorMessage(error)});
   saving_ = false;
   showSaving();
 }

@@ -11,22 +11,13 @@
 #include "app/services/exchange/store_safety_copy.h"
 #include "app/services/exchange/transaction_import_message.h"
 #include "app/services/ledger/database_service.h"
+#include "platform/async/error_message.h"
 #include "platform/clock/iso_date_time.h"
 
 namespace vandrelle {
 namespace {
 
 using Context = DataManagementSection::Context;
-
-std::string reasonOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& caught) {
-    return caught.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 // How one flow ends: with a message or quietly, the spinner it showed
 // closed, and its task settled.
@@ -56,7 +47,7 @@ class FlowEnd {
 
   std::function<void(std::exception_ptr)> onError() const {
     return [end = *this](std::exception_ptr error) {
-      end.report(end.failurePrefix_ + reasonOf(error), SnackBarTone::failed);
+      end.report(end.failurePrefix_ + errorMessage(error), SnackBarTone::failed);
     };
   }
 

@@ -8,6 +8,7 @@
 #include <gtkmm/stack.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ class NetWorthChart : public ChartCard {
     std::string title;
     std::optional<std::string> subtitle;
     bool showFilter = false;
+    // How long after the card is first shown its entrance starts.
+    std::chrono::milliseconds entranceDelay{0};
   };
   static constexpr std::array<const char*, 5> kRanges = {"6M", "1Y", "3Y", "5Y", "All"};
 

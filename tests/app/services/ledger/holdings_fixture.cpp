@@ -1,26 +1,14 @@
 #include "tests/app/services/ledger/holdings_fixture.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "app/database/account_snapshots_table.h"
 #include "app/database/investment_holdings_table.h"
 #include "platform/uuid/uuid.h"
 #include "app/services/ledger/holding_mappers.h"
+#include "tests/support/chart_request_day.h"
 
 namespace vandrelle::testkit {
-namespace {
-
-// The Yahoo chart window ends one day after the day asked for.
-std::string dayOfWindow(const RecordedRequest& request) {
-  const auto at = request.query.find("period2=");
-  if (at == std::string::npos) return "";
-  std::int64_t end = 0;
-  std::from_chars(request.query.data() + at + 8, request.query.data() + request.query.size(), end);
-  return toIsoDate(Clock::fromEpochMilliseconds((end - 86400) * 1000));
-}
-
-}  // namespace
 
 HoldingsTest::HoldingsTest() {
   Clock::setSleeperForTesting([](std::chrono::microseconds) {});
@@ -28,7 +16,7 @@ HoldingsTest::HoldingsTest() {
     const std::string prefix = "/v8/finance/chart/";
     if (request.path.starts_with(prefix)) {
       std::lock_guard lock(pricesMutex_);
-      const auto found = served_.find(request.path.substr(prefix.size()) + " " + dayOfWindow(request));
+      const auto found = served_.find(request.path.substr(prefix.size()) + " " + chartRequestDay(request));
       if (found != served_.end()) {
         return {.body = R"({"chart":{"result":[{"indicators":{"quote":[{"close":[)" +
                         std::to_string(found->second) + "]}]}}]}}"};

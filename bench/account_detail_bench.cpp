@@ -1,0 +1,215 @@
+// The account page and a holding's value history under Xvfb, in a shown
+// 420 × 860 window of the light theme. Each figure is the median of several
+// runs beside its bar:
+// - the page of a checking account of 20,000 transactions, from the page
+//   made until its first frame is painted with the card and the first rows
+//   (bar 300 ms); the list builds only the rows in view;
+// - scrolling that page from top to bottom, 200 px a frame: the frames'
+//   median and slowest (tick, layout, paint; bar 16 ms each);
+// - the value history of a holding with ten years of monthly rows (a
+//   manual and an automatic row a month), from the sheet opened until it is
+//   drawn with its cards (bar 60 ms).
+// A timed program; not run by ctest. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/account_detail_bench
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/main.h>
+#include <gtkmm/settings.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/config/theme_host.h"
+#include "app/database/holding_snapshots_table.h"
+#include "app/database/investment_holdings_table.h"
+#include "app/providers/providers.h"
+#include "app/screen_context.h"
+#include "app/screens/accounts/account_detail_screen.h"
+#include "app/screens/accounts/account_transactions_section.h"
+#include "app/screens/snapshots/snapshot_manager_sheet.h"
+#include "app/services/app_storage.h"
+#include "app/services/ledger/database_service.h"
+#include "app/services/ledger/holding_mappers.h"
+#include "bench/screen_timing.h"
+#include "platform/async/main_loop.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/modal_host.h"
+#include "platform/ui/snack_bar_host.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/support/scoped_environment_variable.h"
+#include "tests/support/temp_data_home.h"
+
+namespace {
+
+using namespace vandrelle;
+using namespace vandrelle::bench;
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int kTransactions = 20'000;
+constexpr int kMonths = 120;
+constexpr int kScrollStep = 200;
+
+void iterateUntil(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+void storeAccountOf20000() {
+  DatabaseService::insertAccount(Account({.id = "main", .name = "Everyday", .type = "checking",
+                                          .currency = "EUR", .institution = "Bank"}))
+      .wait();
+  std::vector<Transaction> rows;
+  const LocalDateTime start = localDate(2016, 12, 1);
+  for (int i = 0; i < kTransactions; ++i) {
+    rows.push_back(Transaction({.id = "t" + std::to_string(i), .accountId = "main", .amount = 5.0 + i % 97,
+                                .date = start + std::chrono::hours(4 * i),
+                                .description = "Purchase " + std::to_string(i),
+                                .category = i % 5 == 0 ? "Salary" : "Groceries", .isIncome = i % 5 == 0,
+                                .currency = "EUR"}));
+  }
+  DatabaseService::insertTransactions(std::move(rows)).wait();
+}
+
+InvestmentHolding storeHoldingOfTenYears() {
+  const InvestmentHolding holding({.id = "h", .accountId = "broker", .symbol = "XYZ", .name = "Xyz Corporation",
+                                   .assetClass = "stocks", .units = 10, .price = 100, .currency = "EUR"});
+  DatabaseService::insertAccount(Account({.id = "broker", .name = "Broker", .type = "broker"})).wait();
+  DatabaseService::database()
+      .run([companion = createInvestmentHoldingCompanion(holding)](SqlSession& session) {
+        session.transaction([&] {
+          InvestmentHoldingsTable::instance().insertOrReplace(session, companion);
+          for (int month = 0; month < kMonths; ++month) {
+            const std::string key = toMonthKey(localDate(2016 + month / 12, 1 + month % 12, 1));
+            for (const char* source : {"manual", "auto"}) {
+              HoldingSnapshotsTable::instance().insertOrReplace(
+                  session, HoldingSnapshotsCompanion{.id = key + source, .holdingId = std::string("h"), .month = key,
+                                                     .units = 10.0, .pricePerUnit = 100.0 + month,
+                                                     .currency = std::string("EUR"),
+                                                     .source = std::string(source)});
+            }
+          }
+        });
+      })
+      .wait();
+  return holding;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  testkit::TempDataHome home;
+  testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
+  testkit::ScopedEnvironmentVariable pricesHost("VANDRELLE_YAHOO_HOST", "http://127.0.0.1:9");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "account_detail_bench needs a display: run it under xvfb-run\n");
+    return 1;
+  }
+  Gtk::Main::init_gtkmm_internals();
+  std::setlocale(LC_NUMERIC, "C");
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  MainLoop::install();
+  AppStorage::init().wait();
+  storeAccountOf20000();
+  const InvestmentHolding holding = storeHoldingOfTenYears();
+
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+  ProviderContainer container;
+  ModalHost modalHost;
+  SnackBarHost snackBarHost;
+  modalHost.setTopmost(snackBarHost);
+  ScreenContext context(modalHost, snackBarHost, container);
+  Gtk::Window window;
+  Gtk::Box blank(Gtk::ORIENTATION_VERTICAL);
+  modalHost.setContent(blank);
+  window.set_default_size(420, 860);
+  window.add(modalHost);
+  window.show_all();
+  waitForPaintedFrame(window);
+  selectedAccountIdProvider.notifierIn(container).setState(std::string("main"));
+  // The lists load once; the page is what is timed.
+  const auto loaded = [&] {
+    const auto& rows = container.read(accountTransactionsProvider("main"));
+    return rows.hasValue() && rows.value().size() == kTransactions;
+  };
+  auto keepRows = container.watch(accountTransactionsProvider("main"), [] {});
+  auto keepAccounts = container.watch(accountsProvider, [] {});
+  iterateUntil(loaded);
+
+  std::printf("account page of %d transactions, median of %d runs\n", kTransactions, kScreenRuns);
+  AccountDetailScreen* page = nullptr;
+  const auto section = [&]() -> AccountTransactionsSection* {
+    return page ? dynamic_cast<AccountTransactionsSection*>(WidgetFinder::findByName(*page, "transactions_section"))
+                : nullptr;
+  };
+  const auto opened = timeRuns(
+      [&] {
+        page = Gtk::manage(new AccountDetailScreen(context));
+        modalHost.setContent(*page);
+        page->show();
+        iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
+        waitForPaintedFrame(window);
+      },
+      [&] {
+        modalHost.setContent(blank);
+        page = nullptr;
+        waitForPaintedFrame(window);
+        settleFrameClock();
+      });
+  printTimings("page made to its card and first rows painted", opened, 300);
+
+  page = Gtk::manage(new AccountDetailScreen(context));
+  modalHost.setContent(*page);
+  page->show();
+  iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
+  waitForPaintedFrame(window);
+  settleFrameClock();
+  // Each frame's own work, from its first phase to the end of its paint, so
+  // the wait for the display's next refresh is not counted.
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+  Stopwatch::time_point frameStart;
+  const gulong started = g_signal_connect_swapped(
+      clock, "before-paint", G_CALLBACK(+[](Stopwatch::time_point* at) { *at = Stopwatch::now(); }), &frameStart);
+  auto scroll = page->page()->get_vadjustment();
+  std::vector<double> frames;
+  while (scroll->get_value() + scroll->get_page_size() < scroll->get_upper()) {
+    scroll->set_value(std::min(scroll->get_value() + kScrollStep, scroll->get_upper() - scroll->get_page_size()));
+    waitForPaintedFrame(window);
+    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - frameStart).count());
+  }
+  g_signal_handler_disconnect(clock, started);
+  std::sort(frames.begin(), frames.end());
+  std::printf("  %-56s %7.1f ms median, 99th %.1f, slowest %.1f ms, %zu frames, %zu rows made   (bar under 16 ms)%s\n",
+              "scrolling the whole list, one frame per 200 px", frames[frames.size() / 2],
+              frames[frames.size() * 99 / 100], frames.back(), frames.size(), section()->rows().madeCount(),
+              frames.back() >= 16 ? "  OVER" : "");
+
+  modalHost.setContent(blank);
+  waitForPaintedFrame(window);
+  settleFrameClock();
+  const auto history = timeRuns(
+      [&] {
+        showManageSnapshotsSheet(context, holding);
+        auto* sheet = modalHost.topContent();
+        iterateUntil([&] { return !dynamic_cast<SnapshotManagerPanel&>(*sheet).loading(); });
+        waitForPaintedFrame(window);
+        drawWhole(*sheet);
+      },
+      [&] {
+        modalHost.dismissAll();
+        iterateUntil([&] { return modalHost.depth() == 0; });
+        waitForPaintedFrame(window);
+        settleFrameClock();
+      });
+  printTimings("value history of ten years opened and drawn", history, 60);
+  printLoad();
+  DatabaseService::close();
+  return 0;
+}

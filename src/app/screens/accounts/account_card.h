@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
+
+#include "app/models/account.h"
+
+namespace vandrelle {
+
+// The account's card at the top of its page: the gradient of its type as
+// stored (AppTheme::accountGradient of the theme on screen, following theme
+// changes), corner radius 24 and a shadow of the gradient's first colour;
+// the institution, the balance ("€1234.50", 36 px, weight 800) and "Checking
+// Account" in white (account_card_texts.h). `setAccount` shows a changed
+// account in place.
+//
+// Children named "account_card", "card_institution", "card_balance",
+// "card_type".
+//
+// Threads: main loop only.
+class AccountCard : public Gtk::Box {
+ public:
+  explicit AccountCard(const Account& account);
+  ~AccountCard() override;
+
+  void setAccount(const Account& account);
+
+ private:
+  void applyGradient();
+
+  std::string type_;
+  Glib::RefPtr<Gtk::CssProvider> gradient_;
+  sigc::connection themeChanged_;
+
+  // Widgets
+  Gtk::Label institution_;
+  Gtk::Label balance_;
+  Gtk::Label typeLabel_;
+};
+
+}  // namespace vandrelle

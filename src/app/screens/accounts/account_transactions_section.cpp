@@ -1,0 +1,62 @@
+#include "app/screens/accounts/account_transactions_section.h"
+
+#include "app/providers/providers.h"
+#include "app/screen_context.h"
+#include "app/screens/accounts/row_fade.h"
+#include "app/screens/transactions/edit_transaction_sheet.h"
+#include "app/widgets/entrance.h"
+#include "app/widgets/transaction_tile.h"
+
+namespace vandrelle {
+namespace {
+
+// A row: a tile in its entrance, the gap to the next row below it.
+Gtk::Widget* row() {
+  auto* tile = Gtk::manage(new TransactionTile(Transaction({})));
+  auto* entrance = new Entrance(*tile, EntranceMotion{.duration = account_detail::kRowFade});
+  entrance->set_margin_bottom(AccountTransactionsSection::kRowGap);
+  entrance->show_all();
+  return entrance;
+}
+
+}  // namespace
+
+AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& context, const std::string& accountId)
+    : AccountListSection("Transactions"),
+      context_(context),
+      rows_({VirtualList::Kind{.make = [] { return row(); },
+                               .bind = [this](Gtk::Widget& row, std::size_t index) { bindRow(row, index); }}}) {
+  set_name("transactions_section");
+  rows_.set_name("transaction_rows");
+  rows_.set_no_show_all(true);
+  pack_start(rows_, Gtk::PACK_SHRINK);
+  show_all();
+
+  ProviderContainer& container = context.container();
+  const auto transactions = accountTransactionsProvider(accountId);
+  transactionsWatch_ = container.listen(
+      transactions, [this](const AsyncValue<std::vector<Transaction>>& value) { show(value); });
+  show(container.read(transactions));
+}
+
+AccountTransactionsSection::~AccountTransactionsSection() { transactionsWatch_.disconnect(); }
+
+void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
+  const bool listed = showFace(transactions);
+  rows_.set_visible(listed);
+  if (!listed) return;
+  transactions_ = transactions.value();
+  rows_.setRows(std::vector<int>(transactions_.size(), 0));
+}
+
+void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {
+  auto& entrance = static_cast<Entrance&>(row);
+  entrance.setDelay(account_detail::rowFadeDelay(index));
+  const Transaction& transaction = transactions_.at(index);
+  static_cast<TransactionTile&>(*entrance.get_child()).setTransaction(transaction, [this, transaction] {
+    const auto* accounts = context_.container().read(accountsProvider).valueOrNull();
+    showEditTransactionSheet(context_, accounts ? *accounts : std::vector<Account>{}, transaction);
+  });
+}
+
+}  // namespace vandrelle

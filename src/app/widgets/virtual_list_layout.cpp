@@ -1,0 +1,57 @@
+#include "app/widgets/virtual_list_layout.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace vandrelle {
+
+void VirtualListLayout::setRows(std::vector<int> kinds, std::size_t kindCount) {
+  counts_.assign(kindCount, 0);
+  for (int kind : kinds) {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= kindCount)
+      throw std::out_of_range("virtual list row of unknown kind " + std::to_string(kind));
+    ++counts_[static_cast<std::size_t>(kind)];
+  }
+  kinds_ = std::move(kinds);
+  heights_.resize(kindCount, 0);
+  placeRows();
+}
+
+void VirtualListLayout::setKindHeights(std::vector<int> heights) {
+  heights.resize(counts_.size(), 0);
+  if (heights == heights_) return;
+  heights_ = std::move(heights);
+  placeRows();
+}
+
+std::size_t VirtualListLayout::firstOf(int kind) const {
+  return static_cast<std::size_t>(std::find(kinds_.begin(), kinds_.end(), kind) - kinds_.begin());
+}
+
+int VirtualListLayout::totalHeightWith(const std::vector<int>& heights) const {
+  long long total = 0;
+  for (std::size_t kind = 0; kind < counts_.size() && kind < heights.size(); ++kind)
+    total += static_cast<long long>(counts_[kind]) * heights[kind];
+  return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+void VirtualListLayout::placeRows() {
+  tops_.resize(kinds_.size() + 1);
+  tops_[0] = 0;
+  for (std::size_t row = 0; row < kinds_.size(); ++row)
+    tops_[row + 1] = tops_[row] + heights_[static_cast<std::size_t>(kinds_[row])];
+}
+
+std::pair<std::size_t, std::size_t> VirtualListLayout::rowsWithin(int from, int to) const {
+  if (from >= to || kinds_.empty()) return {0, 0};
+  // From the first row whose bottom lies below `from` to the first whose top
+  // lies at or below `to`.
+  const auto bottoms = tops_.begin() + 1;
+  const std::size_t first = static_cast<std::size_t>(std::upper_bound(bottoms, tops_.end(), from) - bottoms);
+  const std::size_t last = static_cast<std::size_t>(std::lower_bound(tops_.begin(), tops_.end() - 1, to) - tops_.begin());
+  return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,220 @@
+#include "app/widgets/virtual_list.h"
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+
+namespace vandrelle {
+namespace {
+
+using testkit::pumpPending;
+using testkit::pumpUntil;
+
+constexpr int kHeaderHeight = 40;
+constexpr int kTileHeight = 60;
+enum RowKind { kHeader = 0, kTile = 1 };
+
+// A row that shows which data row it is bound to.
+class TestRow : public Gtk::Button {
+ public:
+  explicit TestRow(int height) { set_size_request(-1, height); }
+  void bindTo(std::size_t index, const std::string& text) {
+    index_ = index;
+    set_label(text);
+  }
+  std::size_t index() const { return index_; }
+
+ private:
+  std::size_t index_ = 0;
+};
+
+// Every tenth row a header, the others tiles: 10,000 rows by default.
+std::vector<int> headersAndTiles(std::size_t count) {
+  std::vector<int> kinds(count, kTile);
+  for (std::size_t i = 0; i < count; i += 10) kinds[i] = kHeader;
+  return kinds;
+}
+
+class VirtualListTest : public testkit::ScreenTest {
+ protected:
+  // The page: a title above the list, in one scroll, 400 × 600.
+  VirtualList& showList(std::vector<int> kinds, bool inScroll = true) {
+    auto bind = [this](TestRow& row, std::size_t index) { row.bindTo(index, prefix_ + std::to_string(index)); };
+    list_ = Gtk::manage(new VirtualList({
+        VirtualList::kindOf<TestRow>([] { return new TestRow(kHeaderHeight); }, bind),
+        VirtualList::kindOf<TestRow>([] { return new TestRow(kTileHeight); }, bind),
+    }));
+    list_->setRows(std::move(kinds));
+    auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
+    auto* title = Gtk::manage(new Gtk::Label("Title"));
+    title->set_size_request(-1, 100);
+    column->pack_start(*title, Gtk::PACK_SHRINK);
+    column->pack_start(*list_, Gtk::PACK_SHRINK);
+    if (inScroll) {
+      scroll_ = Gtk::manage(new Gtk::ScrolledWindow());
+      scroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+      scroll_->add(*column);
+      showInWindow(*scroll_, 400, 600);
+    } else {
+      showInWindow(*column, 400, 600);
+    }
+    EXPECT_TRUE(pumpPending());
+    return *list_;
+  }
+
+  void scrollTo(double value) {
+    scroll_->get_vadjustment()->set_value(value);
+    EXPECT_TRUE(pumpPending());
+  }
+
+  TestRow& row(std::size_t index) {
+    auto* built = list_->builtRow(index);
+    EXPECT_NE(nullptr, built) << "row " << index << " is not built";
+    return *static_cast<TestRow*>(built);
+  }
+
+  // Every built row shows its own data row and lies where the layout puts it.
+  void expectBuiltRowsInPlace() {
+    const Gtk::Allocation list = list_->get_allocation();
+    ASSERT_LT(list_->firstBuilt(), list_->endBuilt());
+    for (std::size_t index = list_->firstBuilt(); index < list_->endBuilt(); ++index) {
+      TestRow& built = row(index);
+      EXPECT_EQ(index, built.index());
+      EXPECT_EQ(prefix_ + std::to_string(index), built.get_label());
+      EXPECT_EQ(list.get_y() + list_->rowTop(index), built.get_allocation().get_y()) << index;
+      EXPECT_EQ(list_->rowHeight(index), built.get_allocation().get_height()) << index;
+      EXPECT_EQ(list.get_width(), built.get_allocation().get_width()) << index;
+      EXPECT_TRUE(built.get_child_visible()) << index;
+    }
+  }
+
+  // The built rows cover the view and reach past it by at most the overscan
+  // and one row.
+  void expectBuiltRowsCoverTheView() {
+    const double value = scroll_->get_vadjustment()->get_value();
+    const double page = scroll_->get_vadjustment()->get_page_size();
+    const int listTop = list_->get_allocation().get_y();
+    const int builtTop = listTop + list_->rowTop(list_->firstBuilt());
+    const std::size_t last = list_->endBuilt() - 1;
+    const int builtBottom = listTop + list_->rowTop(last) + list_->rowHeight(last);
+    EXPECT_LE(builtTop, std::max<double>(value, listTop));
+    EXPECT_GE(builtTop, value - VirtualList::kDefaultOverscan - kTileHeight);
+    EXPECT_GE(builtBottom, std::min<double>(value + page, listTop + list_->get_allocated_height()));
+    EXPECT_LE(builtBottom, value + page + VirtualList::kDefaultOverscan + kTileHeight);
+  }
+
+  VirtualList* list_ = nullptr;
+  Gtk::ScrolledWindow* scroll_ = nullptr;
+  std::string prefix_ = "row ";
+};
+
+TEST_F(VirtualListTest, ALongListTakesItsWholeHeightAndBuildsOnlyTheView) {
+  auto& list = showList(headersAndTiles(10'000));
+  // 1,000 headers and 9,000 tiles.
+  EXPECT_EQ(1'000 * kHeaderHeight + 9'000 * kTileHeight, list.get_allocated_height());
+  EXPECT_EQ(100 + list.get_allocated_height(), scroll_->get_vadjustment()->get_upper());
+  EXPECT_EQ(0u, list.firstBuilt());
+  expectBuiltRowsInPlace();
+  expectBuiltRowsCoverTheView();
+  EXPECT_LT(list.endBuilt(), 20u);
+  EXPECT_LE(list.madeCount(), list.endBuilt() + 2);
+}
+
+TEST_F(VirtualListTest, RowsOfEachKindTakeTheirKindsHeight) {
+  auto& list = showList({kTile, kHeader, kHeader, kTile, kTile, kHeader});
+  const int tops[] = {0, 60, 100, 140, 200, 260};
+  for (std::size_t index = 0; index < 6; ++index) EXPECT_EQ(tops[index], list.rowTop(index)) << index;
+  EXPECT_EQ(300, list.get_allocated_height());
+  EXPECT_EQ(6u, list.endBuilt());
+  expectBuiltRowsInPlace();
+}
+
+TEST_F(VirtualListTest, ScrollingRecyclesRowsAndKeepsEveryOneInPlace) {
+  auto& list = showList(headersAndTiles(10'000));
+  const double page = scroll_->get_vadjustment()->get_page_size();
+  std::size_t mostBuilt = 0;
+  for (double value = 0; value < 40'000; value += page / 3) {
+    scrollTo(value);
+    expectBuiltRowsInPlace();
+    expectBuiltRowsCoverTheView();
+    mostBuilt = std::max(mostBuilt, list.endBuilt() - list.firstBuilt());
+  }
+  EXPECT_GT(list.firstBuilt(), 500u);
+  // A view's worth of each kind, however far it went.
+  EXPECT_LE(list.madeCount(), 2 * mostBuilt);
+  // Rows out of view are not on screen.
+  std::size_t shown = 0;
+  for (Gtk::Widget* child : list.get_children()) shown += child->get_mapped() ? 1 : 0;
+  EXPECT_EQ(list.endBuilt() - list.firstBuilt(), shown);
+}
+
+TEST_F(VirtualListTest, ScrollingToTheEndBuildsTheLastRowAtTheListsBottom) {
+  auto& list = showList(headersAndTiles(10'000));
+  auto adjustment = scroll_->get_vadjustment();
+  scrollTo(adjustment->get_upper() - adjustment->get_page_size());
+  EXPECT_EQ(10'000u, list.endBuilt());
+  expectBuiltRowsInPlace();
+  const auto last = row(9'999).get_allocation();
+  EXPECT_EQ(list.get_allocation().get_y() + list.get_allocated_height(), last.get_y() + last.get_height());
+  EXPECT_TRUE(row(9'999).get_mapped());
+
+  scrollTo(0);
+  EXPECT_EQ(0u, list.firstBuilt());
+  expectBuiltRowsInPlace();
+}
+
+TEST_F(VirtualListTest, NewDataRebindsTheBuiltRowsAndChangesTheHeight) {
+  auto& list = showList(headersAndTiles(10'000));
+  scrollTo(20'000);
+  const std::size_t made = list.madeCount();
+
+  prefix_ = "new ";
+  list.setRows(std::vector<int>(300, kTile));
+  ASSERT_TRUE(pumpUntil([&] { return list.get_allocated_height() == 300 * kTileHeight; }));
+  ASSERT_TRUE(pumpPending());
+  EXPECT_EQ(300u, list.rowCount());
+  expectBuiltRowsInPlace();  // every built row shows the new data
+  expectBuiltRowsCoverTheView();
+  EXPECT_LE(list.madeCount(), made + list.endBuilt() - list.firstBuilt());
+
+  list.setRows({});
+  ASSERT_TRUE(pumpUntil([&] { return list.get_allocated_height() <= 1; }));
+  EXPECT_EQ(list.firstBuilt(), list.endBuilt());
+}
+
+TEST_F(VirtualListTest, WithoutAScrollEveryRowIsInTheWindow) {
+  auto& list = showList(headersAndTiles(20), false);
+  EXPECT_EQ(0u, list.firstBuilt());
+  EXPECT_EQ(20u, list.endBuilt());
+  expectBuiltRowsInPlace();
+}
+
+TEST_F(VirtualListTest, TabWalksPastTheRowsFirstBuilt) {
+  auto& list = showList(headersAndTiles(1'000));
+  const std::size_t firstEnd = list.endBuilt();
+  testkit::giveKeyboardFocus(*window_);
+  row(0).grab_focus();
+  for (std::size_t step = 0; step < firstEnd + 10; ++step) {
+    window_->child_focus(Gtk::DIR_TAB_FORWARD);
+    ASSERT_TRUE(pumpPending());
+
+  }
+  auto* focused = dynamic_cast<TestRow*>(window_->get_focus());
+  ASSERT_NE(nullptr, focused);
+  EXPECT_EQ(firstEnd + 10, focused->index());
+  EXPECT_TRUE(focused->get_mapped());
+  const double value = scroll_->get_vadjustment()->get_value();
+  const auto place = focused->get_allocation();
+  EXPECT_GE(place.get_y(), value);
+  EXPECT_LE(place.get_y() + place.get_height(), value + scroll_->get_vadjustment()->get_page_size());
+}
+
+}  // namespace
+}  // namespace vandrelle
