@@ -8,6 +8,7 @@
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/screens/budgeting/overview_tab.h"
 #include "app/screens/budgeting/planning_sheet_rules.h"
+#include "app/screens/budgeting/transactions_tab.h"
 #include "app/screens/transactions/add_transaction_sheet.h"
 #include "app/widgets/floating_add_button.h"
 #include "app/widgets/max_width_frame.h"
@@ -132,6 +133,8 @@ void BudgetingScreen::showTab() {
     overview_ = Gtk::manage(new OverviewTab(context_));
     tabContent_.pack_start(*overview_, Gtk::PACK_SHRINK);
     showOverviewInputs();
+  } else if (tab_ == kTransactions) {
+    tabContent_.pack_start(*Gtk::manage(new TransactionsTab(context_)), Gtk::PACK_SHRINK);
   } else {
     tabContent_.pack_start(placeholderTab(tab_), Gtk::PACK_SHRINK);
   }

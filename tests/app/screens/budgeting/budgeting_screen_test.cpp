@@ -40,13 +40,14 @@ TEST_F(BudgetingScreenTest, EachTabBuildsAloneWithItsAddButton) {
     int tab;
     const char* button;
     const char* placeholder;
-  } cases[] = {{1, "New Budget", "Budgets"}, {2, "Add Transaction", "Transactions"},
+  } cases[] = {{1, "New Budget", "Budgets"}, {2, "Add Transaction", nullptr},
                {3, "New Savings Goal", "Goals"}, {0, "", nullptr}};
   for (const auto& c : cases) {
     selectTab(page, c.tab);
     EXPECT_EQ(c.button, addButtonName(page)) << c.tab;
     EXPECT_EQ(c.tab == 0, page.overview() != nullptr) << c.tab;
     EXPECT_EQ(c.tab == 0, WidgetFinder::findByName(page, "overview_tab") != nullptr) << c.tab;
+    EXPECT_EQ(c.tab == 2, WidgetFinder::findByName(page, "transactions_tab") != nullptr) << c.tab;
     if (c.placeholder) {
       EXPECT_EQ(c.placeholder, WidgetFinder::labelText(page, "tab_placeholder"));
     }
