@@ -19,28 +19,23 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <memory>
 
-#include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "app/screens/budgeting/overview_tab.h"
 #include "app/services/ledger/database_service.h"
+#include "bench/benchmark_screen.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/support/scoped_environment_variable.h"
-#include "tests/support/temp_data_home.h"
 
 namespace {
 
@@ -58,36 +53,17 @@ bool overviewComplete(BudgetingScreen& page) {
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  testkit::TempDataHome home;
-  // Nothing reaches the network: a lookup the fresh rates miss fails at once.
-  testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "budgeting_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
-  bench::storeReportBenchmarkData();
-
-  ThemeHost::instance().apply(AppTheme::lightTheme());
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  Gtk::Window window;
-  Gtk::Box empty;
-  modalHost.setContent(empty);
-  window.set_default_size(1280, 1000);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  auto screen = BenchmarkScreen::start("budgeting_screen_bench");
+  if (!screen) return 1;
+  ModalHost& modalHost = screen->modalHost();
+  SnackBarHost& snackBarHost = screen->snackBarHost();
+  Gtk::Window& window = screen->window();
 
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<ScreenContext> context;
   BudgetingScreen* page = nullptr;
   const auto dropPage = [&] {
-    modalHost.setContent(empty);
+    screen->showEmpty();
     delete page;  // gtkmm keeps a removed managed widget alive
     page = nullptr;
     context.reset();

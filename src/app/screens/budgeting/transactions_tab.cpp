@@ -8,6 +8,7 @@
 #include "app/screen_context.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
 #include "platform/format/date_text.h"
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -18,30 +19,24 @@ constexpr std::uint32_t kChevronRight = 0xE5CC;
 
 // The tab's look, one rule set on the screen for every chip, row and field.
 void styleTransactionsTab() {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
-        ".transactions-search { background-color: @vd_surfaceRaised; border-radius: 14px; padding: 0 14px; }"
-        ".transactions-search entry { background: none; border: none; box-shadow: none; min-height: 40px; padding: 0;"
-        "  color: @vd_textPrimary; font-size: 14px; }"
-        ".transactions-search label { color: @vd_textSecondary; }"
-        "button.filter-chip { background-image: none; background-color: @vd_surface; border: 1px solid @vd_border;"
-        "  border-radius: 16px; box-shadow: none; padding: 2px 12px; min-height: 24px; }"
-        "button.filter-chip label { color: @vd_textPrimary; font-size: 12px; font-weight: 500; }"
-        "button.filter-chip:hover { background-color: alpha(@vd_primary, 0.08); }"
-        "button.filter-chip.highlighted { background-color: alpha(@vd_primary, 0.15); border-color: @vd_primary; }"
-        "button.filter-chip.highlighted label { color: @vd_primary; font-weight: 700; }"
-        "button.chip-row-arrow { min-width: 24px; min-height: 24px; padding: 0; }"
-        "button.chip-row-arrow label { color: @vd_textSecondary; }"
-        ".year-label { color: @vd_textPrimary; font-size: 13px; font-weight: 700; }"
-        ".month-header { margin-top: 18px; margin-bottom: 6px; }"
-        ".month-header label { color: @vd_textPrimary; font-size: 14px; font-weight: 700; }"
-        ".month-header separator { background-color: @vd_divider; min-height: 1px; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
-  (void)installed;
+  static const bool added = addScreenCss(
+      ".transactions-search { background-color: @vd_surfaceRaised; border-radius: 14px; padding: 0 14px; }"
+      ".transactions-search entry { background: none; border: none; box-shadow: none; min-height: 40px; padding: 0;"
+      "  color: @vd_textPrimary; font-size: 14px; }"
+      ".transactions-search label { color: @vd_textSecondary; }"
+      "button.filter-chip { background-image: none; background-color: @vd_surface; border: 1px solid @vd_border;"
+      "  border-radius: 16px; box-shadow: none; padding: 2px 12px; min-height: 24px; }"
+      "button.filter-chip label { color: @vd_textPrimary; font-size: 12px; font-weight: 500; }"
+      "button.filter-chip:hover { background-color: alpha(@vd_primary, 0.08); }"
+      "button.filter-chip.highlighted { background-color: alpha(@vd_primary, 0.15); border-color: @vd_primary; }"
+      "button.filter-chip.highlighted label { color: @vd_primary; font-weight: 700; }"
+      "button.chip-row-arrow { min-width: 24px; min-height: 24px; padding: 0; }"
+      "button.chip-row-arrow label { color: @vd_textSecondary; }"
+      ".year-label { color: @vd_textPrimary; font-size: 13px; font-weight: 700; }"
+      ".month-header { margin-top: 18px; margin-bottom: 6px; }"
+      ".month-header label { color: @vd_textPrimary; font-size: 14px; font-weight: 700; }"
+      ".month-header separator { background-color: @vd_divider; min-height: 1px; }");
+  (void)added;
 }
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "app/widgets/menu_popup.h"
 #include "platform/async/main_loop.h"
 #include "platform/ui/cairo_shapes.h"
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -22,17 +23,11 @@ constexpr std::uint8_t kCardAlpha = 200;
 // The menu is a window of its own, outside the page's styled tree: it takes
 // the palette through one rule set on the screen, added with the first menu.
 void styleSeriesMenus() {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
-        "menu.series-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
-        "menu.series-menu menuitem { color: @vd_textPrimary; padding: 0 18px; min-width: 140px; }"
-        "menu.series-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
-  (void)installed;
+  static const bool added = addScreenCss(
+      "menu.series-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
+      "menu.series-menu menuitem { color: @vd_textPrimary; padding: 0 18px; min-width: 140px; }"
+      "menu.series-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); }");
+  (void)added;
 }
 
 }  // namespace
