@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/providers/released_memory.h"
 #include "platform/state/stream_provider.h"
 
 namespace vandrelle {
@@ -61,6 +62,7 @@ class ReleasingStreamElement : public StreamElement<T> {
       return;
     }
     this->setValue(AsyncValue<T>::loading());
+    returnFreedMemorySoon();
   }
 
   const std::chrono::milliseconds idle_;

@@ -39,6 +39,7 @@ class TransactionFilters {
   TransactionFilters() = default;
   explicit TransactionFilters(Fields fields) : fields_(std::move(fields)) {}
 
+  const Fields& fields() const { return fields_; }
   const std::optional<std::string>& accountId() const { return fields_.accountId; }
   const std::optional<std::vector<std::string>>& categories() const { return fields_.categories; }
   const std::optional<LocalDateTime>& from() const { return fields_.from; }

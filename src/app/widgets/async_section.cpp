@@ -42,7 +42,8 @@ void AsyncSectionFrame::showError(std::exception_ptr error) {
   label->set_name("async_error");
   label->get_style_context()->add_class("async-error");
   label->set_line_wrap(true);
-  label->set_xalign(0);
+  label->set_xalign(errorXAlign_);
+  label->set_justify(errorXAlign_ > 0 ? Gtk::JUSTIFY_CENTER : Gtk::JUSTIFY_LEFT);
   label->set_selectable(false);
   pack_start(*label, Gtk::PACK_SHRINK);
   label->show();

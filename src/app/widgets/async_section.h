@@ -24,6 +24,9 @@ class AsyncSectionFrame : public Gtk::Box {
   // "Error: " and the error's message, as a section shows a failed value.
   static std::string errorText(std::exception_ptr error);
 
+  // The error text centred in the section rather than at its start.
+  void centreError() { errorXAlign_ = 0.5f; }
+
  protected:
   AsyncSectionFrame();
 
@@ -39,6 +42,7 @@ class AsyncSectionFrame : public Gtk::Box {
   void clear();
 
   Face face_ = Face::loading;
+  float errorXAlign_ = 0;
   Gtk::Widget* content_ = nullptr;  // managed by this box while shown
 };
 

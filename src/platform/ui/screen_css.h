@@ -4,11 +4,13 @@
 
 namespace vandrelle {
 
-// Adds style rules for the whole screen, above the application's style
-// sheet: the looks many widgets of one kind share, parsed once (a provider
-// per widget costs a parse per widget). Call it once per rule set.
+// Adds CSS rules for the whole screen, above the application's style sheet:
+// for widgets outside a page's styled tree (menus are windows of their own)
+// and for kits of many small widgets that share one parsed rule set. Callers
+// add theirs once (`static const bool added = addScreenCss(...)`); returns
+// true.
 //
-// Threads: main loop only, after GTK started.
-void addScreenCss(const std::string& rules);
+// Threads: main loop only, with GTK started.
+bool addScreenCss(const std::string& rules);
 
 }  // namespace vandrelle

@@ -11,11 +11,4 @@ void addWidgetCss(Gtk::Widget& widget, const std::string& declarations) {
   widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
 
-void addScreenCss(const std::string& rules) {
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(rules);
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-}
-
 }  // namespace vandrelle

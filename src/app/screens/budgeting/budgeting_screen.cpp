@@ -8,9 +8,9 @@
 #include "app/screens/budgeting/new_goal_sheet.h"
 #include "app/screens/budgeting/overview_tab.h"
 #include "app/screens/budgeting/planning_sheet_rules.h"
+#include "app/screens/budgeting/transactions_tab.h"
 #include "app/screens/transactions/add_transaction_sheet.h"
 #include "app/widgets/floating_add_button.h"
-#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
@@ -19,14 +19,6 @@ enum Tab { kOverview = 0, kBudgets = 1, kTransactions = 2, kGoals = 3 };
 constexpr const char* kTabNames[] = {"Overview", "Budgets", "Transactions", "Goals"};
 // What the floating button adds on each tab (none on the overview).
 constexpr const char* kAddNames[] = {"", "New Budget", "Add Transaction", "New Savings Goal"};
-
-Gtk::Widget& placeholderTab(int tab) {
-  auto* label = Gtk::manage(new Gtk::Label(kTabNames[tab]));
-  label->set_name("tab_placeholder");
-  label->set_margin_top(48);
-  addWidgetCss(*label, "font-size: 18px; font-weight: 700; color: @vd_textSecondary;");
-  return *label;
-}
 
 }  // namespace
 
@@ -87,7 +79,7 @@ void BudgetingScreen::showTab() {
     goals_ = goals;
     showGoalsInputs();
   } else {
-    showTabView(placeholderTab(tab_), addButton);
+    showTabView(*Gtk::manage(new TransactionsTab(context_)), addButton);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/screens/home/home_look.h"
 
+#include "platform/ui/screen_css.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {

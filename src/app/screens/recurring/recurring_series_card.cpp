@@ -1,5 +1,6 @@
 #include "app/screens/recurring/recurring_series_card.h"
 
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/menuitem.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include "app/widgets/menu_popup.h"
 #include "platform/async/main_loop.h"
 #include "platform/ui/cairo_shapes.h"
-#include "platform/ui/widget_css.h"
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -22,14 +23,11 @@ constexpr std::uint8_t kCardAlpha = 200;
 // The menu is a window of its own, outside the page's styled tree: it takes
 // the palette through one rule set on the screen, added with the first menu.
 void styleSeriesMenus() {
-  static const bool installed = [] {
-    addScreenCss(
-        "menu.series-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
-        "menu.series-menu menuitem { color: @vd_textPrimary; padding: 0 18px; min-width: 140px; }"
-        "menu.series-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); }");
-    return true;
-  }();
-  (void)installed;
+  static const bool added = addScreenCss(
+      "menu.series-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
+      "menu.series-menu menuitem { color: @vd_textPrimary; padding: 0 18px; min-width: 140px; }"
+      "menu.series-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); }");
+  (void)added;
 }
 
 }  // namespace

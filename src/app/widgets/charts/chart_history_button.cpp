@@ -1,6 +1,7 @@
 #include "app/widgets/charts/chart_history_button.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/separatormenuitem.h>
 
@@ -8,6 +9,7 @@
 #include "app/widgets/charts/month_picker_dialog.h"
 #include "app/widgets/menu_popup.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/screen_css.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -23,15 +25,12 @@ constexpr const char* kAmber = "#FFC107";
 // The menu is a window of its own, outside the card's styled tree: it takes
 // the palette through one rule set on the screen, added with the first menu.
 void styleHistoryMenus() {
-  static const bool installed = [] {
-    addScreenCss(
-        "menu.history-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
-        "menu.history-menu menuitem { color: @vd_textPrimary; padding: 6px 14px; }"
-        "menu.history-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); color: @vd_textPrimary; }"
-        "menu.history-menu separator { background-color: @vd_divider; margin: 4px 0; }");
-    return true;
-  }();
-  (void)installed;
+  static const bool added = addScreenCss(
+      "menu.history-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
+      "menu.history-menu menuitem { color: @vd_textPrimary; padding: 6px 14px; }"
+      "menu.history-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); color: @vd_textPrimary; }"
+      "menu.history-menu separator { background-color: @vd_divider; margin: 4px 0; }");
+  (void)added;
 }
 
 MaterialIcon& menuIcon(std::uint32_t glyph, const std::string& colour) {

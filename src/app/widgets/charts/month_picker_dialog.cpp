@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "app/widgets/material_icon.h"
+#include "app/widgets/icon_button.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_css.h"
 
@@ -45,11 +45,7 @@ class MonthPicker : public Gtk::Box {
 
  private:
   Gtk::Button& iconButton(std::uint32_t icon, const char* name, const char* accessibleName, int step) {
-    auto* button = Gtk::manage(new Gtk::Button());
-    button->add(*Gtk::manage(new MaterialIcon(icon, 22)));
-    button->set_name(name);
-    button->get_style_context()->add_class("icon-button");
-    button->get_accessible()->set_name(accessibleName);
+    auto* button = Gtk::manage(new IconButton(icon, 22, name, accessibleName));
     button->signal_clicked().connect([this, step] {
       shownYear_ += step;
       showYear();

@@ -1,10 +1,12 @@
 #include "app/widgets/charts/net_worth_chart.h"
 
+#include <gtkmm/cssprovider.h>
 
 #include "app/config/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/charts/chart_texts.h"
+#include "platform/ui/screen_css.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -12,7 +14,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr EntranceMotion kEntrance{.duration = milliseconds(500), .slideY = 0.05};
+constexpr EntranceMotion kEntrance{.delay = milliseconds(0), .duration = milliseconds(500), .slideY = 0.05};
 constexpr int kCompactHeight = 460;
 constexpr int kWideHeight = 390;
 constexpr int kCompactEmptyHeight = 300;
@@ -26,41 +28,38 @@ constexpr double kSmoothness = 0.2;
 // of its own; the chips and the slider style inner nodes): one rule set on
 // the screen, added with the first chart.
 void styleNetWorthCharts() {
-  static const bool installed = [] {
-    addScreenCss(
-        "button.nw-chip { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
-        "  text-shadow: none; border: 1px solid @vd_border; border-radius: 16px; padding: 4px 14px;"
-        "  min-height: 0; transition: all 150ms linear; }"
-        "button.nw-chip label { color: @vd_textSecondary; font-size: 12px; font-weight: 600;"
-        "  transition: all 150ms linear; }"
-        "button.nw-chip.selected { background-color: alpha(@vd_primary, 0.2); border-color: @vd_primary; }"
-        "button.nw-chip.selected label { color: @vd_primary; }"
-        "button.nw-filter { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
-        "  text-shadow: none; border: 1px solid @vd_border; border-radius: 10px; padding: 0 8px 0 12px; }"
-        "button.nw-filter label { color: @vd_textPrimary; font-size: 12px; font-weight: 600; }"
-        "button.nw-filter label.nw-filter-arrow { color: @vd_primary; }"
-        "popover.nw-filter-menu { background-color: @vd_surfaceRaised; border-radius: 12px;"
-        "  border: 1px solid @vd_border; padding: 6px 0; }"
-        "popover.nw-filter-menu button.nw-filter-choice { background-image: none; background-color: transparent;"
-        "  box-shadow: none; text-shadow: none; border: none; border-radius: 0; padding: 8px 16px; }"
-        "popover.nw-filter-menu button.nw-filter-choice:hover { background-color: alpha(@vd_primary, 0.12); }"
-        "popover.nw-filter-menu button.nw-filter-choice label { color: @vd_textPrimary; font-size: 12px;"
-        "  font-weight: 600; }"
-        "popover.nw-filter-menu button.nw-filter-choice.selected label { color: @vd_primary; }"
-        "scale.nw-slider trough { min-height: 3px; border: none; background-image: none;"
-        "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
-        "scale.nw-slider highlight { min-height: 3px; border: none; background-image: none;"
-        "  background-color: @vd_primary; border-radius: 2px; }"
-        "scale.nw-slider slider { min-width: 14px; min-height: 14px; margin: -6px; border-radius: 7px;"
-        "  border: none; box-shadow: none; background-image: none; background-color: @vd_primary; }"
-        ".nw-latest { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }"
-        ".nw-latest.compact { font-size: 20px; }"
-        ".nw-badge { border-radius: 10px; padding: 2px 8px; font-size: 12px; font-weight: 700; }"
-        ".nw-badge.rising { color: @vd_success; background-color: alpha(@vd_success, 0.15); }"
-        ".nw-badge.falling { color: @vd_danger; background-color: alpha(@vd_danger, 0.15); }");
-    return true;
-  }();
-  (void)installed;
+  static const bool added = addScreenCss(
+      "button.nw-chip { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
+      "  text-shadow: none; border: 1px solid @vd_border; border-radius: 16px; padding: 4px 14px;"
+      "  min-height: 0; transition: all 150ms linear; }"
+      "button.nw-chip label { color: @vd_textSecondary; font-size: 12px; font-weight: 600;"
+      "  transition: all 150ms linear; }"
+      "button.nw-chip.selected { background-color: alpha(@vd_primary, 0.2); border-color: @vd_primary; }"
+      "button.nw-chip.selected label { color: @vd_primary; }"
+      "button.nw-filter { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
+      "  text-shadow: none; border: 1px solid @vd_border; border-radius: 10px; padding: 0 8px 0 12px; }"
+      "button.nw-filter label { color: @vd_textPrimary; font-size: 12px; font-weight: 600; }"
+      "button.nw-filter label.nw-filter-arrow { color: @vd_primary; }"
+      "popover.nw-filter-menu { background-color: @vd_surfaceRaised; border-radius: 12px;"
+      "  border: 1px solid @vd_border; padding: 6px 0; }"
+      "popover.nw-filter-menu button.nw-filter-choice { background-image: none; background-color: transparent;"
+      "  box-shadow: none; text-shadow: none; border: none; border-radius: 0; padding: 8px 16px; }"
+      "popover.nw-filter-menu button.nw-filter-choice:hover { background-color: alpha(@vd_primary, 0.12); }"
+      "popover.nw-filter-menu button.nw-filter-choice label { color: @vd_textPrimary; font-size: 12px;"
+      "  font-weight: 600; }"
+      "popover.nw-filter-menu button.nw-filter-choice.selected label { color: @vd_primary; }"
+      "scale.nw-slider trough { min-height: 3px; border: none; background-image: none;"
+      "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
+      "scale.nw-slider highlight { min-height: 3px; border: none; background-image: none;"
+      "  background-color: @vd_primary; border-radius: 2px; }"
+      "scale.nw-slider slider { min-width: 14px; min-height: 14px; margin: -6px; border-radius: 7px;"
+      "  border: none; box-shadow: none; background-image: none; background-color: @vd_primary; }"
+      ".nw-latest { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }"
+      ".nw-latest.compact { font-size: 20px; }"
+      ".nw-badge { border-radius: 10px; padding: 2px 8px; font-size: 12px; font-weight: 700; }"
+      ".nw-badge.rising { color: @vd_success; background-color: alpha(@vd_success, 0.15); }"
+      ".nw-badge.falling { color: @vd_danger; background-color: alpha(@vd_danger, 0.15); }");
+  (void)added;
 }
 
 void setClass(Gtk::Widget& widget, const char* name, bool on) {
@@ -75,8 +74,7 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
 }  // namespace
 
 NetWorthChart::NetWorthChart(const ScreenContext& context, Inputs inputs)
-    : ChartCard(inputs.title + " chart", kWideHeight,
-                EntranceMotion{.delay = inputs.entranceDelay, .duration = kEntrance.duration, .slideY = kEntrance.slideY}),
+    : ChartCard(inputs.title + " chart", kWideHeight, kEntrance),
       container_(context.container()),
       inputs_(std::move(inputs)),
       filterMenu_([this](const std::string& value) { onFilterPicked(value); }),

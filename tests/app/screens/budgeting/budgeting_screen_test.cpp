@@ -40,7 +40,7 @@ TEST_F(BudgetingScreenTest, EachTabBuildsAloneWithItsAddButton) {
     int tab;
     const char* button;
     const char* content;  // the name of what the tab shows
-  } cases[] = {{1, "New Budget", "budgets_tab"}, {2, "Add Transaction", "tab_placeholder"},
+  } cases[] = {{1, "New Budget", "budgets_tab"}, {2, "Add Transaction", "transactions_tab"},
                {3, "New Savings Goal", "goals_tab"}, {0, "", "overview_tab"}};
   for (const auto& c : cases) {
     selectTab(page, c.tab);

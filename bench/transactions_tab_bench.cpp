@@ -1,0 +1,251 @@
+// The budgeting page's Transactions tab under Xvfb on the reports' benchmark
+// store (100,000 transactions over ten years in 20 accounts, so about 5,000
+// in the Recent window and 10,000 in a year), in a shown 1280 × 1000 window
+// of the light theme. Each time is the median of several runs beside its bar:
+// - the page built on the tab with a fresh provider scope until the first
+//   rows of the Recent window are drawn (bar 300 ms);
+// - the left arrow from Recent to the first rows of the whole year before
+//   (bar 400 ms);
+// - one keystroke in the search (a new text each run) to the new list drawn
+//   (bar 200 ms);
+// - the page scrolled through that year's 10,000 rows, 400 pixels a frame:
+//   the median, 99th percentile and slowest frame from the scroll to its
+//   painted frame (bar: every frame under 16 ms), beside the list's own
+//   work in those frames and a floor (the same page painted again unmoved);
+// - memory: every month of ten years chosen, then 30 letters typed, then
+//   35 s without input: how many members of the list family still hold rows
+//   (the watched one only) and how far the resident memory rose from before
+//   the first choice (bar under 20 MB).
+// Beside each wall time it prints the processor time of the run, and at the
+// end the machine's load.
+// A timed program; not run by ctest. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transactions_tab_bench
+
+#include <glib.h>
+#include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/providers/providers.h"
+#include "app/screen_context.h"
+#include "app/screens/budgeting/budgeting_screen.h"
+#include "app/screens/budgeting/transactions_tab.h"
+#include "app/services/ledger/database_service.h"
+#include "bench/benchmark_screen.h"
+#include "bench/report_benchmark_store.h"
+#include "bench/screen_timing.h"
+#include "platform/state/provider_container.h"
+#include "platform/ui/widget_finder.h"
+
+namespace {
+
+using namespace vandrelle;
+using namespace vandrelle::bench;
+using Stopwatch = std::chrono::steady_clock;
+
+constexpr int kScrollStep = 400;
+
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<std::size_t>(fraction * values.size()))];
+}
+
+// The page on its Transactions tab, in a scope of its own.
+class TabPage {
+ public:
+  explicit TabPage(BenchmarkScreen& screen)
+      : screen_(screen), context_(screen.modalHost(), screen.snackBarHost(), container_) {
+    budgetingTabProvider.notifierIn(container_).setState(2);
+    page_ = Gtk::manage(new BudgetingScreen(context_));
+    screen_.modalHost().setContent(*page_);
+    tab_ = &dynamic_cast<TransactionsTab&>(WidgetFinder::requireByName(*page_, "transactions_tab"));
+  }
+  ~TabPage() {
+    screen_.showEmpty();
+    delete page_;  // gtkmm keeps a removed managed widget alive
+  }
+
+  TransactionsTab& tab() { return *tab_; }
+  ProviderContainer& container() { return container_; }
+  Gtk::ScrolledWindow& scroll() {
+    return *static_cast<Gtk::ScrolledWindow*>(
+        Glib::wrap(gtk_widget_get_ancestor(GTK_WIDGET(tab_->gobj()), GTK_TYPE_SCROLLED_WINDOW)));
+  }
+
+  // Runs the loop until the list of the current filter shows its first rows.
+  void waitForRows() {
+    const auto shown = [&] {
+      auto& section = tab_->listSection();
+      return section.face() == AsyncSectionFrame::Face::content &&
+             !container_.read(transactionsProvider(tab_->filters())).isLoading() &&
+             (section.rows().empty() || section.list().endBuilt() > section.list().firstBuilt());
+    };
+    while (!shown()) g_main_context_iteration(nullptr, TRUE);
+  }
+
+ private:
+  BenchmarkScreen& screen_;
+  ProviderContainer container_;
+  ScreenContext context_;
+  BudgetingScreen* page_ = nullptr;
+  TransactionsTab* tab_ = nullptr;
+};
+
+}  // namespace
+
+int main() {
+  auto screen = BenchmarkScreen::start("transactions_tab_bench");
+  if (!screen) return 1;
+  Gtk::Window& window = screen->window();
+
+  std::unique_ptr<TabPage> page;
+  const auto dropPage = [&] {
+    page.reset();
+    runPending();
+    waitForPaintedFrame(window);
+    settleFrameClock();
+  };
+  const auto shownPage = [&] {
+    page = std::make_unique<TabPage>(*screen);
+    page->waitForRows();
+    waitForPaintedFrame(window);
+  };
+
+  std::printf("transactions tab, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
+  printTimings("tab shown to the first rows of the Recent window", timeRuns(shownPage, dropPage), 300);
+  shownPage();
+  const auto rowsShown = [&] {
+    const auto& value = page->container().read(transactionsProvider(page->tab().filters()));
+    return value.hasValue() ? value.value().size() : 0;
+  };
+  std::printf("    (%zu transactions in the Recent window)\n", rowsShown());
+  settleFrameClock();
+
+  const auto yearBack = timeRuns(
+      [&] {
+        WidgetFinder::activate(page->tab(), "year_back");
+        page->waitForRows();
+        waitForPaintedFrame(window);
+      },
+      [&] {
+        dropPage();
+        shownPage();
+        settleFrameClock();
+      });
+  printTimings("\"All\" of the year before to its first rows", yearBack, 400);
+  WidgetFinder::activate(page->tab(), "year_back");
+  page->waitForRows();
+  std::printf("    (%zu transactions in the year)\n", rowsShown());
+
+  dropPage();
+  shownPage();
+  settleFrameClock();
+  auto& search = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
+  const std::string keys = "0123456789paymentx";
+  std::size_t key = 0;
+  const auto keystroke = timeRuns(
+      [&] {
+        search.set_text(std::string(1, keys[key++ % keys.size()]));
+        page->waitForRows();
+        waitForPaintedFrame(window);
+      },
+      [] { settleFrameClock(); });
+  printTimings("a keystroke in the search to the new list", keystroke, 200);
+
+  // Scrolling the whole of a year.
+  dropPage();
+  shownPage();
+  WidgetFinder::activate(page->tab(), "year_back");
+  page->waitForRows();
+  waitForPaintedFrame(window);
+  auto adjustment = page->scroll().get_vadjustment();
+  std::vector<double> frames;
+  std::vector<double> updates;
+  const std::size_t yearRows = page->tab().listSection().rows().size();
+  for (double value = 0; value < adjustment->get_upper() - adjustment->get_page_size(); value += kScrollStep) {
+    settleFrameClock();
+    const auto start = Stopwatch::now();
+    adjustment->set_value(value);
+    const auto mid = Stopwatch::now();
+    waitForPaintedFrame(window);
+    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    updates.push_back(std::chrono::duration<double, std::milli>(mid - start).count());
+  }
+  std::printf("  scrolling %zu rows (%zu frames of %d px): median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms"
+              "   (bar: every frame under 16 ms)%s\n",
+              yearRows, frames.size(), kScrollStep, percentile(frames, 0.5), percentile(frames, 0.99),
+              *std::max_element(frames.begin(), frames.end()),
+              *std::max_element(frames.begin(), frames.end()) >= 16 ? "  OVER" : "");
+  std::printf("    the list's own work in a frame (rows set aside, bound, placed): median %.2f ms, slowest %.2f ms\n",
+              percentile(updates, 0.5), *std::max_element(updates.begin(), updates.end()));
+  std::vector<double> still;
+  for (int i = 0; i < 200; ++i) {
+    settleFrameClock();
+    const auto start = Stopwatch::now();
+    waitForPaintedFrame(window);
+    still.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+  }
+  std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
+              percentile(still, 0.5), percentile(still, 0.99));
+  std::printf("    row widgets made for the whole scroll: %zu\n", page->tab().listSection().list().madeCount());
+
+  // Memory: ten years of months, 30 letters, then idle.
+  dropPage();
+  shownPage();
+  std::vector<TransactionFilters> members{page->tab().filters()};
+  const double before = residentMegabytes();
+  const auto choose = [&](const std::string& control) {
+    WidgetFinder::activate(page->tab(), control);
+    page->waitForRows();
+    members.push_back(page->tab().filters());
+  };
+  for (int year = 0; year < 10; ++year) {
+    for (unsigned month = 1; month <= 12; ++month) choose("date_month_" + std::to_string(month));
+    choose("year_back");
+  }
+  auto& field = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
+  const std::string letters = "paymentpaymentpaymentpaymentpa";
+  for (std::size_t typed = 1; typed <= letters.size(); ++typed) {
+    field.set_text(letters.substr(0, typed));
+    page->waitForRows();
+    members.push_back(page->tab().filters());
+  }
+  const double busy = residentMegabytes();
+  const auto idleUntil = Stopwatch::now() + std::chrono::seconds(35);
+  while (Stopwatch::now() < idleUntil) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(10'000);
+  }
+  std::size_t holding = 0;
+  for (const auto& member : members)
+    if (transactionsProvider(member).elementIn(page->container()).value().hasValue()) ++holding;
+  const double after = residentMegabytes();
+  std::printf("  memory: %zu choices; after them %.1f MB resident, after 35 s idle %.1f MB; up %.1f MB from %.1f MB"
+              " before the first choice   (bar under 20 MB)%s\n",
+              members.size() - 1, busy, after, after - before, before, after - before >= 20 ? "  OVER" : "");
+  std::printf("    members still holding rows after the idle time: %zu of %zu (the watched one only: %s)\n", holding,
+              members.size(), holding == 1 ? "yes" : "NO");
+  dropPage();
+  printLoad();
+  DatabaseService::close();
+  return 0;
+}
