@@ -18,7 +18,7 @@ class ScreenContext;
 // 400 ms, the subtitle "Plan, track and review your spending in one place.",
 // the pills "Overview", "Budgets", "Transactions", "Goals" (at most 600
 // wide, centred) on budgetingTabProvider, and below them the selected tab,
-// the only one built. The Transactions tab stands in as its name for now.
+// the only one built.
 //
 // A floating "+" on tabs 1 to 3: "New Budget" opens the new-budget sheet,
 // "Add Transaction" the add-transaction sheet with the accounts that are
@@ -35,7 +35,8 @@ class ScreenContext;
 //
 // Named "budgeting_screen"; children "page_title", "budgeting_subtitle",
 // "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
-// "floating_add_button", "tab_placeholder".
+// "floating_add_button"; the tabs "overview_tab", "budgets_tab",
+// "transactions_tab", "goals_tab".
 // Threads: main loop only.
 class BudgetingScreen : public TabbedPage {
  public:
