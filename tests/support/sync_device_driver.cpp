@@ -79,7 +79,17 @@ Transaction storedTransaction(const std::string& id) {
   throw std::invalid_argument("No transaction " + id);
 }
 
-Json userAnswer() { return {{"user", AuthService::currentUser().value().id}}; }
+// The answer of a command that only writes, once its write has ended.
+Json done(const Task<void>& write) {
+  finish(write);
+  return Json::object();
+}
+
+template <class Session>
+Json signedInAs(const Task<Session>& signIn) {
+  finish(signIn);
+  return {{"user", AuthService::currentUser().value().id}};
+}
 
 Json statusAnswer() {
   const auto& status = SyncService::status();
@@ -93,55 +103,42 @@ Json statusAnswer() {
             {"lastError", status.lastError ? Json(*status.lastError) : Json()}}}};
 }
 
-Json nothing() { return Json::object(); }
+Transaction expense(const std::string& id, const std::string& accountId, double amount) {
+  return Transaction({.id = id,
+                      .accountId = accountId,
+                      .amount = amount,
+                      .date = Clock::now(),
+                      .description = "Entry " + id,
+                      .category = "Others",
+                      .currency = "EUR"});
+}
 
 using Command = std::function<Json(const Words&)>;
 
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table{
-      {"signup",
-       [](const Words& w) {
-         finish(AuthService::signUp(word(w, 1), word(w, 2)));
-         return userAnswer();
-       }},
-      {"signin",
-       [](const Words& w) {
-         finish(AuthService::signIn(word(w, 1), word(w, 2)));
-         return userAnswer();
-       }},
+      {"signup", [](const Words& w) { return signedInAs(AuthService::signUp(word(w, 1), word(w, 2))); }},
+      {"signin", [](const Words& w) { return signedInAs(AuthService::signIn(word(w, 1), word(w, 2))); }},
       {"account",
        [](const Words& w) {
-         finish(DatabaseService::insertAccount(
+         return done(DatabaseService::insertAccount(
              Account({.id = word(w, 1), .name = word(w, 2), .type = "checking", .currency = "EUR"})));
-         return nothing();
        }},
       {"add",
        [](const Words& w) {
-         finish(DatabaseService::insertTransaction(Transaction({.id = word(w, 1),
-                                                                .accountId = word(w, 2),
-                                                                .amount = amountOf(word(w, 3)),
-                                                                .date = Clock::now(),
-                                                                .description = "Entry " + word(w, 1),
-                                                                .category = "Others",
-                                                                .currency = "EUR"})));
-         return nothing();
+         return done(DatabaseService::insertTransaction(expense(word(w, 1), word(w, 2), amountOf(word(w, 3)))));
        }},
       {"change",
        [](const Words& w) {
-         finish(DatabaseService::updateTransaction(storedTransaction(word(w, 1)).copyWith({.amount = amountOf(word(w, 2))})));
-         return nothing();
+         const auto changed = storedTransaction(word(w, 1)).copyWith({.amount = amountOf(word(w, 2))});
+         return done(DatabaseService::updateTransaction(changed));
        }},
       {"delete",
        [](const Words& w) {
          const auto transaction = storedTransaction(word(w, 1));
-         finish(DatabaseService::deleteTransaction(transaction.id(), transaction.accountId()));
-         return nothing();
+         return done(DatabaseService::deleteTransaction(transaction.id(), transaction.accountId()));
        }},
-      {"set",
-       [](const Words& w) {
-         finish(AppStorage::setString(word(w, 1), word(w, 2)));
-         return nothing();
-       }},
+      {"set", [](const Words& w) { return done(AppStorage::setString(word(w, 1), word(w, 2))); }},
       {"sync",
        [](const Words&) {
          finish(SyncService::performSync());
@@ -150,12 +147,12 @@ const std::map<std::string, Command>& commands() {
       {"export",
        [](const Words& w) {
          writeFileAtomically(word(w, 1), finish(DatabaseService::exportToJson()));
-         return nothing();
+         return Json::object();
        }},
       {"restore",
        [](const Words& w) {
          finish(restoreBackupDocument(readWholeFile(word(w, 1))));
-         return nothing();
+         return Json::object();
        }},
   };
   return table;

@@ -198,7 +198,7 @@ TEST_F(FullStateImportTest, TypesClassesPeriodsAndNullColumnsAreFilledIn) {
 TEST_F(FullStateImportTest, AGuardedImportWritesNothingOnceTheStoreWasWrittenSinceTheMark) {
   await(DatabaseService::insertAccount(account("a1")));
   const auto document = exportText();
-  const auto markNow = [] {
+  const auto markNow = [&] {
     return await(DatabaseService::database().run([](SqlSession& session) { return commitMarkOf(session); }));
   };
   const auto importUnlessChangedSince = [&](SqlCommitMark exported) {
