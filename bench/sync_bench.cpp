@@ -65,7 +65,7 @@ using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kAccounts = 20;
 constexpr int kTransactions = 100000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kCopyRounds = 5;
 constexpr char kAnonKey[] = "bench.anon.key";
 constexpr auto kDeadline = std::chrono::minutes(10);
@@ -307,13 +307,14 @@ int main() {
 
   // Each push round finds a stale row whose hash is the agreed one, so only
   // the local side changed: a push, as the first run without a row.
-  double push = 1e9;
+  std::vector<double> pushes;
   for (int round = 0; round < kRounds; ++round) {
     putStaleRow(userId);
-    push = std::min(push, timed([&] {
+    pushes.push_back(timed([&] {
       require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
     }));
   }
+  const double push = *std::min_element(pushes.begin(), pushes.end());
   std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x)\n", push,
               push / jsonFloor);
 
@@ -331,19 +332,23 @@ int main() {
   // both sides differing from the agreed hash and no stamp, so it pulls the
   // row device A pushed (an empty store keeps no safety copy).
   std::deque<testkit::TempDataHome> deviceB;
-  double pull = 1e9;
+  std::vector<double> pulls;
   for (int round = 0; round < kRounds; ++round) {
     deviceB.emplace_back();
     DatabaseService::resetDatabaseForTesting();
+    // As at B's start-up, before its first run: the store file made and opened.
+    testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); }));
     testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
     testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
-    pull = std::min(pull, timed([&] {
+    pulls.push_back(timed([&] {
       require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
     }));
   }
+  const double pull = *std::min_element(pulls.begin(), pulls.end());
   std::printf("  pull (read, download, decode, import committed): %.3f s = %.2fx (JSON floor + bare insert, bar 1.5x)\n",
               pull, pull / (jsonFloor + insertFloor));
-  std::printf("  two devices: A's push + B's pull into an empty folder = %.3f s (bar 5 s)\n", push + pull);
+  std::printf("  two devices: A's push + B's pull into an empty folder, medians of %d: %.3f + %.3f = %.3f s (bar 5 s)\n",
+              kRounds, median(pushes), median(pulls), median(pushes) + median(pulls));
   relay.resetCount();
   exchange(userId);
   std::printf("  idle run after the pull: %zu bytes on the wire\n", relay.bytes());
@@ -351,13 +356,13 @@ int main() {
   // The same pull over B's full store, alternately without a safety copy
   // (only the remote side changed) and with one (both sides changed and no
   // stamp: the local document is kept first).
-  testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
-  putChangedRow(userId, document);
-  exchange(userId);  // the store now holds `document`, whose content hash is:
+  // B's store holds what A pushed, whose content hash is:
   const auto localHash = testkit::pumpWait(runInBackground([] { return exportLocalSyncDocument().hash; }), kDeadline);
   std::vector<double> plainPulls, copiedPulls;
   for (int round = 0; round < kCopyRounds; ++round) {
-    for (const bool copied : {false, true}) {
+    // Each kind goes first every other round, so that neither always
+    // follows the row's upsert.
+    for (const bool copied : {round % 2 == 1, round % 2 == 0}) {
       putChangedRow(userId, document);
       testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId),
                                               copied ? kStaleHash : localHash));
@@ -368,9 +373,14 @@ int main() {
   const auto copies = applicationSupportDirectory() / "backups";
   require(std::filesystem::exists(copies / ("pre-sync-" + safetyCopyStamp(Clock::now()) + ".json")),
           "no safety copy was kept");
-  const double plain = median(plainPulls), copied = median(copiedPulls);
-  std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = +%.1f%% (bar 20%%)\n",
+  std::vector<double> copyWrites;
+  for (int round = 0; round < kCopyRounds; ++round)
+    copyWrites.push_back(timed([&] { writeSafetyCopyDocument("bench-copy", document); }));
+  const double plain = median(plainPulls), copied = median(copiedPulls), copyWrite = median(copyWrites);
+  std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = %+.1f%% (bar 20%%)\n",
               kCopyRounds, plain, copied, 100 * (copied / plain - 1));
+  std::printf("  the copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
+              copyWrite, 100 * copyWrite / plain);
   std::printf("  load average after:  %s\n", loadAverage().c_str());
   DatabaseService::close();
   return 0;
