@@ -237,6 +237,12 @@ SyncFullStateResult exchange(const std::string& userId) {
   return *result;
 }
 
+std::string roundsText(const std::vector<double>& samples) {
+  std::string text;
+  for (const double sample : samples) text += (text.empty() ? "" : " ") + std::to_string(sample).substr(0, 5);
+  return "rounds " + text;
+}
+
 double median(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
@@ -349,6 +355,7 @@ int main() {
               pull, pull / (jsonFloor + insertFloor));
   std::printf("  two devices: A's push + B's pull into an empty folder, medians of %d: %.3f + %.3f = %.3f s (bar 5 s)\n",
               kRounds, median(pushes), median(pulls), median(pushes) + median(pulls));
+  std::printf("    push %s; pull %s\n", roundsText(pushes).c_str(), roundsText(pulls).c_str());
   relay.resetCount();
   exchange(userId);
   std::printf("  idle run after the pull: %zu bytes on the wire\n", relay.bytes());
@@ -379,6 +386,7 @@ int main() {
   const double plain = median(plainPulls), copied = median(copiedPulls), copyWrite = median(copyWrites);
   std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = %+.1f%% (bar 20%%)\n",
               kCopyRounds, plain, copied, 100 * (copied / plain - 1));
+  std::printf("    without %s; with %s\n", roundsText(plainPulls).c_str(), roundsText(copiedPulls).c_str());
   std::printf("  the copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
               copyWrite, 100 * copyWrite / plain);
   std::printf("  load average after:  %s\n", loadAverage().c_str());
