@@ -6,6 +6,10 @@
 //   Pull: a first run of an empty data folder with that row (read, download,
 //   decode, import committed).
 //   Idle: a run that finds both sides equal.
+//   Two devices: A's push and B's pull into an empty data folder, together.
+//   Safety copy: a pull over a full store with the copy of the local
+//   document that it keeps first, beside the same pull without one (medians
+//   of alternating rounds).
 // Floors in the same run: the JSON library parsing and dumping the same
 // document; for the pull also the document's rows inserted with the bare
 // SQLite C API in one transaction. Prints the load average beside the
@@ -20,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -37,9 +42,12 @@
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/backend_setup.h"
+#include "app/services/cloud/sync_local_document.h"
 #include "app/services/cloud/sync_service.h"
+#include "app/services/exchange/store_safety_copy.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
+#include "platform/async/executor.h"
 #include "platform/async/main_loop.h"
 #include "platform/backend/backend_client.h"
 #include "platform/clock/iso_date_time.h"
@@ -57,7 +65,8 @@ using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kAccounts = 20;
 constexpr int kTransactions = 100000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+constexpr int kCopyRounds = 5;
 constexpr char kAnonKey[] = "bench.anon.key";
 constexpr auto kDeadline = std::chrono::minutes(10);
 
@@ -223,7 +232,29 @@ double bareBulkInsert(const nlohmann::ordered_json& document) {
 }
 
 SyncFullStateResult exchange(const std::string& userId) {
-  return testkit::pumpWait(SyncService::syncFullState(userId), kDeadline);
+  const auto result = testkit::pumpWait(SyncService::syncFullState(userId), kDeadline);
+  if (!result) throw std::runtime_error("the store changed during the exchange");
+  return *result;
+}
+
+std::string roundsText(const std::vector<double>& samples) {
+  std::string text;
+  for (const double sample : samples) text += (text.empty() ? "" : " ") + std::to_string(sample).substr(0, 5);
+  return "rounds " + text;
+}
+
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// A row holding `document` under a hash that no side agreed on.
+void putChangedRow(const std::string& userId, const std::string& document) {
+  nlohmann::json row{{"user_id", userId},
+                     {"payload", document},
+                     {"payload_hash", "0000000f"},
+                     {"updated_at", toIsoString(Clock::now())}};
+  testkit::pumpWait(BackendClient::rest().upsert("user_sync_state", std::move(row), {"user_id"}), kDeadline);
 }
 
 constexpr char kStaleHash[] = "00000000";
@@ -282,13 +313,14 @@ int main() {
 
   // Each push round finds a stale row whose hash is the agreed one, so only
   // the local side changed: a push, as the first run without a row.
-  double push = 1e9;
+  std::vector<double> pushes;
   for (int round = 0; round < kRounds; ++round) {
     putStaleRow(userId);
-    push = std::min(push, timed([&] {
+    pushes.push_back(timed([&] {
       require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
     }));
   }
+  const double push = *std::min_element(pushes.begin(), pushes.end());
   std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x)\n", push,
               push / jsonFloor);
 
@@ -302,20 +334,61 @@ int main() {
   std::printf("  idle run: %.3f s (bar: export + 0.100 = %.3f s), %zu bytes on the wire (bar 2048)\n", idle,
               exportTime + 0.1, idleBytes);
 
-  testkit::TempDataHome emptyHome;
-  DatabaseService::resetDatabaseForTesting();
-  // Each pull round: both sides differ from the agreed hash and no stamp is
-  // stored, so the remote copy is pulled, as on a first run with a row.
-  const double pull = best([&] {
+  // Device B: each round a fresh, empty data folder whose first run finds
+  // both sides differing from the agreed hash and no stamp, so it pulls the
+  // row device A pushed (an empty store keeps no safety copy).
+  std::deque<testkit::TempDataHome> deviceB;
+  std::vector<double> pulls;
+  for (int round = 0; round < kRounds; ++round) {
+    deviceB.emplace_back();
+    DatabaseService::resetDatabaseForTesting();
+    // As at B's start-up, before its first run: the store file made and opened.
+    testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); }));
     testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
     testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
-    require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
-  });
+    pulls.push_back(timed([&] {
+      require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
+    }));
+  }
+  const double pull = *std::min_element(pulls.begin(), pulls.end());
   std::printf("  pull (read, download, decode, import committed): %.3f s = %.2fx (JSON floor + bare insert, bar 1.5x)\n",
               pull, pull / (jsonFloor + insertFloor));
+  std::printf("  two devices: A's push + B's pull into an empty folder, medians of %d: %.3f + %.3f = %.3f s (bar 5 s)\n",
+              kRounds, median(pushes), median(pulls), median(pushes) + median(pulls));
+  std::printf("    push %s; pull %s\n", roundsText(pushes).c_str(), roundsText(pulls).c_str());
   relay.resetCount();
   exchange(userId);
   std::printf("  idle run after the pull: %zu bytes on the wire\n", relay.bytes());
+
+  // The same pull over B's full store, alternately without a safety copy
+  // (only the remote side changed) and with one (both sides changed and no
+  // stamp: the local document is kept first).
+  // B's store holds what A pushed, whose content hash is:
+  const auto localHash = testkit::pumpWait(runInBackground([] { return exportLocalSyncDocument().hash; }), kDeadline);
+  std::vector<double> plainPulls, copiedPulls;
+  for (int round = 0; round < kCopyRounds; ++round) {
+    // Each kind goes first every other round, so that neither always
+    // follows the row's upsert.
+    for (const bool copied : {round % 2 == 1, round % 2 == 0}) {
+      putChangedRow(userId, document);
+      testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId),
+                                              copied ? kStaleHash : localHash));
+      testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
+      (copied ? copiedPulls : plainPulls).push_back(timed([&] { exchange(userId); }));
+    }
+  }
+  const auto copies = applicationSupportDirectory() / "backups";
+  require(std::filesystem::exists(copies / ("pre-sync-" + safetyCopyStamp(Clock::now()) + ".json")),
+          "no safety copy was kept");
+  std::vector<double> copyWrites;
+  for (int round = 0; round < kCopyRounds; ++round)
+    copyWrites.push_back(timed([&] { writeSafetyCopyDocument("bench-copy", document); }));
+  const double plain = median(plainPulls), copied = median(copiedPulls), copyWrite = median(copyWrites);
+  std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = %+.1f%% (bar 20%%)\n",
+              kCopyRounds, plain, copied, 100 * (copied / plain - 1));
+  std::printf("    without %s; with %s\n", roundsText(plainPulls).c_str(), roundsText(copiedPulls).c_str());
+  std::printf("  the copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
+              copyWrite, 100 * copyWrite / plain);
   std::printf("  load average after:  %s\n", loadAverage().c_str());
   DatabaseService::close();
   return 0;

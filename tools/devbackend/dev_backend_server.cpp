@@ -73,7 +73,7 @@ httplib::Server::HandlerResponse DevBackendServer::screen(const httplib::Request
     return httplib::Server::HandlerResponse::Unhandled;
   }
   hooks_.record(request);
-  if (const auto hold = hooks_.takeHold(request)) std::this_thread::sleep_for(hold->duration);
+  if (const auto hold = hooks_.takeHold(request)) hooks_.waitOut(*hold);
   if (const auto fault = hooks_.takeFault(request)) {
     answerJson(response, fault->status, fault->body);
     return httplib::Server::HandlerResponse::Handled;

@@ -32,11 +32,20 @@ std::pair<std::string, std::string> targetOf(const nlohmann::json& body) {
   return {*method, *path};
 }
 
+bool targets(const DevHooks::Cut& cut, const httplib::Request& request) {
+  return cut.method == request.method && cut.path == request.path;
+}
+
+bool targets(const DevHooks::Hold& hold, const httplib::Request& request) {
+  return hold.method == request.method && hold.path == request.path &&
+         queryOf(request).find(hold.query) != std::string::npos;
+}
+
 // Takes the first armed entry for the request out of `armed`.
 template <class T>
 std::optional<T> takeFirst(std::vector<T>& armed, const httplib::Request& request) {
   for (auto it = armed.begin(); it != armed.end(); ++it) {
-    if (it->method != request.method || it->path != request.path) continue;
+    if (!targets(*it, request)) continue;
     T found = std::move(*it);
     armed.erase(it);
     return found;
@@ -54,6 +63,20 @@ void DevHooks::arm(Hold hold) {
 std::optional<DevHooks::Hold> DevHooks::takeHold(const httplib::Request& request) {
   std::lock_guard lock(mutex_);
   return takeFirst(holds_, request);
+}
+
+void DevHooks::waitOut(const Hold& hold) {
+  std::unique_lock lock(mutex_);
+  const auto seen = releases_;
+  released_.wait_for(lock, hold.duration, [&] { return releases_ != seen; });
+}
+
+void DevHooks::releaseHolds() {
+  {
+    std::lock_guard lock(mutex_);
+    ++releases_;
+  }
+  released_.notify_all();
 }
 
 void DevHooks::arm(Cut cut) {
@@ -152,7 +175,12 @@ void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& ho
     auto [method, path] = targetOf(body);
     hooks.arm(DevHooks::Hold{.method = std::move(method),
                              .path = std::move(path),
-                             .duration = std::chrono::milliseconds(body.value("milliseconds", 0))});
+                             .duration = std::chrono::milliseconds(body.value("milliseconds", 0)),
+                             .query = body.value("query", "")});
+    answerJson(response, 200, nlohmann::json::object());
+  }));
+  server.Post("/_dev/release", guarded([&](const httplib::Request&, httplib::Response& response) {
+    hooks.releaseHolds();
     answerJson(response, 200, nlohmann::json::object());
   }));
   server.Post("/_dev/cut", guarded([&](const httplib::Request& request, httplib::Response& response) {

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <optional>
@@ -30,12 +32,14 @@ class DevHooks {
     nlohmann::json body;
   };
 
-  // The next request of `method` and `path` waits `duration` before it is
-  // served.
+  // The next request of `method` and `path` (and, when `query` is not empty,
+  // whose query contains it) waits `duration`, or until a release, before it
+  // is served.
   struct Hold {
     std::string method;
     std::string path;
     std::chrono::milliseconds duration{0};
+    std::string query;
   };
   // The answer to the next request of `method` and `path` declares its whole
   // length but sends only its first `bytes` before the connection closes.
@@ -53,6 +57,10 @@ class DevHooks {
   void arm(Hold hold);
   // The hold armed for this request, used up; nullopt when none.
   std::optional<Hold> takeHold(const httplib::Request& request);
+  // Waits out `hold`: its duration, or less when a release comes first.
+  void waitOut(const Hold& hold);
+  // Ends every hold being waited out now.
+  void releaseHolds();
   void arm(Cut cut);
   std::optional<Cut> takeCut(const httplib::Request& request);
   void clearLog();
@@ -64,12 +72,15 @@ class DevHooks {
   std::vector<Fault> faults_;        // guarded by mutex_
   std::vector<Hold> holds_;          // guarded by mutex_
   std::vector<Cut> cuts_;            // guarded by mutex_
+  std::uint64_t releases_ = 0;       // guarded by mutex_
+  std::condition_variable released_;
 };
 
 // The /_dev/ routes: GET /_dev/mailbox (optional ?email=), POST /_dev/confirm
 // {"email"}, POST /_dev/missing-table {"table","missing"}, POST /_dev/fail
 // {"method","path","status","count","body"}, GET and DELETE /_dev/requests,
-// POST /_dev/hold {"method","path","milliseconds"}, POST /_dev/cut
+// POST /_dev/hold {"method","path","milliseconds","query"} ("query"
+// optional), POST /_dev/release (every hold in progress ends), POST /_dev/cut
 // {"method","path","bytes"}, POST /_dev/reset (every row, failure, hold, cut
 // and log entry gone).
 // Sends the first bytes of `response`'s body as a cut arms it.

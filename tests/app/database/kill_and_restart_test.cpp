@@ -16,7 +16,7 @@
 #include "app/database/app_database.h"
 #include "platform/files/application_support.h"
 #include "platform/files/atomic_file.h"
-#include "tests/app/database/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/app/database/sqlite_file.h"
 #include "tests/app/database/store_writer_protocol.h"
 #include "tests/support/temp_data_home.h"

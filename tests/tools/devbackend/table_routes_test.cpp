@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 
 #include "platform/backend/json_writer.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/test_dev_backend.h"
 #include "tools/devbackend/dev_crypto.h"
 #include "tools/devbackend/dev_time.h"
@@ -73,8 +75,9 @@ std::string codeOf(const HttpResponse& response) {
   return body.is_object() ? body.value("code", "") : "(not JSON) " + response.body;
 }
 
-std::size_t rowCount(const TestDevBackend& server, const std::string& table, const User& user) {
-  return read(server, "/rest/v1/" + table + "?select=*", user.token).size();
+std::size_t rowCount(const TestDevBackend& server, const std::string& table, const User& user,
+                     const std::string& columns = "*") {
+  return read(server, "/rest/v1/" + table + "?select=" + columns, user.token).size();
 }
 
 TEST(DevBackendServer, AUserNeverReadsOrWritesAnotherUsersRows) {
@@ -425,6 +428,27 @@ TEST(DevBackendServer, HooksHoldTheNextRequestAndCutItsAnswerShort) {
   EXPECT_THROW(server.send("GET", "/rest/v1/transactions?select=*", nullptr, alice.token), HttpError);
   // Each arms one request only.
   EXPECT_EQ(20u, rowCount(server, "transactions", alice));
+}
+
+// A hold that names a query waits for that request only, until released.
+TEST(DevBackendServer, AHoldOfAQueryWaitsForThatRequestOnlyUntilItIsReleased) {
+  TestDevBackend server;
+  const auto alice = signUp(server, "alice@example.com");
+  server.call("POST", "/_dev/hold",
+              {{"method", "GET"}, {"path", "/rest/v1/transactions"}, {"query", "select=id"}, {"milliseconds", 600000}});
+  auto held = std::async(std::launch::async, [&] { return rowCount(server, "transactions", alice, "id"); });
+  ASSERT_TRUE(testkit::pumpUntil([&] {
+    for (const auto& entry : server.call("GET", "/_dev/requests"))
+      if (entry["path"] == "/rest/v1/transactions") return true;
+    return false;
+  }));
+
+  EXPECT_EQ(0u, rowCount(server, "transactions", alice)) << "another query goes through";
+  EXPECT_EQ(std::future_status::timeout, held.wait_for(std::chrono::seconds(0)));
+
+  server.call("POST", "/_dev/release");
+  ASSERT_EQ(std::future_status::ready, held.wait_for(std::chrono::seconds(60)));
+  EXPECT_EQ(0u, held.get());
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include "app/services/application_preference_key.h"
 #include "app/services/cloud/sync_payload_hash.h"
 #include "app/services/ledger/full_state_export.h"
+#include "app/services/ledger/full_state_import.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
+#include "app/services/ledger/store_holds_rows.h"
 #include "app/services/preference_keys.h"
 
 namespace vandrelle {
@@ -41,6 +43,8 @@ struct ExportedStore {
   std::shared_ptr<std::string> text;
   Preferences preferences;
   SyncDocumentCounts counts;
+  bool holdsRows = false;
+  SqlCommitMark mark;
 };
 
 }  // namespace
@@ -62,13 +66,26 @@ LocalSyncDocument exportLocalSyncDocument() {
                         store.text = std::make_shared<std::string>(
                             writeFullStateDocument(session, store.preferences, Clock::now()));
                         store.counts = countStoredDocumentRows(session);
+                        store.holdsRows = storeHoldsRows(session);
+                        store.mark = commitMarkOf(session);
                         return store;
                       })
                       .wait();
   auto hash = syncContentHash(*exported.text, exported.preferences);
   return LocalSyncDocument{.text = std::move(exported.text),
                            .hash = std::move(hash),
-                           .counts = exported.counts};
+                           .counts = exported.counts,
+                           .holdsRows = exported.holdsRows,
+                           .exported = exported.mark};
+}
+
+bool replaceLocalSyncDocument(std::string document, const LocalSyncDocument& replaced) {
+  return ledgerJobs()
+      .run([document = std::make_shared<const std::string>(std::move(document)),
+            exported = replaced.exported](SqlSession& session) {
+        return restoreFullStateDocumentUnlessChangedSince(session, *document, exported);
+      })
+      .wait();
 }
 
 }  // namespace vandrelle

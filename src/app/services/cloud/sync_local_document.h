@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/services/cloud/sync_document_counts.h"
+#include "platform/sql/sql_commit_mark.h"
 
 namespace vandrelle {
 
@@ -24,6 +25,12 @@ struct LocalSyncDocument {
   std::shared_ptr<const std::string> text;
   std::string hash;
   SyncDocumentCounts counts;
+  // Whether the store held any row, so a replacement could lose something.
+  bool holdsRows = false;
+  // The store's commits when it was exported: a pull replaces the store only
+  // while no write has been committed since, so the store it replaces is
+  // exactly this document.
+  SqlCommitMark exported;
 };
 
 // The content hash above of `document`, a full-state document as exported,
@@ -35,9 +42,16 @@ std::string syncContentHash(const std::string& document,
                             const std::vector<std::pair<std::string, std::string>>& preferences);
 
 // Exports the store as one ledger job (the document, the preferences it was
-// written from, and the numbers of accounts and transactions it holds, all
-// read in that job), then hashes it on the calling thread. Blocks.
+// written from, the numbers of accounts and transactions it holds, whether
+// it holds rows and its commit mark, all read in that job), then hashes it on
+// the calling thread. Blocks.
 // Threads: background code only (the sync executor).
 LocalSyncDocument exportLocalSyncDocument();
+
+// Replaces the store with `document` (full_state_import.h) as one ledger
+// job, unless the store was written since `replaced` was exported: then it
+// writes nothing and gives false. Throws what the import throws. Blocks.
+// Threads: background code only (the sync executor).
+bool replaceLocalSyncDocument(std::string document, const LocalSyncDocument& replaced);
 
 }  // namespace vandrelle

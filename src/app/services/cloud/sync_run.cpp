@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_engine_state.h"
@@ -60,9 +61,14 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     logLine("SyncService: Starting cloud sync for user " + userId_);
     auto self = shared_from_this();
     SyncService::syncFullState(userId_).then(
-        [self](SyncFullStateResult result) {
-          self->succeeded(result);
-          logLine("SyncService: Cloud sync completed successfully.");
+        [self](std::optional<SyncFullStateResult> result) {
+          if (result) {
+            succeeded(*result);
+            logLine("SyncService: Cloud sync completed successfully.");
+          } else {
+            emit({.isSyncing = false});
+            logLine("SyncService: The store changed during the sync; nothing was replaced.");
+          }
           self->finish();
         },
         [self](std::exception_ptr error) { self->exchangeFailed(error); });

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,8 +133,12 @@ class SyncService {
   static bool cloudSchemaUnavailable();
 
   // The full-state exchange for `userId` (sync_full_state.cpp), on the sync
-  // executor. Fails with what failed; a failed import has changed nothing.
-  static Task<SyncFullStateResult> syncFullState(const std::string& userId);
+  // executor. Before it replaces a side that holds unagreed data it keeps
+  // that side's document (sync_safety_copies.h). Gives none when a pull found
+  // a write committed to the store since the export: nothing was replaced,
+  // and the next run decides. Fails with what failed (a copy that could not
+  // be written included); a failed import has changed nothing.
+  static Task<std::optional<SyncFullStateResult>> syncFullState(const std::string& userId);
   // Upserts the user's row of `user_sync_state` with the document, its hash
   // and the local time as `updated_at`. Copies the text on the calling
   // thread: background code only.

@@ -119,9 +119,7 @@ Task<void> DataManagementSection::restoreData(const Context& context, Refresh re
           [end, refresh](std::optional<std::string> text) {
             if (!text) return end.quietly();
             end.showSpinner();
-            // Shared, so the continuations never copy a document of many megabytes.
-            auto document = std::make_shared<std::string>(std::move(*text));
-            writeStoreSafetyCopy("pre-restore", [document] { return DatabaseService::importFromJson(std::move(*document)); })
+            restoreBackupDocument(std::move(*text))
                 .then(
                     [end, refresh](const std::filesystem::path&) {
                       refresh();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -61,12 +62,27 @@ bool writeDocumentFrom(const fs::path& storeFile, const fs::path& document,
   return false;
 }
 
+std::string safetyCopyName(const std::string& kind) { return kind + "-" + safetyCopyStamp(Clock::now()); }
+
+// "<kind>-" + yyyyMMdd-HHmmss + extension, nothing more or less.
+bool isSafetyCopyName(std::string_view name, const std::string& kind, const std::string& extension) {
+  constexpr std::string_view kStampForm = "dddddddd-dddddd";
+  if (name.size() != kind.size() + 1 + kStampForm.size() + extension.size()) return false;
+  if (!name.starts_with(kind + "-") || !name.ends_with(extension)) return false;
+  const auto stamp = name.substr(kind.size() + 1, kStampForm.size());
+  for (std::size_t i = 0; i < kStampForm.size(); ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (kStampForm[i] == 'd' ? !digit : stamp[i] != kStampForm[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Task<fs::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace) {
   return ledgerExecutor().run([kind = std::move(kind), replace = std::move(replace)] {
     const auto folder = backupsFolder();
-    const auto name = kind + "-" + safetyCopyStamp(Clock::now());
+    const auto name = safetyCopyName(kind);
     const auto preferences = AppStorage::getAllPreferences();
     const auto exportedAt = Clock::now();
     const auto storeFile = writeStoreFileCopy(applicationSupportDirectory() / (name + ".sqlite"));
@@ -82,6 +98,20 @@ Task<fs::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace) 
     replacing.wait();
     return copy;
   });
+}
+
+Task<fs::path> restoreBackupDocument(std::string document) {
+  // Shared, so the replacement never copies a document of many megabytes.
+  auto shared = std::make_shared<std::string>(std::move(document));
+  return writeStoreSafetyCopy("pre-restore", [shared] { return DatabaseService::importFromJson(std::move(*shared)); });
+}
+
+fs::path writeSafetyCopyDocument(const std::string& kind, std::string_view document) {
+  const auto folder = backupsFolder();
+  auto copy = folder / (safetyCopyName(kind) + ".json");
+  writeFileAtomically(copy, document, kFileMode);
+  keepNewestSafetyCopies(folder, kind, ".json", kStoreSafetyCopiesKept);
+  return copy;
 }
 
 std::string safetyCopyStamp(LocalDateTime time) {
@@ -101,7 +131,7 @@ void keepNewestSafetyCopies(const fs::path& folder, const std::string& kind, con
   std::vector<fs::path> copies;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const auto name = entry.path().filename().string();
-    if (entry.is_regular_file() && name.starts_with(kind + "-") && name.ends_with(extension))
+    if (entry.is_regular_file() && isSafetyCopyName(name, kind, extension))
       copies.push_back(entry.path());
   }
   if (copies.size() <= keep) return;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/async/task.h"
 #include "platform/clock/clock.h"
@@ -35,11 +36,29 @@ using StoreReplacement = std::function<Task<void>()>;
 
 Task<std::filesystem::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace = {});
 
+// Replaces the store with the full-state document of a backup
+// (DatabaseService::importFromJson) once its "pre-restore" copy is written,
+// as writeStoreSafetyCopy does; gives the copy's path.
+//
+// Threads: any.
+Task<std::filesystem::path> restoreBackupDocument(std::string document);
+
+// Writes `document`, a full-state document already in hand, as the copy of
+// `kind` ("backups/<kind>-<yyyyMMdd-HHmmss>.json", 0600 in 0700, the newest
+// kStoreSafetyCopiesKept of the kind kept) and gives its path. Throws, naming
+// the path, when the folder or the file cannot be written; nothing is
+// pruned then.
+//
+// Threads: background code (blocks on the file system).
+std::filesystem::path writeSafetyCopyDocument(const std::string& kind, std::string_view document);
+
 // "20250307-090500": the stamp in the copies' names, which sorts by time.
 std::string safetyCopyStamp(LocalDateTime time);
 
-// Removes the oldest "<kind>-*<extension>" files of `folder` beyond the
-// newest `keep` (by name, so by stamp); other files stay.
+// Removes the oldest "<kind>-<yyyyMMdd-HHmmss><extension>" files of `folder`
+// beyond the newest `keep` (by name, so by stamp). The whole name must fit,
+// so a kind that starts another ("pre-sync" of "pre-sync-cloud") never
+// counts or prunes the other's copies; other files stay.
 //
 // Threads: any (blocks on the file system).
 void keepNewestSafetyCopies(const std::filesystem::path& folder, const std::string& kind,

@@ -285,21 +285,39 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-void restoreFullStateDocument(SqlSession& session, const std::string& text) {
+namespace {
+
+// The restore's one transaction, once `proceed` agrees: it is asked under
+// the write lock, so no other connection commits between its answer and
+// the replacement.
+bool restoreWhen(SqlSession& session, const std::string& text, const std::function<bool()>& proceed) {
   std::optional<PreferenceRestorePoint> written;
   try {
-    session.transaction([&] {
+    return session.transaction([&] {
+      if (!proceed()) return false;
       emptyTables(session);
       DocumentReader reader(session);
       Json::sax_parse(text, &reader);
       reader.requireStoreContent();
       // Last, once every row is in: a failure up to here changes nothing.
       written = writePreferences(reader.preferences());
+      return true;
     });
   } catch (...) {
     if (written) written->restore();  // the commit itself failed
     throw;
   }
+}
+
+}  // namespace
+
+void restoreFullStateDocument(SqlSession& session, const std::string& text) {
+  restoreWhen(session, text, [] { return true; });
+}
+
+bool restoreFullStateDocumentUnlessChangedSince(SqlSession& session, const std::string& text,
+                                                SqlCommitMark exported) {
+  return restoreWhen(session, text, [&] { return commitMarkOf(session) == exported; });
 }
 
 }  // namespace vandrelle

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/sql/sql_commit_mark.h"
 #include "platform/sql/sql_session.h"
 
 namespace vandrelle {
@@ -34,5 +35,14 @@ namespace vandrelle {
 // Threads: SQL worker only (inside a job); waits there for the preference
 // file write.
 void restoreFullStateDocument(SqlSession& session, const std::string& text);
+
+// The restore above, unless the store was written since `exported` was
+// taken (sql_commit_mark.h) in the job of the export this document is to
+// replace: then it writes nothing and gives false, so that an edit made in
+// between is never replaced unseen. Gives true once restored.
+//
+// Threads: SQL worker only (inside a job).
+bool restoreFullStateDocumentUnlessChangedSince(SqlSession& session, const std::string& text,
+                                                SqlCommitMark exported);
 
 }  // namespace vandrelle

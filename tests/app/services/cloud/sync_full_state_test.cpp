@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "app/services/app_storage.h"
 #include "app/services/cloud/sync_exchange_decision.h"
 #include "app/services/preference_keys.h"
+#include "platform/files/atomic_file.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 
 namespace vandrelle {
@@ -16,6 +18,9 @@ using testkit::SyncEngineTest;
 constexpr char kLocal[] = "<local>";
 constexpr char kNow[] = "2024-04-15T12:00:00.000";  // the fixture's clock
 
+// The side a move replaces is kept when it holds unagreed data.
+enum class Kept { nothing, localCopy, cloudCopy };
+
 struct ExchangeCase {
   const char* name;
   std::optional<const char*> base;
@@ -24,6 +29,7 @@ struct ExchangeCase {
   const char* remoteHash;
   std::optional<const char*> updatedAt;
   SyncMove move;
+  Kept kept;
 };
 
 void PrintTo(const ExchangeCase& c, std::ostream* out) { *out << c.name; }
@@ -40,6 +46,15 @@ class SyncFullStateExchange : public SyncEngineTest, public testing::WithParamIn
       if (query.starts_with("select=payload&")) return true;
     return false;
   }
+  // The names of the files in the backups folder.
+  std::vector<std::string> copies() const {
+    std::vector<std::string> names;
+    const auto folder = home_.supportDirectory() / "backups";
+    if (std::filesystem::exists(folder))
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
 };
 
 TEST_P(SyncFullStateExchange, MovesTheDocumentAndStoresTheAgreement) {
@@ -48,10 +63,27 @@ TEST_P(SyncFullStateExchange, MovesTheDocumentAndStoresTheAgreement) {
   if (c.base) storeAgreement(resolve(*c.base), c.stamp);
   else if (c.stamp) await(AppStorage::setString(preference_keys::syncStateLastStampKey(userId_), *c.stamp));
   const auto remoteHash = resolve(c.remoteHash);
-  if (c.remoteRow) putSyncRow(remoteDocument(), remoteHash, c.updatedAt ? std::optional<std::string>(*c.updatedAt) : std::nullopt);
+  const auto remote = remoteDocument();
+  if (c.remoteRow) putSyncRow(remote, remoteHash, c.updatedAt ? std::optional<std::string>(*c.updatedAt) : std::nullopt);
+  const auto localBefore = await(DatabaseService::exportToJson());
   clearRequestLog();
 
   const auto result = await(SyncService::syncFullState(userId_));
+
+  const auto backups = home_.supportDirectory() / "backups";
+  switch (c.kept) {
+    case Kept::nothing:
+      EXPECT_TRUE(copies().empty());
+      break;
+    case Kept::localCopy:
+      EXPECT_EQ((std::vector<std::string>{"pre-sync-20240415-120000.json"}), copies());
+      EXPECT_EQ(localBefore, readWholeFile(backups / "pre-sync-20240415-120000.json")) << "same clock, same export";
+      break;
+    case Kept::cloudCopy:
+      EXPECT_EQ((std::vector<std::string>{"pre-sync-cloud-20240415-120000.json"}), copies());
+      EXPECT_EQ(remote, readWholeFile(backups / "pre-sync-cloud-20240415-120000.json")) << "byte for byte";
+      break;
+  }
 
   switch (c.move) {
     case SyncMove::nothing:
@@ -78,7 +110,7 @@ TEST_P(SyncFullStateExchange, MovesTheDocumentAndStoresTheAgreement) {
       EXPECT_EQ(local, row["payload_hash"]);
       EXPECT_EQ(kNow, row["updated_at"]);
       EXPECT_EQ("a1", nlohmann::json::parse(row["payload"].get<std::string>())["accounts"][0]["id"]);
-      EXPECT_FALSE(fetchedPayload());
+      EXPECT_EQ(c.kept == Kept::cloudCopy, fetchedPayload()) << "fetched only to be kept";
       break;
     }
   }
@@ -88,27 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SyncFullStateExchange,
     testing::Values(
         ExchangeCase{"EqualHashes", "old", "2024-04-12T00:00:00.000", true, kLocal, "2024-04-10T08:00:00.000",
-                     SyncMove::nothing},
+                     SyncMove::nothing, Kept::nothing},
         ExchangeCase{"OnlyRemoteChanged", kLocal, "2024-04-12T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::pull},
+                     "2024-04-10T08:00:00.000", SyncMove::pull, Kept::nothing},
         ExchangeCase{"OnlyLocalChanged", "remote01", "2024-04-01T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push},
+                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::nothing},
         ExchangeCase{"BothChangedRemoteLater", "old", "2024-04-01T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::pull},
+                     "2024-04-10T08:00:00.000", SyncMove::pull, Kept::localCopy},
         ExchangeCase{"BothChangedRemoteEarlier", "old", "2024-04-12T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push},
+                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
         ExchangeCase{"BothChangedAtTheSameInstant", "old", "2024-04-10T08:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push},
+                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
         ExchangeCase{"FirstRunWithARow", std::nullopt, std::nullopt, true, "remote01", "2024-04-10T08:00:00.000",
-                     SyncMove::pull},
+                     SyncMove::pull, Kept::localCopy},
         ExchangeCase{"NoBaseButAStampAfterTheRow", std::nullopt, "2024-04-12T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push},
+                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
         ExchangeCase{"UnparsableStamp", "old", "yesterday", true, "remote01", "2024-04-10T08:00:00.000",
-                     SyncMove::pull},
+                     SyncMove::pull, Kept::localCopy},
         ExchangeCase{"NoUpdatedAt", "old", "2024-04-01T00:00:00.000", true, "remote01", std::nullopt,
-                     SyncMove::push},
-        ExchangeCase{"NoRow", "old", "2024-04-12T00:00:00.000", false, "", std::nullopt, SyncMove::push},
-        ExchangeCase{"FirstRunWithoutARow", std::nullopt, std::nullopt, false, "", std::nullopt, SyncMove::push}),
+                     SyncMove::push, Kept::cloudCopy},
+        ExchangeCase{"NoRow", "old", "2024-04-12T00:00:00.000", false, "", std::nullopt, SyncMove::push, Kept::nothing},
+        ExchangeCase{"FirstRunWithoutARow", std::nullopt, std::nullopt, false, "", std::nullopt, SyncMove::push, Kept::nothing}),
     [](const testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
 
 class SyncFullState : public SyncEngineTest {};

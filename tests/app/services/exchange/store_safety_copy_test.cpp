@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/services/exchange/store_safety_copy.h"
 #include "platform/clock/iso_date_time.h"
@@ -71,18 +72,43 @@ TEST_F(StoreSafetyCopyTest, AFailingReplacementFailsTheTaskAndKeepsTheCopy) {
   EXPECT_EQ(1u, transactionIds().size());
 }
 
-TEST_F(StoreSafetyCopyTest, KeepsTheNewestTenOfItsKindOnly) {
-  fs::create_directories(backups());
-  for (int day = 1; day <= 10; ++day)
-    std::ofstream(backups() / ("pre-restore-202501" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
-                               "-000000.json"))
-        << "{}";
-  std::ofstream(backups() / "pre-sync-20240101-000000.json") << "{}";
-  await(writeStoreSafetyCopy("pre-restore"));
-  EXPECT_FALSE(fs::exists(backups() / "pre-restore-20250101-000000.json")) << "the oldest goes";
-  EXPECT_TRUE(fs::exists(backups() / "pre-restore-20250102-000000.json"));
-  EXPECT_TRUE(fs::exists(backups() / "pre-restore-20250307-090500.json"));
-  EXPECT_TRUE(fs::exists(backups() / "pre-sync-20240101-000000.json")) << "another kind stays";
+// One kind's name may start another's ("pre-sync" and "pre-sync-cloud"):
+// only the whole name pattern tells them apart.
+TEST_F(StoreSafetyCopyTest, AnEleventhCopyRemovesTheOldestOfItsKindOnly) {
+  const std::vector<std::string> kinds = {"pre-restore", "pre-sync", "pre-sync-cloud"};
+  for (const auto& written : kinds) {
+    fs::remove_all(backups());
+    fs::create_directories(backups());
+    for (const auto& kind : kinds)
+      for (int day = 1; day <= 10; ++day)
+        std::ofstream(backups() / (kind + "-202501" + (day < 10 ? "0" : "") + std::to_string(day) + "-000000.json"))
+            << "{}";
+    std::ofstream(backups() / "pre-sync-notes.json") << "{}";
+
+    const auto path = writeSafetyCopyDocument(written, R"({"accounts":[]})");
+
+    EXPECT_EQ(backups() / (written + "-20250307-090500.json"), path);
+    EXPECT_EQ(R"({"accounts":[]})", readWholeFile(path));
+    for (const auto& kind : kinds) {
+      EXPECT_EQ(kind != written, fs::exists(backups() / (kind + "-20250101-000000.json"))) << written << ", " << kind;
+      EXPECT_TRUE(fs::exists(backups() / (kind + "-20250102-000000.json"))) << written << ", " << kind;
+    }
+    EXPECT_TRUE(fs::exists(backups() / "pre-sync-notes.json")) << "not a copy's name";
+  }
+}
+
+TEST_F(StoreSafetyCopyTest, ADocumentInHandIsWrittenPrivatelyOrFailsNamingTheFolder) {
+  const auto path = writeSafetyCopyDocument("pre-sync", "{}");
+  EXPECT_EQ(0600u, modeOf(path));
+  EXPECT_EQ(0700u, modeOf(backups()));
+  fs::remove_all(backups());
+  std::ofstream(backups()) << "a file where the folder belongs";
+  try {
+    writeSafetyCopyDocument("pre-sync", "{}");
+    FAIL() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string::npos, std::string(error.what()).find("backups")) << error.what();
+  }
 }
 
 TEST_F(StoreSafetyCopyTest, StoreTheExportRefusesIsCopiedAsItsFile) {

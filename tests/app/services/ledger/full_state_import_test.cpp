@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/services/ledger/full_state_import.h"
 #include "tests/app/services/ledger/full_state_fixture.h"
 
 namespace vandrelle::testkit {
@@ -190,6 +191,29 @@ TEST_F(FullStateImportTest, TypesClassesPeriodsAndNullColumnsAreFilledIn) {
   ASSERT_EQ(1u, links.size());
   EXPECT_EQ(std::optional<std::string>(""), links[0].institutionLogo);
   EXPECT_EQ(std::nullopt, links[0].lastSynced);
+}
+
+// A replacement of the store as it was exported must not swallow a write
+// that landed after the export.
+TEST_F(FullStateImportTest, AGuardedImportWritesNothingOnceTheStoreWasWrittenSinceTheMark) {
+  await(DatabaseService::insertAccount(account("a1")));
+  const auto document = exportText();
+  const auto markNow = [&] {
+    return await(DatabaseService::database().run([](SqlSession& session) { return commitMarkOf(session); }));
+  };
+  const auto importUnlessChangedSince = [&](SqlCommitMark exported) {
+    return await(DatabaseService::database().run([&](SqlSession& session) {
+      return restoreFullStateDocumentUnlessChangedSince(session, document, exported);
+    }));
+  };
+  const auto exported = markNow();
+  await(DatabaseService::insertTransaction(transaction("t1", "a1", 10, false)));
+
+  EXPECT_FALSE(importUnlessChangedSince(exported));
+  EXPECT_EQ((std::vector<std::string>{"t1"}), transactionIds());
+
+  EXPECT_TRUE(importUnlessChangedSince(markNow()));
+  EXPECT_TRUE(transactionIds().empty());
 }
 
 TEST_F(FullStateImportTest, OnlyApplicationKeysAreWrittenAndThisDevicesSyncStateStays) {
