@@ -2,6 +2,8 @@
 
 #include <gtkmm/switch.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -145,6 +147,34 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(SnackBarTone::failed, failed->tone);
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync issue detected"));
+
+  // A paused run only reports the pause, so the message repeats the failure.
+  world_.context().snackBarHost().dismissCurrent();
+  tap("cloud_pause");
+  ASSERT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "true"; }));
+  tap("cloud_status");
+  EXPECT_TRUE(waitForSnackBar(failed->message));
+  EXPECT_TRUE(waitForTitle("cloud_status", "Sync paused"));
+}
+
+TEST_F(CloudSyncSectionTest, ARunningSyncShowsSyncingNowThenItsEnd) {
+  registerUser();
+  arm("hold", {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"milliseconds", 1500}});
+  showSection();
+  tap("cloud_status");
+  EXPECT_TRUE(waitForTitle("cloud_status", "Syncing now"));
+  EXPECT_TRUE(waitForTitle("cloud_status", "Last sync completed"));
+}
+
+TEST_F(CloudSyncSectionTest, AServerDownAtTheProbeShowsNothing) {
+  registerUser();
+  showSection();
+  server_->stop();
+  tap("cloud_status");
+  testkit::pumpFor(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(world_.context().snackBarHost().current().has_value());
+  EXPECT_EQ("Sync waiting", titleOf("cloud_status"));
+  server_->restart();
 }
 
 TEST_F(CloudSyncSectionTest, MissingTablesGiveTheMigrationMessageAndNoRequestOnTheNextTap) {
