@@ -4,6 +4,7 @@
 
 #include "app/page_index.h"
 #include "app/screen_context.h"
+#include "app/screens/settings/cloud_sync_section.h"
 #include "app/screens/settings_appearance_section.h"
 #include "app/screens/settings_general_section.h"
 #include "app/widgets/max_width_frame.h"
@@ -34,6 +35,7 @@ SettingsScreen::SettingsScreen(const ScreenContext& context) {
   content->get_style_context()->add_class("page-padding");
   content->pack_start(header_, Gtk::PACK_SHRINK);
   content->pack_start(*Gtk::manage(new GeneralSettingsSection(context)), Gtk::PACK_SHRINK);
+  content->pack_start(*Gtk::manage(new CloudSyncSection(context)), Gtk::PACK_SHRINK);
   content->pack_start(*Gtk::manage(new AppearanceSecuritySection(context)), Gtk::PACK_SHRINK);
 
   auto* frame = Gtk::manage(new MaxWidthFrame(kMaxWidth));

@@ -1,0 +1,175 @@
+#include "app/screens/settings/cloud_sync_section.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/switch.h>
+
+#include "app/config/supabase_config.h"
+#include "app/providers/auth_providers.h"
+#include "app/providers/sync_status_provider.h"
+#include "app/screen_context.h"
+#include "app/screens/auth_screen.h"
+#include "app/screens/settings/sync_status_texts.h"
+#include "app/services/app_storage.h"
+#include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/sync_service.h"
+#include "app/services/preference_keys.h"
+#include "app/utils/confirmation_dialog.h"
+#include "app/widgets/settings_section_title.h"
+#include "app/widgets/settings_tile.h"
+#include "app/widgets/upgrade_account_dialog.h"
+#include "platform/backend/backend_client.h"
+#include "platform/ui/page_context.h"
+
+namespace vandrelle {
+namespace {
+
+namespace keys = preference_keys;
+
+constexpr std::uint32_t kCloudOffIcon = 0xE2C1;
+constexpr std::uint32_t kCloudDoneIcon = 0xE2BF;
+constexpr std::uint32_t kCloudIcon = 0xE2BD;
+constexpr std::uint32_t kSyncIcon = 0xE627;
+constexpr std::uint32_t kShieldIcon = 0xE32A;
+constexpr std::uint32_t kSignInIcon = 0xE853;
+constexpr std::uint32_t kLinkedIcon = 0xE7FD;
+constexpr int kRowGap = 12;
+
+// Without a connected backend client there is no session to follow.
+bool backendReady() { return SupabaseConfig::looksConfigured() && BackendClient::isInitialized(); }
+
+bool storedPauseFlag() { return AppStorage::getString(keys::kSyncPaused) == "true"; }
+
+void floating(SnackBarHost& snackBars, std::string message, SnackBarTone tone) {
+  snackBars.show(SnackBar{.message = std::move(message), .style = SnackBarStyle::floating, .tone = tone});
+}
+
+bool isAnonymous(const std::optional<AuthUser>& user) { return !user || user->isAnonymous; }
+
+std::uint32_t statusIcon(const SyncStatus& status) {
+  if (status.isSyncing) return kSyncIcon;
+  return status.schemaReady ? kCloudIcon : kCloudOffIcon;
+}
+
+}  // namespace
+
+CloudSyncSection::CloudSyncSection(const ScreenContext& context)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kRowGap), context_(context), paused_(storedPauseFlag()) {
+  set_name("cloud_sync_section");
+  pack_start(*Gtk::manage(new SettingsSectionTitle("Cloud & Sync")), Gtk::PACK_SHRINK);
+  pack_start(tiles_, Gtk::PACK_SHRINK);
+  ProviderContainer& container = context.container();
+  if (backendReady()) {
+    loggedInWatch_ = container.watch(isLoggedInProvider, [this] { rebuild(); });
+    userWatch_ = container.watch(currentUserProvider, [this] { rebuild(); });
+    statusWatch_ = container.watch(syncStatusProvider, [this] { rebuild(); });
+  }
+  rebuild();
+  show_all();
+}
+
+void CloudSyncSection::secureAccount() {
+  SnackBarHost& snackBars = context_.snackBarHost();
+  const PageContext section(context_.modalHost(), *this);
+  UpgradeAccountDialog::show(context_.modalHost()).then([&snackBars, section](bool linked) {
+    if (linked && section.isShown()) floating(snackBars, kSecured, SnackBarTone::done);
+  });
+}
+
+void CloudSyncSection::flipPause() {
+  paused_ = !paused_;
+  AppStorage::setString(keys::kSyncPaused, paused_ ? "true" : "false");
+  // The tap came from a tile this rebuild replaces: it waits until the tap is over.
+  pendingRebuild_ = Glib::signal_idle().connect([this] {
+    rebuild();
+    return false;
+  });
+}
+
+void CloudSyncSection::triggerSync(const SyncStatus& shown) {
+  SnackBarHost& snackBars = context_.snackBarHost();
+  if (!shown.schemaReady) return floating(snackBars, kSchemaMissing, SnackBarTone::failed);
+  const PageContext section(context_.modalHost(), *this);
+  SyncService::performSync().then(
+      [&snackBars, section] {
+        if (!section.isShown()) return;
+        const auto& error = SyncService::status().lastError;
+        if (error && !error->empty())
+          floating(snackBars, kSyncFailedPrefix + oneLineFailure(*error), SnackBarTone::failed);
+        else
+          floating(snackBars, kSyncDone, SnackBarTone::done);
+      },
+      // A failed probe tells nothing new: the status tile keeps what it shows.
+      [](std::exception_ptr) {});
+}
+
+void CloudSyncSection::handleSignOut() {
+  const ConfirmationLook look{.confirmLabel = "Sign Out"};
+  showConfirmationDialog(context_.modalHost(), kSignOutText, "Sign Out", look).then([](bool confirmed) {
+    // The providers follow the session; a failed sign-out leaves the tiles.
+    if (confirmed) AuthService::signOut().then([] {}, [](std::exception_ptr) {});
+  });
+}
+
+void CloudSyncSection::rebuild() {
+  for (Gtk::Widget* child : tiles_.get_children()) tiles_.remove(*child);
+  ProviderContainer& container = context_.container();
+  if (!backendReady() || !container.read(isLoggedInProvider)) {
+    addTile("cloud_enable_sync", {kCloudOffIcon, "Enable Cloud Sync", "Sign in or create an account to sync",
+                                  [this] { AuthScreen::open(context_); }});
+  } else {
+    addAccountTiles();
+    addPauseTile();
+    addStatusTile();
+  }
+  tiles_.show_all();
+}
+
+void CloudSyncSection::addTile(const char* name, const TileContent& content) {
+  auto* row = Gtk::manage(new SettingsTile(content));
+  row->set_name(name);
+  tiles_.pack_start(*row, Gtk::PACK_SHRINK);
+}
+
+void CloudSyncSection::addAccountTiles() {
+  const auto& user = context_.container().read(currentUserProvider);
+  if (isAnonymous(user)) {
+    addTile("cloud_secure_account", {kShieldIcon, "Secure This Account", "Add email/password to this temporary account",
+                                     [this] { secureAccount(); }});
+    addTile("cloud_sign_in", {kSignInIcon, "Sign In to Existing Account", "If you already have a Vandrelle account",
+                              [this] { AuthScreen::open(context_); }});
+    return;
+  }
+  const std::string who = user->email && !user->email->empty() ? *user->email : "Logged in";
+  addTile("cloud_account_linked", {kLinkedIcon, "Account Linked", who + " (Tap to sign out)", [this] { handleSignOut(); }});
+}
+
+void CloudSyncSection::addPauseTile() {
+  auto* toggle = Gtk::manage(new Gtk::Switch());
+  toggle->set_name("cloud_pause_switch");
+  toggle->set_active(!paused_);
+  toggle->signal_state_set().connect(
+      [this](bool) {
+        flipPause();
+        return true;  // the rebuild shows the new state
+      },
+      false);
+  const char* title = paused_ ? "Sync Paused" : "Sync Active";
+  toggle->get_accessible()->set_name(title);
+  addTile("cloud_pause", {paused_ ? kCloudOffIcon : kCloudDoneIcon, title,
+                          paused_ ? "Background syncing is temporarily paused"
+                                  : "Your data is securely syncing in the background",
+                          [this] { flipPause(); }, toggle});
+}
+
+void CloudSyncSection::addStatusTile() {
+  const SyncStatus status = shownStatus();
+  addTile("cloud_status", {statusIcon(status), syncStatusTitle(status), syncStatusSubtitle(status),
+                           [this, status] { triggerSync(status); }});
+}
+
+SyncStatus CloudSyncSection::shownStatus() const {
+  const SyncStatus* latest = context_.container().read(syncStatusProvider).valueOrNull();
+  return latest ? *latest : SyncService::status();
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,58 @@
+#include "app/screens/settings/sync_status_texts.h"
+
+#include <chrono>
+
+#include "platform/clock/iso_date_time.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr char kDot[] = " \u00B7 ";
+constexpr char kMigrationHint[] = "Apply cloud migrations to enable sync";
+
+std::string twoDigits(long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string minuteText(LocalDateTime at) {
+  const auto sinceMidnight = at - std::chrono::floor<std::chrono::days>(at);
+  const std::chrono::hh_mm_ss time(std::chrono::floor<std::chrono::minutes>(sinceMidnight));
+  return toIsoDate(at) + " " + twoDigits(time.hours().count()) + ":" + twoDigits(time.minutes().count());
+}
+
+std::string counts(int accounts, int transactions) {
+  return std::to_string(accounts) + "A/" + std::to_string(transactions) + "T";
+}
+
+// Whether `byte` starts a UTF-8 character, so a cut never splits one.
+bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+}  // namespace
+
+std::string syncStatusTitle(const SyncStatus& status) {
+  if (status.isSyncing) return "Syncing now";
+  if (status.isPaused) return "Sync paused";
+  if (!status.schemaReady) return "Cloud schema missing";
+  if (status.lastError && !status.lastError->empty()) return "Sync issue detected";
+  if (!status.lastSyncAt) return "Sync waiting";
+  return "Last sync completed";
+}
+
+std::string syncStatusSubtitle(const SyncStatus& status) {
+  std::string text = "Last: " + (status.lastSyncAt ? minuteText(*status.lastSyncAt) : std::string("Never"));
+  text += kDot + std::string("Local ") + counts(status.localAccounts, status.localTransactions);
+  text += kDot + std::string("Cloud ") + counts(status.remoteAccounts, status.remoteTransactions);
+  if (!status.schemaReady) return text + kDot + kMigrationHint;
+  if (status.lastError && !status.lastError->empty()) return text + kDot + oneLineFailure(*status.lastError);
+  return text;
+}
+
+std::string oneLineFailure(const std::string& text) {
+  std::string line;
+  std::size_t characters = 0;
+  for (char byte : text) {
+    if (startsCharacter(byte) && ++characters > kMaxFailureChars) break;
+    line += (byte == '\n' || byte == '\r') ? ' ' : byte;
+  }
+  return line;
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,239 @@
+#include "app/screens/settings/cloud_sync_section.h"
+
+#include <gtkmm/switch.h>
+
+#include <chrono>
+
+#include <string>
+#include <vector>
+
+#include "app/services/app_storage.h"
+#include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/sync_service.h"
+#include "app/services/preference_keys.h"
+#include "app/widgets/labeled_text_field.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/app/screens/mfa_screen_fixture.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+
+namespace vandrelle {
+namespace {
+
+using testkit::pumpUntil;
+using testkit::pumpWait;
+
+enum class Session { none, anonymous, registered };
+
+class CloudSyncSectionTest : public testkit::MfaScreenTest {
+ protected:
+  CloudSyncSection& showSection() {
+    section_ = Gtk::manage(new CloudSyncSection(world_.context()));
+    world_.show(*section_);
+    EXPECT_TRUE(testkit::waitUntilOnScreen(*section_));
+    return *section_;
+  }
+  Gtk::Widget* tile(const std::string& name) { return WidgetFinder::findByName(*section_, name); }
+  std::string titleOf(const std::string& name) { return WidgetFinder::labelText(*tile(name), "tile_title"); }
+  std::string subtitleOf(const std::string& name) { return WidgetFinder::labelText(*tile(name), "tile_subtitle"); }
+  bool waitForTitle(const std::string& name, const std::string& title) {
+    return pumpUntil([&] { return tile(name) && titleOf(name) == title; });
+  }
+  void tap(const std::string& name) { WidgetFinder::activate(WidgetFinder::requireByName(*section_, name)); }
+  // Presses a button of the top route once it is on screen.
+  void press(const std::string& name) {
+    Gtk::Widget& button = WidgetFinder::requireByName(top(), name);
+    ASSERT_TRUE(testkit::waitUntilOnScreen(button)) << name;
+    WidgetFinder::click(button);
+  }
+  // The shown snack bar once it says `message`.
+  std::optional<SnackBar> waitForSnackBar(const std::string& message) {
+    SnackBarHost& host = world_.context().snackBarHost();
+    if (!pumpUntil([&] { return host.current() && host.current()->message == message; })) return std::nullopt;
+    return host.current();
+  }
+  void failNextUpsertOf(const std::string& table, const std::string& message) const {
+    server_->call("POST", "/_dev/fail-later",
+                  {{"method", "POST"},
+                   {"path", "/rest/v1/" + table},
+                   {"passes", 0},
+                   {"status", 503},
+                   {"body", {{"message", message}}}});
+  }
+
+  void begin(Session session) {
+    pumpWait(AuthService::signOut());
+    if (session == Session::anonymous) pumpWait(AuthService::ensureInitialized());
+    if (session == Session::registered) registerUser("ada@example.com");
+  }
+
+  CloudSyncSection* section_ = nullptr;  // managed by the world's window
+};
+
+struct TileCase {
+  const char* label;
+  Session session;
+  std::vector<std::pair<const char*, const char*>> titles;  // tile name, title
+  const char* accountSubtitle;                               // of "cloud_account_linked", when shown
+};
+
+TEST_F(CloudSyncSectionTest, ShowsTheTilesOfTheSessionState) {
+  const std::vector<TileCase> cases = {
+      {"no session", Session::none, {{"cloud_enable_sync", "Enable Cloud Sync"}}, nullptr},
+      {"anonymous", Session::anonymous,
+       {{"cloud_secure_account", "Secure This Account"},
+        {"cloud_sign_in", "Sign In to Existing Account"},
+        {"cloud_pause", "Sync Active"},
+        {"cloud_status", "Sync waiting"}},
+       nullptr},
+      {"registered", Session::registered,
+       {{"cloud_account_linked", "Account Linked"}, {"cloud_pause", "Sync Active"}, {"cloud_status", "Sync waiting"}},
+       "ada@example.com (Tap to sign out)"},
+  };
+  const std::vector<const char*> allTiles = {"cloud_enable_sync", "cloud_secure_account", "cloud_sign_in",
+                                             "cloud_account_linked", "cloud_pause", "cloud_status"};
+  for (const auto& c : cases) {
+    begin(c.session);
+    showSection();
+    for (const auto& [name, title] : c.titles) {
+      ASSERT_TRUE(waitForTitle(name, title)) << c.label << ": " << name;
+      EXPECT_EQ(title, tile(name)->get_accessible()->get_name()) << c.label << ": " << name;
+    }
+    int shown = 0;
+    for (const char* name : allTiles) shown += tile(name) != nullptr;
+    EXPECT_EQ(static_cast<int>(c.titles.size()), shown) << c.label;
+    if (c.accountSubtitle) EXPECT_EQ(c.accountSubtitle, subtitleOf("cloud_account_linked")) << c.label;
+    if (std::string(c.label) == "registered") testkit::saveScreenshot(world_.window(), "cloud_sync_section.png");
+  }
+}
+
+TEST_F(CloudSyncSectionTest, PausingFlipsTheTileAndThePreferenceAndTheNextRunSendsNothing) {
+  registerUser();
+  showSection();
+  tap("cloud_pause");
+  ASSERT_TRUE(waitForTitle("cloud_pause", "Sync Paused"));
+  EXPECT_EQ("Background syncing is temporarily paused", subtitleOf("cloud_pause"));
+  EXPECT_FALSE(dynamic_cast<Gtk::Switch&>(WidgetFinder::requireByName(*section_, "cloud_pause_switch")).get_active());
+  ASSERT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "true"; }));
+
+  clearRequests();
+  pumpWait(SyncService::performSync());
+  EXPECT_TRUE(waitForTitle("cloud_status", "Sync paused"));
+  EXPECT_EQ(0, requestsTo("GET", "/rest/") + requestsTo("POST", "/rest/"));
+
+  WidgetFinder::activate(WidgetFinder::requireByName(*section_, "cloud_pause_switch"));
+  ASSERT_TRUE(waitForTitle("cloud_pause", "Sync Active"));
+  EXPECT_TRUE(dynamic_cast<Gtk::Switch&>(WidgetFinder::requireByName(*section_, "cloud_pause_switch")).get_active());
+  EXPECT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "false"; }));
+}
+
+TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
+  registerUser();
+  showSection();
+  tap("cloud_status");
+  const auto done = waitForSnackBar(CloudSyncSection::kSyncDone);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(SnackBarTone::done, done->tone);
+  EXPECT_EQ(SnackBarStyle::floating, done->style);
+  EXPECT_TRUE(waitForTitle("cloud_status", "Last sync completed"));
+
+  world_.context().snackBarHost().dismissCurrent();
+  world_.seedAccount(testkit::ScreenWorld::account("a"));
+  failNextUpsertOf("user_sync_state", "sync row refused");
+  failNextUpsertOf("accounts", "accounts refused");
+  tap("cloud_status");
+  const auto failed = waitForSnackBar(std::string(CloudSyncSection::kSyncFailedPrefix) +
+                                      "RestError(message: sync row refused, status: 503, code: )");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(SnackBarTone::failed, failed->tone);
+  EXPECT_TRUE(waitForTitle("cloud_status", "Sync issue detected"));
+
+  // A paused run only reports the pause, so the message repeats the failure.
+  world_.context().snackBarHost().dismissCurrent();
+  tap("cloud_pause");
+  ASSERT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "true"; }));
+  tap("cloud_status");
+  EXPECT_TRUE(waitForSnackBar(failed->message));
+  EXPECT_TRUE(waitForTitle("cloud_status", "Sync paused"));
+}
+
+TEST_F(CloudSyncSectionTest, ARunningSyncShowsSyncingNowThenItsEnd) {
+  registerUser();
+  arm("hold", {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"milliseconds", 1500}});
+  showSection();
+  tap("cloud_status");
+  EXPECT_TRUE(waitForTitle("cloud_status", "Syncing now"));
+  EXPECT_TRUE(waitForTitle("cloud_status", "Last sync completed"));
+}
+
+TEST_F(CloudSyncSectionTest, AServerDownAtTheProbeShowsNothing) {
+  registerUser();
+  showSection();
+  server_->stop();
+  tap("cloud_status");
+  testkit::pumpFor(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(world_.context().snackBarHost().current().has_value());
+  EXPECT_EQ("Sync waiting", titleOf("cloud_status"));
+  server_->restart();
+}
+
+TEST_F(CloudSyncSectionTest, MissingTablesGiveTheMigrationMessageAndNoRequestOnTheNextTap) {
+  registerUser();
+  server_->call("POST", "/_dev/missing-table", {{"table", "user_sync_state"}, {"missing", true}});
+  showSection();
+  tap("cloud_status");
+  ASSERT_TRUE(waitForSnackBar("Sync failed: Cloud schema not available"));
+  ASSERT_TRUE(waitForTitle("cloud_status", "Cloud schema missing"));
+
+  world_.context().snackBarHost().dismissCurrent();
+  clearRequests();
+  tap("cloud_status");
+  const auto hint = waitForSnackBar(CloudSyncSection::kSchemaMissing);
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(SnackBarTone::failed, hint->tone);
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(CloudSyncSectionTest, SigningOutAsksFirstAndThenOffersCloudSyncAgain) {
+  registerUser();
+  showSection();
+  for (const bool confirm : {false, true}) {
+    tap("cloud_account_linked");
+    ASSERT_TRUE(waitForLabel("confirmation_title", "Sign Out"));
+    EXPECT_EQ(CloudSyncSection::kSignOutText, textOf("confirmation_message"));
+    EXPECT_EQ("Sign Out", WidgetFinder::labelText(top(), "confirmation_delete"));
+    press(confirm ? "confirmation_delete" : "confirmation_cancel");
+    ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; }));
+    if (!confirm) EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
+  }
+  EXPECT_TRUE(waitForTitle("cloud_enable_sync", "Enable Cloud Sync"));
+}
+
+TEST_F(CloudSyncSectionTest, TheSignInTilesOpenTheSignInPage) {
+  for (const char* name : {"cloud_enable_sync", "cloud_sign_in"}) {
+    if (std::string(name) == "cloud_sign_in") pumpWait(AuthService::ensureInitialized());
+    showSection();
+    ASSERT_TRUE(pumpUntil([&] { return tile(name) != nullptr; })) << name;
+    tap(name);
+    ASSERT_TRUE(waitForLabel("auth_subtitle", "Welcome back")) << name;
+    press("back_button");
+    ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; })) << name;
+  }
+}
+
+TEST_F(CloudSyncSectionTest, SecuringTheAnonymousAccountLinksIt) {
+  pumpWait(AuthService::ensureInitialized());
+  showSection();
+  tap("cloud_secure_account");
+  ASSERT_TRUE(waitForLabel("upgrade_account_title", "Link Account"));
+  dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(top(), "upgrade_email")).setText("ada@example.com");
+  dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(top(), "upgrade_password")).setText("Secret12");
+  press("upgrade_account_secure");
+  const auto secured = waitForSnackBar(CloudSyncSection::kSecured);
+  ASSERT_TRUE(secured);
+  EXPECT_EQ(SnackBarTone::done, secured->tone);
+  EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
+}
+
+}  // namespace
+}  // namespace vandrelle
