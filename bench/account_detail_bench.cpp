@@ -57,10 +57,6 @@ constexpr int kTransactions = 20'000;
 constexpr int kMonths = 120;
 constexpr int kScrollStep = 200;
 
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 void storeAccountOf20000() {
   DatabaseService::insertAccount(Account({.id = "main", .name = "Everyday", .type = "checking",
                                           .currency = "EUR", .institution = "Bank"}))

@@ -39,10 +39,6 @@ namespace {
 using namespace vandrelle;
 using namespace vandrelle::bench;
 
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 }  // namespace
 
 int main() {

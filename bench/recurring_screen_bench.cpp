@@ -44,10 +44,6 @@ using namespace vandrelle::bench;
 constexpr int kSeries = 50;
 constexpr auto kTenYears = std::chrono::days(3640);  // 520 weeks
 
-void iterateUntil(const std::function<bool()>& done) {
-  while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
 RecurringSheetPanel& topSheet(ModalHost& host) {
   return dynamic_cast<RecurringSheetPanel&>(WidgetFinder::requireByName(*host.topContent(), "recurring_sheet"));
 }
