@@ -28,7 +28,7 @@ AccountPageBody::AccountPageBody(const ScreenContext& context, const Account& ac
       group_(account_detail::accountGroupOf(account.type())),
       frame_(kMaxWidth),
       name_(account.name()),
-      card_(Gtk::manage(new AccountCard(account))) {
+      card_(Gtk::manage(new AccountBalanceCard(account))) {
   set_name("account_page");
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   set_overlay_scrolling(true);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/models/account.h"
-#include "app/screens/accounts/account_card.h"
+#include "app/screens/accounts/account_balance_card.h"
 #include "app/screens/accounts/account_page_choice.h"
 #include "app/services/ledger/report_rows.h"
 #include "app/widgets/charts/net_worth_chart.h"
@@ -75,7 +75,7 @@ class AccountPageBody : public Gtk::ScrolledWindow {
   MaxWidthFrame frame_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label name_;
-  AccountCard* card_;  // managed by its entrance in column_
+  AccountBalanceCard* card_;  // managed by its entrance in column_
   Gtk::Box trendSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<NetWorthChart> trend_;
   AccountHoldingsSection* holdings_ = nullptr;  // managed by column_, in the holdings groups

@@ -14,7 +14,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr EntranceMotion kEntrance{.delay = milliseconds(0), .duration = milliseconds(500), .slideY = 0.05};
+constexpr EntranceMotion kEntrance{.duration = milliseconds(500), .slideY = 0.05};
 constexpr int kCompactHeight = 460;
 constexpr int kWideHeight = 390;
 constexpr int kCompactEmptyHeight = 300;
@@ -74,7 +74,8 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
 }  // namespace
 
 NetWorthChart::NetWorthChart(const ScreenContext& context, Inputs inputs)
-    : ChartCard(inputs.title + " chart", kWideHeight, kEntrance),
+    : ChartCard(inputs.title + " chart", kWideHeight,
+                EntranceMotion{.delay = inputs.entranceDelay, .duration = kEntrance.duration, .slideY = kEntrance.slideY}),
       container_(context.container()),
       inputs_(std::move(inputs)),
       filterMenu_([this](const std::string& value) { onFilterPicked(value); }),

@@ -28,11 +28,11 @@ bool hasClass(Gtk::Widget& widget, const char* name) { return widget.get_style_c
 TEST_F(NetWorthChartTest, EmptySeriesShowsNoDataYetOnCardsOf300And360) {
   for (const auto& [width, height] : {std::pair{360, 300}, std::pair{720, 360}}) {
     showNetWorth({}, width);
-    ASSERT_TRUE(pumpUntil([&] { return chart().compact() == (width < 420); }));
+    // The compact look follows the window's allocation in the next idle pass.
+    ASSERT_TRUE(pumpUntil([&] { return chart().compact() == (width < 420) && chart().height() == height; })) << width;
     EXPECT_TRUE(chart().empty());
     Gtk::Label& empty = WidgetFinder::requireLabelWithText(chart(), "No data yet");
     EXPECT_TRUE(WidgetFinder::isShowing(empty)) << width;
-    EXPECT_EQ(height, chart().height()) << width;
     ASSERT_TRUE(pumpUntil([&] { return chart().card().get_allocated_height() == height; })) << width;
   }
 }

@@ -19,10 +19,10 @@ namespace vandrelle {
 // "card_type".
 //
 // Threads: main loop only.
-class AccountCard : public Gtk::Box {
+class AccountBalanceCard : public Gtk::Box {
  public:
-  explicit AccountCard(const Account& account);
-  ~AccountCard() override;
+  explicit AccountBalanceCard(const Account& account);
+  ~AccountBalanceCard() override;
 
   void setAccount(const Account& account);
 

@@ -1,4 +1,4 @@
-#include "app/screens/accounts/account_card.h"
+#include "app/screens/accounts/account_balance_card.h"
 
 #include "app/config/theme_host.h"
 #include "app/screens/accounts/account_card_texts.h"
@@ -11,7 +11,7 @@ constexpr int kInset = 24;
 
 }  // namespace
 
-AccountCard::AccountCard(const Account& account)
+AccountBalanceCard::AccountBalanceCard(const Account& account)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), gradient_(Gtk::CssProvider::create()) {
   set_name("account_card");
   get_style_context()->add_class("account-card");
@@ -42,13 +42,13 @@ AccountCard::AccountCard(const Account& account)
   column->pack_start(typeLabel_, Gtk::PACK_SHRINK);
   pack_start(*column, Gtk::PACK_EXPAND_WIDGET);
   setAccount(account);
-  themeChanged_ = ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountCard::applyGradient));
+  themeChanged_ = ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountBalanceCard::applyGradient));
   show_all();
 }
 
-AccountCard::~AccountCard() { themeChanged_.disconnect(); }
+AccountBalanceCard::~AccountBalanceCard() { themeChanged_.disconnect(); }
 
-void AccountCard::setAccount(const Account& account) {
+void AccountBalanceCard::setAccount(const Account& account) {
   institution_.set_text(account.institution());
   institution_.set_visible(!account.institution().empty());
   balance_.set_text(account_detail::cardBalanceText(account));
@@ -59,7 +59,7 @@ void AccountCard::setAccount(const Account& account) {
   applyGradient();
 }
 
-void AccountCard::applyGradient() {
+void AccountBalanceCard::applyGradient() {
   const LinearGradient colours = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
   gradient_->load_from_data(".account-card { background-image: linear-gradient(to bottom right, " +
                             colours.from.css() + ", " + colours.to.css() + "); border-radius: 24px;"
