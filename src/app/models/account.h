@@ -30,6 +30,9 @@ class Account {
 
   explicit Account(Fields fields) : fields_(std::move(fields)) {}
 
+  // Every field, to build a changed account from: copy, change, construct.
+  const Fields& fields() const { return fields_; }
+
   const std::string& id() const { return fields_.id; }
   const std::string& name() const { return fields_.name; }
   const std::string& type() const { return fields_.type; }

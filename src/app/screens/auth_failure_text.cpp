@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/async/error_message.h"
 #include "platform/backend/auth_error.h"
 
 namespace vandrelle {
@@ -12,16 +13,6 @@ constexpr std::string_view kAuthErrorPrefix = "AuthError(message: ";
 
 void removeFirst(std::string& text, std::string_view part) {
   if (const auto at = text.find(part); at != std::string::npos) text.erase(at, part.size());
-}
-
-std::string textForm(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "unknown error";
-  }
 }
 
 }  // namespace
@@ -42,12 +33,12 @@ std::string errorDescription(std::exception_ptr error) {
   } catch (const AuthError& refused) {
     return refused.message();
   } catch (...) {
-    return textForm(error);
+    return errorMessage(error);
   }
 }
 
 std::string linkFailureText(std::exception_ptr error) {
-  std::string text = textForm(error);
+  std::string text = errorMessage(error);
   removeFirst(text, "Exception: ");
   removeFirst(text, kAuthErrorPrefix);
   return text.substr(0, text.find(','));

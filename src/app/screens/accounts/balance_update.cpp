@@ -12,17 +12,9 @@ std::string balanceFieldPrefix(const Account& account) { return account.currency
 std::optional<Account> accountWithBalance(const Account& account, std::string_view text) {
   const auto balance = readNumber(text);
   if (!balance) return std::nullopt;
-  return Account({.id = account.id(),
-                  .name = account.name(),
-                  .type = account.type(),
-                  .balance = *balance,
-                  .currency = account.currency(),
-                  .institution = account.institution(),
-                  .lastSynced = account.lastSynced(),
-                  .assetClass = account.assetClass(),
-                  .region = account.region(),
-                  .countryCode = account.countryCode(),
-                  .targetAllocationPct = account.targetAllocationPct()});
+  Account::Fields fields = account.fields();
+  fields.balance = *balance;
+  return Account(std::move(fields));
 }
 
 }  // namespace vandrelle::account_detail

@@ -17,14 +17,4 @@ bool exchangeFailureCallsForFallback(std::exception_ptr error) {
   }
 }
 
-std::string syncFailureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& failure) {
-    return failure.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
-
 }  // namespace vandrelle

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <string>
 
 namespace vandrelle {
 
@@ -13,9 +12,5 @@ namespace vandrelle {
 // only add rows beside a store the user should hear about first.
 // Threads: any.
 bool exchangeFailureCallsForFallback(std::exception_ptr error);
-
-// The text of a failure as the status and the log show it.
-// Threads: any.
-std::string syncFailureText(std::exception_ptr error);
 
 }  // namespace vandrelle

@@ -7,6 +7,7 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_engine_state.h"
 #include "app/services/cloud/sync_exchange_failure.h"
+#include "platform/async/error_message.h"
 #include "platform/backend/backend_client.h"
 
 namespace vandrelle {
@@ -90,9 +91,9 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     const bool missingSchema = SyncService::isMissingCloudSchemaError(error);
     // The status will say a missing schema; anything else goes to the log
     // whatever the fallback does, so that the failure is never hidden.
-    if (!missingSchema) logLine("SyncService Error: " + syncFailureText(error));
+    if (!missingSchema) logLine("SyncService Error: " + errorMessage(error));
     if (!exchangeFailureCallsForFallback(error)) {
-      emit({.isSyncing = false, .lastError = syncFailureText(error)});
+      emit({.isSyncing = false, .lastError = errorMessage(error)});
       return finish();
     }
     auto self = shared_from_this();
@@ -118,7 +119,7 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     if (SyncService::isMissingCloudSchemaError(exchangeError)) {
       SyncService::markCloudSchemaMissing();
     } else {
-      emit({.isSyncing = false, .lastError = syncFailureText(exchangeError)});
+      emit({.isSyncing = false, .lastError = errorMessage(exchangeError)});
     }
     finish();
   }

@@ -9,17 +9,9 @@ namespace vandrelle {
 namespace {
 
 Account withType(const Account& account, const std::string& type) {
-  return Account({.id = account.id(),
-                  .name = account.name(),
-                  .type = type,
-                  .balance = account.balance(),
-                  .currency = account.currency(),
-                  .institution = account.institution(),
-                  .lastSynced = account.lastSynced(),
-                  .assetClass = account.assetClass(),
-                  .region = account.region(),
-                  .countryCode = account.countryCode(),
-                  .targetAllocationPct = account.targetAllocationPct()});
+  Account::Fields fields = account.fields();
+  fields.type = type;
+  return Account(std::move(fields));
 }
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {

@@ -73,19 +73,9 @@ std::vector<InvestmentHolding> holdingsAtMonthEnd(const std::vector<DriftHolding
 }
 
 Account withRewoundBalance(const Account& account, double balance) {
-  return Account({
-      .id = account.id(),
-      .name = account.name(),
-      .type = account.type(),
-      .balance = balance,
-      .currency = account.currency(),
-      .institution = account.institution(),
-      .lastSynced = account.lastSynced(),
-      .assetClass = account.assetClass(),
-      .region = account.region(),
-      .countryCode = account.countryCode(),
-      .targetAllocationPct = account.targetAllocationPct(),
-  });
+  Account::Fields fields = account.fields();
+  fields.balance = balance;
+  return Account(std::move(fields));
 }
 
 }  // namespace vandrelle
