@@ -1,9 +1,9 @@
 #include "platform/backend/rest_client.h"
 
-#include <set>
 #include <stdexcept>
 
 #include "platform/async/executor.h"
+#include "platform/backend/json_object_keys.h"
 #include "platform/backend/json_writer.h"
 #include "platform/backend/rest_answer.h"
 
@@ -31,19 +31,13 @@ void allowDocumentTransfer(HttpRequest& request) {
   request.maxResponseBytes = kMaxDocumentAnswerBytes;
 }
 
-std::set<std::string> keysOf(const nlohmann::json& row) {
-  std::set<std::string> keys;
-  for (const auto& [key, value] : row.items()) keys.insert(key);
-  return keys;
-}
-
 // The API takes a list only when every row sends the same columns.
 void requireUniformRows(const std::string& table, const nlohmann::json& rows) {
   if (rows.is_object()) return;
   if (!rows.is_array()) throw std::invalid_argument("An upsert into " + table + " needs an object or an array");
   for (const auto& row : rows) {
     if (!row.is_object()) throw std::invalid_argument("An upsert into " + table + " sends objects only");
-    if (keysOf(row) != keysOf(rows.front()))
+    if (!haveSameKeys(row, rows.front()))
       throw std::invalid_argument("The rows of an upsert into " + table + " must all have the same keys");
   }
 }
