@@ -42,6 +42,17 @@ void requireUniformRows(const std::string& table, const nlohmann::json& rows) {
   }
 }
 
+void sendUpsert(const AuthClient& auth, const std::string& table, std::string body,
+                const std::vector<std::string>& conflictColumns) {
+  auto request = auth.requester().prepare("POST", upsertTarget(table, conflictColumns), nullptr, accessTokenOf(auth));
+  request.headers.emplace_back("Content-Type", "application/json");
+  request.headers.emplace_back("Prefer", kUpsertPreference);
+  request.body = std::move(body);
+  if (table == kSyncTable) allowDocumentTransfer(request);
+  const auto response = HttpClient::send(request);
+  if (response.status < 200 || response.status > 299) throwRestError(response);
+}
+
 }  // namespace
 
 Task<nlohmann::json> RestClient::select(TableQuery query) {
@@ -57,13 +68,14 @@ Task<void> RestClient::upsert(std::string table, nlohmann::json rows, std::vecto
   return runInBackground([auth = auth_, table = std::move(table), rows = std::move(rows),
                           conflictColumns = std::move(conflictColumns)] {
     requireUniformRows(table, rows);
-    auto request = auth->requester().prepare("POST", upsertTarget(table, conflictColumns), nullptr, accessTokenOf(*auth));
-    request.headers.emplace_back("Content-Type", "application/json");
-    request.headers.emplace_back("Prefer", kUpsertPreference);
-    request.body = writeJsonText(rows);
-    if (table == kSyncTable) allowDocumentTransfer(request);
-    const auto response = HttpClient::send(request);
-    if (response.status < 200 || response.status > 299) throwRestError(response);
+    sendUpsert(*auth, table, writeJsonText(rows), conflictColumns);
+  });
+}
+
+Task<void> RestClient::upsertText(std::string table, std::string rowsText, std::vector<std::string> conflictColumns) {
+  return runInBackground([auth = auth_, table = std::move(table), rowsText = std::move(rowsText),
+                          conflictColumns = std::move(conflictColumns)] {
+    sendUpsert(*auth, table, rowsText, conflictColumns);
   });
 }
 
