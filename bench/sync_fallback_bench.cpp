@@ -6,13 +6,15 @@
 // rate-grown real-estate holdings are rebuilt as timelines when pulled; the
 // others carry no acquisition date, so no price is looked up. Price and rate
 // hosts point at a closed local port, so nothing reaches a network. Prints
-// the load average beside the figures: the machine is shared.
+// the load average beside the figures, and the processor time of all the
+// process's threads beside each wall time: the machine is shared.
 // A timed program; not run by ctest.
 //
 //   build/bench/sync_fallback_bench
 
 #include <glibmm/init.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +51,9 @@ constexpr int kAccounts = 20;
 constexpr int kHoldingsPerAccount = 10;
 constexpr int kMonths = 120;
 constexpr int kTransactions = 100000;
+// An account and its manual snapshot commit apart; a holding, each account's
+// and each holding's snapshots, and the transactions commit once each.
+constexpr int kPullCommits = 2 * kAccounts + 2 * kAccounts * kHoldingsPerAccount + kAccounts + 1;
 constexpr char kAnonKey[] = "bench.anon.key";
 constexpr auto kDeadline = std::chrono::minutes(10);
 
@@ -125,9 +130,9 @@ void storeLedger() {
   testkit::pumpWait(DatabaseService::insertTransactions(std::move(transactions)), kDeadline);
 }
 
-// The floor of the pull's per-row account snapshot writes: as many
-// single-row commits on a bare SQLite file in the same folder (default
-// journal and synchronous settings, as the store has them).
+// The floor of the pull's commits: as many single-row commits on a bare
+// SQLite file in the same folder (default journal and synchronous settings,
+// as the store has them).
 double bareCommitSeconds(const std::filesystem::path& folder, int commits) {
   sqlite3* db = nullptr;
   sqlite3_open((folder / "floor.db").c_str(), &db);
@@ -148,11 +153,29 @@ double bareCommitSeconds(const std::filesystem::path& folder, int commits) {
   return elapsed;
 }
 
+// Processor time of every thread of the process (client, store and server).
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto total = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return total(usage.ru_utime) + total(usage.ru_stime);
+}
+
+struct Timing {
+  double wall;
+  double processor;
+};
+
 template <class F>
-double timed(F run) {
+Timing timed(F run) {
   const auto start = Stopwatch::now();
+  const double processorStart = processorSeconds();
   run();
-  return seconds(Stopwatch::now() - start);
+  return Timing{seconds(Stopwatch::now() - start), processorSeconds() - processorStart};
+}
+
+void report(const char* step, const Timing& timing, const char* bar) {
+  std::printf("  %-34s %6.2f s (bar %s), processor %6.2f s\n", step, timing.wall, bar, timing.processor);
 }
 
 }  // namespace
@@ -183,17 +206,17 @@ int main() {
   std::printf("per-table sync, %d transactions, %d accounts, %d holdings, %d months of snapshots\n", kTransactions,
               kAccounts, kAccounts * kHoldingsPerAccount, kMonths);
   std::printf("  load average before: %s\n", loadAverage().c_str());
-  const double push = timed([&] { testkit::pumpWait(SyncService::pushToCloud(userId), kDeadline); });
-  std::printf("  push into an empty backend:        %6.2f s (bar 10 s)\n", push);
+  report("push into an empty backend:",
+         timed([&] { testkit::pumpWait(SyncService::pushToCloud(userId), kDeadline); }), "10 s");
 
   testkit::TempDataHome emptyHome;
   DatabaseService::resetDatabaseForTesting();
-  const double pull = timed([&] { testkit::pumpWait(SyncService::pullFromCloud(userId), kDeadline); });
-  std::printf("  pull into an empty data folder:    %6.2f s (bar 30 s)\n", pull);
-  const double again = timed([&] { testkit::pumpWait(SyncService::pullFromCloud(userId), kDeadline); });
-  std::printf("  second pull, nothing new:          %6.2f s (bar 5 s)\n", again);
-  std::printf("  floor of the pull's %d account snapshot writes, as many bare commits: %.2f s\n",
-              kAccounts * kMonths, bareCommitSeconds(emptyHome.path(), kAccounts * kMonths));
+  report("pull into an empty data folder:",
+         timed([&] { testkit::pumpWait(SyncService::pullFromCloud(userId), kDeadline); }), "30 s");
+  report("second pull, nothing new:",
+         timed([&] { testkit::pumpWait(SyncService::pullFromCloud(userId), kDeadline); }), "5 s");
+  std::printf("  floor of the pull's %d commits, as many bare commits: %.2f s\n", kPullCommits,
+              bareCommitSeconds(emptyHome.path(), kPullCommits));
   std::printf("  load average after:  %s\n", loadAverage().c_str());
   DatabaseService::close();
   return 0;

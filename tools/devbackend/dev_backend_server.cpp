@@ -26,7 +26,7 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   addAuthRoutes(server_, context_);
   addFactorRoutes(server_, context_);
   addFunctionRoutes(server_, context_);
-  addTableRoutes(server_, context_);
+  addTableRoutes(server_, context_, pageCursors_);
   server_.set_post_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) { finish(request, response); });
   server_.set_payload_max_length(kMaxTableBodyBytes);

@@ -199,6 +199,11 @@ nlohmann::json DevStore::queryOne(const std::string& sql, const Params& params) 
   return rows.empty() ? nlohmann::json() : std::move(rows.front());
 }
 
+SqlCommitMark DevStore::commitMark() {
+  return SqlCommitMark{.ownChanges = sqlite3_total_changes64(db_),
+                       .dataVersion = queryOne("PRAGMA data_version")["data_version"].get<std::int64_t>()};
+}
+
 const std::vector<std::string>& DevStore::dataTables() {
   static const std::vector<std::string> tables = [] {
     std::vector<std::string> names;

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/sql/sql_commit_mark.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -91,6 +93,9 @@ class DevStore {
   void executeMany(const std::string& sql, const std::vector<Params>& rows);
   // The first row, or a null JSON value when there is none.
   nlohmann::json queryOne(const std::string& sql, const Params& params = {});
+  // How far the writes to the file have come; differs between two calls
+  // when a row changed in between, through this store or another process.
+  SqlCommitMark commitMark();
 
   // Every table name of the data the delete-account function removes.
   static const std::vector<std::string>& dataTables();

@@ -77,6 +77,23 @@ void appendAnsweredValue(const TableColumn& column, const StoredRow& row, int in
     appendJsonText(answeredValue(column, row.value(index)), answer);
 }
 
+// Where `id` is among the answered columns.
+std::optional<int> idColumnOf(const std::vector<const TableColumn*>& columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i]->name == "id") return static_cast<int>(i);
+  return std::nullopt;
+}
+
+// What names a paged read apart from its offset and limit, for a read in
+// the order of its ids: an id is unique within its owner's rows, so the
+// rows after a page are those beyond its last id.
+std::optional<std::string> pagedReadShape(const TableSchema& table, const RestRead& read, const std::string& ownerId) {
+  if (read.order.empty() || read.order.front().column->name != "id") return std::nullopt;
+  std::string shape = table.name + "\n" + ownerId + (read.order.front().ascending ? "\nid.asc" : "\nid.desc");
+  for (const auto& [column, value] : read.filters) shape += "\n" + column->name + "=" + value.dump();
+  return shape;
+}
+
 std::string orderClause(const TableSchema& table, const RestRead& read) {
   std::string clause;
   std::vector<std::string> used;
@@ -87,6 +104,34 @@ std::string orderClause(const TableSchema& table, const RestRead& read) {
   for (const auto& key : table.key)
     if (std::find(used.begin(), used.end(), key) == used.end()) clause += (clause.empty() ? "" : ", ") + key;
   return " ORDER BY " + clause;
+}
+
+struct PageStatement {
+  std::string sql;
+  DevStore::Params params;
+};
+
+// The SELECT of one page: from the asked offset, or past `lastId` (the last
+// id of the page before) when that is known.
+PageStatement pageStatement(const TableSchema& table, const RestRead& read,
+                            const std::vector<const TableColumn*>& columns, const std::string& ownerId,
+                            const std::optional<std::string>& lastId) {
+  PageStatement statement{.sql = "SELECT ", .params = {ownerId}};
+  auto& sql = statement.sql;
+  for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i]->name;
+  sql += " FROM " + table.name + " WHERE user_id = ?";
+  for (const auto& [column, value] : read.filters) {
+    sql += " AND " + column->name + " = ?";
+    statement.params.push_back(value);
+  }
+  if (lastId) {
+    sql += read.order.front().ascending ? " AND id > ?" : " AND id < ?";
+    statement.params.push_back(*lastId);
+  }
+  sql += orderClause(table, read) + " LIMIT ? OFFSET ?";
+  statement.params.push_back(read.limit.value_or(-1));
+  statement.params.push_back(lastId ? 0 : read.offset.value_or(0));
+  return statement;
 }
 
 }  // namespace
@@ -115,22 +160,20 @@ RestRead parseRestRead(const TableSchema& table, const httplib::Params& params) 
   return read;
 }
 
-std::string runRestRead(DevStore& store, const TableSchema& table, const RestRead& read, const std::string& ownerId) {
+std::string runRestRead(DevStore& store, PageCursors& cursors, const TableSchema& table, const RestRead& read,
+                        const std::string& ownerId) {
   const auto columns = answeredColumns(read);
-  std::string sql = "SELECT ";
-  for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i]->name;
-  sql += " FROM " + table.name + " WHERE user_id = ?";
-  DevStore::Params params = {ownerId};
-  for (const auto& [column, value] : read.filters) {
-    sql += " AND " + column->name + " = ?";
-    params.push_back(value);
-  }
-  sql += orderClause(table, read) + " LIMIT ? OFFSET ?";
-  params.push_back(read.limit.value_or(-1));
-  params.push_back(read.offset.value_or(0));
+  const auto idColumn = idColumnOf(columns);
+  const auto shape = idColumn ? pagedReadShape(table, read, ownerId) : std::nullopt;
+  const auto mark = store.commitMark();
+  const auto offset = read.offset.value_or(0);
+  const auto lastId = shape ? cursors.lastIdBefore(*shape, offset, mark) : std::nullopt;
+  const auto [sql, params] = pageStatement(table, read, columns, ownerId, lastId);
   std::string answer = "[";
+  std::int64_t answered = 0;
+  std::optional<std::string> lastAnsweredId;
   store.forEachRow(sql, params, [&](const StoredRow& row) {
-    answer += answer.size() == 1 ? "{" : ",{";
+    answer += answered++ == 0 ? "{" : ",{";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i) answer += ',';
       appendJsonString(columns[i]->name, answer);
@@ -138,8 +181,10 @@ std::string runRestRead(DevStore& store, const TableSchema& table, const RestRea
       appendAnsweredValue(*columns[i], row, static_cast<int>(i), answer);
     }
     answer += '}';
+    if (idColumn) lastAnsweredId = row.text(*idColumn);
   });
   answer += ']';
+  if (shape && lastAnsweredId) cursors.remember(*shape, offset + answered, std::move(*lastAnsweredId), mark);
   return answer;
 }
 

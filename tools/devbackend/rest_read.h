@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/devbackend/dev_store.h"
+#include "tools/devbackend/page_cursors.h"
 #include "tools/devbackend/table_schema.h"
 
 namespace vandrelle::devbackend {
@@ -37,8 +38,11 @@ RestRead parseRestRead(const TableSchema& table, const httplib::Params& params);
 // The rows of `ownerId` that the read selects, as the text of a JSON array in
 // a stable order: the asked order, then the table's key; each row an object
 // of the selected columns, keys in name order. Written straight from the
-// store's rows into one text, since a sync row is tens of megabytes. Inside a
-// store transaction.
-std::string runRestRead(DevStore& store, const TableSchema& table, const RestRead& read, const std::string& ownerId);
+// store's rows into one text, since a sync row is tens of megabytes. A page
+// read in id order that starts where the last page of the same read ended
+// seeks past that page's last id through `cursors`. Inside a store
+// transaction.
+std::string runRestRead(DevStore& store, PageCursors& cursors, const TableSchema& table, const RestRead& read,
+                        const std::string& ownerId);
 
 }  // namespace vandrelle::devbackend

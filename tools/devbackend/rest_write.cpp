@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/backend/json_object_keys.h"
 #include "platform/backend/json_reader.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/rest_value.h"
@@ -41,9 +42,9 @@ std::set<std::string> keysOf(const nlohmann::json& row) {
 // The columns the rows send, in the table's order; `user_id` always, since
 // a row without it is the caller's.
 std::vector<const TableColumn*> sentColumns(const TableSchema& table, const nlohmann::json& rows) {
-  auto keys = rows.empty() ? std::set<std::string>{} : keysOf(rows.front());
   for (const auto& row : rows)
-    if (keysOf(row) != keys) throw ApiFailure::rest(400, "PGRST102", "All object keys must match");
+    if (!haveSameKeys(row, rows.front())) throw ApiFailure::rest(400, "PGRST102", "All object keys must match");
+  auto keys = rows.empty() ? std::set<std::string>{} : keysOf(rows.front());
   for (const auto& key : keys)
     if (!table.column(key))
       throw ApiFailure::rest(400, "PGRST204",

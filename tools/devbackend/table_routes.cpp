@@ -23,14 +23,14 @@ const TableSchema& existingTable(DevContext& context, const std::string& name) {
   return *table;
 }
 
-void read(DevContext& context, const httplib::Request& request, httplib::Response& response) {
+void read(DevContext& context, PageCursors& cursors, const httplib::Request& request, httplib::Response& response) {
   const auto caller = tableCaller(context, request);
   const auto& table = existingTable(context, request.matches[1]);
   const auto query = parseRestRead(table, request.params);
   if (caller.isAnonymous()) return answerJson(response, 200, nlohmann::json::array());
   answerJsonText(response, 200, context.store.transaction([&] {
     requireAssuranceForTables(context.store, caller, table.name);
-    return runRestRead(context.store, table, query, caller.userId);
+    return runRestRead(context.store, cursors, table, query, caller.userId);
   }));
 }
 
@@ -65,9 +65,9 @@ void write(DevContext& context, const httplib::Request& request, httplib::Respon
 
 }  // namespace
 
-void addTableRoutes(httplib::Server& server, DevContext& context) {
+void addTableRoutes(httplib::Server& server, DevContext& context, PageCursors& cursors) {
   server.Get(kTablePath, guarded([&](const httplib::Request& request, httplib::Response& response) {
-    read(context, request, response);
+    read(context, cursors, request, response);
   }));
   server.Post(kTablePath, [&](const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& reader) {

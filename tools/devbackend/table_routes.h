@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "tools/devbackend/dev_context.h"
+#include "tools/devbackend/page_cursors.h"
 
 namespace vandrelle::devbackend {
 
@@ -11,7 +12,8 @@ namespace vandrelle::devbackend {
 // the user of its verified token; the anon key reads none and writes none. A
 // user with a verified factor is served only with an aal2 token. A table
 // outside the list, or made missing by the test hook, answers 404 PGRST205.
-void addTableRoutes(httplib::Server& server, DevContext& context);
+// `cursors` outlives the server.
+void addTableRoutes(httplib::Server& server, DevContext& context, PageCursors& cursors);
 
 // The largest request body the server reads: a sync row of 100,000
 // transactions is about 40 MB. A larger one is refused with 413.

@@ -1,9 +1,9 @@
 #include "platform/backend/rest_client.h"
 
-#include <set>
 #include <stdexcept>
 
 #include "platform/async/executor.h"
+#include "platform/backend/json_object_keys.h"
 #include "platform/backend/json_writer.h"
 #include "platform/backend/rest_answer.h"
 
@@ -31,21 +31,26 @@ void allowDocumentTransfer(HttpRequest& request) {
   request.maxResponseBytes = kMaxDocumentAnswerBytes;
 }
 
-std::set<std::string> keysOf(const nlohmann::json& row) {
-  std::set<std::string> keys;
-  for (const auto& [key, value] : row.items()) keys.insert(key);
-  return keys;
-}
-
 // The API takes a list only when every row sends the same columns.
 void requireUniformRows(const std::string& table, const nlohmann::json& rows) {
   if (rows.is_object()) return;
   if (!rows.is_array()) throw std::invalid_argument("An upsert into " + table + " needs an object or an array");
   for (const auto& row : rows) {
     if (!row.is_object()) throw std::invalid_argument("An upsert into " + table + " sends objects only");
-    if (keysOf(row) != keysOf(rows.front()))
+    if (!haveSameKeys(row, rows.front()))
       throw std::invalid_argument("The rows of an upsert into " + table + " must all have the same keys");
   }
+}
+
+void sendUpsert(const AuthClient& auth, const std::string& table, std::string body,
+                const std::vector<std::string>& conflictColumns) {
+  auto request = auth.requester().prepare("POST", upsertTarget(table, conflictColumns), nullptr, accessTokenOf(auth));
+  request.headers.emplace_back("Content-Type", "application/json");
+  request.headers.emplace_back("Prefer", kUpsertPreference);
+  request.body = std::move(body);
+  if (table == kSyncTable) allowDocumentTransfer(request);
+  const auto response = HttpClient::send(request);
+  if (response.status < 200 || response.status > 299) throwRestError(response);
 }
 
 }  // namespace
@@ -63,13 +68,14 @@ Task<void> RestClient::upsert(std::string table, nlohmann::json rows, std::vecto
   return runInBackground([auth = auth_, table = std::move(table), rows = std::move(rows),
                           conflictColumns = std::move(conflictColumns)] {
     requireUniformRows(table, rows);
-    auto request = auth->requester().prepare("POST", upsertTarget(table, conflictColumns), nullptr, accessTokenOf(*auth));
-    request.headers.emplace_back("Content-Type", "application/json");
-    request.headers.emplace_back("Prefer", kUpsertPreference);
-    request.body = writeJsonText(rows);
-    if (table == kSyncTable) allowDocumentTransfer(request);
-    const auto response = HttpClient::send(request);
-    if (response.status < 200 || response.status > 299) throwRestError(response);
+    sendUpsert(*auth, table, writeJsonText(rows), conflictColumns);
+  });
+}
+
+Task<void> RestClient::upsertText(std::string table, std::string rowsText, std::vector<std::string> conflictColumns) {
+  return runInBackground([auth = auth_, table = std::move(table), rowsText = std::move(rowsText),
+                          conflictColumns = std::move(conflictColumns)] {
+    sendUpsert(*auth, table, rowsText, conflictColumns);
   });
 }
 

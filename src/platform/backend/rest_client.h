@@ -39,6 +39,10 @@ class RestClient {
   // into `table`; a row whose `conflictColumns` match a stored row replaces
   // it ("Prefer: resolution=merge-duplicates,return=minimal").
   Task<void> upsert(std::string table, nlohmann::json rows, std::vector<std::string> conflictColumns);
+  // The same upsert of rows written as JSON text already (one object, or an
+  // array of objects with the same keys, which the caller guarantees): a
+  // push of 100,000 rows need not hold them all as JSON values.
+  Task<void> upsertText(std::string table, std::string rowsText, std::vector<std::string> conflictColumns);
 
  private:
   std::shared_ptr<AuthClient> auth_;

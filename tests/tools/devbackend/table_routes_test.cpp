@@ -197,6 +197,50 @@ TEST(DevBackendServer, PagesOf500RowsSplit501RowsWithoutRepeats) {
   EXPECT_EQ((nlohmann::json::array({{{"id", "t-100001"}}})), filtered);
 }
 
+std::vector<std::string> idsOf(const nlohmann::json& rows) {
+  std::vector<std::string> ids;
+  for (const auto& row : rows) ids.push_back(row["id"]);
+  return ids;
+}
+
+// A page that starts where the one before it ended holds the rows its offset
+// names, in either order, also when rows were written between the pages
+// (one sorting before every stored id, one after).
+TEST(DevBackendServer, APageAfterAnotherHoldsTheRowsAtItsOffset) {
+  for (const bool ascending : {true, false}) {
+    for (const bool writtenBetween : {false, true}) {
+      SCOPED_TRACE(std::string(ascending ? "ascending" : "descending") + (writtenBetween ? ", written between" : ""));
+      TestDevBackend server;
+      const auto alice = signUp(server, "alice@example.com");
+      ASSERT_EQ(201, upsert(server, "transactions", transactionRows(alice.id, 10), alice.token).status);
+      const std::string query = "/rest/v1/transactions?select=id&user_id=eq." + alice.id +
+                                "&order=id." + (ascending ? "asc" : "desc");
+      const auto page = [&](int offset) {
+        return idsOf(read(server, query + "&offset=" + std::to_string(offset) + "&limit=4", alice.token));
+      };
+
+      const auto first = page(0);
+      if (writtenBetween) {
+        auto rows = transactionRows(alice.id, 2);
+        rows[0]["id"] = "t-0";
+        rows[1]["id"] = "t-9";
+        ASSERT_EQ(201, upsert(server, "transactions", rows, alice.token).status);
+      }
+      std::vector<std::string> rest;
+      for (const int offset : {4, 8}) {
+        const auto next = page(offset);
+        rest.insert(rest.end(), next.begin(), next.end());
+      }
+
+      const auto all = idsOf(read(server, query, alice.token));
+      if (!writtenBetween) {
+        EXPECT_EQ(std::vector(all.begin(), all.begin() + 4), first);
+      }
+      EXPECT_EQ(std::vector(all.begin() + 4, all.end()), rest);
+    }
+  }
+}
+
 TEST(DevBackendServer, OneBadRowStoresNoneOfItsRequest) {
   TestDevBackend server;
   const auto alice = signUp(server, "alice@example.com");

@@ -1,32 +1,54 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <algorithm>
+
 #include "app/services/cloud/sync_cloud_tables.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/backend/backend_client.h"
+#include "platform/backend/json_writer.h"
 
 namespace vandrelle {
 namespace {
 
-using Rows = std::vector<nlohmann::json>;
+// The request bodies of one table's rows: JSON text of one row each, or of
+// arrays of up to kUpsertChunkRows rows. Each row is written as text as soon
+// as it is built, so that 100,000 rows are never held as JSON values at once.
+struct TableBodies {
+  std::vector<std::string> bodies;
+  int rows = 0;
+};
 
-// The remote rows of every local row of the five tables, all built before
-// the first request, so that a value JSON cannot carry stops the push before
+// The bodies of every local row of the five tables, all built before the
+// first request, so that a value JSON cannot carry stops the push before
 // anything is sent.
-struct LocalRows {
-  Rows accounts;
-  Rows holdings;
-  Rows accountSnapshots;
-  Rows holdingSnapshots;
-  Rows transactions;
+struct LocalBodies {
+  TableBodies accounts;
+  TableBodies holdings;
+  TableBodies accountSnapshots;
+  TableBodies holdingSnapshots;
+  TableBodies transactions;
 };
 
 template <class Record, class Builder>
-Rows rowsOf(const std::vector<Record>& records, const std::string& userId, Builder build) {
-  Rows rows;
-  rows.reserve(records.size());
-  for (const auto& record : records) rows.push_back(build(record, userId));
-  return rows;
+TableBodies bodiesOf(const std::vector<Record>& records, std::size_t rowsPerBody, const std::string& userId,
+                     Builder build) {
+  TableBodies table{.bodies = {}, .rows = static_cast<int>(records.size())};
+  for (std::size_t start = 0; start < records.size(); start += rowsPerBody) {
+    const auto end = std::min(records.size(), start + rowsPerBody);
+    if (rowsPerBody == 1) {
+      table.bodies.push_back(writeJsonText(build(records[start], userId)));
+      continue;
+    }
+    std::string body = "[";
+    for (auto i = start; i < end; ++i) {
+      if (i > start) body += ',';
+      appendJsonText(build(records[i], userId), body);
+    }
+    body += ']';
+    table.bodies.push_back(std::move(body));
+  }
+  return table;
 }
 
 // Every row of a local table in store order, read through the store's handle.
@@ -35,44 +57,37 @@ auto storedRows(const Table& table) {
   return DatabaseService::database().run([&table](SqlSession& session) { return table.select(session); }).wait();
 }
 
-LocalRows readLocalRows(const std::string& userId) {
+LocalBodies readLocalBodies(const std::string& userId) {
   const auto& database = DatabaseService::database();
-  return LocalRows{
-      .accounts = rowsOf(DatabaseService::getAccounts().wait(), userId, SyncService::accountToCloudRow),
-      .holdings = rowsOf(DatabaseService::getInvestmentHoldings().wait(), userId, SyncService::holdingToCloudRow),
-      .accountSnapshots =
-          rowsOf(storedRows(database.accountSnapshots()), userId, SyncService::accountSnapshotToCloudRow),
-      .holdingSnapshots =
-          rowsOf(storedRows(database.holdingSnapshots()), userId, SyncService::holdingSnapshotToCloudRow),
-      .transactions = rowsOf(DatabaseService::getTransactions().wait(), userId, SyncService::transactionToCloudRow)};
+  return LocalBodies{
+      .accounts = bodiesOf(DatabaseService::getAccounts().wait(), 1, userId, SyncService::accountToCloudRow),
+      .holdings = bodiesOf(DatabaseService::getInvestmentHoldings().wait(), kUpsertChunkRows, userId,
+                           SyncService::holdingToCloudRow),
+      .accountSnapshots = bodiesOf(storedRows(database.accountSnapshots()), kUpsertChunkRows, userId,
+                                   SyncService::accountSnapshotToCloudRow),
+      .holdingSnapshots = bodiesOf(storedRows(database.holdingSnapshots()), kUpsertChunkRows, userId,
+                                   SyncService::holdingSnapshotToCloudRow),
+      .transactions = bodiesOf(DatabaseService::getTransactions().wait(), kUpsertChunkRows, userId,
+                               SyncService::transactionToCloudRow)};
 }
 
-void upsertEach(const char* table, Rows& rows) {
-  for (auto& row : rows) BackendClient::rest().upsert(table, std::move(row), kCloudRowKey).wait();
-}
-
-void upsertInChunks(const char* table, Rows& rows) {
-  for (std::size_t start = 0; start < rows.size(); start += kUpsertChunkRows) {
-    const auto end = std::min(rows.size(), start + kUpsertChunkRows);
-    nlohmann::json chunk = nlohmann::json::array();
-    for (auto i = start; i < end; ++i) chunk.push_back(std::move(rows[i]));
-    BackendClient::rest().upsert(table, std::move(chunk), kCloudRowKey).wait();
-  }
+void upsertAll(const char* table, TableBodies& rows) {
+  for (auto& body : rows.bodies) BackendClient::rest().upsertText(table, std::move(body), kCloudRowKey).wait();
 }
 
 }  // namespace
 
 Task<SyncPushResult> SyncService::pushToCloud(const std::string& userId) {
   return syncExecutor().run([userId] {
-    auto local = readLocalRows(userId);
-    const SyncPushResult sent{.localAccounts = static_cast<int>(local.accounts.size()),
-                              .localHoldings = static_cast<int>(local.holdings.size()),
-                              .localTransactions = static_cast<int>(local.transactions.size())};
-    upsertEach(kCloudAccounts, local.accounts);
-    upsertInChunks(kCloudHoldings, local.holdings);
-    upsertInChunks(kCloudAccountSnapshots, local.accountSnapshots);
-    upsertInChunks(kCloudHoldingSnapshots, local.holdingSnapshots);
-    upsertInChunks(kCloudTransactions, local.transactions);
+    auto local = readLocalBodies(userId);
+    const SyncPushResult sent{.localAccounts = local.accounts.rows,
+                              .localHoldings = local.holdings.rows,
+                              .localTransactions = local.transactions.rows};
+    upsertAll(kCloudAccounts, local.accounts);
+    upsertAll(kCloudHoldings, local.holdings);
+    upsertAll(kCloudAccountSnapshots, local.accountSnapshots);
+    upsertAll(kCloudHoldingSnapshots, local.holdingSnapshots);
+    upsertAll(kCloudTransactions, local.transactions);
     return sent;
   });
 }

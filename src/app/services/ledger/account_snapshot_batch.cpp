@@ -7,10 +7,13 @@ namespace vandrelle {
 
 // An account snapshot write has no follow-up, so the rows of one account go
 // in under one commit instead of one commit each: a pull of ten years of
-// months is bound by the disk's commit time otherwise.
+// months is bound by the disk's commit time otherwise. Like a holding's
+// batch, a row that fails undoes the batch.
 Task<void> DatabaseService::insertAccountSnapshots(std::vector<AccountSnapshotsCompanion> snapshots) {
   return ledgerJobs().run([snapshots = std::move(snapshots)](SqlSession& session) {
-    for (const auto& snapshot : snapshots) AccountSnapshotsTable::instance().insertOrReplace(session, snapshot);
+    session.transaction([&] {
+      for (const auto& snapshot : snapshots) AccountSnapshotsTable::instance().insertOrReplace(session, snapshot);
+    });
   });
 }
 
