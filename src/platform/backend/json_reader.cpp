@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "platform/text/json_plain_run.h"
 #include "platform/text/text_room.h"
 #include "platform/text/utf8_sequence.h"
 
@@ -85,8 +84,8 @@ class Reader {
   // Where the string that starts after the opening quote at `at_` ends, or
   // the end of the text: no longer than this comes out of it.
   std::size_t rawStringEnd() const {
-    std::size_t i = endOfPlainJsonRun(text_, at_);
-    while (i < text_.size() && text_[i] != '"') i = endOfPlainJsonRun(text_, i + (text_[i] == '\\' ? 2 : 1));
+    std::size_t i = at_;
+    while (i < text_.size() && text_[i] != '"') i += text_[i] == '\\' ? 2 : 1;
     return std::min(i, text_.size());
   }
 
@@ -96,9 +95,12 @@ class Reader {
     reserveTextRoom(out, rawStringEnd() - at_);
     std::size_t runStart = at_;
     for (;;) {
-      at_ = endOfPlainJsonRun(text_, at_);
       if (at_ == text_.size()) fail("a string without its closing quote");
       const auto byte = static_cast<unsigned char>(text_[at_]);
+      if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
+        ++at_;
+        continue;
+      }
       if (byte >= 0x80) {
         const auto length = utf8SequenceLength(text_, at_);
         if (length == 0) fail("bytes that are not UTF-8");

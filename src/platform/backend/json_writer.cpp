@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/backend/json_reader.h"
-#include "platform/text/json_plain_run.h"
 #include "platform/text/text_room.h"
 #include "platform/text/utf8_sequence.h"
 
@@ -18,8 +17,8 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // string grows the output once rather than copying it on every doubling.
 std::size_t escapedSize(std::string_view text) {
   std::size_t size = text.size() + 2;
-  for (std::size_t i = endOfPlainJsonRun(text, 0); i < text.size(); i = endOfPlainJsonRun(text, i + 1)) {
-    const auto byte = static_cast<unsigned char>(text[i]);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     const bool shortEscape = byte == '"' || byte == '\\' || byte == '\b' || byte == '\f' || byte == '\n' ||
                              byte == '\r' || byte == '\t';
     if (shortEscape) size += 1;
@@ -35,8 +34,12 @@ void writeString(std::string_view text, std::string& out) {
   if (needed > out.capacity()) reserveTextRoom(out, 2 * needed);
   out += '"';
   std::size_t runStart = 0;
-  for (std::size_t i = endOfPlainJsonRun(text, 0); i < text.size(); i = endOfPlainJsonRun(text, i)) {
+  for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
+      ++i;
+      continue;
+    }
     if (byte >= 0x80) {
       const auto length = utf8SequenceLength(text, i);
       if (length == 0) throw std::invalid_argument("A JSON string is not UTF-8 at byte " + std::to_string(i));
