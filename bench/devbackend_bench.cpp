@@ -4,7 +4,8 @@
 // - authenticated one-row reads per second from 8 clients (bar: 2,000);
 // - upserts of 500 transaction rows per second from 8 clients (bar: 50);
 // - one 40 MB sync-row upsert plus its read-back, the client's JSON writing
-//   and reading included (bar: under 1 s; the median of 5).
+//   and reading included (bar: under 1 s; the median of 5), each half apart
+//   and the processor time of the whole trip (client and server threads).
 // A timed program; not run by ctest.
 //
 //   build/bench/devbackend_bench [seconds per phase, default 3]
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/processor_clock.h"
 #include "platform/backend/json_reader.h"
 #include "platform/backend/json_writer.h"
 #include "platform/http/http_client.h"
@@ -106,7 +108,15 @@ vandrelle::HttpResponse documentRequest(int port, const Client& client, const st
   return vandrelle::HttpClient::send(request);
 }
 
-double documentRoundTripSeconds(int port, const Client& client) {
+struct DocumentTrip {
+  double upsert = 0;
+  double readBack = 0;
+  double processor = 0;
+
+  double total() const { return upsert + readBack; }
+};
+
+DocumentTrip documentRoundTrip(int port, const Client& client) {
   std::string payload;
   payload.reserve(kDocumentBytes + 200);
   for (int n = 0; payload.size() < kDocumentBytes; ++n)
@@ -114,17 +124,28 @@ double documentRoundTripSeconds(int port, const Client& client) {
   nlohmann::json row = {{"user_id", client.userId}, {"payload_hash", "h"}, {"updated_at", "t"}};
   row["payload"] = payload;
   const auto start = Clock::now();
+  const double processorStart = vandrelle::bench::processorSeconds();
   const auto written = documentRequest(port, client, "POST", "/rest/v1/user_sync_state?on_conflict=user_id",
                                        vandrelle::writeJsonText(row));
   if (written.status != 201) throw std::runtime_error("The sync-row upsert failed");
+  const auto upserted = Clock::now();
   const auto read = documentRequest(
       port, client, "GET",
       "/rest/v1/user_sync_state?select=payload,payload_hash,updated_at&user_id=eq." + client.userId + "&limit=1", "");
   if (read.status != 200) throw std::runtime_error("The sync-row read failed");
   const auto rows = vandrelle::readJsonText(read.body);
-  const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const DocumentTrip trip{.upsert = std::chrono::duration<double>(upserted - start).count(),
+                          .readBack = std::chrono::duration<double>(Clock::now() - upserted).count(),
+                          .processor = vandrelle::bench::processorSeconds() - processorStart};
   if (rows.at(0).at("payload") != payload) throw std::runtime_error("The sync row came back changed");
-  return seconds;
+  return trip;
+}
+
+double median(std::vector<DocumentTrip> trips, double (*figure)(const DocumentTrip&)) {
+  std::vector<double> values;
+  for (const auto& trip : trips) values.push_back(figure(trip));
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -159,9 +180,15 @@ int main(int argc, char** argv) {
   });
   std::printf("upserts of %d rows, %d clients:     %8.1f /s  (bar 50 /s)\n", kRowsPerUpsert, kClients, upserts);
 
-  std::vector<double> trips;
-  for (int i = 0; i < 5; ++i) trips.push_back(documentRoundTripSeconds(server.port(), clients.front()));
-  std::sort(trips.begin(), trips.end());
-  std::printf("40 MB sync-row upsert + read-back:  %8.3f s median, %.3f s best  (bar 1 s)\n", trips[2], trips[0]);
+  std::vector<DocumentTrip> trips;
+  for (int i = 0; i < 5; ++i) trips.push_back(documentRoundTrip(server.port(), clients.front()));
+  const auto best = std::min_element(trips.begin(), trips.end(),
+                                     [](const auto& a, const auto& b) { return a.total() < b.total(); });
+  std::printf("40 MB sync-row upsert + read-back:  %8.3f s median, %.3f s best  (bar 1 s)\n",
+              median(trips, [](const DocumentTrip& t) { return t.total(); }), best->total());
+  std::printf("  upsert %.3f s, read-back %.3f s, processor %.3f s (medians)\n",
+              median(trips, [](const DocumentTrip& t) { return t.upsert; }),
+              median(trips, [](const DocumentTrip& t) { return t.readBack; }),
+              median(trips, [](const DocumentTrip& t) { return t.processor; }));
   return 0;
 }

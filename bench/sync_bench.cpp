@@ -13,7 +13,9 @@
 // Floors in the same run: the JSON library parsing and dumping the same
 // document; for the pull also the document's rows inserted with the bare
 // SQLite C API in one transaction. Prints the load average beside the
-// figures: the machine is shared. A timed program; not run by ctest.
+// figures, and the processor time (all threads, client and server) of the
+// run behind each wall figure: the machine is shared. A timed program; not
+// run by ctest.
 //
 //   build/bench/sync_bench
 
@@ -39,6 +41,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/database/accounts_table.h"
+#include "bench/processor_clock.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/backend_setup.h"
@@ -72,17 +75,33 @@ constexpr auto kDeadline = std::chrono::minutes(10);
 
 double seconds(Stopwatch::duration elapsed) { return std::chrono::duration<double>(elapsed).count(); }
 
+// One timed run: wall and processor seconds.
+struct Sample {
+  double wall = 1e9;
+  double processor = 0;
+};
+
 template <class F>
-double timed(F&& run) {
+Sample sampled(F&& run) {
   const auto start = Stopwatch::now();
+  const double processorStart = bench::processorSeconds();
   run();
-  return seconds(Stopwatch::now() - start);
+  return Sample{seconds(Stopwatch::now() - start), bench::processorSeconds() - processorStart};
 }
 
 template <class F>
-double best(F&& run) {
-  double fastest = 1e9;
-  for (int round = 0; round < kRounds; ++round) fastest = std::min(fastest, timed(run));
+double timed(F&& run) {
+  return sampled(run).wall;
+}
+
+// The fastest of `kRounds` runs.
+template <class F>
+Sample best(F&& run) {
+  Sample fastest;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto sample = sampled(run);
+    if (sample.wall < fastest.wall) fastest = sample;
+  }
   return fastest;
 }
 
@@ -301,44 +320,52 @@ int main() {
   std::printf("full-state sync, %d transactions, %d accounts\n", kTransactions, kAccounts);
   std::printf("  load average before: %s\n", loadAverage().c_str());
   std::string document;
-  const double exportTime = best([&] { document = testkit::pumpWait(DatabaseService::exportToJson(), kDeadline); });
+  const auto exported = best([&] { document = testkit::pumpWait(DatabaseService::exportToJson(), kDeadline); });
+  const double exportTime = exported.wall;
   nlohmann::ordered_json parsed;
-  const double jsonFloor = best([&] {
+  const auto floor = best([&] {
     parsed = nlohmann::ordered_json::parse(document);
     require(parsed.dump().size() > document.size() / 2, "the dump lost the document");
   });
+  const double jsonFloor = floor.wall;
   const double insertFloor = bareBulkInsert(parsed);
-  std::printf("  document %.1f MB; export alone %.3f s\n", document.size() / 1e6, exportTime);
-  std::printf("  JSON floor (parse + dump): %.3f s; bare bulk insert of the rows: %.3f s\n", jsonFloor, insertFloor);
+  std::printf("  document %.1f MB; export alone %.3f s (processor %.3f s)\n", document.size() / 1e6, exportTime,
+              exported.processor);
+  std::printf("  JSON floor (parse + dump): %.3f s (processor %.3f s); bare bulk insert of the rows: %.3f s\n",
+              jsonFloor, floor.processor, insertFloor);
 
   // Each push round finds a stale row whose hash is the agreed one, so only
   // the local side changed: a push, as the first run without a row.
-  std::vector<double> pushes;
+  std::vector<double> pushes, pushProcessors;
+  Sample push;
   for (int round = 0; round < kRounds; ++round) {
     putStaleRow(userId);
-    pushes.push_back(timed([&] {
+    const auto sample = sampled([&] {
       require(exchange(userId).localTransactions == kTransactions, "the push lost transactions");
-    }));
+    });
+    pushes.push_back(sample.wall);
+    pushProcessors.push_back(sample.processor);
+    if (sample.wall < push.wall) push = sample;
   }
-  const double push = *std::min_element(pushes.begin(), pushes.end());
-  std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x)\n", push,
-              push / jsonFloor);
+  std::printf("  push (export, hash, upsert stored): %.3f s = %.2fx the JSON floor (bar 1.5x); processor %.3f s = "
+              "%.2fx the floor's\n",
+              push.wall, push.wall / jsonFloor, push.processor, push.processor / floor.processor);
 
-  double idle = 1e9;
   std::size_t idleBytes = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  const auto idle = best([&] {
     relay.resetCount();
-    idle = std::min(idle, timed([&] { exchange(userId); }));
+    exchange(userId);
     idleBytes = relay.bytes();
-  }
-  std::printf("  idle run: %.3f s (bar: export + 0.100 = %.3f s), %zu bytes on the wire (bar 2048)\n", idle,
-              exportTime + 0.1, idleBytes);
+  });
+  std::printf("  idle run: %.3f s (bar: export + 0.100 = %.3f s), %zu bytes on the wire (bar 2048); processor %.3f s "
+              "(export's %.3f s)\n",
+              idle.wall, exportTime + 0.1, idleBytes, idle.processor, exported.processor);
 
   // Device B: each round a fresh, empty data folder whose first run finds
   // both sides differing from the agreed hash and no stamp, so it pulls the
   // row device A pushed (an empty store keeps no safety copy).
   std::deque<testkit::TempDataHome> deviceB;
-  std::vector<double> pulls;
+  std::vector<double> pulls, pullProcessors;
   for (int round = 0; round < kRounds; ++round) {
     deviceB.emplace_back();
     DatabaseService::resetDatabaseForTesting();
@@ -346,13 +373,17 @@ int main() {
     testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); }));
     testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
     testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
-    pulls.push_back(timed([&] {
+    const auto sample = sampled([&] {
       require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
-    }));
+    });
+    pulls.push_back(sample.wall);
+    pullProcessors.push_back(sample.processor);
   }
   const double pull = *std::min_element(pulls.begin(), pulls.end());
   std::printf("  pull (read, download, decode, import committed): %.3f s = %.2fx (JSON floor + bare insert, bar 1.5x)\n",
               pull, pull / (jsonFloor + insertFloor));
+  std::printf("  processor time, medians: push %.3f s, pull %.3f s\n", median(pushProcessors),
+              median(pullProcessors));
   std::printf("  two devices: A's push + B's pull into an empty folder, medians of %d: %.3f + %.3f = %.3f s (bar 5 s)\n",
               kRounds, median(pushes), median(pulls), median(pushes) + median(pulls));
   std::printf("    push %s; pull %s\n", roundsText(pushes).c_str(), roundsText(pulls).c_str());
@@ -365,7 +396,7 @@ int main() {
   // stamp: the local document is kept first).
   // B's store holds what A pushed, whose content hash is:
   const auto localHash = testkit::pumpWait(runInBackground([] { return exportLocalSyncDocument().hash; }), kDeadline);
-  std::vector<double> plainPulls, copiedPulls;
+  std::vector<double> plainPulls, copiedPulls, plainProcessors, copiedProcessors;
   for (int round = 0; round < kCopyRounds; ++round) {
     // Each kind goes first every other round, so that neither always
     // follows the row's upsert.
@@ -374,7 +405,9 @@ int main() {
       testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId),
                                               copied ? kStaleHash : localHash));
       testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
-      (copied ? copiedPulls : plainPulls).push_back(timed([&] { exchange(userId); }));
+      const auto sample = sampled([&] { exchange(userId); });
+      (copied ? copiedPulls : plainPulls).push_back(sample.wall);
+      (copied ? copiedProcessors : plainProcessors).push_back(sample.processor);
     }
   }
   const auto copies = applicationSupportDirectory() / "backups";
@@ -387,6 +420,8 @@ int main() {
   std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = %+.1f%% (bar 20%%)\n",
               kCopyRounds, plain, copied, 100 * (copied / plain - 1));
   std::printf("    without %s; with %s\n", roundsText(plainPulls).c_str(), roundsText(copiedPulls).c_str());
+  std::printf("    processor, medians: without %.3f s; with %.3f s = %+.1f%%\n", median(plainProcessors),
+              median(copiedProcessors), 100 * (median(copiedProcessors) / median(plainProcessors) - 1));
   std::printf("  the copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
               copyWrite, 100 * copyWrite / plain);
   std::printf("  load average after:  %s\n", loadAverage().c_str());

@@ -68,6 +68,14 @@ CREATE TABLE IF NOT EXISTS missing_tables (name TEXT PRIMARY KEY);
 // placeholders that no route wrote, so they are dropped and made anew.
 constexpr int kSchemaVersion = 1;
 
+// A sync row holds a document of tens of megabytes: in pages of 64 KB its
+// overflow chain is 16 times shorter to write, to free when the row is
+// replaced and to read back, and the cache holds a whole document. The page
+// size takes effect in a new file only (before its write-ahead log).
+constexpr char kStorageSetup[] =
+    "PRAGMA page_size = 65536; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;\n"
+    "PRAGMA cache_size = -65536;\n";
+
 constexpr const char* kAllTables[] = {"users",     "sessions", "refresh_tokens", "factors",
                                       "challenges", "flow_states", "mailbox",     "missing_tables"};
 
@@ -119,7 +127,7 @@ DevStore::DevStore(const std::filesystem::path& file) {
   sqlite3_busy_timeout(db_, 5000);
   // A write-ahead log commits without a sync per transaction; a test
   // server's data need not survive a power cut.
-  const std::string setup = "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;\n" + upgradeStatements() +
+  const std::string setup = std::string(kStorageSetup) + upgradeStatements() +
                             kSchema + tableDefinitions() + "PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                             ";";
   char* error = nullptr;

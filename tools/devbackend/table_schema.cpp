@@ -6,11 +6,13 @@ namespace {
 using enum ColumnType;
 
 // The rows the per-table sync sends, keyed by (user_id, id); the sync row is
-// one per user.
+// one per user, its payload stored last: SQLite reads a record's columns in
+// order, so a read of the hash and stamp then stops before the document's
+// overflow pages (tens of megabytes) instead of walking them.
 std::vector<TableSchema> makeSchemas() {
   return {
       {"user_sync_state", {"user_id"},
-       {{"user_id", text}, {"payload", text}, {"payload_hash", text}, {"updated_at", text}}},
+       {{"user_id", text}, {"payload_hash", text}, {"updated_at", text}, {"payload", text}}},
       {"accounts", {"user_id", "id"},
        {{"user_id", text}, {"id", text}, {"name", text}, {"type", text}, {"balance", real}, {"currency", text},
         {"institution", text}, {"last_synced", text}, {"asset_class", text}, {"region", text},

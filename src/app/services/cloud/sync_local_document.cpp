@@ -8,6 +8,7 @@
 
 #include "app/services/app_storage.h"
 #include "app/services/application_preference_key.h"
+#include "app/services/cloud/sync_lists_hash.h"
 #include "app/services/cloud/sync_payload_hash.h"
 #include "app/services/ledger/full_state_export.h"
 #include "app/services/ledger/full_state_import.h"
@@ -47,16 +48,29 @@ struct ExportedStore {
   SqlCommitMark mark;
 };
 
-}  // namespace
-
-std::string syncContentHash(const std::string& document, const Preferences& preferences) {
+std::size_t listsEndOf(const std::string& document) {
   const auto listsEnd = document.rfind(kPreferencesMember);
   if (listsEnd == std::string::npos)
     throw std::runtime_error("The exported document has no preferences member after its lists");
-  return PayloadHash()
-      .add(std::string_view(document).substr(0, listsEnd))
-      .add(contentPreferencesText(preferences))
-      .hex();
+  return listsEnd;
+}
+
+std::string contentHashAfterLists(PayloadHash listsHash, const Preferences& preferences) {
+  return listsHash.add(contentPreferencesText(preferences)).hex();
+}
+
+// Successive exports share most of their lists: the sync executor hashes
+// only what changed since the last one.
+SyncListsHash& exportedListsHash() {
+  static SyncListsHash hash;
+  return hash;
+}
+
+}  // namespace
+
+std::string syncContentHash(const std::string& document, const Preferences& preferences) {
+  return contentHashAfterLists(PayloadHash().add(std::string_view(document).substr(0, listsEndOf(document))),
+                               preferences);
 }
 
 LocalSyncDocument exportLocalSyncDocument() {
@@ -71,7 +85,8 @@ LocalSyncDocument exportLocalSyncDocument() {
                         return store;
                       })
                       .wait();
-  auto hash = syncContentHash(*exported.text, exported.preferences);
+  auto hash = contentHashAfterLists(
+      exportedListsHash().hashOf(exported.text, listsEndOf(*exported.text)), exported.preferences);
   return LocalSyncDocument{.text = std::move(exported.text),
                            .hash = std::move(hash),
                            .counts = exported.counts,

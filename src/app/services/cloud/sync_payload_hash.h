@@ -16,6 +16,14 @@ class PayloadHash {
   static constexpr std::uint32_t kOffsetBasis = 2166136261u;
   static constexpr std::uint32_t kPrime = 16777619u;
 
+  // Goes on from a state that value() gave after some bytes, as if those
+  // bytes were added again.
+  static PayloadHash resumedFrom(std::uint32_t value) {
+    PayloadHash hash;
+    hash.value_ = value;
+    return hash;
+  }
+
   PayloadHash& add(std::string_view bytes);
   std::uint32_t value() const { return value_; }
   std::string hex() const;

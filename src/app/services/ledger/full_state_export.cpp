@@ -1,11 +1,13 @@
 #include "app/services/ledger/full_state_export.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/clock/iso_date_time.h"
+#include "platform/text/text_room.h"
 #include "app/services/application_preference_key.h"
 #include "app/services/ledger/full_state_lists.h"
 #include "app/services/ledger/full_state_row_label.h"
@@ -73,6 +75,16 @@ class DocumentWriter {
   nlohmann::detail::serializer<Json> serializer_;
 };
 
+// The size of the last document written: the next one, most often about as
+// large, takes its room at once (in huge pages for a large store) instead
+// of growing through copies and a page fault every 4 KB.
+std::atomic<std::size_t> lastDocumentBytes{0};
+
+std::size_t expectedDocumentBytes() {
+  const auto last = lastDocumentBytes.load();
+  return last + last / 8;
+}
+
 Json applicationPreferences(const std::vector<std::pair<std::string, std::string>>& preferences) {
   Json object = Json::object();
   for (const auto& [key, value] : preferences)
@@ -85,13 +97,16 @@ Json applicationPreferences(const std::vector<std::pair<std::string, std::string
 std::string writeFullStateDocument(SqlSession& session,
                                    const std::vector<std::pair<std::string, std::string>>& preferences,
                                    LocalDateTime exportedAt) {
-  std::string text = "{";
+  std::string text;
+  reserveTextRoom(text, expectedDocumentBytes());
+  text += '{';
   DocumentWriter writer(text);
   forEachListInDocumentOrder([&](const char* key, const auto& table) { writer.appendList(session, key, table); });
   text += "\"preferences\":" + applicationPreferences(preferences).dump();
   text += ",\"version\":" + std::to_string(kFormatVersion);
   text += ",\"exportedAt\":" + Json(toIsoString(exportedAt)).dump();
   text += '}';
+  lastDocumentBytes = text.size();
   return text;
 }
 
