@@ -6,7 +6,6 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 #include <gtkmm/settings.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <cstdio>
 
 #include "app/config/theme_host.h"
+#include "bench/processor_clock.h"
 #include "platform/async/main_loop.h"
 
 namespace vandrelle::bench {
@@ -21,12 +21,7 @@ namespace {
 
 using Stopwatch = std::chrono::steady_clock;
 
-double processorMilliseconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+double processorMilliseconds() { return processorSeconds() * 1e3; }
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

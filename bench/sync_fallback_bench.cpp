@@ -14,7 +14,6 @@
 
 #include <glibmm/init.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +33,7 @@
 #include "app/services/cloud/sync_service.h"
 #include "app/services/ledger/calendar_month.h"
 #include "app/services/ledger/database_service.h"
+#include "bench/processor_clock.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/uuid/uuid.h"
@@ -45,6 +45,7 @@
 namespace {
 
 using namespace vandrelle;
+using bench::processorSeconds;
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kAccounts = 20;
@@ -151,14 +152,6 @@ double bareCommitSeconds(const std::filesystem::path& folder, int commits) {
   sqlite3_finalize(insert);
   sqlite3_close(db);
   return elapsed;
-}
-
-// Processor time of every thread of the process (client, store and server).
-double processorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto total = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-  return total(usage.ru_utime) + total(usage.ru_stime);
 }
 
 struct Timing {
