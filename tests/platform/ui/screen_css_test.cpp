@@ -2,6 +2,7 @@
 
 #include <glibmm/error.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <string>
@@ -60,6 +61,22 @@ TEST_F(ScreenCssTest, WidgetsGivenTheSameDeclarationsEachTakeThemAndNoOtherWidge
   EXPECT_EQ(9, paddingLeft(first));
   EXPECT_EQ(9, paddingLeft(second));
   EXPECT_EQ(2, paddingLeft(other));
+  EXPECT_EQ(0, paddingLeft(plain));
+}
+
+TEST_F(ScreenCssTest, AWidgetsOwnRulesMatchByTheirSelectorsAndReachNoOtherWidget) {
+  Gtk::Button button;
+  Gtk::Label inButton("in a button"), alone("alone"), plain("plain");
+  const std::string rules = "button label { padding-left: 8px; }";
+  addWidgetRules(inButton, rules);
+  addWidgetRules(alone, rules);
+  button.add(inButton);
+  box_.pack_start(button);
+  box_.pack_start(alone);
+  box_.pack_start(plain);
+  showInWindow(box_);
+  EXPECT_EQ(8, paddingLeft(inButton));
+  EXPECT_EQ(0, paddingLeft(alone));
   EXPECT_EQ(0, paddingLeft(plain));
 }
 
