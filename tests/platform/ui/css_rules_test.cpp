@@ -1,4 +1,4 @@
-#include "platform/ui/screen_css.h"
+// Where CSS rules go: the screen-wide sets, and a widget's own rules.
 
 #include <glibmm/error.h>
 #include <gtkmm/box.h>
@@ -7,13 +7,14 @@
 
 #include <string>
 
+#include "platform/ui/screen_css.h"
 #include "platform/ui/widget_css.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {
 
-class ScreenCssTest : public testkit::ScreenTest {
+class CssRulesTest : public testkit::ScreenTest {
  protected:
   static int paddingLeft(Gtk::Widget& widget) {
     return widget.get_style_context()->get_padding(widget.get_state_flags()).get_left();
@@ -29,7 +30,7 @@ class ScreenCssTest : public testkit::ScreenTest {
   Gtk::Box box_;
 };
 
-TEST_F(ScreenCssTest, EverySetReachesTheScreenAndALaterSetWinsOverAnEarlierOne) {
+TEST_F(CssRulesTest, EverySetReachesTheScreenAndALaterSetWinsOverAnEarlierOne) {
   addScreenCss(".css-test-first { padding-left: 3px; } .css-test-kept { padding-left: 4px; }");
   addScreenCss(".css-test-first { padding-left: 7px; } .css-test-second { padding-left: 5px; }");
   auto& first = labelOfClass("css-test-first");
@@ -41,7 +42,7 @@ TEST_F(ScreenCssTest, EverySetReachesTheScreenAndALaterSetWinsOverAnEarlierOne) 
   EXPECT_EQ(5, paddingLeft(second));
 }
 
-TEST_F(ScreenCssTest, ASetThatDoesNotParseIsRefusedAndLeavesTheOthersInForce) {
+TEST_F(CssRulesTest, ASetThatDoesNotParseIsRefusedAndLeavesTheOthersInForce) {
   addScreenCss(".css-test-before { padding-left: 6px; }");
   EXPECT_THROW(addScreenCss(".css-test-broken { padding-left: nonsense; }"), Glib::Error);
   auto& before = labelOfClass("css-test-before");
@@ -51,7 +52,7 @@ TEST_F(ScreenCssTest, ASetThatDoesNotParseIsRefusedAndLeavesTheOthersInForce) {
   EXPECT_EQ(0, paddingLeft(broken));
 }
 
-TEST_F(ScreenCssTest, WidgetsGivenTheSameDeclarationsEachTakeThemAndNoOtherWidgetDoes) {
+TEST_F(CssRulesTest, WidgetsGivenTheSameDeclarationsEachTakeThemAndNoOtherWidgetDoes) {
   Gtk::Label first("first"), second("second"), other("other"), plain("plain");
   addWidgetCss(first, "padding-left: 9px;");
   addWidgetCss(second, "padding-left: 9px;");
@@ -64,7 +65,7 @@ TEST_F(ScreenCssTest, WidgetsGivenTheSameDeclarationsEachTakeThemAndNoOtherWidge
   EXPECT_EQ(0, paddingLeft(plain));
 }
 
-TEST_F(ScreenCssTest, AWidgetsOwnRulesMatchByTheirSelectorsAndReachNoOtherWidget) {
+TEST_F(CssRulesTest, AWidgetsOwnRulesMatchByTheirSelectorsAndReachNoOtherWidget) {
   Gtk::Button button;
   Gtk::Label inButton("in a button"), alone("alone"), plain("plain");
   const std::string rules = "button label { padding-left: 8px; }";
