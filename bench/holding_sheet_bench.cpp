@@ -8,18 +8,18 @@
 // - one keystroke in the name field and in the ticker field until the next
 //   frame is painted (bar 4 ms); a keystroke only keeps the typed text (the
 //   ticker's also restarts the look-up timer) and calls nothing of the store.
+//   GTK's animations are off, as in every screen bench: a turning look-up
+//   spinner would hold each keystroke's frame until its own next frame, up to
+//   a refresh interval later, whatever the keystroke costs.
 // A timed program; not run by ctest. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/holding_sheet_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -30,7 +30,6 @@
 #include "app/services/ledger/database_service.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
@@ -95,13 +94,7 @@ int main() {
   testkit::ScopedEnvironmentVariable yahooHost("VANDRELLE_YAHOO_HOST", prices.baseUrl());
   testkit::ScopedEnvironmentVariable stooqHost("VANDRELLE_STOOQ_HOST", prices.baseUrl());
   testkit::ScopedEnvironmentVariable coinGeckoHost("VANDRELLE_COINGECKO_HOST", prices.baseUrl());
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "holding_sheet_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!startScreenBench("holding_sheet_bench")) return 1;
   AppStorage::init().wait();
   storeReportBenchmarkData();
   const Account account = equityAccount();

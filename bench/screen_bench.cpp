@@ -14,15 +14,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/screen_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -34,7 +31,6 @@
 #include "app/widgets/transaction_tile.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -55,13 +51,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!startScreenBench("screen_bench")) return 1;
   bench::storeReportBenchmarkData();
   auto everyTransaction = DatabaseService::getTransactions().wait();  // newest first
   const std::vector<Transaction> transactions(

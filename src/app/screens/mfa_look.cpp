@@ -1,14 +1,11 @@
 #include "app/screens/mfa_look.h"
 
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/stylecontext.h>
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 
 void installMfaLook() {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(R"css(
+  static const bool installed = addScreenCss(R"css(
 .mfa-icon { color: @vd_primary; }
 .mfa-title { font-size: 24px; font-weight: 700; color: @vd_textPrimary; }
 .mfa-text { font-size: 15px; color: @vd_textSecondary; }
@@ -28,10 +25,6 @@ button.factor-delete label { color: @vd_danger; }
 button.factor-delete:hover { background-color: alpha(@vd_danger, 0.1); }
 button.fab label { font-weight: 700; }
 )css");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
   (void)installed;
 }
 

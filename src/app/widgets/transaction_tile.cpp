@@ -62,13 +62,22 @@ void TransactionTile::setTransaction(const Transaction& transaction, std::functi
   iconColour_ = Color::fromArgb(category.color().value());
   description_->set_text(transaction.description());
   subtitle_->set_text(subtitleText(transaction, category));
-  const int amountWidth = pixelWidth(amount_);
   amount_->set_text(amountText(transaction));
+  measureTexts();
   set_can_focus(reacts());
   get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
-  // The height stays; a wider amount leaves less room for the texts.
-  if (pixelWidth(amount_) != amountWidth) fitTexts(get_allocated_width());
+  // The height stays; a shown row fits its new texts (a wider amount leaves
+  // less room) without waiting for another allocation.
+  if (allocatedWidth_ > 0) fitTexts(allocatedWidth_);
   queue_draw();
+}
+
+void TransactionTile::measureTexts() {
+  description_->set_width(-1);
+  subtitle_->set_width(-1);
+  description_->get_pixel_size(sizes_.descriptionWidth, sizes_.descriptionHeight);
+  subtitle_->get_pixel_size(sizes_.subtitleWidth, sizes_.subtitleHeight);
+  amount_->get_pixel_size(sizes_.amountWidth, sizes_.amountHeight);
 }
 
 Glib::RefPtr<Pango::Layout> TransactionTile::textLayout(const std::string& text, int pixelSize, Pango::Weight weight) {
@@ -86,14 +95,15 @@ Color TransactionTile::amountColour() const {
   return isIncome_ ? colors.success : colors.textPrimary;
 }
 
-int TransactionTile::textsHeight() const { return pixelHeight(description_) + kLineGap + pixelHeight(subtitle_); }
+// One line each, cut or not: the heights do not depend on the width.
+int TransactionTile::textsHeight() const { return sizes_.descriptionHeight + kLineGap + sizes_.subtitleHeight; }
 
 Gtk::SizeRequestMode TransactionTile::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_CONSTANT_SIZE; }
 
 // At least the icon and the amount; naturally the whole description too.
 void TransactionTile::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = 2 * kInset + kIconBox.size + kIconGap + kAmountGap + pixelWidth(amount_);
-  natural = minimum + std::max(naturalWidth(description_), naturalWidth(subtitle_));
+  minimum = 2 * kInset + kIconBox.size + kIconGap + kAmountGap + sizes_.amountWidth;
+  natural = minimum + std::max(sizes_.descriptionWidth, sizes_.subtitleWidth);
 }
 
 void TransactionTile::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -110,13 +120,15 @@ void TransactionTile::get_preferred_width_for_height_vfunc(int, int& minimum, in
 
 void TransactionTile::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Button::on_size_allocate(allocation);
-  fitTexts(allocation.get_width());
+  allocatedWidth_ = allocation.get_width();
+  fitTexts(allocatedWidth_);
 }
 
 void TransactionTile::fitTexts(int width) {
-  const int room = std::max(0, width - 2 * kInset - kIconBox.size - kIconGap - kAmountGap - pixelWidth(amount_));
-  description_->set_width(room * PANGO_SCALE);
-  subtitle_->set_width(room * PANGO_SCALE);
+  const int room = std::max(0, width - 2 * kInset - kIconBox.size - kIconGap - kAmountGap - sizes_.amountWidth);
+  const auto limit = [room](int uncut) { return uncut <= room ? -1 : room * PANGO_SCALE; };
+  description_->set_width(limit(sizes_.descriptionWidth));
+  subtitle_->set_width(limit(sizes_.subtitleWidth));
 }
 
 bool TransactionTile::on_enter_notify_event(GdkEventCrossing* event) {
@@ -155,11 +167,11 @@ bool TransactionTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->move_to(textX, textY);
   description_->show_in_cairo_context(cr);
   setSource(cr, colors.textSecondary);
-  cr->move_to(textX, textY + pixelHeight(description_) + kLineGap);
+  cr->move_to(textX, textY + sizes_.descriptionHeight + kLineGap);
   subtitle_->show_in_cairo_context(cr);
 
   setSource(cr, amountColour());
-  cr->move_to(width - kInset - pixelWidth(amount_), (height - pixelHeight(amount_)) / 2.0);
+  cr->move_to(width - kInset - sizes_.amountWidth, (height - sizes_.amountHeight) / 2.0);
   amount_->show_in_cairo_context(cr);
   return true;
 }

@@ -85,8 +85,13 @@ class TransactionTile : public Gtk::Button {
 
   void setHovered(bool hovered);
   Glib::RefPtr<Pango::Layout> textLayout(const std::string& text, int pixelSize, Pango::Weight weight);
+  // Takes the texts' sizes, uncut: a layout is shaped again whenever its
+  // width changes, and size requests would otherwise reshape every row's
+  // texts twice.
+  void measureTexts();
   int textsHeight() const;
-  // Cuts the description and subtitle to the room left at `width`.
+  // Cuts the description and subtitle to the room left at `width`; a text
+  // that fits keeps no width, so it is not shaped again.
   void fitTexts(int width);
 
   std::function<void()> onTap_;
@@ -100,6 +105,15 @@ class TransactionTile : public Gtk::Button {
   Glib::RefPtr<Pango::Layout> description_;
   Glib::RefPtr<Pango::Layout> subtitle_;
   Glib::RefPtr<Pango::Layout> amount_;
+  struct TextSizes {
+    int descriptionWidth = 0;  // uncut
+    int subtitleWidth = 0;     // uncut
+    int descriptionHeight = 0;
+    int subtitleHeight = 0;
+    int amountWidth = 0;
+    int amountHeight = 0;
+  } sizes_;
+  int allocatedWidth_ = 0;  // none before the first allocation
 };
 
 }  // namespace vandrelle

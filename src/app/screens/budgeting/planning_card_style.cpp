@@ -1,9 +1,8 @@
 #include "app/screens/budgeting/planning_card_style.h"
 
-#include <gtkmm/cssprovider.h>
-
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/material_icon.h"
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -12,27 +11,21 @@ constexpr const char* kTextClasses[] = {"planning-primary-text", "planning-muted
                                         "planning-success",      "planning-accent", "planning-over-badge"};
 
 void installRules() {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
-        ".planning-primary-text { color: @vd_textPrimary; }"
-        ".planning-muted { color: @vd_textSecondary; }"
-        ".planning-danger { color: @vd_danger; }"
-        ".planning-success { color: @vd_success; }"
-        ".planning-accent { color: @vd_primary; }"
-        ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
-        "  border-radius: 6px; padding: 2px 6px; }"
-        "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
-        // The glass card's look with two flat shadow layers instead of its
-        // wide blur: GTK blurs in software on every frame, and a tab of
-        // blurred cards took a few frames to draw.
-        ".glass-card.planning-card { border-radius: 20px; padding: 16px;"
-        "  box-shadow: 0 4px 0 rgba(0,0,0,0.05), 0 2px 0 rgba(0,0,0,0.06); }"
-        "button.planning-icon-button label { font-size: 22px; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
+  static const bool installed = addScreenCss(
+    ".planning-primary-text { color: @vd_textPrimary; }"
+    ".planning-muted { color: @vd_textSecondary; }"
+    ".planning-danger { color: @vd_danger; }"
+    ".planning-success { color: @vd_success; }"
+    ".planning-accent { color: @vd_primary; }"
+    ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
+    "  border-radius: 6px; padding: 2px 6px; }"
+    "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
+    // The glass card's look with two flat shadow layers instead of its
+    // wide blur: GTK blurs in software on every frame, and a tab of
+    // blurred cards took a few frames to draw.
+    ".glass-card.planning-card { border-radius: 20px; padding: 16px;"
+    "  box-shadow: 0 4px 0 rgba(0,0,0,0.05), 0 2px 0 rgba(0,0,0,0.06); }"
+    "button.planning-icon-button label { font-size: 22px; }");
   (void)installed;
 }
 

@@ -1,8 +1,7 @@
 #include "app/screens/catalogues/catalogue_card.h"
 
-#include <gtkmm/cssprovider.h>
-
 #include "app/widgets/material_icon.h"
+#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
@@ -10,31 +9,11 @@ namespace {
 constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
 constexpr int kPadding = 12;
 
-// One parsed style per look, shared by every card of every list. The cards
-// take a close, sharp shadow instead of the glass card's wide blur: GTK
-// blurs in software on every frame, and a page of blurred cards took
-// several frames to draw.
-void addSharedCss(Gtk::Widget& widget, const Glib::RefPtr<Gtk::CssProvider>& provider) {
-  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-}
-
-const Glib::RefPtr<Gtk::CssProvider>& parsed(const char* css, Glib::RefPtr<Gtk::CssProvider>& slot) {
-  if (!slot) {
-    slot = Gtk::CssProvider::create();
-    slot->load_from_data(css);
-  }
-  return slot;
-}
-
-const Glib::RefPtr<Gtk::CssProvider>& cardCss() {
-  static Glib::RefPtr<Gtk::CssProvider> provider;
-  return parsed("* { box-shadow: 0 1px 0 rgba(0,0,0,0.06); }", provider);
-}
-
-const Glib::RefPtr<Gtk::CssProvider>& binCss() {
-  static Glib::RefPtr<Gtk::CssProvider> provider;
-  return parsed("* { padding: 6px; min-height: 0; min-width: 0; }", provider);
-}
+// The cards take a close, sharp shadow instead of the glass card's wide
+// blur: GTK blurs in software on every frame, and a page of blurred cards
+// took several frames to draw.
+constexpr char kCardDeclarations[] = "box-shadow: 0 1px 0 rgba(0,0,0,0.06);";
+constexpr char kBinDeclarations[] = "padding: 6px; min-height: 0; min-width: 0;";
 
 }  // namespace
 
@@ -47,7 +26,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
       name_(name),
       tags_(tags) {
   set_name("catalogue_card");
-  addSharedCss(*this, cardCss());
+  addWidgetCss(*this, kCardDeclarations);
   get_accessible()->set_name(name);
   marker.set_valign(Gtk::ALIGN_CENTER);
   row_.pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
@@ -69,7 +48,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
 
   delete_.set_name("card_delete");
   delete_.get_style_context()->add_class("text-danger-button");
-  addSharedCss(delete_, binCss());
+  addWidgetCss(delete_, kBinDeclarations);
   auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(kOutlinedBin)));
   bin->get_style_context()->add_class("material-icon");
   delete_.add(*bin);

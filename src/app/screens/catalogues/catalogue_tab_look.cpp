@@ -1,6 +1,6 @@
 #include "app/screens/catalogues/catalogue_tab_look.h"
 
-#include <gtkmm/cssprovider.h>
+#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
@@ -20,20 +20,14 @@ constexpr TabCss kUnderline = {
     "button.selected { border-bottom-color: @vd_primary; }",
     "button label { color: @vd_textSecondary; }\nbutton.selected label { color: @vd_primary; }"};
 
-void addCss(Gtk::Widget& widget, const char* css) {
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(css);
-  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-}
-
 }  // namespace
 
 void applyCatalogueTabLook(SegmentedChoice& tabs, std::size_t count, CatalogueTabLook look) {
   const TabCss& css = look == CatalogueTabLook::pill ? kPill : kUnderline;
   for (std::size_t position = 0; position < count; ++position) {
     Gtk::ToggleButton& segment = tabs.segment(position);
-    addCss(segment, css.button);
-    if (Gtk::Widget* label = segment.get_child()) addCss(*label, css.label);
+    addWidgetRules(segment, css.button);
+    if (Gtk::Widget* label = segment.get_child()) addWidgetRules(*label, css.label);
   }
 }
 

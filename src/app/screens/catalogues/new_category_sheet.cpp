@@ -7,6 +7,7 @@
 #include "app/widgets/base_bottom_sheet.h"
 #include "app/widgets/material_icon.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
@@ -83,9 +84,7 @@ NewCategoryPanel::NewCategoryPanel(ModalAnswer<Category> answer)
   for (std::size_t position = 0; position < choices::kColors.size(); ++position) {
     const auto& offered = choices::kColors[position];
     Gtk::ToggleButton& swatch = choiceButton("color_" + std::to_string(position), offered.name);
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(swatchCss(offered.argb));
-    swatch.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    addWidgetRules(swatch, swatchCss(offered.argb));
     swatch.set_halign(Gtk::ALIGN_START);
     swatch.signal_clicked().connect([this, position] {
       if (choosing_) return;

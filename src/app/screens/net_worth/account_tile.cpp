@@ -1,12 +1,11 @@
 #include "app/screens/net_worth/account_tile.h"
 
-#include <gtkmm/cssprovider.h>
-
 #include "app/config/theme_host.h"
 #include "app/screens/net_worth/account_tile_texts.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/interactive_glow.h"
 #include "platform/ui/cairo_shapes.h"
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -20,20 +19,14 @@ constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much 
 // a page of many tiles parses no style text, and the tiles' styles stay
 // shareable (a provider of their own would make each one unique).
 void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
-        ".account-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
-        ".account-subtitle { font-size: 13px; color: @vd_textSecondary; }"
-        ".account-balance { font-size: 18px; font-weight: 800; }"
-        ".account-balance.gain { color: @vd_success; }"
-        ".account-balance.loss { color: @vd_danger; }"
-        ".account-badge-icon { color: #ffffff; }"
-        "button.account-delete label { color: @vd_textSecondary; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
+  static const bool installed = addScreenCss(
+    ".account-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
+    ".account-subtitle { font-size: 13px; color: @vd_textSecondary; }"
+    ".account-balance { font-size: 18px; font-weight: 800; }"
+    ".account-balance.gain { color: @vd_success; }"
+    ".account-balance.loss { color: @vd_danger; }"
+    ".account-badge-icon { color: #ffffff; }"
+    "button.account-delete label { color: @vd_textSecondary; }");
   (void)installed;
   widget.get_style_context()->add_class(styleClass);
 }

@@ -2,9 +2,10 @@
 
 #include <glibmm/markup.h>
 #include <gtkmm/adjustment.h>
-#include <gtkmm/cssprovider.h>
 
 #include <cmath>
+
+#include "platform/ui/screen_css.h"
 
 namespace vandrelle {
 namespace {
@@ -16,27 +17,21 @@ constexpr double kSamePosition = 1e-9;  // of the track's length
 // withdrawal type beside them: one rule set on the screen, added with the
 // first row.
 void styleAssumptionRows() {
-  static const bool installed = [] {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(
-        ".assumption-label { font-size: 13px; color: @vd_textPrimary; }"
-        "button.assumption-value { background-image: none; background-color: transparent; border: none;"
-        "  box-shadow: none; text-shadow: none; padding: 2px 4px; min-height: 0; border-radius: 6px; }"
-        "button.assumption-value:hover { background-color: alpha(@vd_primary, 0.1); }"
-        "button.assumption-value label { color: @vd_primary; font-size: 13px; font-weight: 700; }"
-        "button.segment.assumption-segment { min-height: 28px; min-width: 64px; padding: 0 10px;"
-        "  border-radius: 8px; }"
-        "button.segment.assumption-segment.selected label { color: @vd_background; }"
-        "scale.assumption-slider trough { min-height: 4px; border: none; background-image: none;"
-        "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
-        "scale.assumption-slider highlight { min-height: 4px; border: none; background-image: none;"
-        "  background-color: @vd_primary; border-radius: 2px; }"
-        "scale.assumption-slider slider { min-width: 16px; min-height: 16px; margin: -7px; border-radius: 8px;"
-        "  border: none; box-shadow: none; background-image: none; background-color: @vd_primary; }");
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-    return true;
-  }();
+  static const bool installed = addScreenCss(
+    ".assumption-label { font-size: 13px; color: @vd_textPrimary; }"
+    "button.assumption-value { background-image: none; background-color: transparent; border: none;"
+    "  box-shadow: none; text-shadow: none; padding: 2px 4px; min-height: 0; border-radius: 6px; }"
+    "button.assumption-value:hover { background-color: alpha(@vd_primary, 0.1); }"
+    "button.assumption-value label { color: @vd_primary; font-size: 13px; font-weight: 700; }"
+    "button.segment.assumption-segment { min-height: 28px; min-width: 64px; padding: 0 10px;"
+    "  border-radius: 8px; }"
+    "button.segment.assumption-segment.selected label { color: @vd_background; }"
+    "scale.assumption-slider trough { min-height: 4px; border: none; background-image: none;"
+    "  background-color: alpha(@vd_primary, 0.24); border-radius: 2px; }"
+    "scale.assumption-slider highlight { min-height: 4px; border: none; background-image: none;"
+    "  background-color: @vd_primary; border-radius: 2px; }"
+    "scale.assumption-slider slider { min-width: 16px; min-height: 16px; margin: -7px; border-radius: 8px;"
+    "  border: none; box-shadow: none; background-image: none; background-color: @vd_primary; }");
   (void)installed;
 }
 
