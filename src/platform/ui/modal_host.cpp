@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 namespace vandrelle {
 namespace {
 
@@ -72,7 +71,7 @@ ModalHost::ModalHost() {
 ModalHost::~ModalHost() { keyConnection_.disconnect(); }
 
 void ModalHost::setContent(Gtk::Widget& content) {
-  if (get_child()) Gtk::Bin::remove();
+  if (auto* replaced = get_child()) droppedContent_.drop(*this, *replaced);
   add(content);
   content.show();
 }
