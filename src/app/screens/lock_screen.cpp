@@ -61,7 +61,7 @@ LockScreen::~LockScreen() { *alive_ = false; }
 
 void LockScreen::replaceChild() {
   if (!open_) return;
-  dropped_.drop(*this, *get_child());
+  dropped_.dropChild(*this);
   Gtk::Widget* next = makeChild_();
   add(*next);
   next->show();

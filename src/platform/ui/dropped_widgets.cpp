@@ -25,6 +25,14 @@ void DroppedWidgets::drop(Gtk::Container& parent, Gtk::Widget& child) {
   }
 }
 
+void DroppedWidgets::dropAll(Gtk::Container& parent) {
+  for (Gtk::Widget* child : parent.get_children()) drop(parent, *child);
+}
+
+void DroppedWidgets::dropChild(Gtk::Bin& bin) {
+  if (auto* child = bin.get_child()) drop(bin, *child);
+}
+
 void DroppedWidgets::destroyAll() {
   std::vector<std::unique_ptr<Gtk::Widget>> going;
   going.swap(widgets_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gtkmm/container.h>
+#include <gtkmm/bin.h>
 #include <sigc++/connection.h>
 
 #include <memory>
@@ -26,6 +26,10 @@ class DroppedWidgets {
 
   // Removes managed `child` from `parent` at once and takes it over.
   void drop(Gtk::Container& parent, Gtk::Widget& child);
+  // Drops every child of `parent`, all managed.
+  void dropAll(Gtk::Container& parent);
+  // Drops the managed child of `bin`, when it has one.
+  void dropChild(Gtk::Bin& bin);
 
  private:
   void destroyAll();

@@ -71,7 +71,7 @@ ModalHost::ModalHost() {
 ModalHost::~ModalHost() { keyConnection_.disconnect(); }
 
 void ModalHost::setContent(Gtk::Widget& content) {
-  if (auto* replaced = get_child()) droppedContent_.drop(*this, *replaced);
+  droppedContent_.dropChild(*this);
   add(content);
   content.show();
 }
