@@ -6,14 +6,21 @@ RootScope::RootScope(std::unique_ptr<ProviderContainer> container) : container_(
   set_name("root_scope");
 }
 
-RootScope::~RootScope() {
-  if (get_child()) remove();
-}
+RootScope::~RootScope() { destroyView(); }
 
 void RootScope::setView(Gtk::Widget& view) {
-  if (get_child()) remove();
+  destroyView();
   add(view);
   view.show();
+}
+
+// Removing alone would leave the managed view alive in gtkmm, watching a
+// container about to go.
+void RootScope::destroyView() {
+  Gtk::Widget* view = get_child();
+  if (!view) return;
+  remove();
+  delete view;
 }
 
 }  // namespace vandrelle

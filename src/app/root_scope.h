@@ -24,6 +24,8 @@ class RootScope : public Gtk::EventBox {
   void setView(Gtk::Widget& view);
 
  private:
+  void destroyView();
+
   std::unique_ptr<ProviderContainer> container_;
 };
 

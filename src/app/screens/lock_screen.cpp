@@ -61,7 +61,7 @@ LockScreen::~LockScreen() { *alive_ = false; }
 
 void LockScreen::replaceChild() {
   if (!open_) return;
-  remove();  // the old child is managed: it goes now
+  dropped_.dropChild(*this);
   Gtk::Widget* next = makeChild_();
   add(*next);
   next->show();

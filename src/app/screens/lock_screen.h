@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/widgets/primary_button.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -58,6 +59,7 @@ class LockScreen : public Gtk::EventBox {
   bool busy_ = false;
   std::string failureText_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  DroppedWidgets dropped_;  // the children replaced
 
   // Widgets (of the closed view)
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 16};

@@ -13,11 +13,11 @@ AsyncSectionFrame::AsyncSectionFrame() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
 
 std::string AsyncSectionFrame::errorText(std::exception_ptr error) { return "Error: " + errorMessage(error); }
 
-// Drops the spinner or the error (managed: destroyed once removed) and hides
-// the content, which is kept for a reload.
+// Drops the spinner or the error and hides the content, which is kept for a
+// reload.
 void AsyncSectionFrame::clear() {
   for (Gtk::Widget* child : get_children())
-    if (child != content_) remove(*child);
+    if (child != content_) dropped_.drop(*this, *child);
   if (content_) content_->hide();
 }
 
@@ -51,7 +51,7 @@ void AsyncSectionFrame::showError(std::exception_ptr error) {
 
 void AsyncSectionFrame::showContent(Gtk::Widget& content) {
   if (content_) {
-    remove(*content_);
+    dropped_.drop(*this, *content_);
     content_ = nullptr;
   }
   clear();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/state/async_value.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -44,6 +45,7 @@ class AsyncSectionFrame : public Gtk::Box {
   Face face_ = Face::loading;
   float errorXAlign_ = 0;
   Gtk::Widget* content_ = nullptr;  // managed by this box while shown
+  DroppedWidgets dropped_;
 };
 
 // Which face shows `value`: its content while it holds a value and has not

@@ -83,7 +83,7 @@ std::vector<std::string> CurrencyPicker::listedCodes() const {
 
 void CurrencyPicker::rebuildList() {
   const auto& starred = container_.read(starredCurrenciesProvider);
-  for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);  // managed: destroyed once removed
+  droppedRows_.dropAll(list_);
   starredShown_.clear();
   for (const Currency& currency : Currency::currencies())
     if (contains(starred, currency.code())) starredShown_.push_back(currency.code());

@@ -12,6 +12,7 @@
 #include "app/screen_context.h"
 #include "app/widgets/window_height_share.h"
 #include "platform/async/task.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -66,6 +67,7 @@ class CurrencyPicker : public Gtk::Box {
   Gtk::Label title_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_;
+  DroppedWidgets droppedRows_;
 };
 
 // Opens the picker as a bottom sheet over the page; gives the picked code,

@@ -15,7 +15,7 @@ GlassCard::GlassCard(double cornerRadius, int padding, int spacing)
 }
 
 GlassCard::GlassCard(Gtk::Widget& child, double cornerRadius, int padding) : GlassCard(cornerRadius, padding) {
-  pack_start(*Gtk::manage(&child), Gtk::PACK_EXPAND_WIDGET);
+  pack_start(child, Gtk::PACK_EXPAND_WIDGET);
 }
 
 }  // namespace vandrelle

@@ -17,7 +17,7 @@ class GlassCard : public Gtk::Box {
   static constexpr int kDefaultPadding = 16;
 
   explicit GlassCard(double cornerRadius = kDefaultRadius, int padding = kDefaultPadding, int spacing = 0);
-  // A card around one managed child.
+  // A card around one child that the caller has made managed.
   explicit GlassCard(Gtk::Widget& child, double cornerRadius = kDefaultRadius, int padding = kDefaultPadding);
 
   double cornerRadius() const { return cornerRadius_; }

@@ -46,10 +46,11 @@ class TabbedPage : public Gtk::Overlay {
   // Shows managed `view` as the selected tab's, with managed `addButton`
   // floating over the page when given.
   void showTabView(Gtk::Widget& view, FloatingAddButton* addButton);
+
+ private:
   // Destroys the tab's view and floating button.
   void clearTabView();
 
- private:
   FloatingAddButton* addButton_ = nullptr;  // managed by this overlay while shown
 
   // Widgets

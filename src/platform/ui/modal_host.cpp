@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 
-
 namespace vandrelle {
 namespace {
 
@@ -72,7 +71,7 @@ ModalHost::ModalHost() {
 ModalHost::~ModalHost() { keyConnection_.disconnect(); }
 
 void ModalHost::setContent(Gtk::Widget& content) {
-  if (get_child()) Gtk::Bin::remove();
+  droppedContent_.dropChild(*this);
   add(content);
   content.show();
 }

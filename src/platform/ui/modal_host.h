@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/async/task.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -53,7 +54,7 @@ class ModalHost : public Gtk::Overlay {
   ModalHost();
   ~ModalHost() override;
 
-  // The application below every route.
+  // The application below every route, managed; the one it replaces goes.
   void setContent(Gtk::Widget& content);
   // A widget kept above every route (the snack-bar host).
   void setTopmost(Gtk::Widget& widget);
@@ -98,6 +99,7 @@ class ModalHost : public Gtk::Overlay {
   void discard(std::unique_ptr<Route> route);
   void destroyClosed(RouteId id);
 
+  DroppedWidgets droppedContent_;
   std::vector<std::unique_ptr<Route>> routes_;
   std::vector<std::unique_ptr<Route>> closing_;  // closed, waiting to be destroyed
   RouteId nextId_ = 1;

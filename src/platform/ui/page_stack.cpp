@@ -15,7 +15,7 @@ PageStack::PageStack() {
 
 void PageStack::showPage(const std::string& name, Gtk::Widget& page) {
   // A page still fading out under the same name gives way at once.
-  if (auto* same = get_child_by_name(name)) remove(*same);
+  if (auto* same = get_child_by_name(name)) dropped_.drop(*this, *same);
   add(*Gtk::manage(&page), name);
   page.show();
   set_visible_child(page);
@@ -27,7 +27,7 @@ void PageStack::dropHiddenPages() {
   std::vector<Gtk::Widget*> hidden;
   for (auto* child : get_children())
     if (child != shown) hidden.push_back(child);
-  for (auto* child : hidden) remove(*child);
+  for (auto* child : hidden) dropped_.drop(*this, *child);
 }
 
 }  // namespace vandrelle

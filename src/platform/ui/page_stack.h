@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/ui/dropped_widgets.h"
+
 namespace vandrelle {
 
 // The pages of the shell: each switch shows a freshly built page with a short
@@ -22,6 +24,8 @@ class PageStack : public Gtk::Stack {
 
  private:
   void dropHiddenPages();
+
+  DroppedWidgets dropped_;
 };
 
 }  // namespace vandrelle

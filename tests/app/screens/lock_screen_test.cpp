@@ -11,6 +11,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/device_authentication_double.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -79,6 +80,18 @@ TEST_F(LockScreenTest, WithTheLockOffTheChildIsThereBeforeTheFirstDrawAndThePlat
     EXPECT_EQ(0, platform->probes) << setting;
     delete lock_;  // never shown; managed widgets without parent are the test's
   }
+}
+
+TEST_F(LockScreenTest, ANewChildTakesThePlaceOfTheOldOneWhichIsDestroyed) {
+  useDouble();
+  LockScreen& lock = makeLock();
+  showInWindow(lock);
+  ASSERT_TRUE(lock.isOpen());
+  testkit::DestructionWatch old(*lock.child());
+  lock.replaceChild();
+  EXPECT_EQ(2, childrenMade_);
+  EXPECT_TRUE(showing("shell_stand_in"));
+  EXPECT_TRUE(pumpUntil([&] { return old.destroyed(); }));
 }
 
 TEST_F(LockScreenTest, WithoutDeviceAuthenticationTheSpinnerShowsUntilTheProbeFailsThenTheShellOpens) {

@@ -9,6 +9,7 @@
 #include "app/page_index.h"
 #include "app/screens/more_screen.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
@@ -146,6 +147,18 @@ TEST_F(AppShellTest, CrossFadesOver300MillisecondsAndThenDropsTheOldPage) {
   setIndex(page_index::kBudgeting);
   EXPECT_TRUE(pumpUntil([&] { return shell_->pageStack().get_children().size() == 1; }));
   EXPECT_EQ("page_1", shownPageName());
+}
+
+// A page left behind is destroyed, so it watches and draws nothing more.
+TEST_F(AppShellTest, EveryPageItLeavesIsDestroyed) {
+  show();
+  for (int next : {page_index::kBudgeting, page_index::kNetWorth, page_index::kMore, page_index::kSettings,
+                   page_index::kHome}) {
+    const std::string left = shownPageName();
+    testkit::DestructionWatch leftWatch(*shownPage());
+    setIndex(next);
+    EXPECT_TRUE(pumpUntil([&] { return leftWatch.destroyed(); })) << left << " left for page " << next;
+  }
 }
 
 TEST_F(AppShellTest, BackArrowsAndEscapeLeadBackFromTheInnerPages) {

@@ -13,6 +13,7 @@
 #include "app/screens/lock_screen.h"
 #include "app/services/app_storage.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
@@ -102,6 +103,7 @@ TEST_F(VandrelleAppTest, ReplacingTheShellClosesTheRoutesAndStartsTheNewShellsWo
   ASSERT_TRUE(pumpUntil([&] { return syncStarts_ == 1 && updateChecks_ == 1; }));
   showPageIndex(container_, page_index::kMore);
   AppShell* first = app.shell();
+  testkit::DestructionWatch firstWatch(*first);
   app.modalHost().push(ModalKind::page, *Gtk::manage(new Gtk::Label("second factor")), [] {});
   app.context().replaceShell();
   EXPECT_EQ(0u, app.modalHost().depth());
@@ -109,6 +111,7 @@ TEST_F(VandrelleAppTest, ReplacingTheShellClosesTheRoutesAndStartsTheNewShellsWo
   EXPECT_NE(first, app.shell());
   EXPECT_EQ("page_4", app.shell()->pageStack().get_visible_child_name()) << "the index outlives the shell";
   EXPECT_TRUE(pumpUntil([&] { return syncStarts_ == 2 && updateChecks_ == 2; }));
+  EXPECT_TRUE(pumpUntil([&] { return firstWatch.destroyed(); })) << "the replaced shell goes";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_world.h"
 
 namespace vandrelle {
@@ -77,6 +79,23 @@ TEST_F(AsyncSectionTest, KeepsTheErrorWhileReloadingAndShowsTheValueThatFollows)
   EXPECT_EQ(Face::content, section.face());
   EXPECT_EQ("fixed", WidgetFinder::labelText(section, "content"));
   EXPECT_EQ(nullptr, WidgetFinder::findByName(section, "async_error"));
+}
+
+// Each face that gives way is destroyed, with all it watches: the spinner,
+// the error, and content that newer content replaces.
+TEST_F(AsyncSectionTest, DestroysEachFaceItReplaces) {
+  auto& section = show();
+  testkit::DestructionWatch spinner(WidgetFinder::requireByName(section, "async_spinner"));
+  section.set(failed("boom"));
+  testkit::DestructionWatch error(WidgetFinder::requireByName(section, "async_error"));
+  section.set(AsyncValue<std::string>::data("ready"));
+  testkit::DestructionWatch content(WidgetFinder::requireByName(section, "content"));
+  section.set(AsyncValue<std::string>::data("again"));
+  ASSERT_TRUE(testkit::pumpPending());
+  EXPECT_TRUE(spinner.destroyed()) << "spinner";
+  EXPECT_TRUE(error.destroyed()) << "error";
+  EXPECT_TRUE(content.destroyed()) << "content";
+  EXPECT_EQ("again", WidgetFinder::labelText(section, "content"));
 }
 
 }  // namespace

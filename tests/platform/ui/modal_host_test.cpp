@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -40,6 +41,15 @@ class ModalHostTest : public testkit::ScreenTest {
 
   ModalHost host_;
 };
+
+TEST_F(ModalHostTest, NewContentDestroysTheContentItReplaces) {
+  auto* first = Gtk::manage(new Gtk::Label("first page"));
+  host_.setContent(*first);
+  testkit::DestructionWatch firstWatch(*first);
+  host_.setContent(*Gtk::manage(new Gtk::Label("second page")));
+  EXPECT_EQ("second page", WidgetFinder::labelText(*host_.get_child()));
+  EXPECT_TRUE(pumpUntil([&] { return firstWatch.destroyed(); }));
+}
 
 TEST_F(ModalHostTest, ContentAnswersThroughItsRoute) {
   for (ModalKind kind : {ModalKind::page, ModalKind::sheet, ModalKind::dialog}) {

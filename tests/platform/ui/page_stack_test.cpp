@@ -3,6 +3,7 @@
 #include <gtkmm/label.h>
 
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -34,6 +35,24 @@ TEST_F(PageStackTest, ShowsEachFreshPageAndDropsTheOldOneAfterTheFade) {
   stack.showPage("settings", page("settings again"));
   ASSERT_TRUE(pumpUntil([&] { return stack.get_children().size() == 1; }));
   EXPECT_EQ("settings again", WidgetFinder::labelText(*stack.currentPage()));
+}
+
+TEST_F(PageStackTest, DestroysTheDroppedPages) {
+  PageStack stack;
+  auto& home = page("home page");
+  stack.showPage("home", home);
+  showInWindow(stack);
+  testkit::DestructionWatch homeWatch(home);
+
+  auto& settings = page("settings page");
+  stack.showPage("settings", settings);
+  testkit::DestructionWatch settingsWatch(settings);
+  EXPECT_FALSE(homeWatch.destroyed()) << "the old page fades out first";
+  EXPECT_TRUE(pumpUntil([&] { return homeWatch.destroyed(); })) << "faded out";
+
+  // Under the same name the old page gives way at once, and goes too.
+  stack.showPage("settings", page("settings again"));
+  EXPECT_TRUE(pumpUntil([&] { return settingsWatch.destroyed(); })) << "replaced under its name";
 }
 
 }  // namespace

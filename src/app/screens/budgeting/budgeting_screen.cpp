@@ -46,9 +46,6 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
   incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
   budgetsWatch_ = container.watch(budgetsProvider, [this] { showBudgetsInputs(); });
   goalsWatch_ = container.watch(savingsGoalsProvider, [this] { showGoalsInputs(); });
-  parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
-    if (!get_parent()) leave();
-  });
   showTab();
 }
 
@@ -81,20 +78,6 @@ void BudgetingScreen::showTab() {
   } else {
     showTabView(*Gtk::manage(new TransactionsTab(context_)), addButton);
   }
-}
-
-void BudgetingScreen::leave() {
-  tabWatch_.disconnect();
-  reportWatch_.disconnect();
-  spendingWatch_.disconnect();
-  incomeWatch_.disconnect();
-  budgetsWatch_.disconnect();
-  goalsWatch_.disconnect();
-  automation_.reset();
-  overview_ = nullptr;
-  budgets_ = nullptr;
-  goals_ = nullptr;
-  clearTabView();
 }
 
 void BudgetingScreen::showOverviewInputs() {

@@ -29,9 +29,7 @@ class ScreenContext;
 // While it is in the shell the page runs the savings-goal automation
 // (GoalAutomation) and hands the overview the twelve-month report and the
 // category totals, the Budgets tab the budgets and the spending, the Goals
-// tab the savings goals. Taken out of its parent it stops both at once: gtkmm
-// keeps a removed managed widget alive, so a page the shell dropped would
-// otherwise go on listening.
+// tab the savings goals.
 //
 // Named "budgeting_screen"; children "page_title", "budgeting_subtitle",
 // "budgeting_tabs" (segments "budgeting_tabs_<index>"), "budgeting_tab_content",
@@ -58,7 +56,6 @@ class BudgetingScreen : public TabbedPage {
   void showOverviewInputs();
   void showBudgetsInputs();
   void showGoalsInputs();
-  void leave();
 
   const ScreenContext& context_;
   int tab_ = 0;
@@ -67,7 +64,6 @@ class BudgetingScreen : public TabbedPage {
   GoalsTab* goals_ = nullptr;        // managed by the page while shown
   std::unique_ptr<GoalAutomation> automation_;
 
-  ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches leave()
   ScopedConnection tabWatch_;
   ScopedConnection reportWatch_;
   ScopedConnection spendingWatch_;

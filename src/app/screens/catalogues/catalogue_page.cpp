@@ -60,7 +60,7 @@ CataloguePage::CataloguePage(const ScreenContext& context, const Setup& setup)
 }
 
 void CataloguePage::showList() {
-  for (Gtk::Widget* child : list_.get_children()) list_.remove(*child);
+  droppedCards_.dropAll(list_);
   const std::size_t tab = selectedTab();
   const std::vector<Gtk::Widget*> cards = cardsOfTab(tab);
   if (cards.empty()) {

@@ -11,6 +11,7 @@
 
 #include "app/screens/catalogues/catalogue_tab_look.h"
 #include "app/widgets/segmented_choice.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -70,6 +71,7 @@ class CataloguePage : public Gtk::Overlay {
   SegmentedChoice tabs_;
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_;
+  DroppedWidgets droppedCards_;
 };
 
 }  // namespace vandrelle

@@ -37,13 +37,8 @@ HomeScreen::HomeScreen(const ScreenContext& context) : context_(context) {
   show_all();
 
   accountsWatch_ = context.container().watch(accountsProvider, [this] { showAccountsState(); });
-  parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
-    if (!get_parent()) leave();
-  });
   showAccountsState();
 }
-
-HomeScreen::~HomeScreen() { parentWatch_.disconnect(); }
 
 void HomeScreen::showAccountsState() {
   const auto* accounts = shownData(context_.container().read(accountsProvider));
@@ -107,12 +102,6 @@ void HomeScreen::clear() {
   accounts_ = nullptr;
   charts_ = nullptr;
   recent_ = nullptr;
-}
-
-void HomeScreen::leave() {
-  accountsWatch_.disconnect();
-  refreshTimer_.disconnect();
-  clear();
 }
 
 void HomeScreen::refresh() {

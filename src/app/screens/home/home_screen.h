@@ -31,9 +31,6 @@ class RecentTransactionsList;
 // indicator kRefreshTime later; a refresh asked for meanwhile is the same.
 // The page writes nothing itself.
 //
-// Leaving the shell's page stack, it drops its sections (and their watches)
-// at once.
-//
 // Named "home_screen"; "home_dashboard", "home_scroller", "refresh_indicator".
 // Threads: main loop only.
 class HomeScreen : public Gtk::Overlay {
@@ -43,7 +40,6 @@ class HomeScreen : public Gtk::Overlay {
   static constexpr std::chrono::milliseconds kRefreshTime{600};
 
   explicit HomeScreen(const ScreenContext& context);
-  ~HomeScreen() override;
 
   void refresh();
   bool refreshing() const { return refreshTimer_.connected(); }
@@ -71,12 +67,10 @@ class HomeScreen : public Gtk::Overlay {
   void showWelcome();
   void showDashboard();
   void clear();
-  void leave();
 
   const ScreenContext& context_;
   ScopedConnection accountsWatch_;
   ScopedConnection refreshTimer_;
-  sigc::connection parentWatch_;
 
   // Widgets
   Gtk::Widget* welcome_ = nullptr;        // managed by this overlay while shown

@@ -26,9 +26,6 @@ NetWorthScreen::NetWorthScreen(const ScreenContext& context)
                   .contentName = "net_worth_tab_content"},
                  kAccounts, [this](std::size_t position) { selectTab(static_cast<int>(position)); }),
       context_(context) {
-  parentWatch_ = signal_parent_changed().connect([this](Gtk::Widget*) {
-    if (!get_parent()) clearTabView();
-  });
   showTab();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/widgets/tabbed_page.h"
-#include "platform/state/scoped_connection.h"
 
 namespace vandrelle {
 
@@ -18,10 +17,6 @@ class ScreenContext;
 //
 // The floating "+" ("Add Account") shows only on Accounts and opens the
 // add-account sheet.
-//
-// Taken out of its parent the page drops its tab at once: gtkmm keeps a
-// removed managed widget alive, so a dropped page would otherwise go on
-// listening.
 //
 // Named "net_worth_screen"; children "page_title", "net_worth_subtitle",
 // "net_worth_tabs" (segments "net_worth_tabs_<index>"),
@@ -44,7 +39,6 @@ class NetWorthScreen : public TabbedPage {
   const ScreenContext& context_;
   int tab_ = kAccounts;
 
-  ScopedConnection parentWatch_;  // gone before the widget, so destruction never reaches clearTabView()
 };
 
 }  // namespace vandrelle

@@ -191,7 +191,7 @@ Gtk::Menu& RecurringSeriesCard::menu() {
 
 void RecurringSeriesCard::buildMenu() {
   Gtk::Menu& entries = menu();
-  for (Gtk::Widget* item : entries.get_children()) entries.remove(*item);
+  droppedItems_.dropAll(entries);
   for (const auto& entry : seriesMenuEntries(series_.isActive())) {
     auto* item = Gtk::manage(new Gtk::MenuItem(entry.label));
     item->set_name("series_menu_" + entry.label);

@@ -14,6 +14,7 @@
 #include "app/screens/recurring/recurring_series_texts.h"
 #include "app/widgets/icon_badge.h"
 #include "app/widgets/material_icon.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -102,6 +103,7 @@ class RecurringSeriesCard : public Gtk::Box {
   Gtk::Button menuButton_;
   MaterialIcon menuIcon_;
   std::unique_ptr<Gtk::Menu> menu_;
+  DroppedWidgets droppedItems_;
 };
 
 }  // namespace vandrelle

@@ -111,7 +111,7 @@ void CloudSyncSection::handleSignOut() {
 }
 
 void CloudSyncSection::rebuild() {
-  for (Gtk::Widget* child : tiles_.get_children()) tiles_.remove(*child);
+  droppedTiles_.dropAll(tiles_);
   ProviderContainer& container = context_.container();
   if (!backendReady() || !container.read(isLoggedInProvider)) {
     addTile("cloud_enable_sync", {kCloudOffIcon, "Enable Cloud Sync", "Sign in or create an account to sync",

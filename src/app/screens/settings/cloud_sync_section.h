@@ -6,6 +6,7 @@
 
 #include "app/services/cloud/sync_status.h"
 #include "platform/state/scoped_connection.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -67,6 +68,7 @@ class CloudSyncSection : public Gtk::Box {
 
   // Widgets
   Gtk::Box tiles_{Gtk::ORIENTATION_VERTICAL, 12};
+  DroppedWidgets droppedTiles_;
 };
 
 }  // namespace vandrelle

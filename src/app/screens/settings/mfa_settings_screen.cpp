@@ -125,7 +125,7 @@ void MfaSettingsScreen::showFactors() {
   } else {
     body = &factorList();
   }
-  frame_.remove();  // managed: the old body goes now
+  droppedBodies_.dropChild(frame_);
   frame_.add(*body);
   body->show_all();
 }

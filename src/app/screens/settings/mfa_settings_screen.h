@@ -13,6 +13,7 @@
 #include "app/widgets/page_header.h"
 #include "platform/async/task.h"
 #include "platform/backend/auth_records.h"
+#include "platform/ui/dropped_widgets.h"
 #include "platform/ui/page_context.h"
 
 namespace vandrelle {
@@ -75,6 +76,7 @@ class MfaSettingsScreen : public Gtk::Overlay {
   PageHeader appBar_;
   Gtk::ScrolledWindow scroller_;
   MaxWidthFrame frame_{kMaxWidth};
+  DroppedWidgets droppedBodies_;
   FloatingAddButton add_;
 };
 

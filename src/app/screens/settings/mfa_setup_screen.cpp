@@ -179,7 +179,7 @@ void MfaSetupScreen::forgetEnrollment() {
   wipe(enrollment_->secret);
   wipe(enrollment_->uri);
   enrollment_.reset();
-  for (Gtk::Widget* qr : qrSlot_.get_children()) qrSlot_.remove(*qr);  // managed: goes now
+  droppedCodes_.dropAll(qrSlot_);
   code_.set_text("");
 }
 

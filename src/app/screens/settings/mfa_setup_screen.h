@@ -16,6 +16,7 @@
 #include "app/widgets/page_header.h"
 #include "app/widgets/primary_button.h"
 #include "platform/backend/auth_records.h"
+#include "platform/ui/dropped_widgets.h"
 #include "platform/ui/page_context.h"
 
 namespace vandrelle {
@@ -102,6 +103,7 @@ class MfaSetupScreen : public Gtk::Box {
   Gtk::Button& tryAgain_;  // managed by failure_
   Gtk::Box enrollmentBox_{Gtk::ORIENTATION_VERTICAL, 16};
   Gtk::Box qrSlot_{Gtk::ORIENTATION_VERTICAL};
+  DroppedWidgets droppedCodes_;
   OtpCodeField code_;
   Gtk::Label codeError_;
   PrimaryButton verify_;

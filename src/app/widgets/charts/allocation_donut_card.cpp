@@ -194,7 +194,7 @@ void AllocationDonutCard::showSections(AllocationView view) {
 
 void AllocationDonutCard::showLegend(const AllocationView& view) {
   while (legendRows_.size() > view.legend.size()) {
-    legend_.remove(*legendRows_.back());  // managed: removing destroys it
+    droppedRows_.drop(legend_, *legendRows_.back());
     legendRows_.pop_back();
   }
   while (legendRows_.size() < view.legend.size()) {

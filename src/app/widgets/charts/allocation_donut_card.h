@@ -24,6 +24,7 @@
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/donut_canvas.h"
 #include "app/widgets/charts/legend_row_box.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -103,6 +104,7 @@ class AllocationDonutCard : public ChartCard {
   Gtk::ScrolledWindow legendScroll_;
   Gtk::Box legend_{Gtk::ORIENTATION_VERTICAL, 6};
   std::vector<LegendRowBox*> legendRows_;  // managed by legend_, one per key
+  DroppedWidgets droppedRows_;
   Gtk::Label totalLine_;
   Gtk::Box wideTotal_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label totalCaption_;

@@ -240,7 +240,7 @@ void CategoryPieChart::showSections() {
 }
 
 void CategoryPieChart::showLegend(const std::vector<Entry>& entries, double total) {
-  for (Gtk::Widget* row : legend_.get_children()) legend_.remove(*row);
+  droppedRows_.dropAll(legend_);
   const std::string currencySymbol = symbol();
   for (const auto& entry : entries) {
     auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));

@@ -18,6 +18,7 @@
 #include "app/widgets/charts/chart_history_button.h"
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/donut_canvas.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -102,6 +103,7 @@ class CategoryPieChart : public ChartCard {
   Gtk::Box legendColumn_{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::ScrolledWindow legendScroll_;
   Gtk::Box legend_{Gtk::ORIENTATION_VERTICAL, 6};
+  DroppedWidgets droppedRows_;
   Gtk::Label totalLine_;
   Gtk::Box wideTotal_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label totalCaption_;

@@ -107,7 +107,7 @@ void ChartHistoryButton::openMenu() {
 }
 
 void ChartHistoryButton::buildMenu() {
-  for (Gtk::Widget* item : menu_.get_children()) menu_.remove(*item);
+  droppedItems_.dropAll(menu_);
   for (const auto& entry : historyMenuEntries(series_)) menu_.append(static_cast<Gtk::MenuItem&>(entryItem(entry)));
   menu_.show_all();
 }

@@ -16,6 +16,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/scoped_connection.h"
+#include "platform/ui/dropped_widgets.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -75,6 +76,7 @@ class ChartHistoryButton : public Gtk::Box {
   MaterialIcon liveIcon_;
   MaterialIcon historyIcon_;
   Gtk::Menu menu_;
+  DroppedWidgets droppedItems_;
 };
 
 }  // namespace vandrelle

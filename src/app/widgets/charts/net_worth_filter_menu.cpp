@@ -62,7 +62,7 @@ void NetWorthFilterMenu::showChoices(std::vector<FilterChoice> choices, const st
 }
 
 void NetWorthFilterMenu::buildEntries() {
-  for (Gtk::Widget* entry : list_.get_children()) list_.remove(*entry);
+  droppedEntries_.dropAll(list_);
   for (const auto& choice : choices_) {
     auto* entry = Gtk::manage(new Gtk::Button());
     entry->set_name("filter_choice_" + choice.value);

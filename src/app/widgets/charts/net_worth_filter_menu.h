@@ -12,6 +12,7 @@
 
 #include "app/widgets/charts/net_worth_filter_choices.h"
 #include "app/widgets/material_icon.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -53,6 +54,7 @@ class NetWorthFilterMenu : public Gtk::MenuButton {
   Gtk::Popover popover_;
   Gtk::ScrolledWindow scroll_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 0};
+  DroppedWidgets droppedEntries_;
 };
 
 }  // namespace vandrelle

@@ -243,7 +243,7 @@ void PiggyBankChart::showRings() {
 }
 
 void PiggyBankChart::showLegend() {
-  for (Gtk::Widget* row : legend_.get_children()) legend_.remove(*row);
+  droppedRows_.dropAll(legend_);
   for (const auto& row : compositionLegend(items_, symbol())) {
     switch (row.kind) {
       case CompositionLegendRow::Kind::kCaption: {

@@ -20,6 +20,7 @@
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/composition_items.h"
 #include "app/widgets/charts/composition_rings_canvas.h"
+#include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
 
@@ -107,6 +108,7 @@ class PiggyBankChart : public ChartCard {
   CompositionRingsCanvas rings_;
   Gtk::ScrolledWindow legendScroll_;
   Gtk::Box legend_{Gtk::ORIENTATION_VERTICAL, 4};
+  DroppedWidgets droppedRows_;
   Gtk::Box summary_{Gtk::ORIENTATION_HORIZONTAL, 0};
   Gtk::Box summaryAssets_{Gtk::ORIENTATION_VERTICAL, 2};
   Gtk::Label assetsCaption_{"Assets"};
