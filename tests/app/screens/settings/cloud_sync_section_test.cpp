@@ -13,7 +13,6 @@
 #include "app/config/theme_host.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
-#include "app/services/cloud/backend_setup.h"
 #include "app/services/cloud/sync_service.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
@@ -186,7 +185,8 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(SnackBarTone::failed, failed->tone);
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync issue detected"));
-  EXPECT_TRUE(subtitleOf("cloud_status").ends_with("\u00B7 RestError(message: sync row refused, status: 503, code: )"));
+  EXPECT_TRUE(subtitleOf("cloud_status").ends_with("\u00B7 RestError(message: sync row refused, status: 503, code: )"))
+      << subtitleOf("cloud_status");
 
   // A paused run only reports the pause, so the message repeats the failure.
   world_.context().snackBarHost().dismissCurrent();
@@ -288,15 +288,16 @@ TEST_F(CloudSyncSectionTest, SecuringTheAnonymousAccountLinksIt) {
 TEST_F(CloudSyncSectionTest, Screenshots) {
   const std::pair<const ThemeData* (*)(), const char*> themes[] = {
       {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
+  const std::pair<int, const char*> widths[] = {{testkit::ScreenWorld::kDefaultWidth, "narrow"}, {1100, "wide"}};
   const auto shoot = [&](const std::string& state) {
-    for (const auto& [width, size] : {std::pair{testkit::ScreenWorld::kDefaultWidth, "narrow"}, std::pair{1100, "wide"}}) {
+    for (const auto& [width, size] : widths) {
       for (const auto& [theme, name] : themes) {
         ThemeHost::instance().apply(*theme());
         section_ = Gtk::manage(new CloudSyncSection(world_.context()));
         world_.show(*section_, width);
         ASSERT_TRUE(testkit::waitForNextFrame(world_.window()));
-        const auto path = testkit::saveScreenshot(world_.window(), "cloud_sync_" + state + "_" + size + "_" + name + ".png");
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+        const std::string file = "cloud_sync_" + state + "_" + size + "_" + name + ".png";
+        EXPECT_GT(std::filesystem::file_size(testkit::saveScreenshot(world_.window(), file)), 0u) << file;
       }
     }
   };
