@@ -37,6 +37,7 @@ GlassTile::GlassTile(const TileContent& content, double cornerRadius)
   auto& row = static_cast<Gtk::Box&>(*get_child());
   auto* badge = content.paletteColor ? new IconBadge(content.icon, *content.paletteColor)
                                      : new IconBadge(content.icon, content.color);
+  badge->set_name("tile_icon");
   row.pack_start(*Gtk::manage(badge), Gtk::PACK_SHRINK);
 
   textColumn_ = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));

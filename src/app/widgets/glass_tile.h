@@ -28,7 +28,7 @@ struct TileContent {
 
 // A row on a glass card, tappable as a whole: icon badge, title (with the
 // subtitle below when given), then the trailing widget or a chevron.
-// Children named "tile_title", "tile_subtitle", "tile_chevron". The title is
+// Children named "tile_icon", "tile_title", "tile_subtitle", "tile_chevron". The title is
 // its accessible name, the subtitle its description.
 //
 // Threads: main loop only.

@@ -25,10 +25,6 @@ namespace {
 
 namespace keys = preference_keys;
 
-constexpr std::uint32_t kCloudOffIcon = 0xE2C1;
-constexpr std::uint32_t kCloudDoneIcon = 0xE2BF;
-constexpr std::uint32_t kCloudIcon = 0xE2BD;
-constexpr std::uint32_t kSyncIcon = 0xE627;
 constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr std::uint32_t kSignInIcon = 0xE853;
 constexpr std::uint32_t kLinkedIcon = 0xE7FD;
@@ -46,8 +42,8 @@ void floating(SnackBarHost& snackBars, std::string message, SnackBarTone tone) {
 bool isAnonymous(const std::optional<AuthUser>& user) { return !user || user->isAnonymous; }
 
 std::uint32_t statusIcon(const SyncStatus& status) {
-  if (status.isSyncing) return kSyncIcon;
-  return status.schemaReady ? kCloudIcon : kCloudOffIcon;
+  if (status.isSyncing) return CloudSyncSection::kSyncIcon;
+  return status.schemaReady ? CloudSyncSection::kCloudIcon : CloudSyncSection::kCloudOffIcon;
 }
 
 }  // namespace

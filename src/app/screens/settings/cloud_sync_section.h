@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "app/services/cloud/sync_status.h"
@@ -34,6 +35,12 @@ struct TileContent;
 // Threads: main loop only; the context outlives the block.
 class CloudSyncSection : public Gtk::Box {
  public:
+  // The icons that tell the pause flag and the status apart.
+  static constexpr std::uint32_t kCloudOffIcon = 0xE2C1;
+  static constexpr std::uint32_t kCloudDoneIcon = 0xE2BF;
+  static constexpr std::uint32_t kCloudIcon = 0xE2BD;
+  static constexpr std::uint32_t kSyncIcon = 0xE627;
+
   static constexpr char kSecured[] = "Account successfully secured!";
   static constexpr char kSyncDone[] = "Sync completed successfully";
   static constexpr char kSyncFailedPrefix[] = "Sync failed: ";

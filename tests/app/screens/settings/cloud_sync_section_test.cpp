@@ -2,17 +2,25 @@
 
 #include <gtkmm/switch.h>
 
-#include <chrono>
+#include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/config/theme_host.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_service.h"
+#include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
+#include "app/widgets/icon_badge.h"
 #include "app/widgets/labeled_text_field.h"
+#include "platform/backend/backend_client.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/app/database/sqlite_file.h"
 #include "tests/app/screens/mfa_screen_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -23,7 +31,7 @@ namespace {
 using testkit::pumpUntil;
 using testkit::pumpWait;
 
-enum class Session { none, anonymous, registered };
+enum class Session { notConnected, none, anonymous, registered, registeredWithoutEmail };
 
 class CloudSyncSectionTest : public testkit::MfaScreenTest {
  protected:
@@ -36,6 +44,9 @@ class CloudSyncSectionTest : public testkit::MfaScreenTest {
   Gtk::Widget* tile(const std::string& name) { return WidgetFinder::findByName(*section_, name); }
   std::string titleOf(const std::string& name) { return WidgetFinder::labelText(*tile(name), "tile_title"); }
   std::string subtitleOf(const std::string& name) { return WidgetFinder::labelText(*tile(name), "tile_subtitle"); }
+  std::uint32_t iconOf(const std::string& name) {
+    return dynamic_cast<IconBadge&>(WidgetFinder::requireByName(*tile(name), "tile_icon")).codePoint();
+  }
   bool waitForTitle(const std::string& name, const std::string& title) {
     return pumpUntil([&] { return tile(name) && titleOf(name) == title; });
   }
@@ -63,8 +74,27 @@ class CloudSyncSectionTest : public testkit::MfaScreenTest {
 
   void begin(Session session) {
     pumpWait(AuthService::signOut());
+    if (session == Session::notConnected) return BackendClient::resetForTesting();
     if (session == Session::anonymous) pumpWait(AuthService::ensureInitialized());
     if (session == Session::registered) registerUser("ada@example.com");
+    if (session == Session::registeredWithoutEmail) registerWithoutEmail();
+  }
+
+  // An account that is no longer anonymous but has no e-mail address (as one
+  // made with a phone number): the server's row is changed under the
+  // anonymous session, which a refresh then brings to the app.
+  void registerWithoutEmail() {
+    pumpWait(AuthService::ensureInitialized());
+    const std::string id = AuthService::currentUser()->id;
+    testkit::SqliteFile(server_->dataFile()).exec("UPDATE users SET is_anonymous = 0 WHERE id = '" + id + "'");
+    pumpWait(AuthService::refreshSession());
+  }
+
+  // The local store's full-state document without the moment it was written.
+  static nlohmann::json storeDocument() {
+    auto document = nlohmann::json::parse(pumpWait(DatabaseService::exportToJson()));
+    document.erase("exportedAt");
+    return document;
   }
 
   CloudSyncSection* section_ = nullptr;  // managed by the world's window
@@ -89,6 +119,11 @@ TEST_F(CloudSyncSectionTest, ShowsTheTilesOfTheSessionState) {
       {"registered", Session::registered,
        {{"cloud_account_linked", "Account Linked"}, {"cloud_pause", "Sync Active"}, {"cloud_status", "Sync waiting"}},
        "ada@example.com (Tap to sign out)"},
+      {"registered without an e-mail", Session::registeredWithoutEmail,
+       {{"cloud_account_linked", "Account Linked"}, {"cloud_pause", "Sync Active"}, {"cloud_status", "Sync waiting"}},
+       "Logged in (Tap to sign out)"},
+      // Last: without a backend client the session cannot come back.
+      {"backend not connected", Session::notConnected, {{"cloud_enable_sync", "Enable Cloud Sync"}}, nullptr},
   };
   const std::vector<const char*> allTiles = {"cloud_enable_sync", "cloud_secure_account", "cloud_sign_in",
                                              "cloud_account_linked", "cloud_pause", "cloud_status"};
@@ -103,16 +138,17 @@ TEST_F(CloudSyncSectionTest, ShowsTheTilesOfTheSessionState) {
     for (const char* name : allTiles) shown += tile(name) != nullptr;
     EXPECT_EQ(static_cast<int>(c.titles.size()), shown) << c.label;
     if (c.accountSubtitle) EXPECT_EQ(c.accountSubtitle, subtitleOf("cloud_account_linked")) << c.label;
-    if (std::string(c.label) == "registered") testkit::saveScreenshot(world_.window(), "cloud_sync_section.png");
   }
 }
 
 TEST_F(CloudSyncSectionTest, PausingFlipsTheTileAndThePreferenceAndTheNextRunSendsNothing) {
   registerUser();
   showSection();
+  EXPECT_EQ(CloudSyncSection::kCloudDoneIcon, iconOf("cloud_pause"));
   tap("cloud_pause");
   ASSERT_TRUE(waitForTitle("cloud_pause", "Sync Paused"));
   EXPECT_EQ("Background syncing is temporarily paused", subtitleOf("cloud_pause"));
+  EXPECT_EQ(CloudSyncSection::kCloudOffIcon, iconOf("cloud_pause"));
   EXPECT_FALSE(dynamic_cast<Gtk::Switch&>(WidgetFinder::requireByName(*section_, "cloud_pause_switch")).get_active());
   ASSERT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "true"; }));
 
@@ -123,6 +159,8 @@ TEST_F(CloudSyncSectionTest, PausingFlipsTheTileAndThePreferenceAndTheNextRunSen
 
   WidgetFinder::activate(WidgetFinder::requireByName(*section_, "cloud_pause_switch"));
   ASSERT_TRUE(waitForTitle("cloud_pause", "Sync Active"));
+  EXPECT_EQ("Your data is securely syncing in the background", subtitleOf("cloud_pause"));
+  EXPECT_EQ(CloudSyncSection::kCloudDoneIcon, iconOf("cloud_pause"));
   EXPECT_TRUE(dynamic_cast<Gtk::Switch&>(WidgetFinder::requireByName(*section_, "cloud_pause_switch")).get_active());
   EXPECT_TRUE(pumpUntil([] { return AppStorage::getString(preference_keys::kSyncPaused) == "false"; }));
 }
@@ -147,6 +185,8 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(SnackBarTone::failed, failed->tone);
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync issue detected"));
+  EXPECT_TRUE(subtitleOf("cloud_status").ends_with("\u00B7 RestError(message: sync row refused, status: 503, code: )"))
+      << subtitleOf("cloud_status");
 
   // A paused run only reports the pause, so the message repeats the failure.
   world_.context().snackBarHost().dismissCurrent();
@@ -162,8 +202,10 @@ TEST_F(CloudSyncSectionTest, ARunningSyncShowsSyncingNowThenItsEnd) {
   arm("hold", {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"milliseconds", 1500}});
   showSection();
   tap("cloud_status");
-  EXPECT_TRUE(waitForTitle("cloud_status", "Syncing now"));
-  EXPECT_TRUE(waitForTitle("cloud_status", "Last sync completed"));
+  ASSERT_TRUE(waitForTitle("cloud_status", "Syncing now"));
+  EXPECT_EQ(CloudSyncSection::kSyncIcon, iconOf("cloud_status"));
+  ASSERT_TRUE(waitForTitle("cloud_status", "Last sync completed"));
+  EXPECT_EQ(CloudSyncSection::kCloudIcon, iconOf("cloud_status"));
 }
 
 TEST_F(CloudSyncSectionTest, AServerDownAtTheProbeShowsNothing) {
@@ -184,6 +226,7 @@ TEST_F(CloudSyncSectionTest, MissingTablesGiveTheMigrationMessageAndNoRequestOnT
   tap("cloud_status");
   ASSERT_TRUE(waitForSnackBar("Sync failed: Cloud schema not available"));
   ASSERT_TRUE(waitForTitle("cloud_status", "Cloud schema missing"));
+  EXPECT_EQ(CloudSyncSection::kCloudOffIcon, iconOf("cloud_status"));
 
   world_.context().snackBarHost().dismissCurrent();
   clearRequests();
@@ -196,6 +239,9 @@ TEST_F(CloudSyncSectionTest, MissingTablesGiveTheMigrationMessageAndNoRequestOnT
 
 TEST_F(CloudSyncSectionTest, SigningOutAsksFirstAndThenOffersCloudSyncAgain) {
   registerUser();
+  world_.seedAccount(testkit::ScreenWorld::account("a"));
+  pumpWait(SyncService::performSync());
+  const auto before = storeDocument();
   showSection();
   for (const bool confirm : {false, true}) {
     tap("cloud_account_linked");
@@ -207,6 +253,8 @@ TEST_F(CloudSyncSectionTest, SigningOutAsksFirstAndThenOffersCloudSyncAgain) {
     if (!confirm) EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
   }
   EXPECT_TRUE(waitForTitle("cloud_enable_sync", "Enable Cloud Sync"));
+  // The local store is left as it was, sync-state keys included.
+  EXPECT_EQ(before, storeDocument());
 }
 
 TEST_F(CloudSyncSectionTest, TheSignInTilesOpenTheSignInPage) {
@@ -233,6 +281,39 @@ TEST_F(CloudSyncSectionTest, SecuringTheAnonymousAccountLinksIt) {
   ASSERT_TRUE(secured);
   EXPECT_EQ(SnackBarTone::done, secured->tone);
   EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
+}
+
+// Screenshots of the block in both themes, narrow and wide, kept in
+// test-artifacts/ for a person to look at; nothing is compared pixel by pixel.
+TEST_F(CloudSyncSectionTest, Screenshots) {
+  const std::pair<const ThemeData* (*)(), const char*> themes[] = {
+      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
+  const std::pair<int, const char*> widths[] = {{testkit::ScreenWorld::kDefaultWidth, "narrow"}, {1100, "wide"}};
+  const auto shoot = [&](const std::string& state) {
+    for (const auto& [width, size] : widths) {
+      for (const auto& [theme, name] : themes) {
+        ThemeHost::instance().apply(*theme());
+        section_ = Gtk::manage(new CloudSyncSection(world_.context()));
+        world_.show(*section_, width);
+        ASSERT_TRUE(testkit::waitForNextFrame(world_.window()));
+        const std::string file = "cloud_sync_" + state + "_" + size + "_" + name + ".png";
+        EXPECT_GT(std::filesystem::file_size(testkit::saveScreenshot(world_.window(), file)), 0u) << file;
+      }
+    }
+  };
+  pumpWait(AuthService::ensureInitialized());
+  shoot("anonymous");
+
+  begin(Session::registered);
+  world_.seedAccount(testkit::ScreenWorld::account("a"));
+  pumpWait(SyncService::performSync());
+  shoot("synced");
+
+  failNextUpsertOf("user_sync_state", "sync row refused");
+  failNextUpsertOf("accounts", "accounts refused");
+  world_.seedAccount(testkit::ScreenWorld::account("b"));
+  pumpWait(SyncService::performSync());
+  shoot("failed");
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The real program syncing its fresh store with the local backend server,
+// seen from the settings page's cloud-sync block.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/app/database/sqlite_file.h"
+#include "tests/end_to_end/accessible_program.h"
+#include "tests/end_to_end/real_program.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+
+namespace vandrelle::testkit {
+namespace {
+
+constexpr const char* kApplicationName = "app.vandrelle.Vandrelle";
+constexpr const char* kSynced = "Last sync completed";
+constexpr const char* kWaiting = "Sync waiting";
+
+TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUsersRow) {
+  start();
+  const unsigned long window = waitForWindow();
+  ASSERT_NE(0u, window) << programErrors();
+  AccessibleProgram program(kApplicationName);
+
+  ASSERT_TRUE(pumpUntil([&] { return program.press("More"); })) << programErrors();
+  ASSERT_TRUE(pumpUntil([&] { return program.press("Settings"); })) << programErrors();
+  // The anonymous session is there once the block offers to secure it.
+  ASSERT_TRUE(pumpUntil([&] { return program.shows("Secure This Account"); }, std::chrono::seconds(30)))
+      << programErrors() << program.outline();
+
+  // The loop's first run may have started before the session and skipped:
+  // then a tap on the status tile runs one.
+  ASSERT_TRUE(pumpUntil([&] { return program.shows(kSynced) || program.shows(kWaiting); }, std::chrono::seconds(30)))
+      << programErrors() << program.outline();
+  if (program.shows(kWaiting)) {
+    ASSERT_TRUE(program.press(kWaiting));
+  }
+  ASSERT_TRUE(pumpUntil([&] { return program.shows(kSynced); }, std::chrono::seconds(30)))
+      << programErrors() << program.outline();
+  const auto screenshot = artifactsDirectory() / "real_program_cloud_sync.png";
+  EXPECT_EQ(0, std::system(("import -window " + std::to_string(window) + " " + screenshot.string()).c_str()));
+
+  SqliteFile server(folder_.path() / "devbackend.db");
+  const std::vector<std::string> users = server.column("SELECT id FROM users");
+  ASSERT_EQ(1u, users.size());
+  EXPECT_EQ(users, server.column("SELECT user_id FROM user_sync_state"));
+  EXPECT_NE("", server.text("SELECT payload_hash FROM user_sync_state"));
+}
+
+}  // namespace
+}  // namespace vandrelle::testkit
