@@ -143,7 +143,6 @@ void AccountPageBody::showTrend() {
     trend_->setSeries(series.value(), currency);
     return;
   }
-  if (!firstPaint_.done()) return;
   trend_ = std::make_unique<NetWorthChart>(
       context_, NetWorthChart::Inputs{.series = series.value(), .currency = currency, .title = kTrendTitle,
                                       .subtitle = accountName_, .showFilter = false, .entranceDelay = kTrendDelay});

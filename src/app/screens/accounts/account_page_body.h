@@ -18,7 +18,6 @@
 #include "app/widgets/max_width_frame.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
-#include "platform/ui/after_first_paint.h"
 
 namespace vandrelle {
 
@@ -31,8 +30,7 @@ class AccountHoldingsSection;
 // (monthlyCashFlowForAccountProvider, in the base currency, without the
 // filter), then the section of the account's group (transactions, holdings,
 // liabilities, or the note of a bare-balance account), then 100 px of room
-// for the floating button. The chart enters after the card and the list
-// (kTrendDelay), so it is made only once the page's first frame is painted.
+// for the floating button.
 //
 // Made for one account and one group; `setAccount` shows a changed record
 // of the same account in place, keeping the lists and the chart.
@@ -81,7 +79,6 @@ class AccountPageBody : public Gtk::ScrolledWindow {
   Gtk::Box trendSlot_{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<NetWorthChart> trend_;
   AccountHoldingsSection* holdings_ = nullptr;  // managed by column_, in the holdings groups
-  AfterFirstPaint firstPaint_{*this, [this] { showTrend(); }};
 };
 
 }  // namespace vandrelle
