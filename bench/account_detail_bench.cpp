@@ -2,16 +2,18 @@
 // 420 × 860 window of the light theme. Each figure is the median of several
 // runs beside its bar:
 // - the page of a checking account of 20,000 transactions, from the page
-//   made until its first frame is painted with the card and the first rows
-//   (bar 300 ms); the list builds only the rows in view;
-// - scrolling that page from top to bottom, 200 px a frame: the frames'
-//   median and slowest (tick, layout, paint; bar 16 ms each);
+//   made until the end of the first frame painted with the card and the
+//   first rows (bar 300 ms); the list builds only the rows in view;
+// - scrolling that page from top to bottom, 200 px a frame: each frame's
+//   own work (the scroll, then layout and paint), its median, 99th
+//   percentile and slowest in wall and processor time (bar 16 ms each);
 // - the value history of a holding with ten years of monthly rows (a
 //   manual and an automatic row a month), from the sheet opened until it is
 //   drawn with its cards (bar 60 ms).
-// A timed program; not run by ctest. Needs a display:
+// A timed program; not run by ctest. Needs a display; naming parts ("open",
+// "scroll", "history") runs only those:
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/account_detail_bench
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/account_detail_bench [part...]
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -20,7 +22,6 @@
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
-#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include "app/services/ledger/database_service.h"
 #include "app/services/ledger/holding_mappers.h"
 #include "bench/screen_timing.h"
+#include "bench/scroll_frames.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/state/provider_container.h"
@@ -51,7 +53,6 @@ namespace {
 
 using namespace vandrelle;
 using namespace vandrelle::bench;
-using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kTransactions = 20'000;
 constexpr int kMonths = 120;
@@ -99,7 +100,7 @@ InvestmentHolding storeHoldingOfTenYears() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   testkit::TempDataHome home;
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
@@ -145,66 +146,55 @@ int main() {
     return page ? dynamic_cast<AccountTransactionsSection*>(WidgetFinder::findByName(*page, "transactions_section"))
                 : nullptr;
   };
-  const auto opened = timeRuns(
-      [&] {
-        page = Gtk::manage(new AccountDetailScreen(context));
-        modalHost.setContent(*page);
-        page->show();
-        iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
-        waitForPaintedFrame(window);
-      },
-      [&] {
-        modalHost.setContent(blank);
-        page = nullptr;
-        waitForPaintedFrame(window);
-        settleFrameClock();
-      });
-  printTimings("page made to its card and first rows painted", opened, 300);
-
-  page = Gtk::manage(new AccountDetailScreen(context));
-  modalHost.setContent(*page);
-  page->show();
-  iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
-  waitForPaintedFrame(window);
-  settleFrameClock();
-  // Each frame's own work, from its first phase to the end of its paint, so
-  // the wait for the display's next refresh is not counted.
-  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
-  Stopwatch::time_point frameStart;
-  const gulong started = g_signal_connect_swapped(
-      clock, "before-paint", G_CALLBACK(+[](Stopwatch::time_point* at) { *at = Stopwatch::now(); }), &frameStart);
-  auto scroll = page->page()->get_vadjustment();
-  std::vector<double> frames;
-  while (scroll->get_value() + scroll->get_page_size() < scroll->get_upper()) {
-    scroll->set_value(std::min(scroll->get_value() + kScrollStep, scroll->get_upper() - scroll->get_page_size()));
-    waitForPaintedFrame(window);
-    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - frameStart).count());
+  if (partWanted(argc, argv, "open")) {
+    const auto opened = timeRuns(
+        [&] {
+          page = Gtk::manage(new AccountDetailScreen(context));
+          modalHost.setContent(*page);
+          page->show();
+          waitForFrameShowing(window, [&] { return section() && section()->rows().endBuilt() > 0; });
+        },
+        [&] {
+          modalHost.setContent(blank);
+          page = nullptr;
+          waitForPaintedFrame(window);
+          settleFrameClock();
+        });
+    printTimings("page made to its card and first rows painted", opened, 300);
   }
-  g_signal_handler_disconnect(clock, started);
-  std::sort(frames.begin(), frames.end());
-  std::printf("  %-56s %7.1f ms median, 99th %.1f, slowest %.1f ms, %zu frames, %zu rows made   (bar under 16 ms)%s\n",
-              "scrolling the whole list, one frame per 200 px", frames[frames.size() / 2],
-              frames[frames.size() * 99 / 100], frames.back(), frames.size(), section()->rows().madeCount(),
-              frames.back() >= 16 ? "  OVER" : "");
 
-  modalHost.setContent(blank);
-  waitForPaintedFrame(window);
-  settleFrameClock();
-  const auto history = timeRuns(
-      [&] {
-        showManageSnapshotsSheet(context, holding);
-        auto* sheet = modalHost.topContent();
-        iterateUntil([&] { return !dynamic_cast<SnapshotManagerPanel&>(*sheet).loading(); });
-        waitForPaintedFrame(window);
-        drawWhole(*sheet);
-      },
-      [&] {
-        modalHost.dismissAll();
-        iterateUntil([&] { return modalHost.depth() == 0; });
-        waitForPaintedFrame(window);
-        settleFrameClock();
-      });
-  printTimings("value history of ten years opened and drawn", history, 60);
+  if (partWanted(argc, argv, "scroll")) {
+    page = Gtk::manage(new AccountDetailScreen(context));
+    modalHost.setContent(*page);
+    page->show();
+    iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
+    waitForPaintedFrame(window);
+    settleFrameClock();
+    printScrollFrames("scrolling the whole list, one frame per 200 px",
+                      scrollToTheEnd(window, page->page()->get_vadjustment(), kScrollStep));
+    std::printf("    row widgets made for the whole scroll: %zu\n", section()->rows().madeCount());
+  }
+
+  if (partWanted(argc, argv, "history")) {
+    modalHost.setContent(blank);
+    waitForPaintedFrame(window);
+    settleFrameClock();
+    const auto history = timeRuns(
+        [&] {
+          showManageSnapshotsSheet(context, holding);
+          auto* sheet = modalHost.topContent();
+          iterateUntil([&] { return !dynamic_cast<SnapshotManagerPanel&>(*sheet).loading(); });
+          waitForPaintedFrame(window);
+          drawWhole(*sheet);
+        },
+        [&] {
+          modalHost.dismissAll();
+          iterateUntil([&] { return modalHost.depth() == 0; });
+          waitForPaintedFrame(window);
+          settleFrameClock();
+        });
+    printTimings("value history of ten years opened and drawn", history, 60);
+  }
   printLoad();
   DatabaseService::close();
   return 0;

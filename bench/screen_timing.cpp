@@ -11,6 +11,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <string_view>
 
 #include "app/config/theme_host.h"
 #include "bench/processor_clock.h"
@@ -42,6 +43,11 @@ bool startScreenBench(const char* program) {
   return true;
 }
 
+bool partWanted(int argc, char** argv, const char* part) {
+  if (argc < 2) return true;
+  return std::any_of(argv + 1, argv + argc, [part](const char* name) { return std::string_view(name) == part; });
+}
+
 ScreenBenchWindow::ScreenBenchWindow(int width, int height) {
   ThemeHost::instance().apply(AppTheme::lightTheme());
   modalHost.setTopmost(snackBarHost);
@@ -67,12 +73,19 @@ void printTimings(const char* what, const Timings& timings, double bar) {
 // Runs the main loop until the window's frame clock has painted one more
 // frame.
 void waitForPaintedFrame(Gtk::Window& window) {
+  waitForFrameShowing(window, [] { return true; });
+}
+
+void waitForFrameShowing(Gtk::Window& window, const std::function<bool()>& shown) {
+  struct Wait {
+    const std::function<bool()>& shown;
+    bool painted = false;
+  } wait{shown};
   GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
-  bool painted = false;
   const gulong handler = g_signal_connect_swapped(
-      clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }), &painted);
+      clock, "after-paint", G_CALLBACK(+[](Wait* wait) { wait->painted = wait->painted || wait->shown(); }), &wait);
   gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
-  while (!painted) g_main_context_iteration(nullptr, TRUE);
+  while (!wait.painted) g_main_context_iteration(nullptr, TRUE);
   g_signal_handler_disconnect(clock, handler);
 }
 

@@ -23,6 +23,9 @@ inline constexpr int kScreenRuns = 15;
 // loop installed) with the desktop's animations off, so that a run times
 // one frame's work; false, with a line naming `program`, without a display.
 bool startScreenBench(const char* program);
+// Whether the part of a benchmark named `part` is to run: every part when the
+// program is given no names, else only the parts named.
+bool partWanted(int argc, char** argv, const char* part);
 // Runs the main context until `done` holds.
 void iterateUntil(const std::function<bool()>& done);
 
@@ -53,6 +56,9 @@ void printLoad();
 
 // Runs the main loop until the window's frame clock has painted one more frame.
 void waitForPaintedFrame(Gtk::Window& window);
+// Runs the main loop until the window's frame clock has painted a frame at
+// whose end `shown` holds: the first frame that shows it.
+void waitForFrameShowing(Gtk::Window& window, const std::function<bool()>& shown);
 // Runs what the main context has ready.
 void runPending();
 // Lets more than a refresh interval pass after the last frame, so that the

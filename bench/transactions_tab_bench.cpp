@@ -9,18 +9,19 @@
 // - one keystroke in the search (a new text each run) to the new list drawn
 //   (bar 200 ms);
 // - the page scrolled through that year's 10,000 rows, 400 pixels a frame:
-//   the median, 99th percentile and slowest frame from the scroll to its
-//   painted frame (bar: every frame under 16 ms), beside the list's own
-//   work in those frames and a floor (the same page painted again unmoved);
+//   each frame's own work (the scroll, then layout and paint), its median,
+//   99th percentile and slowest in wall and processor time (bar: every
+//   frame under 16 ms), beside a floor (the same page painted again unmoved);
 // - memory: every month of ten years chosen, then 30 letters typed, then
 //   35 s without input: how many members of the list family still hold rows
 //   (the watched one only) and how far the resident memory rose from before
 //   the first choice (bar under 20 MB).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; not run by ctest. Needs a display; naming parts ("open",
+// "year", "search", "scroll", "memory") runs only those:
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transactions_tab_bench
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transactions_tab_bench [part...]
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -45,6 +46,7 @@
 #include "bench/benchmark_screen.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
+#include "bench/scroll_frames.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/widget_finder.h"
 
@@ -112,7 +114,7 @@ class TabPage {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   auto screen = BenchmarkScreen::start("transactions_tab_bench");
   if (!screen) return 1;
   Gtk::Window& window = screen->window();
@@ -131,119 +133,113 @@ int main() {
   };
 
   std::printf("transactions tab, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
-  printTimings("tab shown to the first rows of the Recent window", timeRuns(shownPage, dropPage), 300);
-  shownPage();
   const auto rowsShown = [&] {
     const auto& value = page->container().read(transactionsProvider(page->tab().filters()));
     return value.hasValue() ? value.value().size() : 0;
   };
-  std::printf("    (%zu transactions in the Recent window)\n", rowsShown());
-  settleFrameClock();
+  if (partWanted(argc, argv, "open"))
+    printTimings("tab shown to the first rows of the Recent window", timeRuns(shownPage, dropPage), 300);
 
-  const auto yearBack = timeRuns(
-      [&] {
-        WidgetFinder::activate(page->tab(), "year_back");
-        page->waitForRows();
-        waitForPaintedFrame(window);
-      },
-      [&] {
-        dropPage();
-        shownPage();
-        settleFrameClock();
-      });
-  printTimings("\"All\" of the year before to its first rows", yearBack, 400);
-  WidgetFinder::activate(page->tab(), "year_back");
-  page->waitForRows();
-  std::printf("    (%zu transactions in the year)\n", rowsShown());
-
-  dropPage();
-  shownPage();
-  settleFrameClock();
-  auto& search = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
-  const std::string keys = "0123456789paymentx";
-  std::size_t key = 0;
-  const auto keystroke = timeRuns(
-      [&] {
-        search.set_text(std::string(1, keys[key++ % keys.size()]));
-        page->waitForRows();
-        waitForPaintedFrame(window);
-      },
-      [] { settleFrameClock(); });
-  printTimings("a keystroke in the search to the new list", keystroke, 200);
-
-  // Scrolling the whole of a year.
-  dropPage();
-  shownPage();
-  WidgetFinder::activate(page->tab(), "year_back");
-  page->waitForRows();
-  waitForPaintedFrame(window);
-  auto adjustment = page->scroll().get_vadjustment();
-  std::vector<double> frames;
-  std::vector<double> updates;
-  const std::size_t yearRows = page->tab().listSection().rows().size();
-  for (double value = 0; value < adjustment->get_upper() - adjustment->get_page_size(); value += kScrollStep) {
+  if (partWanted(argc, argv, "year")) {
+    dropPage();
+    shownPage();
+    std::printf("    (%zu transactions in the Recent window)\n", rowsShown());
     settleFrameClock();
-    const auto start = Stopwatch::now();
-    adjustment->set_value(value);
-    const auto mid = Stopwatch::now();
-    waitForPaintedFrame(window);
-    frames.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
-    updates.push_back(std::chrono::duration<double, std::milli>(mid - start).count());
-  }
-  std::printf("  scrolling %zu rows (%zu frames of %d px): median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms"
-              "   (bar: every frame under 16 ms)%s\n",
-              yearRows, frames.size(), kScrollStep, percentile(frames, 0.5), percentile(frames, 0.99),
-              *std::max_element(frames.begin(), frames.end()),
-              *std::max_element(frames.begin(), frames.end()) >= 16 ? "  OVER" : "");
-  std::printf("    the list's own work in a frame (rows set aside, bound, placed): median %.2f ms, slowest %.2f ms\n",
-              percentile(updates, 0.5), *std::max_element(updates.begin(), updates.end()));
-  std::vector<double> still;
-  for (int i = 0; i < 200; ++i) {
-    settleFrameClock();
-    const auto start = Stopwatch::now();
-    waitForPaintedFrame(window);
-    still.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
-  }
-  std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
-              percentile(still, 0.5), percentile(still, 0.99));
-  std::printf("    row widgets made for the whole scroll: %zu\n", page->tab().listSection().list().madeCount());
 
-  // Memory: ten years of months, 30 letters, then idle.
-  dropPage();
-  shownPage();
-  std::vector<TransactionFilters> members{page->tab().filters()};
-  const double before = residentMegabytes();
-  const auto choose = [&](const std::string& control) {
-    WidgetFinder::activate(page->tab(), control);
+    const auto yearBack = timeRuns(
+        [&] {
+          WidgetFinder::activate(page->tab(), "year_back");
+          page->waitForRows();
+          waitForPaintedFrame(window);
+        },
+        [&] {
+          dropPage();
+          shownPage();
+          settleFrameClock();
+        });
+    printTimings("\"All\" of the year before to its first rows", yearBack, 400);
+    WidgetFinder::activate(page->tab(), "year_back");
     page->waitForRows();
-    members.push_back(page->tab().filters());
-  };
-  for (int year = 0; year < 10; ++year) {
-    for (unsigned month = 1; month <= 12; ++month) choose("date_month_" + std::to_string(month));
-    choose("year_back");
+    std::printf("    (%zu transactions in the year)\n", rowsShown());
   }
-  auto& field = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
-  const std::string letters = "paymentpaymentpaymentpaymentpa";
-  for (std::size_t typed = 1; typed <= letters.size(); ++typed) {
-    field.set_text(letters.substr(0, typed));
+
+  if (partWanted(argc, argv, "search")) {
+    dropPage();
+    shownPage();
+    settleFrameClock();
+    auto& search = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
+    const std::string keys = "0123456789paymentx";
+    std::size_t key = 0;
+    const auto keystroke = timeRuns(
+        [&] {
+          search.set_text(std::string(1, keys[key++ % keys.size()]));
+          page->waitForRows();
+          waitForPaintedFrame(window);
+        },
+        [] { settleFrameClock(); });
+    printTimings("a keystroke in the search to the new list", keystroke, 200);
+  }
+
+  if (partWanted(argc, argv, "scroll")) {
+    // Scrolling the whole of a year.
+    dropPage();
+    shownPage();
+    WidgetFinder::activate(page->tab(), "year_back");
     page->waitForRows();
-    members.push_back(page->tab().filters());
+    waitForPaintedFrame(window);
+    const std::size_t yearRows = page->tab().listSection().rows().size();
+    const ScrollFrames frames = scrollToTheEnd(window, page->scroll().get_vadjustment(), kScrollStep);
+    printScrollFrames(("scrolling " + std::to_string(yearRows) + " rows, one frame per 400 px").c_str(), frames);
+    std::vector<double> still;
+    for (int i = 0; i < 200; ++i) {
+      settleFrameClock();
+      const auto start = Stopwatch::now();
+      waitForPaintedFrame(window);
+      still.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+    }
+    std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
+                percentile(still, 0.5), percentile(still, 0.99));
+    std::printf("    row widgets made for the whole scroll: %zu\n", page->tab().listSection().list().madeCount());
   }
-  const double busy = residentMegabytes();
-  const auto idleUntil = Stopwatch::now() + std::chrono::seconds(35);
-  while (Stopwatch::now() < idleUntil) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(10'000);
+
+  if (partWanted(argc, argv, "memory")) {
+    // Memory: ten years of months, 30 letters, then idle.
+    dropPage();
+    shownPage();
+    std::vector<TransactionFilters> members{page->tab().filters()};
+    const double before = residentMegabytes();
+    const auto choose = [&](const std::string& control) {
+      WidgetFinder::activate(page->tab(), control);
+      page->waitForRows();
+      members.push_back(page->tab().filters());
+    };
+    for (int year = 0; year < 10; ++year) {
+      for (unsigned month = 1; month <= 12; ++month) choose("date_month_" + std::to_string(month));
+      choose("year_back");
+    }
+    auto& field = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(page->tab(), "transaction_search"));
+    const std::string letters = "paymentpaymentpaymentpaymentpa";
+    for (std::size_t typed = 1; typed <= letters.size(); ++typed) {
+      field.set_text(letters.substr(0, typed));
+      page->waitForRows();
+      members.push_back(page->tab().filters());
+    }
+    const double busy = residentMegabytes();
+    const auto idleUntil = Stopwatch::now() + std::chrono::seconds(35);
+    while (Stopwatch::now() < idleUntil) {
+      g_main_context_iteration(nullptr, FALSE);
+      g_usleep(10'000);
+    }
+    std::size_t holding = 0;
+    for (const auto& member : members)
+      if (transactionsProvider(member).elementIn(page->container()).value().hasValue()) ++holding;
+    const double after = residentMegabytes();
+    std::printf("  memory: %zu choices; after them %.1f MB resident, after 35 s idle %.1f MB; up %.1f MB from %.1f MB"
+                " before the first choice   (bar under 20 MB)%s\n",
+                members.size() - 1, busy, after, after - before, before, after - before >= 20 ? "  OVER" : "");
+    std::printf("    members still holding rows after the idle time: %zu of %zu (the watched one only: %s)\n", holding,
+                members.size(), holding == 1 ? "yes" : "NO");
   }
-  std::size_t holding = 0;
-  for (const auto& member : members)
-    if (transactionsProvider(member).elementIn(page->container()).value().hasValue()) ++holding;
-  const double after = residentMegabytes();
-  std::printf("  memory: %zu choices; after them %.1f MB resident, after 35 s idle %.1f MB; up %.1f MB from %.1f MB"
-              " before the first choice   (bar under 20 MB)%s\n",
-              members.size() - 1, busy, after, after - before, before, after - before >= 20 ? "  OVER" : "");
-  std::printf("    members still holding rows after the idle time: %zu of %zu (the watched one only: %s)\n", holding,
-              members.size(), holding == 1 ? "yes" : "NO");
   dropPage();
   printLoad();
   DatabaseService::close();

@@ -1,5 +1,6 @@
 #include "app/widgets/virtual_list.h"
 
+#include <gtk/gtk.h>
 #include <gtkmm/viewport.h>
 #include <gtkmm/window.h>
 
@@ -11,6 +12,11 @@ VirtualList::VirtualList(std::vector<Kind> kinds, int overscan)
     : kinds_(std::move(kinds)), overscan_(overscan), spare_(kinds_.size()), samples_(kinds_.size(), nullptr) {
   set_has_window(false);
   set_redraw_on_allocate(false);
+  // A resize asked by a row ends here (see resizeInPage); GTK still honours
+  // the mode, though it calls it deprecated.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_resize_mode(GTK_CONTAINER(gobj()), GTK_RESIZE_QUEUE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   layout_.setRows({}, kinds_.size());
 }
 
@@ -36,7 +42,12 @@ void VirtualList::setRows(std::vector<int> kinds) {
   layout_.setRows(std::move(kinds), kinds_.size());
   laidOutWidth_ = -1;
   keepSamples();
+  resizeInPage();
+}
+
+void VirtualList::resizeInPage() {
   queue_resize();
+  if (Gtk::Widget* parent = get_parent()) parent->queue_resize();
 }
 
 Gtk::Widget* VirtualList::builtRow(std::size_t index) const {
@@ -117,12 +128,13 @@ void VirtualList::get_preferred_width_for_height_vfunc(int, int& minimum, int& n
   get_preferred_width_vfunc(minimum, natural);
 }
 
+// The page measured the list at this width; at the width of the last layout
+// a kind whose height changed (a new style) changes the list's height too.
 void VirtualList::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  if (allocation.get_width() != laidOutWidth_) {
-    laidOutWidth_ = allocation.get_width();
-    layout_.setKindHeights(kindHeights(laidOutWidth_));
-  }
+  const bool sameWidth = allocation.get_width() == laidOutWidth_;
+  laidOutWidth_ = allocation.get_width();
+  if (layout_.setKindHeights(kindHeights(laidOutWidth_)) && sameWidth) resizeInPage();
   update();
 }
 

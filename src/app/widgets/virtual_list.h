@@ -32,6 +32,12 @@ namespace vandrelle {
 // Keyboard focus moving into a row scrolls it into view, and the rows past
 // it are built, so Tab walks the whole list.
 //
+// A row bound to new data may ask to be measured again (a label's new text
+// does); since rows of a kind keep their kind's height, that request stops at
+// the list, which places its rows again without laying out the page around
+// it. Only a change of the list's own height (new data, a kind's height
+// changed) reaches the page.
+//
 // Ownership: owns the row widgets it makes; borrows the scroll.
 // Threads: main loop only.
 class VirtualList : public Gtk::Container {
@@ -100,6 +106,8 @@ class VirtualList : public Gtk::Container {
   void setAside(Gtk::Widget& row, std::size_t index);
   void place(Gtk::Widget& row, std::size_t index);
   void followScroll();
+  // The list's height changed: the page lays it out again.
+  void resizeInPage();
 
   std::vector<Kind> kinds_;
   int overscan_;

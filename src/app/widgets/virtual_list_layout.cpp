@@ -19,11 +19,12 @@ void VirtualListLayout::setRows(std::vector<int> kinds, std::size_t kindCount) {
   placeRows();
 }
 
-void VirtualListLayout::setKindHeights(std::vector<int> heights) {
+bool VirtualListLayout::setKindHeights(std::vector<int> heights) {
   heights.resize(counts_.size(), 0);
-  if (heights == heights_) return;
+  if (heights == heights_) return false;
   heights_ = std::move(heights);
   placeRows();
+  return true;
 }
 
 std::size_t VirtualListLayout::firstOf(int kind) const {

@@ -17,8 +17,8 @@ class VirtualListLayout {
   // The kind of each row, as an index below `kindCount`; kinds whose height
   // is not given yet count 0 high.
   void setRows(std::vector<int> kinds, std::size_t kindCount);
-  // The height of each kind, as many as `kindCount`.
-  void setKindHeights(std::vector<int> heights);
+  // The height of each kind, as many as `kindCount`; whether any changed.
+  bool setKindHeights(std::vector<int> heights);
 
   std::size_t rowCount() const { return kinds_.size(); }
   int kindOf(std::size_t row) const { return kinds_[row]; }

@@ -35,6 +35,22 @@ class TestRow : public Gtk::Button {
   std::size_t index_ = 0;
 };
 
+// The page's column around the list, counting its layouts.
+class CountedColumn : public Gtk::Box {
+ public:
+  CountedColumn() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {}
+  int layouts() const { return layouts_; }
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    ++layouts_;
+    Gtk::Box::on_size_allocate(allocation);
+  }
+
+ private:
+  int layouts_ = 0;
+};
+
 // Every tenth row a header, the others tiles: 10,000 rows by default.
 std::vector<int> headersAndTiles(std::size_t count) {
   std::vector<int> kinds(count, kTile);
@@ -52,7 +68,8 @@ class VirtualListTest : public testkit::ScreenTest {
         VirtualList::kindOf<TestRow>([] { return new TestRow(kTileHeight); }, bind),
     }));
     list_->setRows(std::move(kinds));
-    auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
+    auto* column = Gtk::manage(new CountedColumn());
+    column_ = column;
     auto* title = Gtk::manage(new Gtk::Label("Title"));
     title->set_size_request(-1, 100);
     column->pack_start(*title, Gtk::PACK_SHRINK);
@@ -111,6 +128,7 @@ class VirtualListTest : public testkit::ScreenTest {
   }
 
   VirtualList* list_ = nullptr;
+  CountedColumn* column_ = nullptr;
   Gtk::ScrolledWindow* scroll_ = nullptr;
   std::string prefix_ = "row ";
 };
@@ -153,6 +171,21 @@ TEST_F(VirtualListTest, ScrollingRecyclesRowsAndKeepsEveryOneInPlace) {
   std::size_t shown = 0;
   for (Gtk::Widget* child : list.get_children()) shown += child->get_mapped() ? 1 : 0;
   EXPECT_EQ(list.endBuilt() - list.firstBuilt(), shown);
+}
+
+// Each row bound anew sets its label, which asks for a new size; the page
+// around the list is not laid out again for it.
+TEST_F(VirtualListTest, ScrollingDoesNotLayOutThePageAgain) {
+  auto& list = showList(headersAndTiles(10'000));
+  const int layouts = column_->layouts();
+  const double page = scroll_->get_vadjustment()->get_page_size();
+  for (double value = 0; value < 20'000; value += page / 2) {
+    scrollTo(value);
+    ASSERT_TRUE(testkit::waitForNextFrame(*window_));
+  }
+  EXPECT_GT(list.firstBuilt(), 200u);
+  expectBuiltRowsInPlace();
+  EXPECT_EQ(layouts, column_->layouts());
 }
 
 TEST_F(VirtualListTest, ScrollingToTheEndBuildsTheLastRowAtTheListsBottom) {

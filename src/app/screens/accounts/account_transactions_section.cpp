@@ -44,15 +44,15 @@ AccountTransactionsSection::~AccountTransactionsSection() { transactionsWatch_.d
 void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
   const bool listed = showFace(transactions);
   rows_.set_visible(listed);
-  if (!listed) return;
-  transactions_ = transactions.value();
-  rows_.setRows(std::vector<int>(transactions_.size(), 0));
+  // The value borrowed last goes with this change: no row may show it again.
+  transactions_ = listed ? &transactions.value() : nullptr;
+  rows_.setRows(std::vector<int>(listed ? transactions_->size() : 0, 0));
 }
 
 void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {
   auto& entrance = static_cast<Entrance&>(row);
   entrance.setDelay(account_detail::rowFadeDelay(index));
-  const Transaction& transaction = transactions_.at(index);
+  const Transaction& transaction = transactions_->at(index);
   static_cast<TransactionTile&>(*entrance.get_child()).setTransaction(transaction, [this, transaction] {
     const auto* accounts = context_.container().read(accountsProvider).valueOrNull();
     showEditTransactionSheet(context_, accounts ? *accounts : std::vector<Account>{}, transaction);

@@ -20,9 +20,10 @@ class ScreenContext;
 // section lives), with no note when there is none. A spinner while the list
 // loads, the error's text when it fails. The rows are a VirtualList in the
 // page's scroll: only those in view are built, so an account of thousands of
-// transactions opens as fast as one of a few. The first twenty rows fade in
-// one after the other (row_fade.h). A tap opens the edit sheet on the row's
-// transaction.
+// transactions opens as fast as one of a few; they show the provider's own
+// list, borrowed while the section follows it, not a copy. The first twenty
+// rows fade in one after the other (row_fade.h). A tap opens the edit sheet
+// on the row's transaction.
 //
 // Children named "transactions_section", "section_caption",
 // "section_spinner", "section_error", "transaction_rows" (the list), one
@@ -44,7 +45,7 @@ class AccountTransactionsSection : public AccountListSection {
   void bindRow(Gtk::Widget& row, std::size_t index);
 
   const ScreenContext& context_;
-  std::vector<Transaction> transactions_;
+  const std::vector<Transaction>* transactions_ = nullptr;  // the provider's value; not owned
   ScopedConnection transactionsWatch_;
 
   // Widgets
