@@ -50,6 +50,10 @@ void AsyncSectionFrame::showError(std::exception_ptr error) {
 }
 
 void AsyncSectionFrame::showContent(Gtk::Widget& content) {
+  if (content_ == &content) {
+    showKeptContent();
+    return;
+  }
   if (content_) {
     dropped_.drop(*this, *content_);
     content_ = nullptr;

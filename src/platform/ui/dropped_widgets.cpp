@@ -10,7 +10,10 @@ DroppedWidgets::~DroppedWidgets() {
 }
 
 void DroppedWidgets::drop(Gtk::Container& parent, Gtk::Widget& child) {
+  // A widget its caller owns (a test's page, a member) is only let go of.
+  const bool managed = child.is_managed_();
   parent.remove(child);
+  if (!managed) return;
   widgets_.emplace_back(&child);
   if (!idle_.connected()) {
     // Ahead of every other source, so a dropped page sees no provider

@@ -24,9 +24,10 @@ class DroppedWidgets {
   DroppedWidgets& operator=(const DroppedWidgets&) = delete;
   ~DroppedWidgets();
 
-  // Removes managed `child` from `parent` at once and takes it over.
+  // Removes `child` from `parent` at once and takes it over when it is
+  // managed; a widget someone else owns is only removed.
   void drop(Gtk::Container& parent, Gtk::Widget& child);
-  // Drops every child of `parent`, all managed.
+  // Drops every child of `parent`.
   void dropAll(Gtk::Container& parent);
   // Drops the managed child of `bin`, when it has one.
   void dropChild(Gtk::Bin& bin);

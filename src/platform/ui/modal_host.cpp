@@ -71,6 +71,7 @@ ModalHost::ModalHost() {
 ModalHost::~ModalHost() { keyConnection_.disconnect(); }
 
 void ModalHost::setContent(Gtk::Widget& content) {
+  if (get_child() == &content) return;
   droppedContent_.dropChild(*this);
   add(content);
   content.show();

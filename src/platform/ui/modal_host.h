@@ -54,7 +54,8 @@ class ModalHost : public Gtk::Overlay {
   ModalHost();
   ~ModalHost() override;
 
-  // The application below every route, managed; the one it replaces goes.
+  // The application below every route, managed; the one it replaces goes
+  // (showing the same one again keeps it).
   void setContent(Gtk::Widget& content);
   // A widget kept above every route (the snack-bar host).
   void setTopmost(Gtk::Widget& widget);

@@ -23,6 +23,7 @@
 #include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/scoped_environment_variable.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
 #include "tests/support/test_dev_backend.h"
@@ -298,11 +299,10 @@ TEST_F(AccountDeletionFlowTest, TheSpinnerClosesEvenWhenThePageIsGone) {
     return top && top->get_name() == "modal_spinner";
   }));
   EXPECT_TRUE(rig_.modalHost().topContent()->get_style_context()->has_class("danger-spinner"));
-  // The settings page goes (a page taken out of its container is not
-  // destroyed by that, so it is deleted here).
-  page.reference();
+  // The settings page goes: replaced, it is destroyed after this event.
+  testkit::DestructionWatch gone(page);
   rig_.setPage(*Gtk::manage(new Gtk::Box()));
-  delete &page;
+  ASSERT_TRUE(pumpUntil([&] { return gone.destroyed(); }));
   ASSERT_TRUE(pumpUntil([&] { return rig_.modalHost().depth() == 0; }));
   ASSERT_TRUE(pumpUntil([&] { return !AuthService::isLoggedIn(); }));
   testkit::pumpPending();

@@ -64,11 +64,8 @@ class SettingsScreenTest : public testkit::ScreenTest {
 
   SettingsScreen& show(int width = 420, int height = 860) {
     auto* page = Gtk::manage(new SettingsScreen(rig_.context()));
-    // A page taken out of its container is not destroyed: this one goes now,
-    // so nothing of it outlives the test.
-    if (page_) page_->reference();
     rig_.setPage(*page);
-    delete std::exchange(page_, page);
+    page_ = page;
     if (!window_->get_child()) {
       showInWindow(rig_.modalHost(), width, height);
     } else {

@@ -35,7 +35,7 @@ class BudgetsGoalsScreenshotTest : public BudgetingTest {
       rows.push_back(
           ScreenWorld::transaction("nov" + tag, "a", 90.0 * i, false, category, "EUR", localDate(2026, 11, 12)));
       pumpWait(DatabaseService::insertBudget(
-          Budget({.id = "b" + tag, .category = category, .monthlyLimit = category == std::string("Travel") ? 800 : 400})));
+          Budget({.id = "b" + tag, .category = category, .monthlyLimit = category == std::string("Travel") ? 800.0 : 400.0})));
     }
     world_.seedTransactions(rows);
   }

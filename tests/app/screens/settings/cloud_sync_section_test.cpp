@@ -137,7 +137,9 @@ TEST_F(CloudSyncSectionTest, ShowsTheTilesOfTheSessionState) {
     int shown = 0;
     for (const char* name : allTiles) shown += tile(name) != nullptr;
     EXPECT_EQ(static_cast<int>(c.titles.size()), shown) << c.label;
-    if (c.accountSubtitle) EXPECT_EQ(c.accountSubtitle, subtitleOf("cloud_account_linked")) << c.label;
+    if (c.accountSubtitle) {
+      EXPECT_EQ(c.accountSubtitle, subtitleOf("cloud_account_linked")) << c.label;
+    }
   }
 }
 
@@ -250,7 +252,9 @@ TEST_F(CloudSyncSectionTest, SigningOutAsksFirstAndThenOffersCloudSyncAgain) {
     EXPECT_EQ("Sign Out", WidgetFinder::labelText(top(), "confirmation_delete"));
     press(confirm ? "confirmation_delete" : "confirmation_cancel");
     ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; }));
-    if (!confirm) EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
+    if (!confirm) {
+      EXPECT_TRUE(waitForTitle("cloud_account_linked", "Account Linked"));
+    }
   }
   EXPECT_TRUE(waitForTitle("cloud_enable_sync", "Enable Cloud Sync"));
   // The local store is left as it was, sync-state keys included.
