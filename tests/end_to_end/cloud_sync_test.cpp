@@ -41,8 +41,14 @@ TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUser
   }
   ASSERT_TRUE(pumpUntil([&] { return program.shows(kSynced); }, std::chrono::seconds(30)))
       << programErrors() << program.outline();
+  // The More page has faded out once its tiles are gone; the block sits
+  // below the general section, so the page is scrolled down to it.
+  ASSERT_TRUE(pumpUntil([&] { return !program.shows("Import CSV"); })) << program.outline();
+  const std::string id = std::to_string(window);
+  EXPECT_EQ(0, std::system(("xdotool mousemove --window " + id + " 640 360 click --repeat 6 --delay 30 5").c_str()));
+  pumpFor(std::chrono::milliseconds(500));
   const auto screenshot = artifactsDirectory() / "real_program_cloud_sync.png";
-  EXPECT_EQ(0, std::system(("import -window " + std::to_string(window) + " " + screenshot.string()).c_str()));
+  EXPECT_EQ(0, std::system(("import -window " + id + " " + screenshot.string()).c_str()));
 
   SqliteFile server(folder_.path() / "devbackend.db");
   const std::vector<std::string> users = server.column("SELECT id FROM users");
