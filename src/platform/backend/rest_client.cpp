@@ -74,8 +74,8 @@ Task<void> RestClient::upsert(std::string table, nlohmann::json rows, std::vecto
 
 Task<void> RestClient::upsertText(std::string table, std::string rowsText, std::vector<std::string> conflictColumns) {
   return runInBackground([auth = auth_, table = std::move(table), rowsText = std::move(rowsText),
-                          conflictColumns = std::move(conflictColumns)] {
-    sendUpsert(*auth, table, rowsText, conflictColumns);
+                          conflictColumns = std::move(conflictColumns)]() mutable {
+    sendUpsert(*auth, table, std::move(rowsText), conflictColumns);
   });
 }
 
