@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "app/page_index.h"
+#include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/accounts_carousel.h"
 #include "app/screens/home/budget_progress_preview.h"
@@ -96,6 +97,15 @@ TEST_F(HomeScreenTest, ANewBudgetRebuildsOnlyTheBudgetsCard) {
   auto& home = showHome();
   ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findAllByName(home, "budget_row").size() == 1; }));
   ASSERT_TRUE(pumpUntil([&] { return home.header()->panelShown() == "chart"; }));
+  // Every value a section shows has arrived, so a later build can only come from the new budget.
+  auto& container = world_.container();
+  ASSERT_TRUE(pumpUntil([&] {
+    return container.read(monthlyCashFlowProvider).hasValue() && container.read(incomeByCategoryProvider).hasValue() &&
+           container.read(spendingByCategoryProvider).hasValue() &&
+           container.read(investmentHoldingsProvider).hasValue() &&
+           container.read(recentTransactionsProvider).hasValue() && container.read(savingsGoalsProvider).hasValue() &&
+           container.read(exchangeRatesProvider(container.read(baseCurrencyProvider))).hasValue();
+  }));
   ASSERT_TRUE(pumpPending());
   const std::vector<HomeSection*> sections = {home.header(), home.goals(),  home.accounts(),
                                               home.charts(), home.recent()};
