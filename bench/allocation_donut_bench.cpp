@@ -11,13 +11,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/allocation_donut_bench
 
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
-#include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,7 +26,6 @@
 #include "app/widgets/charts/asset_class_allocation_chart.h"
 #include "app/widgets/charts/debt_allocation_chart.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -86,16 +81,8 @@ int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   testkit::TempDataHome home;
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "allocation_donut_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!bench::startScreenBench("allocation_donut_bench")) return 1;
   AppStorage::init().wait();
-  // Entrances and section changes end at once: the runs time one frame each.
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
   const Records first = records(1.0);
   const Records second = records(1.5);
 

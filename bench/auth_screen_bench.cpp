@@ -9,12 +9,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/auth_screen_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/label.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -24,7 +21,6 @@
 #include "app/screens/auth_screen.h"
 #include "app/services/app_storage.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -80,13 +76,7 @@ class Rig {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   testkit::TempDataHome home;
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "auth_screen_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!bench::startGtkBench("auth_screen_bench")) return 1;
   AppStorage::init().wait();
   ThemeHost::instance().apply(AppTheme::lightTheme());
 

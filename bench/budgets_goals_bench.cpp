@@ -19,12 +19,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/budgets_goals_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 
 #include "app/config/theme_host.h"
@@ -38,7 +35,6 @@
 #include "bench/budgeting_bench_world.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
@@ -124,13 +120,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "budgets_goals_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!bench::startGtkBench("budgets_goals_bench")) return 1;
   ThemeHost::instance().apply(AppTheme::lightTheme());
   timeCardsAlone();
   bench::storeReportBenchmarkData();

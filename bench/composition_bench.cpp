@@ -15,12 +15,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/composition_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
-#include <clocale>
 #include <cstdio>
 #include <functional>
 
@@ -33,7 +30,6 @@
 #include "app/widgets/charts/piggy_bank_chart.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -57,13 +53,7 @@ int main() {
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
   testkit::ScopedEnvironmentVariable assets("VANDRELLE_ASSET_DIR", VANDRELLE_SOURCE_DIR);
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "composition_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!bench::startGtkBench("composition_bench")) return 1;
   bench::storeReportBenchmarkData();
   const auto accounts = DatabaseService::getAccounts().wait();
   const auto holdings = DatabaseService::getInvestmentHoldings().wait();

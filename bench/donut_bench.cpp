@@ -8,13 +8,11 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,7 +21,7 @@
 #include "app/screen_context.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/charts/category_pie_chart.h"
-#include "platform/async/main_loop.h"
+#include "bench/screen_timing.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -163,14 +161,8 @@ void report(const char* what, const Figures& figures) {
 }  // namespace
 }  // namespace vandrelle
 
-int main(int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "donut_bench needs a display; run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  vandrelle::MainLoop::install();
+int main() {
+  if (!vandrelle::bench::startGtkBench("donut_bench")) return 1;
   vandrelle::testkit::TempDataHome home;
   using vandrelle::report;
   report("card paint on an image surface, wide (720)", vandrelle::paintsOnImageSurface(720));

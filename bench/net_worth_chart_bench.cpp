@@ -10,13 +10,11 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -27,7 +25,6 @@
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/charts/net_worth_chart.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -168,14 +165,8 @@ void report(const char* what, const Figures& figures) {
 }  // namespace
 }  // namespace vandrelle
 
-int main(int argc, char** argv) {
-  if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "net_worth_chart_bench needs a display; run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  vandrelle::MainLoop::install();
+int main() {
+  if (!vandrelle::bench::startGtkBench("net_worth_chart_bench")) return 1;
   vandrelle::testkit::TempDataHome home;
   using vandrelle::NetWorthChart;
   using vandrelle::report;

@@ -31,15 +31,20 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-bool startScreenBench(const char* program) {
+bool startGtkBench(const char* program) {
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s needs a display: run it under xvfb-run\n", program);
     return false;
   }
   Gtk::Main::init_gtkmm_internals();
   std::setlocale(LC_NUMERIC, "C");
-  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
   MainLoop::install();
+  return true;
+}
+
+bool startScreenBench(const char* program) {
+  if (!startGtkBench(program)) return false;
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
   return true;
 }
 

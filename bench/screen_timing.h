@@ -20,8 +20,10 @@ namespace vandrelle::bench {
 inline constexpr int kScreenRuns = 15;
 
 // Starts GTK as the app runs it (gtkmm, numbers in the "C" locale, the main
-// loop installed) with the desktop's animations off, so that a run times
-// one frame's work; false, with a line naming `program`, without a display.
+// loop installed); false, with a line naming `program`, without a display.
+bool startGtkBench(const char* program);
+// startGtkBench with the desktop's animations off, so that a run times one
+// frame's work.
 bool startScreenBench(const char* program);
 // Whether the part of a benchmark named `part` is to run: every part when the
 // program is given no names, else only the parts named.

@@ -11,13 +11,10 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transaction_sheet_bench
 
 #include <glib.h>
-#include <gtk/gtk.h>
 #include <gtkmm/box.h>
-#include <gtkmm/main.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,7 +25,6 @@
 #include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"
 #include "bench/screen_timing.h"
-#include "platform/async/main_loop.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
@@ -73,13 +69,7 @@ int main() {
   testkit::TempDataHome home;
   // Nothing reaches the network: every row is in euros, so no rate is needed.
   testkit::ScopedEnvironmentVariable ratesHost("VANDRELLE_FRANKFURTER_HOST", "http://127.0.0.1:9");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "transaction_sheet_bench needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  Gtk::Main::init_gtkmm_internals();
-  std::setlocale(LC_NUMERIC, "C");
-  MainLoop::install();
+  if (!bench::startGtkBench("transaction_sheet_bench")) return 1;
   AppStorage::init().wait();
   const auto accounts = storeAccounts();
 
