@@ -11,7 +11,6 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transaction_sheet_bench
 
 #include <glib.h>
-#include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/config/theme_host.h"
 #include "app/screen_context.h"
 #include "app/screens/transactions/add_transaction_sheet.h"
 #include "app/services/app_storage.h"
@@ -27,7 +25,6 @@
 #include "bench/screen_timing.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/modal_host.h"
-#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "platform/uuid/uuid.h"
 #include "tests/support/scoped_environment_variable.h"
@@ -73,19 +70,11 @@ int main() {
   AppStorage::init().wait();
   const auto accounts = storeAccounts();
 
-  ThemeHost::instance().apply(AppTheme::lightTheme());
   ProviderContainer container;
-  ModalHost modalHost;
-  SnackBarHost snackBarHost;
-  modalHost.setTopmost(snackBarHost);
-  ScreenContext context(modalHost, snackBarHost, container);
-  Gtk::Window window;
-  Gtk::Box page(Gtk::ORIENTATION_VERTICAL);
-  modalHost.setContent(page);
-  window.set_default_size(420, 860);
-  window.add(modalHost);
-  window.show_all();
-  waitForPaintedFrame(window);
+  ScreenBenchWindow screen(420, 860);
+  ModalHost& modalHost = screen.modalHost;
+  Gtk::Window& window = screen.window;
+  ScreenContext context(modalHost, screen.snackBarHost, container);
 
   std::printf("add-transaction sheet, %d accounts, median of %d runs\n", kAccounts, kScreenRuns);
   const auto opened = timeRuns(
