@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <filesystem>
 #include <map>
 
 #include "app/config/theme_host.h"
@@ -151,5 +152,18 @@ Transaction ScreenWorld::transaction(const std::string& id, const std::string& a
 }
 
 void ScreenWorldTest::SetUpTestSuite() { initGtkForTests(); }
+
+void ScreenWorldTest::saveShot(const std::string& file) { saveShot(world_.window(), file); }
+
+void ScreenWorldTest::saveShot(Gtk::Widget& widget, const std::string& file) {
+  ASSERT_TRUE(waitForNextFrame(widget));
+  const auto path = saveScreenshot(widget, file);
+  EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+}
+
+void ScreenWorldTest::closeAll() {
+  world_.modalHost().dismissAll();
+  ASSERT_TRUE(pumpPending());
+}
 
 }  // namespace vandrelle::testkit

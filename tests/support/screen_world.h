@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/config/app_theme.h"
 #include "app/models/account.h"
 #include "app/models/investment_holding.h"
 #include "app/models/transaction.h"
@@ -98,7 +100,18 @@ class ScreenWorld {
 // A fixture around one ScreenWorld per test.
 class ScreenWorldTest : public ::testing::Test {
  protected:
+  // The two themes a screenshot is kept in, with the name its file carries.
+  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
+      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
+
   static void SetUpTestSuite();
+
+  // Keeps the window's next frame in test-artifacts/ as `file`.
+  void saveShot(const std::string& file);
+  // Keeps `widget` as its window's next frame draws it, as `file`.
+  void saveShot(Gtk::Widget& widget, const std::string& file);
+  // Closes every route and runs what that leaves pending.
+  void closeAll();
 
   ScreenWorld world_;
 };

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "app/widgets/currency_picker.h"
@@ -25,9 +24,6 @@ using testkit::ScreenWorld;
 // for a person to look at; nothing is compared pixel by pixel.
 class PageWidgetsScreenshotTest : public testkit::ScreenWorldTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
   static Gtk::Box& page() {
     auto* page = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
     page->get_style_context()->add_class("vd-page");

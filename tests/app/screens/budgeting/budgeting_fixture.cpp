@@ -2,7 +2,6 @@
 
 #include <gtkmm/comboboxtext.h>
 
-#include <filesystem>
 
 #include "app/providers/providers.h"
 #include "app/screens/budgeting/edit_budget_sheet.h"
@@ -85,12 +84,6 @@ int BudgetingTest::barMiddle(IncomeExpenseChart& chart, int bar) {
     last = x;
   }
   return (first + last) / 2;
-}
-
-void BudgetingTest::save(const std::string& file) {
-  ASSERT_TRUE(waitForNextFrame(world_.window()));
-  const auto path = saveScreenshot(world_.window(), file);
-  EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
 }
 
 bool BudgetingTest::waitUntilClosed() {

@@ -44,10 +44,6 @@ class BudgetingTest : public ScreenWorldTest {
   static int barMiddle(IncomeExpenseChart& chart, int bar);
 
   // The themes screenshots are taken in, with their names for the files.
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-  // Keeps the window's next frame in test-artifacts/ as `file`.
-  void save(const std::string& file);
 
   bool sheetOpen() { return world_.modalHost().depth() > 0; }
   bool waitUntilClosed();

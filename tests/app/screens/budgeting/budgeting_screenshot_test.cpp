@@ -70,7 +70,7 @@ TEST_F(BudgetingScreenshotTest, OverviewNarrowAndWide) {
         movePointerTo(page, 2, 2);
         ASSERT_TRUE(pumpUntil([&] { return !chart.shownTooltip().has_value(); }));
       }
-      save(std::string("budgeting_overview_") + size + "_" + name + ".png");
+      saveShot(std::string("budgeting_overview_") + size + "_" + name + ".png");
     }
   }
 }
@@ -83,7 +83,7 @@ TEST_F(BudgetingScreenshotTest, NewBudgetSheet) {
     ASSERT_TRUE(pressAdd(page));
     auto& panel = topPanel<NewBudgetPanel>("new_budget");
     type(panel, "budget_limit", "450");
-    save(std::string("new_budget_sheet_") + name + ".png");
+    saveShot(std::string("new_budget_sheet_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpPending());
   }
@@ -103,7 +103,7 @@ TEST_F(BudgetingScreenshotTest, NewGoalSheetLinked) {
     choose(panel, "goal_link", "Everyday checking");
     type(panel, "goal_auto_save", "150");
     choose(panel, "goal_frequency", "Monthly");
-    save(std::string("new_goal_sheet_") + name + ".png");
+    saveShot(std::string("new_goal_sheet_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpPending());
   }

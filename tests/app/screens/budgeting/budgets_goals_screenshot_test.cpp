@@ -80,12 +80,12 @@ TEST_F(BudgetsGoalsScreenshotTest, BudgetsLiveAndInHistory) {
     ThemeHost::instance().apply(*theme());
     for (const auto& [width, size] : {std::pair{420, "420"}, std::pair{1280, "1280"}}) {
       budgetsPage(width);
-      save(std::string("budgets_tab_") + size + "_" + name + ".png");
+      saveShot(std::string("budgets_tab_") + size + "_" + name + ".png");
     }
     auto& tab = budgetsPage(1280);
     tab.chooseHistory(std::string("last_6m"));
     ASSERT_TRUE(pumpUntil([&] { return !tab.loadingHistory(); }));
-    save(std::string("budgets_tab_history_") + name + ".png");
+    saveShot(std::string("budgets_tab_history_") + name + ".png");
   }
 }
 
@@ -94,21 +94,21 @@ TEST_F(BudgetsGoalsScreenshotTest, GoalsEditSheetAndAddFunds) {
   for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());
     goalsPage(1280);
-    save(std::string("goals_tab_1280_") + name + ".png");
+    saveShot(std::string("goals_tab_1280_") + name + ".png");
     auto& tab = goalsPage(420);
-    save(std::string("goals_tab_420_") + name + ".png");
+    saveShot(std::string("goals_tab_420_") + name + ".png");
 
     ASSERT_TRUE(WidgetFinder::activate(*tab.cards()[2], "goal_add_funds"));
     ASSERT_TRUE(pumpPending());
     type(*world_.modalHost().topContent(), "add_funds_amount", "250");
-    save(std::string("add_funds_dialog_") + name + ".png");
+    saveShot(std::string("add_funds_dialog_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpPending());
 
     ASSERT_TRUE(pumpUntil([&] { return world_.container().read(accountsProvider).hasValue(); }));
     ASSERT_TRUE(WidgetFinder::activate(tab.cards()[0]->face().face()));
     topPanel<EditGoalPanel>("edit_goal");
-    save(std::string("edit_goal_sheet_") + name + ".png");
+    saveShot(std::string("edit_goal_sheet_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpPending());
   }

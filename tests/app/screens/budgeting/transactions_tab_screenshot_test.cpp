@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <string>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "tests/app/screens/budgeting/transactions_tab_fixture.h"
@@ -28,17 +26,12 @@ TEST_F(TransactionsTabTest, ScreenshotsNarrowAndWide) {
                               .description = "Salary March", .category = "Salary", .isIncome = true,
                               .currency = "EUR"}));
   world_.seedTransactions(rows);
-  const std::pair<const ThemeData* (*)(), const char*> themes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-  for (const auto& [theme, name] : themes) {
+  for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());
     for (int width : {420, 1280}) {
       auto& tab = showTab(width, 1100);
       tapChip(tab, "main_chips", "Alpha");
-      ASSERT_TRUE(waitForNextFrame(world_.window()));
-      const auto path =
-          saveScreenshot(world_.window(), "transactions_tab_" + std::to_string(width) + "_" + name + ".png");
-      EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+      saveShot("transactions_tab_" + std::to_string(width) + "_" + name + ".png");
     }
   }
 }

@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <string>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "app/providers/asset_class_provider.h"
@@ -20,20 +18,7 @@ namespace {
 // pixel.
 class CatalogueScreenshotTest : public CatalogueScreenTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
   static constexpr int kWideWidth = 1200;
-
-  void save(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
-
-  void closeAll() {
-    world_.modalHost().dismissAll();
-    ASSERT_TRUE(pumpPending());
-  }
 };
 
 TEST_F(CatalogueScreenshotTest, CategoriesPageAndNewCategorySheet) {
@@ -42,18 +27,18 @@ TEST_F(CatalogueScreenshotTest, CategoriesPageAndNewCategorySheet) {
   for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());
     showPage<CategoriesScreen>();
-    save(std::string("categories_screen_") + name + ".png");
+    saveShot(std::string("categories_screen_") + name + ".png");
     selectTab(1);
-    save(std::string("categories_screen_expenses_") + name + ".png");
+    saveShot(std::string("categories_screen_expenses_") + name + ".png");
     showPage<CategoriesScreen>(kWideWidth);
-    save(std::string("categories_screen_wide_") + name + ".png");
+    saveShot(std::string("categories_screen_wide_") + name + ".png");
     showPage<CategoriesScreen>();
     Gtk::Widget& sheet = pressAdd();
     ASSERT_TRUE(waitUntilSheetIsUp(sheet, world_.modalHost()));
     WidgetFinder::click(WidgetFinder::requireByName(sheet, "color_1"));
     ASSERT_TRUE(waitUntilOnScreen(WidgetFinder::requireByName(sheet, "icon_8")));
     WidgetFinder::click(WidgetFinder::requireByName(sheet, "icon_8"));
-    save(std::string("new_category_sheet_") + name + ".png");
+    saveShot(std::string("new_category_sheet_") + name + ".png");
     closeAll();
   }
 }
@@ -63,12 +48,12 @@ TEST_F(CatalogueScreenshotTest, AssetClassesPageAndAddDialog) {
   for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());
     showPage<AssetClassesScreen>();
-    save(std::string("asset_classes_screen_") + name + ".png");
+    saveShot(std::string("asset_classes_screen_") + name + ".png");
     selectTab(1);
-    save(std::string("asset_classes_screen_liabilities_") + name + ".png");
+    saveShot(std::string("asset_classes_screen_liabilities_") + name + ".png");
     Gtk::Widget& dialog = pressAdd();
     ASSERT_TRUE(waitUntilOnScreen(dialog));
-    save(std::string("add_asset_class_dialog_") + name + ".png");
+    saveShot(std::string("add_asset_class_dialog_") + name + ".png");
     closeAll();
   }
 }
@@ -78,7 +63,7 @@ TEST_F(CatalogueScreenshotTest, EmptyLiabilitiesTab) {
     assetClassesProvider.notifierIn(world_.container()).removeClass(id);
   showPage<AssetClassesScreen>();
   selectTab(1);
-  save("asset_classes_screen_empty_light.png");
+  saveShot("asset_classes_screen_empty_light.png");
 }
 
 }  // namespace

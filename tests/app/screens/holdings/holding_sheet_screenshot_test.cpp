@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <string>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "platform/clock/iso_date_time.h"
@@ -14,22 +12,7 @@ namespace {
 // Screenshots of the sheet for a stock, a property and a debt in both
 // themes, kept in test-artifacts/ for a person to look at; nothing is
 // compared pixel by pixel.
-class HoldingSheetScreenshotTest : public HoldingSheetTest {
- protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
-  void save(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
-
-  void closeAll() {
-    world_.modalHost().dismissAll();
-    ASSERT_TRUE(pumpPending());
-  }
-};
+class HoldingSheetScreenshotTest : public HoldingSheetTest {};
 
 TEST_F(HoldingSheetScreenshotTest, StockHolding) {
   answerQuote("AAPL", 187.4);
@@ -41,7 +24,7 @@ TEST_F(HoldingSheetScreenshotTest, StockHolding) {
     type("name", "Apple Inc.");
     type("units", "12");
     ASSERT_TRUE(pumpUntil([&] { return text("value") == "187.40"; }));
-    save(std::string("holding_sheet_stock_") + name + ".png");
+    saveShot(std::string("holding_sheet_stock_") + name + ".png");
     closeAll();
   }
 }
@@ -53,7 +36,7 @@ TEST_F(HoldingSheetScreenshotTest, RealEstateHolding) {
                                       .assetClass = "real_estate", .units = 1, .price = 318000, .currency = "EUR",
                                       .costBasis = 300000, .appreciationRate = 3,
                                       .acquisitionDate = localDate(2024, 1, 15)}));
-    save(std::string("holding_sheet_real_estate_") + name + ".png");
+    saveShot(std::string("holding_sheet_real_estate_") + name + ".png");
     closeAll();
   }
 }
@@ -65,7 +48,7 @@ TEST_F(HoldingSheetScreenshotTest, Liability) {
     type("name", "Car loan");
     type("value", "18500");
     type("rate", "4.9");
-    save(std::string("holding_sheet_liability_") + name + ".png");
+    saveShot(std::string("holding_sheet_liability_") + name + ".png");
     closeAll();
   }
 }

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -16,9 +15,6 @@ namespace {
 // test-artifacts/ for a person to look at; nothing is compared pixel by pixel.
 class NetWorthScreenshotTest : public NetWorthPageTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
   void seedAccounts() {
     world_.seedAccount(Account({.id = "c", .name = "Everyday checking", .type = "checking", .balance = 2450.8,
                                 .currency = "EUR", .institution = "Northbank"}));
@@ -35,11 +31,6 @@ class NetWorthScreenshotTest : public NetWorthPageTest {
                                           .costBasis = 4000, .acquisitionDate = localDate(2025, 3, 1)}));
   }
 
-  void shoot(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
 };
 
 TEST_F(NetWorthScreenshotTest, AccountsTabEmptyAndWithTiles) {
@@ -47,7 +38,7 @@ TEST_F(NetWorthScreenshotTest, AccountsTabEmptyAndWithTiles) {
     ThemeHost::instance().apply(*theme());
     auto& page = showPage();
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(page, "accounts_empty_card") != nullptr; }));
-    shoot(std::string("net_worth_accounts_empty_") + name + ".png");
+    saveShot(std::string("net_worth_accounts_empty_") + name + ".png");
   }
   seedAccounts();
   for (const auto& [width, size] : {std::pair{ScreenWorld::kDefaultWidth, "narrow"}, std::pair{1100, "wide"}}) {
@@ -55,7 +46,7 @@ TEST_F(NetWorthScreenshotTest, AccountsTabEmptyAndWithTiles) {
       ThemeHost::instance().apply(*theme());
       showPage(width);
       ASSERT_TRUE(waitForTiles(5));
-      shoot(std::string("net_worth_accounts_") + size + "_" + name + ".png");
+      saveShot(std::string("net_worth_accounts_") + size + "_" + name + ".png");
     }
   }
 }
@@ -69,7 +60,7 @@ TEST_F(NetWorthScreenshotTest, AllocationTab) {
       selectTab(NetWorthScreen::kAllocation);
       ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(*page_, "allocation_columns") != nullptr; }));
       ASSERT_TRUE(pumpPending());
-      shoot(std::string("net_worth_allocation_") + size + "_" + name + ".png");
+      saveShot(std::string("net_worth_allocation_") + size + "_" + name + ".png");
     }
   }
 }
@@ -80,7 +71,7 @@ TEST_F(NetWorthScreenshotTest, AddAccountSheet) {
     ThemeHost::instance().apply(*theme());
     auto& sheet = openSheet();
     fill(sheet, "Holiday fund", "Northbank", "Savings (Bank Account)", "CHF");
-    shoot(std::string("net_worth_add_account_") + name + ".png");
+    saveShot(std::string("net_worth_add_account_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(pumpUntil([&] { return !sheetOpen(); }));
   }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -23,9 +22,6 @@ using Field = projections::AssumptionField;
 // compared pixel by pixel.
 class ProjectionsTabScreenshotTest : public ProjectionsTabTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
   void seedYear() {
     seedBalance("a", 12000, "EUR");
     std::vector<Transaction> rows;
@@ -36,11 +32,9 @@ class ProjectionsTabScreenshotTest : public ProjectionsTabTest {
   }
 
   // The whole widget on the page's background, though the tab reaches past the screen.
-  void save(Gtk::Widget& widget, const std::string& file) {
+  void saveOnPage(Gtk::Widget& widget, const std::string& file) {
     widget.get_style_context()->add_class("vd-page");
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(widget, file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+    saveShot(widget, file);
   }
 
   void hoverYear(ProjectionChart& chart, int year) {
@@ -60,11 +54,11 @@ TEST_F(ProjectionsTabScreenshotTest, RateAndFixedModeNarrowAndWide) {
     for (const auto& [width, size] : {std::pair{420, "narrow"}, std::pair{1000, "wide"}}) {
       auto& shown = showTab(width, 1500);
       ASSERT_TRUE(pumpUntil([&] { return shown.history().chart() != nullptr; }));
-      save(shown, std::string("projections_tab_rate_") + size + "_" + name + ".png");
+      saveOnPage(shown, std::string("projections_tab_rate_") + size + "_" + name + ".png");
       WidgetFinder::click(WidgetFinder::requireByName(shown, "withdrawal_type_1"));
       ASSERT_TRUE(pumpUntil([&] { return shown.assumptions().useFixedWithdrawal; }));
       slide(Field::withdrawAfterYears, 15);
-      save(shown, std::string("projections_tab_fixed_") + size + "_" + name + ".png");
+      saveOnPage(shown, std::string("projections_tab_fixed_") + size + "_" + name + ".png");
     }
   }
 }
@@ -79,7 +73,7 @@ TEST_F(ProjectionsTabScreenshotTest, ChartHoveredAtYearTen) {
     world_.show(*chart, 720, ProjectionChart::kHeight);
     hoverYear(*chart, 10);
     EXPECT_EQ((std::vector<std::string>{"Nominal", "€93471", "Real", "€76678"}), chart->canvas().tooltipLines());
-    save(*chart, std::string("projection_chart_hovered_") + name + ".png");
+    saveOnPage(*chart, std::string("projection_chart_hovered_") + name + ".png");
   }
 }
 

@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -17,21 +16,12 @@ namespace {
 // test-artifacts/ for a person to look at; nothing is compared pixel by pixel.
 class RecurringScreenshotTest : public RecurringPageTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
   RecurringScreenshotTest() {
     world_.seedAccount(Account({.id = "a", .name = "Everyday checking", .type = "checking", .currency = "EUR"}));
     world_.seedAccount(Account({.id = "c", .name = "Car finance", .type = "line_of_credit", .currency = "EUR"}));
     world_.seedHolding(InvestmentHolding({.id = "loan", .accountId = "c", .name = "Car loan", .assetClass = "loan",
                                           .units = 1, .price = 0, .currency = "EUR", .costBasis = 9000,
                                           .acquisitionDate = localDate(2026, 1, 1)}));
-  }
-
-  void shoot(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
   }
 
   static RecurringTransaction of(const std::string& id, const std::string& description, const std::string& category,
@@ -56,7 +46,7 @@ TEST_F(RecurringScreenshotTest, PageWithActiveAndPausedSeries) {
       ThemeHost::instance().apply(*theme());
       showPage(width);
       ASSERT_TRUE(waitForCards(5));
-      shoot(std::string("recurring_screen_") + size + "_" + name + ".png");
+      saveShot(std::string("recurring_screen_") + size + "_" + name + ".png");
     }
   }
 }
@@ -66,7 +56,7 @@ TEST_F(RecurringScreenshotTest, EmptyPage) {
     ThemeHost::instance().apply(*theme());
     auto& page = showPage();
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(page, "recurring_empty_card") != nullptr; }));
-    shoot(std::string("recurring_screen_empty_") + name + ".png");
+    saveShot(std::string("recurring_screen_empty_") + name + ".png");
   }
 }
 
@@ -78,7 +68,7 @@ TEST_F(RecurringScreenshotTest, SheetWithTheDebtAccount) {
     type(sheet, "Car loan instalment", "310.00");
     choose(sheet, "category", "Debt Repayment");
     choose(sheet, "debt_account", "Car loan");
-    shoot(std::string("recurring_sheet_debt_") + name + ".png");
+    saveShot(std::string("recurring_sheet_debt_") + name + ".png");
     world_.modalHost().dismissAll();
     ASSERT_TRUE(waitUntilClosed());
   }
@@ -94,9 +84,7 @@ TEST_F(RecurringScreenshotTest, CardMenu) {
     auto& netflix = card("Netflix");
     netflix.openMenu();
     ASSERT_TRUE(waitUntilOnScreen(netflix.menu()));
-    ASSERT_TRUE(waitForNextFrame(netflix.menu()));
-    const auto path = saveScreenshot(*netflix.menu().get_toplevel(), std::string("recurring_menu_") + name + ".png");
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+    saveShot(*netflix.menu().get_toplevel(), std::string("recurring_menu_") + name + ".png");
     netflix.menu().popdown();
   }
 }

@@ -1,6 +1,4 @@
-#include <filesystem>
 #include <string>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -16,20 +14,6 @@ namespace {
 // test-artifacts/ for a person to look at; nothing is compared pixel by pixel.
 class TransactionSheetsScreenshotTest : public TransactionSheetTest {
  protected:
-  static constexpr std::pair<const ThemeData* (*)(), const char*> kThemes[] = {
-      {[] { return &AppTheme::lightTheme(); }, "light"}, {[] { return &AppTheme::darkTheme(); }, "dark"}};
-
-  void save(const std::string& file) {
-    ASSERT_TRUE(waitForNextFrame(world_.window()));
-    const auto path = saveScreenshot(world_.window(), file);
-    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-  }
-
-  void closeAll() {
-    world_.modalHost().dismissAll();
-    ASSERT_TRUE(pumpPending());
-  }
-
   const std::vector<Account> accounts_ = {
       Account({.id = "a", .name = "Everyday checking", .type = "checking", .currency = "EUR"}),
       Account({.id = "s", .name = "Rainy-day savings", .type = "savings", .currency = "EUR"}),
@@ -44,7 +28,7 @@ TEST_F(TransactionSheetsScreenshotTest, AddSheetWithTheReceivingField) {
     type(panel->form(), "Monthly savings", "250.00");
     choose(*panel, "category", "Transfers");
     choose(*panel, "receiving_account", "Rainy-day savings");
-    save(std::string("add_transaction_sheet_") + name + ".png");
+    saveShot(std::string("add_transaction_sheet_") + name + ".png");
     closeAll();
   }
 }
@@ -57,7 +41,7 @@ TEST_F(TransactionSheetsScreenshotTest, EditSheet) {
     ThemeHost::instance().apply(*theme());
     openEdit(accounts_, Transaction({.id = "t", .accountId = "a", .amount = 86.4, .date = ScreenWorld::kNow,
                                      .description = "Weekly shop", .category = "Groceries", .currency = "EUR"}));
-    save(std::string("edit_transaction_sheet_") + name + ".png");
+    saveShot(std::string("edit_transaction_sheet_") + name + ".png");
     closeAll();
   }
 }
@@ -71,7 +55,7 @@ TEST_F(TransactionSheetsScreenshotTest, DatePicker) {
     auto* picker = dynamic_cast<DatePickerDialog*>(world_.modalHost().topContent());
     ASSERT_NE(nullptr, picker);
     ASSERT_TRUE(waitUntilOnScreen(*picker));
-    save(std::string("date_picker_") + name + ".png");
+    saveShot(std::string("date_picker_") + name + ".png");
     closeAll();
   }
 }
