@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/services/app_storage.h"
+#include "bench/merchant_names.h"
 #include "app/services/exchange/categorization_service.h"
 #include "app/services/exchange/categorization_session.h"
 #include "platform/async/main_loop.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using namespace vandrelle;
+using bench::merchantNames;
+using bench::randomWord;
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kRules = 10'000;
@@ -35,25 +38,6 @@ constexpr int kPlainCalls = 200;
 const char* const kCategories[] = {"Groceries", "Shopping", "Restaurants and Bars", "Transportation", "Health",
                                    "Travel",    "Others",   "Subscriptions",        "Entertainment",  "Gifts"};
 const char* const kCities[] = {"MILANO", "ROMA", "TORINO", "NAPOLI", "BOLOGNA", "FIRENZE"};
-
-std::string randomWord(std::mt19937& random) {
-  static const char* const syllables[] = {"ma", "ri", "co", "lu", "ne", "ta", "so", "pe", "ra", "vi",
-                                          "do", "ga", "fe", "bo", "li", "tu", "ze", "ca", "mo", "sa"};
-  std::string word;
-  for (unsigned n = 2 + random() % 3; n > 0; --n) word += syllables[random() % std::size(syllables)];
-  return word;
-}
-
-// Merchant names of one to three words, as learned from past imports.
-std::vector<std::string> merchantNames(std::mt19937& random) {
-  std::vector<std::string> names;
-  for (int i = 0; i < kRules; ++i) {
-    std::string name = randomWord(random);
-    for (unsigned n = random() % 3; n > 0; --n) name += " " + randomWord(random);
-    names.push_back(std::move(name));
-  }
-  return names;
-}
 
 std::string rulesDocument(const std::vector<std::string>& merchants, std::mt19937& random) {
   std::string json = "{";
@@ -106,7 +90,7 @@ int main() {
   AppStorage::init().wait();
 
   std::mt19937 random(42);
-  const std::vector<std::string> merchants = merchantNames(random);
+  const std::vector<std::string> merchants = merchantNames(random, kRules);
   AppStorage::setString("user_categorization_rules", rulesDocument(merchants, random)).wait();
   const std::vector<std::string> lines = descriptions(merchants, random);
 

@@ -29,6 +29,7 @@
 
 #include "app/database/app_database.h"
 #include "app/services/app_storage.h"
+#include "bench/merchant_names.h"
 #include "app/services/exchange/csv_import_service.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
@@ -39,6 +40,7 @@
 namespace {
 
 using namespace vandrelle;
+using bench::merchantNames;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRows = 100'000;
@@ -58,24 +60,6 @@ double processCpuMilliseconds() {
   ::getrusage(RUSAGE_SELF, &usage);
   const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-std::string randomWord(std::mt19937& random) {
-  static const char* const syllables[] = {"ma", "ri", "co", "lu", "ne", "ta", "so", "pe", "ra", "vi",
-                                          "do", "ga", "fe", "bo", "li", "tu", "ze", "ca", "mo", "sa"};
-  std::string word;
-  for (unsigned n = 2 + random() % 3; n > 0; --n) word += syllables[random() % std::size(syllables)];
-  return word;
-}
-
-std::vector<std::string> merchantNames(std::mt19937& random) {
-  std::vector<std::string> names;
-  for (int i = 0; i < kRules; ++i) {
-    std::string name = randomWord(random);
-    for (unsigned n = random() % 3; n > 0; --n) name += " " + randomWord(random);
-    names.push_back(std::move(name));
-  }
-  return names;
 }
 
 std::string rulesDocument(const std::vector<std::string>& merchants) {
@@ -252,7 +236,7 @@ int main() {
   Glib::init();
   MainLoop::install();
   std::mt19937 random(2024);
-  const auto merchants = merchantNames(random);
+  const auto merchants = merchantNames(random, kRules);
   const std::string rules = rulesDocument(merchants);
   const std::string file = bankFile(merchants, random);
   std::printf("bank file: %d rows, %d accounts, %.1f MB; %d stored rules\n", kRows, kAccounts,
