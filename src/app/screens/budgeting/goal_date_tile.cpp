@@ -6,20 +6,12 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr char kNoDateText[] = "Set Target Date (optional)";
 
 }  // namespace
 
 GoalDateTile::GoalDateTile(ModalHost& host, std::optional<LocalDateTime> date, Limits limits)
-    : host_(host), date_(date), limits_(std::move(limits)), icon_(kCalendarIcon, 22) {
-  set_name("goal_date_row");
-  get_style_context()->add_class("date-row");
-  text_.set_xalign(0);
-  icon_.get_style_context()->add_class("date-row-icon");
-  face_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
-  face_.pack_end(icon_, Gtk::PACK_SHRINK);
-  add(face_);
+    : DateRowButton("goal_date_row"), host_(host), date_(date), limits_(std::move(limits)) {
   signal_clicked().connect(sigc::mem_fun(*this, &GoalDateTile::onPressed));
   showDate();
 }
@@ -35,9 +27,7 @@ void GoalDateTile::onPressed() {
 }
 
 void GoalDateTile::showDate() {
-  const std::string text = date_ ? "Target: " + formatDateSkeleton(*date_, "yMMMd") : kNoDateText;
-  text_.set_text(text);
-  get_accessible()->set_name(text);
+  setText(date_ ? "Target: " + formatDateSkeleton(*date_, "yMMMd") : kNoDateText);
 }
 
 }  // namespace vandrelle

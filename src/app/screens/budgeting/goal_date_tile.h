@@ -1,15 +1,11 @@
 #pragma once
 
-#include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <gtkmm/label.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "app/widgets/material_icon.h"
+#include "app/widgets/date_row_button.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/modal_host.h"
 
@@ -23,7 +19,7 @@ namespace vandrelle {
 //
 // Named "goal_date_row".
 // Threads: main loop only.
-class GoalDateTile : public Gtk::Button {
+class GoalDateTile : public DateRowButton {
  public:
   // A year: how far ahead the picker opens without a date, and how far back
   // an edited goal's picker reaches.
@@ -53,11 +49,6 @@ class GoalDateTile : public Gtk::Button {
   std::optional<LocalDateTime> date_;
   Limits limits_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-
-  // Widgets
-  Gtk::Box face_{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Label text_;
-  MaterialIcon icon_;
 };
 
 }  // namespace vandrelle

@@ -17,7 +17,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr char kDescriptionHint[] = "e.g. Netflix, Rent, Salary";
 
 template <class Item>
@@ -87,8 +86,7 @@ RecurringSheetPanel::RecurringSheetPanel(const ScreenContext& context, Setup set
               draft_.isIncome = position == 1;
               showDraft();
             }),
-      dateFace_(Gtk::ORIENTATION_HORIZONTAL, 8),
-      dateIcon_(kCalendarIcon, 22),
+      dateRow_("first_date_row"),
       save_([this] { submit(); }, editing_ ? "Save" : "Create") {
   set_name("recurring_sheet");
   description_.entry().set_placeholder_text(kDescriptionHint);
@@ -108,13 +106,6 @@ RecurringSheetPanel::RecurringSheetPanel(const ScreenContext& context, Setup set
   frequencyRow_.pack_start(kind_, Gtk::PACK_EXPAND_WIDGET);
   pack_start(frequencyRow_, Gtk::PACK_SHRINK);
 
-  dateRow_.set_name("first_date_row");
-  dateRow_.get_style_context()->add_class("date-row");
-  dateText_.set_xalign(0);
-  dateIcon_.get_style_context()->add_class("date-row-icon");
-  dateFace_.pack_start(dateText_, Gtk::PACK_EXPAND_WIDGET);
-  dateFace_.pack_end(dateIcon_, Gtk::PACK_SHRINK);
-  dateRow_.add(dateFace_);
   dateRow_.signal_clicked().connect(sigc::mem_fun(*this, &RecurringSheetPanel::onDateRowPressed));
   pack_start(dateRow_, Gtk::PACK_SHRINK);
 
@@ -156,9 +147,7 @@ void RecurringSheetPanel::showDraft() {
   debt_.show(positionOfId(liabilities_, draft_.debtId));
   frequency_.show(positionOfFrequency(draft_.frequency));
   kind_.select(draft_.isIncome ? 1 : 0);
-  const std::string dateLabel = "First date: " + formatDateSkeleton(draft_.firstDate, "yMMMd");
-  dateText_.set_text(dateLabel);
-  dateRow_.get_accessible()->set_name(dateLabel);
+  dateRow_.setText("First date: " + formatDateSkeleton(draft_.firstDate, "yMMMd"));
 }
 
 void RecurringSheetPanel::submit() {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
-#include <gtkmm/label.h>
 
 #include <memory>
 #include <optional>
@@ -15,9 +13,9 @@
 #include "app/models/recurring_transaction.h"
 #include "app/screen_context.h"
 #include "app/screens/recurring/recurring_draft.h"
+#include "app/widgets/date_row_button.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
-#include "app/widgets/material_icon.h"
 #include "app/widgets/primary_button.h"
 #include "app/widgets/segmented_choice.h"
 #include "platform/async/task.h"
@@ -105,10 +103,7 @@ class RecurringSheetPanel : public Gtk::Box {
   Gtk::Box frequencyRow_;
   LabeledDropDown frequency_;
   SegmentedChoice kind_;
-  Gtk::Button dateRow_;
-  Gtk::Box dateFace_;
-  Gtk::Label dateText_;
-  MaterialIcon dateIcon_;
+  DateRowButton dateRow_;
   PrimaryButton save_;
 };
 

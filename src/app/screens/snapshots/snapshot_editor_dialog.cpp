@@ -17,7 +17,6 @@ namespace {
 
 namespace rules = snapshots;
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr std::uint32_t kRefreshIcon = 0xE5D5;   // refresh
 constexpr int kWidth = 340;
 
@@ -39,6 +38,7 @@ SnapshotEditorDialog::SnapshotEditorDialog(const ScreenContext& context, Setup s
       newId_(newUuid()),
       title_(setup_.existing ? rules::kEditTitle : rules::kAddTitle),
       monthLabel_(rules::kMonthLabel),
+      monthRow_("month_row"),
       quantity_("quantity", rules::kQuantityLabel, draft_.quantityText,
                 {.numeric = true, .onSubmit = [this] { save(); }, .onChanged = [this](const std::string& text) {
                    draft_.quantityText = text;
@@ -64,16 +64,6 @@ SnapshotEditorDialog::SnapshotEditorDialog(const ScreenContext& context, Setup s
   monthLabel_.get_style_context()->add_class("field-label");
   monthLabel_.set_xalign(0);
   monthColumn_.pack_start(monthLabel_, Gtk::PACK_SHRINK);
-  monthRow_.set_name("month_row");
-  monthRow_.get_style_context()->add_class("date-row");
-  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  monthText_.set_name("month_row_text");
-  monthText_.set_xalign(0);
-  auto* icon = Gtk::manage(new MaterialIcon(kCalendarIcon, 22));
-  icon->get_style_context()->add_class("date-row-icon");
-  face->pack_start(monthText_, Gtk::PACK_EXPAND_WIDGET);
-  face->pack_end(*icon, Gtk::PACK_SHRINK);
-  monthRow_.add(*face);
   monthRow_.signal_clicked().connect(sigc::mem_fun(*this, &SnapshotEditorDialog::onMonthRowPressed));
   monthColumn_.pack_start(monthRow_, Gtk::PACK_SHRINK);
   pack_start(monthColumn_, Gtk::PACK_SHRINK);
@@ -202,7 +192,7 @@ void SnapshotEditorDialog::save() {
 
 void SnapshotEditorDialog::showMonth() {
   const std::string text = rules::monthText(draft_.month);
-  monthText_.set_text(text);
+  monthRow_.setText(text);
   monthRow_.get_accessible()->set_name(std::string(rules::kMonthLabel) + ": " + text);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/database/holding_snapshots_table.h"
 #include "app/screens/snapshots/snapshot_draft.h"
+#include "app/widgets/date_row_button.h"
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/modal_host.h"
 
@@ -90,8 +91,7 @@ class SnapshotEditorDialog : public Gtk::Box {
   Gtk::Label title_;
   Gtk::Box monthColumn_{Gtk::ORIENTATION_VERTICAL, 4};
   Gtk::Label monthLabel_;
-  Gtk::Button monthRow_;
-  Gtk::Label monthText_;
+  DateRowButton monthRow_;
   LabeledTextField quantity_;
   LabeledTextField price_;
   Gtk::Button fetch_;

@@ -10,7 +10,6 @@ namespace {
 
 namespace form = transaction_form;
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr std::chrono::seconds kPickerReach{31'536'000};  // 365 days past now
 
 }  // namespace
@@ -32,8 +31,7 @@ TransactionForm::TransactionForm(const ScreenContext& context, Setup setup)
                   draft_.currency = code;
                   changed();
                 }),
-      dateFace_(Gtk::ORIENTATION_HORIZONTAL, 8),
-      dateIcon_(kCalendarIcon, 22),
+      dateRow_("date_row"),
       account_("account", "Account", [this](std::size_t position) { onAccountChosen(position); }),
       category_("category", "Category", [this](std::size_t position) { onCategoryChosen(position); }),
       extraRows_(Gtk::ORIENTATION_VERTICAL, 16) {
@@ -48,13 +46,6 @@ TransactionForm::TransactionForm(const ScreenContext& context, Setup setup)
   amountRow_.attach(currency_, 2, 0, 1, 1);
   pack_start(amountRow_, Gtk::PACK_SHRINK);
 
-  dateRow_.set_name("date_row");
-  dateRow_.get_style_context()->add_class("date-row");
-  dateText_.set_xalign(0);
-  dateIcon_.get_style_context()->add_class("date-row-icon");
-  dateFace_.pack_start(dateText_, Gtk::PACK_EXPAND_WIDGET);
-  dateFace_.pack_end(dateIcon_, Gtk::PACK_SHRINK);
-  dateRow_.add(dateFace_);
   dateRow_.signal_clicked().connect(sigc::mem_fun(*this, &TransactionForm::onDateRowPressed));
   pack_start(dateRow_, Gtk::PACK_SHRINK);
 
@@ -116,9 +107,7 @@ void TransactionForm::changed() {
 void TransactionForm::showDraft() {
   kind_.select(draft_.isIncome ? 1 : 0);
   currency_.setCode(draft_.currency);
-  const std::string dateLabel = "Date: " + formatDateSkeleton(draft_.date, "yMMMd");
-  dateText_.set_text(dateLabel);
-  dateRow_.get_accessible()->set_name(dateLabel);
+  dateRow_.setText("Date: " + formatDateSkeleton(draft_.date, "yMMMd"));
   account_.show(form::positionOfId(offeredAccounts_, draft_.accountId));
 
   const auto offered = shownCategories();

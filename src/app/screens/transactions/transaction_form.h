@@ -1,9 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
 #include <gtkmm/grid.h>
-#include <gtkmm/label.h>
 
 #include <functional>
 #include <memory>
@@ -16,9 +14,9 @@
 #include "app/screen_context.h"
 #include "app/screens/transactions/debt_selector.h"
 #include "app/widgets/currency_selector.h"
+#include "app/widgets/date_row_button.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
-#include "app/widgets/material_icon.h"
 #include "app/widgets/segmented_choice.h"
 #include "platform/clock/clock.h"
 
@@ -103,10 +101,7 @@ class TransactionForm : public Gtk::Box {
   Gtk::Grid amountRow_;
   LabeledTextField amount_;
   CurrencySelector currency_;
-  Gtk::Button dateRow_;
-  Gtk::Box dateFace_;
-  Gtk::Label dateText_;
-  MaterialIcon dateIcon_;
+  DateRowButton dateRow_;
   LabeledDropDown account_;
   LabeledDropDown category_;
   Gtk::Box extraRows_;

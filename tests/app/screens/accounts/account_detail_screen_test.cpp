@@ -130,7 +130,9 @@ TEST_F(AccountPageTest, TheSectionFollowsTheAccountType) {
     EXPECT_EQ(0u, transactionRows()) << c.type;
     auto* empty = find("holdings_empty");
     EXPECT_EQ(c.emptyText != nullptr, empty && WidgetFinder::isShowing(*empty)) << c.type;
-    if (c.emptyText) EXPECT_EQ(c.emptyText, WidgetFinder::labelText(*empty)) << c.type;
+    if (c.emptyText) {
+      EXPECT_EQ(c.emptyText, WidgetFinder::labelText(*empty)) << c.type;
+    }
     EXPECT_EQ(c.actionName, page_->actionButton()->get_accessible()->get_name()) << c.type;
     Gtk::Widget& route = pressAction();
     EXPECT_NE(nullptr, WidgetFinder::findByName(route, c.routeName)) << c.type;
