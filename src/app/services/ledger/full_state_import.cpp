@@ -18,6 +18,7 @@
 #include "app/services/ledger/full_state_row_label.h"
 #include "app/services/ledger/imported_value_normalizers.h"
 #include "app/services/ledger/json_value_builder.h"
+#include "app/services/ledger/ledger_rows_wipe.h"
 #include "app/services/ledger/readable_rows.h"
 
 namespace vandrelle {
@@ -74,17 +75,10 @@ void insertElement(SqlSession& session, const TableType& table, Json element, st
   }
 }
 
+// A restore replaces the price cache too: the document carries its own.
 void emptyTables(SqlSession& session) {
-  TransactionsTable::instance().deleteAll(session);
-  RecurringTransactionsTable::instance().deleteAll(session);
-  InvestmentHoldingsTable::instance().deleteAll(session);
-  LinkedAccountsTable::instance().deleteAll(session);
-  BudgetsTable::instance().deleteAll(session);
-  SavingsGoalsTable::instance().deleteAll(session);
-  AccountSnapshotsTable::instance().deleteAll(session);
-  HoldingSnapshotsTable::instance().deleteAll(session);
+  deleteLedgerRows(session);
   AssetPriceCacheTable::instance().deleteAll(session);
-  AccountsTable::instance().deleteAll(session);
 }
 
 // ---- Preferences ------------------------------------------------------------
