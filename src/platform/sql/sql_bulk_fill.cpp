@@ -8,15 +8,17 @@
 namespace vandrelle {
 namespace {
 
-// An index made by CREATE INDEX: its name and the text that made it.
-struct NamedIndex {
+// An index that a fill may drop: its name and the text that made it.
+struct RebuildableIndex {
   std::string name;
   std::string statement;
 };
 
-std::vector<NamedIndex> namedIndexes(SqlSession& session) {
-  std::vector<NamedIndex> indexes;
-  for (auto& row : session.query("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))
+std::vector<RebuildableIndex> rebuildableIndexes(SqlSession& session) {
+  std::vector<RebuildableIndex> indexes;
+  for (auto& row : session.query(
+           "SELECT name, sql FROM sqlite_master AS m WHERE type = 'index' AND sql IS NOT NULL"
+           " AND NOT (SELECT \"unique\" FROM pragma_index_list(m.tbl_name) AS l WHERE l.name = m.name)"))
     indexes.push_back({row.text("name"), row.text("sql")});
   return indexes;
 }
@@ -27,15 +29,24 @@ std::string quotedName(const std::string& name) {
   return quoted + "\"";
 }
 
-void setCacheSize(SqlSession& session, std::int64_t size) {
-  session.execute("PRAGMA cache_size = " + std::to_string(size));
+void build(SqlSession& session, const std::vector<RebuildableIndex>& indexes) {
+  for (const auto& index : indexes) session.execute(index.statement);
 }
 
 void fillWithoutIndexes(SqlSession& session, const std::function<void()>& fill) {
-  const auto indexes = namedIndexes(session);
+  const auto indexes = rebuildableIndexes(session);
   for (const auto& index : indexes) session.execute("DROP INDEX " + quotedName(index.name));
-  fill();
-  for (const auto& index : indexes) session.execute(index.statement);
+  try {
+    fill();
+  } catch (...) {
+    build(session, indexes);
+    throw;
+  }
+  build(session, indexes);
+}
+
+void setCacheSize(SqlSession& session, std::int64_t size) {
+  session.execute("PRAGMA cache_size = " + std::to_string(size));
 }
 
 }  // namespace

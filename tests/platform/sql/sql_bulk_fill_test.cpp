@@ -18,7 +18,8 @@ using testkit::SqlTestConnection;
 constexpr const char* kSchema =
     "CREATE TABLE t(id TEXT PRIMARY KEY, day TEXT, kind TEXT);"
     "CREATE INDEX \"idx \"\"day\"\"\" ON t (day);"
-    "CREATE INDEX IF NOT EXISTS idx_kind ON t (kind, day)";
+    "CREATE INDEX IF NOT EXISTS idx_kind ON t (kind, day);"
+    "CREATE UNIQUE INDEX idx_day_kind_once ON t (day, kind, id)";
 
 // What the schema holds, every entry with the text that made it, in a
 // stable order.
@@ -33,9 +34,11 @@ std::vector<std::string> schemaOf(SqlSession& session) {
 
 std::int64_t cacheSize(SqlSession& session) { return session.queryOne("PRAGMA cache_size")->integer("cache_size"); }
 
-std::int64_t namedIndexCount(SqlSession& session) {
-  return session.queryOne("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
-      ->integer("n");
+std::vector<std::string> indexNames(SqlSession& session) {
+  std::vector<std::string> names;
+  for (auto& row : session.query("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"))
+    names.push_back(row.text("name"));
+  return names;
 }
 
 void insertRows(SqlSession& session, int count) {
@@ -49,7 +52,8 @@ TEST(SqlBulkFill, TheRowsGoInWithTheIndexesBuiltAgainFromTheirOwnTextAndTheCache
   SqlTestConnection connection(kSchema);
   struct Seen {
     std::vector<std::string> before, after;
-    std::int64_t cacheDuring = 0, indexesDuring = -1, cacheAfter = 0;
+    std::int64_t cacheDuring = 0, cacheAfter = 0;
+    std::vector<std::string> indexesDuring;
     std::string integrity;
     std::int64_t kindA = 0;
   };
@@ -60,7 +64,7 @@ TEST(SqlBulkFill, TheRowsGoInWithTheIndexesBuiltAgainFromTheirOwnTextAndTheCache
     s.transaction([&] {
       fillInBulk(s, [&] {
         seen.cacheDuring = cacheSize(s);
-        seen.indexesDuring = namedIndexCount(s);
+        seen.indexesDuring = indexNames(s);
         insertRows(s, 1000);
       });
     });
@@ -72,7 +76,8 @@ TEST(SqlBulkFill, TheRowsGoInWithTheIndexesBuiltAgainFromTheirOwnTextAndTheCache
   }));
   EXPECT_EQ(seen.before, seen.after);
   EXPECT_EQ(-kBulkFillCacheKiB, seen.cacheDuring);
-  EXPECT_EQ(0, seen.indexesDuring);
+  // The key's and the unique index stay.
+  EXPECT_EQ((std::vector<std::string>{"idx_day_kind_once", "sqlite_autoindex_t_1"}), seen.indexesDuring);
   EXPECT_EQ(321, seen.cacheAfter);
   EXPECT_EQ("ok", seen.integrity);
   EXPECT_EQ(334, seen.kindA);
@@ -121,11 +126,46 @@ TEST(SqlBulkFill, OutsideATransactionItRefusesBeforeDroppingAnything) {
     } catch (const std::logic_error& refused) {
       error = refused.what();
     }
-    return std::make_tuple(filled, error, namedIndexCount(s));
+    return std::make_tuple(filled, error, indexNames(s).size());
   }));
   EXPECT_FALSE(std::get<0>(outcome));
   EXPECT_EQ("A bulk fill must run inside a transaction", std::get<1>(outcome));
-  EXPECT_EQ(2, std::get<2>(outcome));
+  EXPECT_EQ(4u, std::get<2>(outcome));
+}
+
+// A transaction may go on after a failed fill and commit what it holds:
+// the store keeps every index all the same.
+TEST(SqlBulkFill, ARowThatBreaksAUniqueIndexIsRefusedAsItGoesInAndTheIndexesAreBuiltAgain) {
+  SqlTestConnection connection(
+      "CREATE TABLE u(id INTEGER PRIMARY KEY, code TEXT, day TEXT);"
+      "CREATE UNIQUE INDEX idx_code ON u (code);"
+      "CREATE INDEX idx_day ON u (day)");
+  struct Seen {
+    std::vector<std::string> before, after;
+    std::string refused;
+    std::string integrity;
+  };
+  const auto seen = pumpWait(connection->run([](SqlSession& s) {
+    Seen seen;
+    seen.before = schemaOf(s);
+    s.transaction([&] {
+      try {
+        fillInBulk(s, [&] {
+          for (const char* code : {"a", "b", "c", "b"})
+            s.execute("INSERT INTO u(code, day) VALUES (?, '2024-01-01')", {SqlValue(code)});
+        });
+      } catch (const std::exception& error) {
+        seen.refused = error.what();
+      }
+    });
+    seen.after = schemaOf(s);
+    seen.integrity = s.queryOne("PRAGMA integrity_check")->text("integrity_check");
+    return seen;
+  }));
+  EXPECT_NE(std::string::npos, seen.refused.find("UNIQUE constraint failed: u.code")) << seen.refused;
+  EXPECT_EQ(seen.before, seen.after);
+  EXPECT_EQ("ok", seen.integrity);
+  EXPECT_EQ(3, connection.count("u"));
 }
 
 }  // namespace
