@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sql/sql_bulk_fill.h"
 #include "platform/text/white_space_trim.h"
 #include "app/services/app_storage.h"
 #include "app/services/application_preference_key.h"
@@ -289,9 +290,11 @@ bool restoreWhen(SqlSession& session, const std::string& text, const std::functi
   try {
     return session.transaction([&] {
       if (!proceed()) return false;
-      emptyTables(session);
       DocumentReader reader(session);
-      Json::sax_parse(text, &reader);
+      fillInBulk(session, [&] {
+        emptyTables(session);
+        Json::sax_parse(text, &reader);
+      });
       reader.requireStoreContent();
       // Last, once every row is in: a failure up to here changes nothing.
       written = writePreferences(reader.preferences());

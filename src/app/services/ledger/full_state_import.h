@@ -10,7 +10,8 @@ namespace vandrelle {
 // Replaces the store with a full-state document (full_state_export.h), as one
 // database transaction: every table is emptied, each list the document has is
 // inserted row by row with plain INSERTs, in the document's order (a table
-// whose list is absent stays empty), and then the document's application
+// whose list is absent stays empty) as one bulk fill (sql_bulk_fill.h: the
+// indexes are built once the rows are in), and then the document's application
 // preferences are written in one write of the preference store. Any failure
 // rolls the tables back and leaves the preferences as they were; the error
 // says why and, for a row, names it.
