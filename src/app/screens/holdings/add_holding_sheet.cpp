@@ -29,6 +29,8 @@ namespace sheet = holding_sheet;
 constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr char kNoDateMessage[] = "Please select an acquisition date";
 constexpr char kSaveErrorPrefix[] = "Error saving holding: ";
+constexpr char kSpinnerShown[] = "spinner";
+constexpr char kSpinnerHidden[] = "none";
 
 std::string numberText(double value) { return formatShortest(value); }
 
@@ -201,8 +203,12 @@ void HoldingSheetPanel::addSymbolRow(Gtk::Box& fields) {
   symbolSpinner_->set_size_request(20, 20);
   symbolSpinner_->set_valign(Gtk::ALIGN_CENTER);
   symbolSpinner_->set_margin_top(20);  // level with the entry below its label
-  symbolSpinner_->set_no_show_all(true);
-  row->pack_start(*symbolSpinner_, Gtk::PACK_SHRINK);
+  // The spinner's place is kept while it is hidden: showing or hiding it on
+  // a keystroke then allocates this slot alone, never the sheet.
+  spinnerSlot_ = Gtk::manage(new Gtk::Stack());
+  spinnerSlot_->add(*Gtk::manage(new Gtk::Box()), kSpinnerHidden);
+  spinnerSlot_->add(*symbolSpinner_, kSpinnerShown);
+  row->pack_start(*spinnerSlot_, Gtk::PACK_SHRINK);
   fields.pack_start(*row, Gtk::PACK_SHRINK);
 }
 
@@ -282,6 +288,7 @@ Gtk::Widget& HoldingSheetPanel::rateRow() {
 
 void HoldingSheetPanel::buildFields() {
   if (fields_) remove(*fields_);
+  spinnerSlot_ = nullptr;
   symbolSpinner_ = nullptr;
   value_ = nullptr;
   rate_ = nullptr;
@@ -310,7 +317,7 @@ void HoldingSheetPanel::showDate() {
 
 void HoldingSheetPanel::showLookingUp(bool lookingUp) {
   if (symbolSpinner_) {
-    symbolSpinner_->set_visible(lookingUp);
+    spinnerSlot_->set_visible_child(lookingUp ? kSpinnerShown : kSpinnerHidden);
     if (lookingUp) {
       symbolSpinner_->start();
     } else {

@@ -5,6 +5,7 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
 
 #include <memory>
 #include <optional>
@@ -126,6 +127,7 @@ class HoldingSheetPanel : public Gtk::Box {
   // Widgets
   LabeledDropDown classMenu_;
   std::unique_ptr<Gtk::Box> fields_;  // made anew for each class
+  Gtk::Stack* spinnerSlot_ = nullptr;      // managed by fields_
   Gtk::Spinner* symbolSpinner_ = nullptr;  // managed by fields_
   LabeledTextField* value_ = nullptr;      // managed by fields_
   LabeledTextField* rate_ = nullptr;       // managed by fields_
