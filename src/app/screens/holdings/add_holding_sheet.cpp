@@ -10,6 +10,7 @@
 #include "app/screens/holdings/holding_classes.h"
 #include "app/screens/holdings/holding_currencies.h"
 #include "app/screens/holdings/rate_period_toggle.h"
+#include "app/screens/holdings/reserved_place.h"
 #include "app/screens/transactions/awaited_steps.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/base_bottom_sheet.h"
@@ -29,8 +30,6 @@ namespace sheet = holding_sheet;
 constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr char kNoDateMessage[] = "Please select an acquisition date";
 constexpr char kSaveErrorPrefix[] = "Error saving holding: ";
-constexpr char kSpinnerShown[] = "spinner";
-constexpr char kSpinnerHidden[] = "none";
 
 std::string numberText(double value) { return formatShortest(value); }
 
@@ -203,12 +202,10 @@ void HoldingSheetPanel::addSymbolRow(Gtk::Box& fields) {
   symbolSpinner_->set_size_request(20, 20);
   symbolSpinner_->set_valign(Gtk::ALIGN_CENTER);
   symbolSpinner_->set_margin_top(20);  // level with the entry below its label
-  // The spinner's place is kept while it is hidden: showing or hiding it on
-  // a keystroke then allocates this slot alone, never the sheet.
-  spinnerSlot_ = Gtk::manage(new Gtk::Stack());
-  spinnerSlot_->add(*Gtk::manage(new Gtk::Box()), kSpinnerHidden);
-  spinnerSlot_->add(*symbolSpinner_, kSpinnerShown);
-  row->pack_start(*spinnerSlot_, Gtk::PACK_SHRINK);
+  // The spinner's place is kept while it is hidden: the ticker's first
+  // letter then only redraws the spinner's square, laying nothing out.
+  spinnerPlace_ = Gtk::manage(new ReservedPlace(*symbolSpinner_));
+  row->pack_start(*spinnerPlace_, Gtk::PACK_SHRINK);
   fields.pack_start(*row, Gtk::PACK_SHRINK);
 }
 
@@ -288,7 +285,7 @@ Gtk::Widget& HoldingSheetPanel::rateRow() {
 
 void HoldingSheetPanel::buildFields() {
   if (fields_) remove(*fields_);
-  spinnerSlot_ = nullptr;
+  spinnerPlace_ = nullptr;
   symbolSpinner_ = nullptr;
   value_ = nullptr;
   rate_ = nullptr;
@@ -317,7 +314,7 @@ void HoldingSheetPanel::showDate() {
 
 void HoldingSheetPanel::showLookingUp(bool lookingUp) {
   if (symbolSpinner_) {
-    spinnerSlot_->set_visible_child(lookingUp ? kSpinnerShown : kSpinnerHidden);
+    spinnerPlace_->setChildShown(lookingUp);
     if (lookingUp) {
       symbolSpinner_->start();
     } else {

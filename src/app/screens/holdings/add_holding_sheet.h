@@ -5,7 +5,6 @@
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
 
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "app/screens/holdings/holding_class_facts.h"
 #include "app/screens/holdings/holding_form_texts.h"
 #include "app/screens/holdings/holding_save_plan.h"
+#include "app/screens/holdings/reserved_place.h"
 #include "app/screens/holdings/symbol_price_lookup.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
@@ -127,7 +127,7 @@ class HoldingSheetPanel : public Gtk::Box {
   // Widgets
   LabeledDropDown classMenu_;
   std::unique_ptr<Gtk::Box> fields_;  // made anew for each class
-  Gtk::Stack* spinnerSlot_ = nullptr;      // managed by fields_
+  ReservedPlace* spinnerPlace_ = nullptr;  // managed by fields_
   Gtk::Spinner* symbolSpinner_ = nullptr;  // managed by fields_
   LabeledTextField* value_ = nullptr;      // managed by fields_
   LabeledTextField* rate_ = nullptr;       // managed by fields_
