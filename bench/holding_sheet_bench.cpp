@@ -5,9 +5,14 @@
 // - a property bought 30 years ago (361 monthly rows) edited with a new
 //   cost basis: "Update Holding" pressed until the sheet has closed and the
 //   next frame is painted, its timeline rebuilt (bar 150 ms);
-// - one keystroke in the name field and in the ticker field until the next
-//   frame is painted (bar 4 ms); a keystroke only keeps the typed text (the
-//   ticker's also restarts the look-up timer) and calls nothing of the store.
+// - one keystroke in the name field and in the ticker field of the same
+//   stock holding's sheet until the frame it asks for is painted (bar 4 ms):
+//   the first letter in an empty field (the ticker's starts the look-up
+//   timer and shows the look-up spinner) and a further letter while typing
+//   on (the timer restarts, the spinner already turns). That frame draws what
+//   the keystroke invalidated; the further letter is also timed with the
+//   whole window painted again, the sheet's full paint, beside it. A
+//   keystroke only keeps the typed text and calls nothing of the store.
 //   GTK's animations are off, as in every screen bench: a turning look-up
 //   spinner would hold each keystroke's frame until its own next frame, up to
 //   a refresh interval later, whatever the keystroke costs.
@@ -21,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/config/theme_host.h"
@@ -143,23 +149,31 @@ int main() {
     closeAll(modalHost, window);
     showAddHoldingSheet(context, Account({.id = "account-16", .name = "Broker", .type = "broker",
                                           .currency = "EUR"}));
-    if (std::string(name) == "symbol") {
-      auto& panel = openedPanel(modalHost);
-      auto& combo = dynamic_cast<LabeledDropDown&>(
-          *WidgetFinder::requireByName(panel, "asset_class").get_parent());
-      combo.choose(1);  // "Stocks"
-    }
+    auto& combo = dynamic_cast<LabeledDropDown&>(
+        *WidgetFinder::requireByName(openedPanel(modalHost), "asset_class").get_parent());
+    combo.choose(1);  // "Stocks": both fields on one sheet
     waitForPaintedFrame(window);
     settleFrameClock();
-    std::string typed;
-    const auto keystrokes = timeRuns(
-        [&] {
-          typed += 'A';
-          fieldOf(modalHost, name).setText(typed);
-          waitForPaintedFrame(window);
-        },
-        [&] { settleFrameClock(); });
-    printTimings((std::string("a keystroke in the ") + name + " field, its frame painted").c_str(), keystrokes, 4);
+    LabeledTextField& field = fieldOf(modalHost, name);
+    const auto keystroke = [&field, &window](std::function<std::string()> nextText, void (*wait)(Gtk::Window&)) {
+      return [&field, &window, nextText, wait] {
+        field.setText(nextText());
+        wait(window);
+      };
+    };
+    const auto firstLetters = timeRuns(keystroke([] { return std::string("A"); }, waitForOwnFrame), [&] {
+      field.setText("");
+      waitForPaintedFrame(window);
+      settleFrameClock();
+    });
+    std::string typed = "A";
+    const auto typeOn = [&typed] { return typed += 'A'; };
+    const auto furtherLetters = timeRuns(keystroke(typeOn, waitForOwnFrame), settleFrameClock);
+    const auto wholeWindow = timeRuns(keystroke(typeOn, waitForPaintedFrame), settleFrameClock);
+    const std::string inField = std::string(" in the ") + name + " field";
+    printTimings(("the first letter" + inField).c_str(), firstLetters, 4);
+    printTimings(("a further letter" + inField).c_str(), furtherLetters, 4);
+    printTimings(("a further letter" + inField + ", whole window painted").c_str(), wholeWindow, 4);
   }
   closeAll(modalHost, window);
   printLoad();

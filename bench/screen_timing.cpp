@@ -29,6 +29,24 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+enum class Redraw { whole, ownOnly };
+
+// Runs the main loop until the window's frame clock has painted a frame at
+// whose end `shown` holds; `redraw` says whether the whole window is
+// invalidated first.
+void waitForPaint(Gtk::Window& window, const std::function<bool()>& shown, Redraw redraw) {
+  struct Wait {
+    const std::function<bool()>& shown;
+    bool painted = false;
+  } wait{shown};
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
+  const gulong handler = g_signal_connect_swapped(
+      clock, "after-paint", G_CALLBACK(+[](Wait* wait) { wait->painted = wait->painted || wait->shown(); }), &wait);
+  if (redraw == Redraw::whole) gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
+  while (!wait.painted) g_main_context_iteration(nullptr, TRUE);
+  g_signal_handler_disconnect(clock, handler);
+}
+
 }  // namespace
 
 bool startGtkBench(const char* program) {
@@ -81,17 +99,12 @@ void waitForPaintedFrame(Gtk::Window& window) {
   waitForFrameShowing(window, [] { return true; });
 }
 
+void waitForOwnFrame(Gtk::Window& window) {
+  waitForPaint(window, [] { return true; }, Redraw::ownOnly);
+}
+
 void waitForFrameShowing(Gtk::Window& window, const std::function<bool()>& shown) {
-  struct Wait {
-    const std::function<bool()>& shown;
-    bool painted = false;
-  } wait{shown};
-  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
-  const gulong handler = g_signal_connect_swapped(
-      clock, "after-paint", G_CALLBACK(+[](Wait* wait) { wait->painted = wait->painted || wait->shown(); }), &wait);
-  gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
-  while (!wait.painted) g_main_context_iteration(nullptr, TRUE);
-  g_signal_handler_disconnect(clock, handler);
+  waitForPaint(window, shown, Redraw::whole);
 }
 
 void runPending() {

@@ -58,6 +58,10 @@ void printLoad();
 
 // Runs the main loop until the window's frame clock has painted one more frame.
 void waitForPaintedFrame(Gtk::Window& window);
+// Runs the main loop until the window's frame clock has painted the frame
+// that a change just made has asked for, asking nothing more of it: that
+// frame draws only what the change invalidated, as it would in the app.
+void waitForOwnFrame(Gtk::Window& window);
 // Runs the main loop until the window's frame clock has painted a frame at
 // whose end `shown` holds: the first frame that shows it.
 void waitForFrameShowing(Gtk::Window& window, const std::function<bool()>& shown);

@@ -10,6 +10,7 @@
 #include "app/screens/holdings/holding_classes.h"
 #include "app/screens/holdings/holding_currencies.h"
 #include "app/screens/holdings/rate_period_toggle.h"
+#include "app/screens/holdings/reserved_place.h"
 #include "app/screens/transactions/awaited_steps.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/base_bottom_sheet.h"
@@ -201,8 +202,10 @@ void HoldingSheetPanel::addSymbolRow(Gtk::Box& fields) {
   symbolSpinner_->set_size_request(20, 20);
   symbolSpinner_->set_valign(Gtk::ALIGN_CENTER);
   symbolSpinner_->set_margin_top(20);  // level with the entry below its label
-  symbolSpinner_->set_no_show_all(true);
-  row->pack_start(*symbolSpinner_, Gtk::PACK_SHRINK);
+  // The spinner's place is kept while it is hidden: the ticker's first
+  // letter then only redraws the spinner's square, laying nothing out.
+  spinnerPlace_ = Gtk::manage(new ReservedPlace(*symbolSpinner_));
+  row->pack_start(*spinnerPlace_, Gtk::PACK_SHRINK);
   fields.pack_start(*row, Gtk::PACK_SHRINK);
 }
 
@@ -282,6 +285,7 @@ Gtk::Widget& HoldingSheetPanel::rateRow() {
 
 void HoldingSheetPanel::buildFields() {
   if (fields_) remove(*fields_);
+  spinnerPlace_ = nullptr;
   symbolSpinner_ = nullptr;
   value_ = nullptr;
   rate_ = nullptr;
@@ -310,7 +314,7 @@ void HoldingSheetPanel::showDate() {
 
 void HoldingSheetPanel::showLookingUp(bool lookingUp) {
   if (symbolSpinner_) {
-    symbolSpinner_->set_visible(lookingUp);
+    spinnerPlace_->setChildShown(lookingUp);
     if (lookingUp) {
       symbolSpinner_->start();
     } else {

@@ -19,6 +19,7 @@
 #include "app/screens/holdings/holding_class_facts.h"
 #include "app/screens/holdings/holding_form_texts.h"
 #include "app/screens/holdings/holding_save_plan.h"
+#include "app/screens/holdings/reserved_place.h"
 #include "app/screens/holdings/symbol_price_lookup.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
@@ -126,6 +127,7 @@ class HoldingSheetPanel : public Gtk::Box {
   // Widgets
   LabeledDropDown classMenu_;
   std::unique_ptr<Gtk::Box> fields_;  // made anew for each class
+  ReservedPlace* spinnerPlace_ = nullptr;  // managed by fields_
   Gtk::Spinner* symbolSpinner_ = nullptr;  // managed by fields_
   LabeledTextField* value_ = nullptr;      // managed by fields_
   LabeledTextField* rate_ = nullptr;       // managed by fields_

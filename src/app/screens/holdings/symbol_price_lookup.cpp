@@ -81,7 +81,9 @@ void SymbolPriceLookup::answered(unsigned request, std::optional<double> price) 
 }
 
 void SymbolPriceLookup::setLookingUp(bool lookingUp) {
-  if (stopped_) return;
+  // Typing on while the timer runs shows nothing new, so a keystroke's frame
+  // only redraws its text.
+  if (stopped_ || lookingUp == lookingUp_) return;
   lookingUp_ = lookingUp;
   if (callbacks_.onLookingUp) callbacks_.onLookingUp(lookingUp);
 }

@@ -36,7 +36,7 @@ class SymbolPriceLookup {
 
   struct Callbacks {
     std::function<Subject()> subject;
-    std::function<void(bool)> onLookingUp;
+    std::function<void(bool)> onLookingUp;  // when looking up starts or ends, not per keystroke
     std::function<void(double)> onPrice;
   };
 

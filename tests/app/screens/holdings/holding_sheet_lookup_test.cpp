@@ -3,6 +3,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/holdings/holding_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -25,6 +26,23 @@ TEST_F(HoldingSheetLookupTest, TypingATickerLetterByLetterLooksUpTheWholeTickerO
   EXPECT_FALSE(spinnerShown());
   EXPECT_EQ((std::vector<std::string>{"APPL"}), quotedSymbols());
   EXPECT_EQ(1u, world_.priceServer().requests().size());
+}
+
+// The spinner keeps its place while hidden, so a keystroke that shows or
+// hides it redraws the row but never lays the sheet out again.
+TEST_F(HoldingSheetLookupTest, TheSpinnerComingAndGoingLaysNothingOut) {
+  openStocks();
+  ASSERT_TRUE(waitForNextFrame(world_.window()));
+  int layouts = 0;
+  auto counted = panel().signal_size_allocate().connect([&](Gtk::Allocation&) { ++layouts; });
+  type("symbol", "A");
+  ASSERT_TRUE(waitForNextFrame(world_.window()));
+  EXPECT_TRUE(spinnerShown());
+  type("symbol", "");
+  ASSERT_TRUE(waitForNextFrame(world_.window()));
+  EXPECT_FALSE(spinnerShown());
+  counted.disconnect();
+  EXPECT_EQ(0, layouts);
 }
 
 TEST_F(HoldingSheetLookupTest, TheAnswerToAnEarlierRequestIsDropped) {
