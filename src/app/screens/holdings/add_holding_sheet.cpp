@@ -27,7 +27,6 @@ namespace {
 
 namespace sheet = holding_sheet;
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
 constexpr char kNoDateMessage[] = "Please select an acquisition date";
 constexpr char kSaveErrorPrefix[] = "Error saving holding: ";
 
@@ -242,18 +241,7 @@ Gtk::Widget& HoldingSheetPanel::dateRow() {
   title->get_style_context()->add_class("field-label");
   title->set_xalign(0);
   column->pack_start(*title, Gtk::PACK_SHRINK);
-  dateButton_ = Gtk::manage(new Gtk::Button());
-  dateButton_->set_name("date_row");
-  dateButton_->get_style_context()->add_class("date-row");
-  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  dateText_ = Gtk::manage(new Gtk::Label());
-  dateText_->set_name("date_row_text");
-  dateText_->set_xalign(0);
-  auto* icon = Gtk::manage(new MaterialIcon(kCalendarIcon, 22));
-  icon->get_style_context()->add_class("date-row-icon");
-  face->pack_start(*dateText_, Gtk::PACK_EXPAND_WIDGET);
-  face->pack_end(*icon, Gtk::PACK_SHRINK);
-  dateButton_->add(*face);
+  dateButton_ = Gtk::manage(new DateRowButton("date_row"));
   dateButton_->signal_clicked().connect(sigc::mem_fun(*this, &HoldingSheetPanel::onDateRowPressed));
   column->pack_start(*dateButton_, Gtk::PACK_SHRINK);
   return *column;
@@ -289,7 +277,6 @@ void HoldingSheetPanel::buildFields() {
   symbolSpinner_ = nullptr;
   value_ = nullptr;
   rate_ = nullptr;
-  dateText_ = nullptr;
   dateButton_ = nullptr;
   fields_ = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 16);
   const auto classFacts = facts();
@@ -306,9 +293,9 @@ void HoldingSheetPanel::buildFields() {
 }
 
 void HoldingSheetPanel::showDate() {
-  if (!dateText_) return;
+  if (!dateButton_) return;
   const std::string text = sheet::acquisitionDayText(values_.acquisitionDate);
-  dateText_->set_text(text);
+  dateButton_->setText(text);
   dateButton_->get_accessible()->set_name(texts().dateTitle + ": " + text);
 }
 

@@ -20,6 +20,7 @@
 #include "app/screens/holdings/holding_form_texts.h"
 #include "app/screens/holdings/holding_save_plan.h"
 #include "app/screens/holdings/reserved_place.h"
+#include "app/widgets/date_row_button.h"
 #include "app/screens/holdings/symbol_price_lookup.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
@@ -131,8 +132,7 @@ class HoldingSheetPanel : public Gtk::Box {
   Gtk::Spinner* symbolSpinner_ = nullptr;  // managed by fields_
   LabeledTextField* value_ = nullptr;      // managed by fields_
   LabeledTextField* rate_ = nullptr;       // managed by fields_
-  Gtk::Label* dateText_ = nullptr;         // managed by fields_
-  Gtk::Button* dateButton_ = nullptr;      // managed by fields_
+  DateRowButton* dateButton_ = nullptr;    // managed by fields_
   PrimaryButton save_;
 };
 
