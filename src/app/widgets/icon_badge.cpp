@@ -4,17 +4,26 @@
 #include <pangomm/layout.h>
 
 #include "app/config/theme_host.h"
-#include "platform/ui/cairo_shapes.h"
+#include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
+#include "platform/ui/cairo_shapes.h"
 
 namespace vandrelle {
 
-IconBadgePainter::IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape)
-    : codePoint_(codePoint), shape_(shape), glyph_(widget.create_pango_layout(MaterialIcon::glyph(codePoint))) {
+namespace {
+
+Pango::FontDescription glyphFont(int pixels) {
   Pango::FontDescription font("Material Icons");
-  font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
-  glyph_->set_font_description(font);
+  font.set_absolute_size(pixels * PANGO_SCALE);
+  return font;
 }
+
+}  // namespace
+
+IconBadgePainter::IconBadgePainter(std::uint32_t codePoint, BadgeShape shape)
+    : codePoint_(codePoint),
+      shape_(shape),
+      glyph_(drawnTextLayout(glyphFont(shape.glyphSize), MaterialIcon::glyph(codePoint))) {}
 
 void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
   if (codePoint == codePoint_) return;
@@ -35,7 +44,7 @@ void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color colo
 }
 
 IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape)
-    : color_(color), painter_(*this, codePoint, shape) {
+    : color_(color), painter_(codePoint, shape) {
   set_has_window(false);
   set_size_request(shape.size, shape.size);
   set_valign(Gtk::ALIGN_CENTER);

@@ -84,7 +84,6 @@ class TransactionTile : public Gtk::Button {
   static std::string subtitleText(const Transaction& transaction, const Category& category);
 
   void setHovered(bool hovered);
-  Glib::RefPtr<Pango::Layout> textLayout(const std::string& text, int pixelSize, Pango::Weight weight);
   // Takes the texts' sizes, uncut: a layout is shaped again whenever its
   // width changes, and size requests would otherwise reshape every row's
   // texts twice.
