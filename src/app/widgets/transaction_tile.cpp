@@ -65,7 +65,8 @@ void TransactionTile::setTransaction(const Transaction& transaction, std::functi
   amount_->set_text(amountText(transaction));
   measureTexts();
   set_can_focus(reacts());
-  get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
+  accessibleName_ = description() + ", " + subtitle() + ", " + amount();
+  if (accessibleMade_) get_accessible()->set_name(accessibleName_);
   // The height stays; a shown row fits its new texts (a wider amount leaves
   // less room) without waiting for another allocation.
   if (allocatedWidth_ > 0) fitTexts(allocatedWidth_);
@@ -119,6 +120,15 @@ void TransactionTile::fitTexts(int width) {
   const auto limit = [room](int uncut) { return uncut <= room ? -1 : room * PANGO_SCALE; };
   description_->set_width(limit(sizes_.descriptionWidth));
   subtitle_->set_width(limit(sizes_.subtitleWidth));
+}
+
+Glib::RefPtr<Atk::Object> TransactionTile::get_accessible_vfunc() {
+  auto accessible = Gtk::Button::get_accessible_vfunc();
+  if (!accessibleMade_) {
+    accessibleMade_ = true;
+    accessible->set_name(accessibleName_);
+  }
+  return accessible;
 }
 
 bool TransactionTile::on_enter_notify_event(GdkEventCrossing* event) {
