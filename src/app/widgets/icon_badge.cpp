@@ -6,7 +6,7 @@
 #include "app/config/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
-#include "platform/ui/cairo_shapes.h"
+#include "app/widgets/rounded_rectangle_fill.h"
 
 namespace vandrelle {
 
@@ -33,9 +33,8 @@ void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
 
 void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {
   const Color fill = color.withOpacity(shape_.fillOpacity);
-  roundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
-  cr->fill();
+  fillRoundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   int width = 0, height = 0;
   glyph_->get_pixel_size(width, height);
   cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
