@@ -3,13 +3,15 @@
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
+#include <map>
+#include <utility>
+
 #include "app/config/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
 #include "app/widgets/rounded_rectangle_fill.h"
 
 namespace vandrelle {
-
 namespace {
 
 Pango::FontDescription glyphFont(int pixels) {
@@ -18,17 +20,28 @@ Pango::FontDescription glyphFont(int pixels) {
   return font;
 }
 
+// One laid-out glyph per code point and size, drawn by every badge that shows
+// it: the icon font's ligature tables make shaping even a single glyph cost
+// about as much as a line of text, and lists show the same few icons again
+// and again.
+Glib::RefPtr<Pango::Layout> glyphLayout(std::uint32_t codePoint, int pixels) {
+  static std::map<std::pair<std::uint32_t, int>, Glib::RefPtr<Pango::Layout>> layouts;
+  const std::pair key{codePoint, pixels};
+  auto found = layouts.find(key);
+  if (found == layouts.end())
+    found = layouts.emplace(key, drawnTextLayout(glyphFont(pixels), MaterialIcon::glyph(codePoint))).first;
+  return found->second;
+}
+
 }  // namespace
 
 IconBadgePainter::IconBadgePainter(std::uint32_t codePoint, BadgeShape shape)
-    : codePoint_(codePoint),
-      shape_(shape),
-      glyph_(drawnTextLayout(glyphFont(shape.glyphSize), MaterialIcon::glyph(codePoint))) {}
+    : codePoint_(codePoint), shape_(shape), glyph_(glyphLayout(codePoint, shape.glyphSize)) {}
 
 void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
   if (codePoint == codePoint_) return;
   codePoint_ = codePoint;
-  glyph_->set_text(MaterialIcon::glyph(codePoint));
+  glyph_ = glyphLayout(codePoint, shape_.glyphSize);
 }
 
 void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {

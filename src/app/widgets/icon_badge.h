@@ -21,8 +21,8 @@ struct BadgeShape {
 };
 
 // Paints a badge of `shape`: the rounded square of a colour at the shape's
-// opacity and the glyph in that colour. Lays the glyph out once, for every
-// later paint.
+// opacity and the glyph in that colour. Each glyph is laid out once in the
+// process and shared by the badges that show it.
 //
 // Threads: main loop only.
 class IconBadgePainter {
