@@ -13,8 +13,8 @@ using MaskKey = std::tuple<double, double, double, double, double>;  // width, h
 
 bool isWhole(double value) { return std::isfinite(value) && value == std::round(value); }
 
-// Where (x, y) lands in device space, when the context only moves what it
-// draws by whole pixels.
+// Whether (x, y) lands on a whole device pixel under a context that only
+// moves what it draws, neither scaled nor turned.
 bool wholePixelOrigin(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y) {
   Cairo::Matrix matrix;
   cr->get_matrix(matrix);
@@ -49,13 +49,15 @@ const Cairo::RefPtr<Cairo::ImageSurface>& maskFor(double width, double height, d
 void fillRoundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double width, double height,
                           double radius) {
   cr->begin_new_path();
-  if (!(width > 0 && height > 0 && isWhole(width) && isWhole(height) && wholePixelOrigin(cr, x, y))) {
+  double xScale = 1, yScale = 1;
+  cairo_surface_get_device_scale(cr->get_target()->cobj(), &xScale, &yScale);
+  const bool onWholePixels = width > 0 && height > 0 && isWhole(width) && isWhole(height) && isWhole(xScale) &&
+                             isWhole(yScale) && wholePixelOrigin(cr, x, y);
+  if (!onWholePixels) {
     roundedRectangle(cr, x, y, width, height, radius);
     cr->fill();
     return;
   }
-  double xScale = 1, yScale = 1;
-  cairo_surface_get_device_scale(cr->get_target()->cobj(), &xScale, &yScale);
   cr->mask(maskFor(width, height, radius, xScale, yScale), x, y);
 }
 

@@ -69,6 +69,7 @@ TEST(RoundedRectangleFillTest, PaintsExactlyWhatFillingThePathPaints) {
       {"in a scaled context", 12, 12, 44, 44, 12, 0, 0, 1.5},
       {"of a size between pixels", 12, 12, 44.5, 44, 12},
       {"on a surface of two pixels per unit", 12, 12, 44, 44, 12, 0, 0, 1, 2},
+      {"on a surface of one and a half pixels per unit", 13, 13, 44, 44, 12, 0, 0, 1, 1.5},
   };
   for (const auto& c : cases) {
     const auto kept = paint(c, keptFill);
