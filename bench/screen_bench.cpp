@@ -9,9 +9,10 @@
 // Beside each wall time it prints the processor time of the run, which a busy
 // machine does not inflate, and at the end the machine's load. Later screens
 // add their figures here.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; not run by ctest. Needs a display; "tiles" or "picker"
+// runs that part alone:
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/screen_bench
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/screen_bench [tiles] [picker]
 
 #include <glib.h>
 #include <gtkmm/box.h>
@@ -44,9 +45,44 @@ using namespace vandrelle::bench;
 
 constexpr int kTiles = 50;
 
+Timings timeTiles(const std::vector<Transaction>& transactions, Gtk::Box& page, Gtk::Window& window) {
+  Gtk::Box* column = nullptr;
+  return timeRuns(
+      [&] {
+        column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
+        for (const auto& transaction : transactions)
+          column->pack_start(*Gtk::manage(new TransactionTile(transaction)), Gtk::PACK_SHRINK);
+        page.pack_start(*column, Gtk::PACK_SHRINK);
+        column->show_all();
+        waitForPaintedFrame(window);
+        drawWhole(*column);
+      },
+      [&] {
+        page.remove(*column);
+        delete column;  // gtkmm keeps a removed managed widget alive
+        waitForPaintedFrame(window);
+        settleFrameClock();
+      });
+}
+
+Timings timePicker(const ScreenContext& context, ModalHost& modalHost, Gtk::Window& window) {
+  return timeRuns(
+      [&] {
+        showCurrencyPicker(context, "EUR");
+        waitForPaintedFrame(window);
+        drawWhole(*modalHost.topContent());
+      },
+      [&] {
+        modalHost.dismissTop();
+        while (modalHost.depth() > 0) g_main_context_iteration(nullptr, TRUE);
+        waitForPaintedFrame(window);
+        settleFrameClock();
+      });
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   testkit::TempDataHome home;
   // Nothing reaches the network: a lookup the fresh rates miss fails at once.
@@ -75,37 +111,10 @@ int main() {
 
   std::printf("screen timings, %d transactions in the store, median of %d runs\n", bench::kBenchmarkTransactions,
               kScreenRuns);
-  Gtk::Box* column = nullptr;
-  const auto tiles = timeRuns(
-      [&] {
-        column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
-        for (const auto& transaction : transactions)
-          column->pack_start(*Gtk::manage(new TransactionTile(transaction)), Gtk::PACK_SHRINK);
-        page.pack_start(*column, Gtk::PACK_SHRINK);
-        column->show_all();
-        waitForPaintedFrame(window);
-        drawWhole(*column);
-      },
-      [&] {
-        page.remove(*column);  // managed: destroyed once removed
-        waitForPaintedFrame(window);
-        settleFrameClock();
-      });
-  printTimings("50 tiles built, laid out, the frame painted, all drawn", tiles, 15);
-
-  const auto picker = timeRuns(
-      [&] {
-        showCurrencyPicker(context, "EUR");
-        waitForPaintedFrame(window);
-        drawWhole(*modalHost.topContent());
-      },
-      [&] {
-        modalHost.dismissTop();
-        while (modalHost.depth() > 0) g_main_context_iteration(nullptr, TRUE);
-        waitForPaintedFrame(window);
-        settleFrameClock();
-      });
-  printTimings("currency picker opened, its frame painted, all drawn", picker, 40);
+  if (partWanted(argc, argv, "tiles"))
+    printTimings("50 tiles built, laid out, the frame painted, all drawn", timeTiles(transactions, page, window), 15);
+  if (partWanted(argc, argv, "picker"))
+    printTimings("currency picker opened, its frame painted, all drawn", timePicker(context, modalHost, window), 40);
   printLoad();
   DatabaseService::close();
   return 0;

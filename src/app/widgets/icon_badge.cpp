@@ -3,30 +3,51 @@
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
+#include <map>
+#include <utility>
+
 #include "app/config/theme_host.h"
-#include "platform/ui/cairo_shapes.h"
+#include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
+#include "app/widgets/rounded_rectangle_fill.h"
 
 namespace vandrelle {
+namespace {
 
-IconBadgePainter::IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape)
-    : codePoint_(codePoint), shape_(shape), glyph_(widget.create_pango_layout(MaterialIcon::glyph(codePoint))) {
+Pango::FontDescription glyphFont(int pixels) {
   Pango::FontDescription font("Material Icons");
-  font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
-  glyph_->set_font_description(font);
+  font.set_absolute_size(pixels * PANGO_SCALE);
+  return font;
 }
+
+// One laid-out glyph per code point and size, drawn by every badge that shows
+// it: the icon font's ligature tables make shaping even a single glyph cost
+// about as much as a line of text, and lists show the same few icons again
+// and again.
+Glib::RefPtr<Pango::Layout> glyphLayout(std::uint32_t codePoint, int pixels) {
+  static std::map<std::pair<std::uint32_t, int>, Glib::RefPtr<Pango::Layout>> layouts;
+  const std::pair key{codePoint, pixels};
+  auto found = layouts.find(key);
+  if (found == layouts.end())
+    found = layouts.emplace(key, drawnTextLayout(glyphFont(pixels), MaterialIcon::glyph(codePoint))).first;
+  return found->second;
+}
+
+}  // namespace
+
+IconBadgePainter::IconBadgePainter(std::uint32_t codePoint, BadgeShape shape)
+    : codePoint_(codePoint), shape_(shape), glyph_(glyphLayout(codePoint, shape.glyphSize)) {}
 
 void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
   if (codePoint == codePoint_) return;
   codePoint_ = codePoint;
-  glyph_->set_text(MaterialIcon::glyph(codePoint));
+  glyph_ = glyphLayout(codePoint, shape_.glyphSize);
 }
 
 void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {
   const Color fill = color.withOpacity(shape_.fillOpacity);
-  roundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
-  cr->fill();
+  fillRoundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   int width = 0, height = 0;
   glyph_->get_pixel_size(width, height);
   cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
@@ -35,7 +56,7 @@ void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color colo
 }
 
 IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape)
-    : color_(color), painter_(*this, codePoint, shape) {
+    : color_(color), painter_(codePoint, shape) {
   set_has_window(false);
   set_size_request(shape.size, shape.size);
   set_valign(Gtk::ALIGN_CENTER);

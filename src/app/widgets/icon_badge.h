@@ -21,13 +21,13 @@ struct BadgeShape {
 };
 
 // Paints a badge of `shape`: the rounded square of a colour at the shape's
-// opacity and the glyph in that colour. Lays the glyph out once, in
-// `widget`'s Pango context, for every later paint.
+// opacity and the glyph in that colour. Each glyph is laid out once in the
+// process and shared by the badges that show it.
 //
 // Threads: main loop only.
 class IconBadgePainter {
  public:
-  IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape);
+  IconBadgePainter(std::uint32_t codePoint, BadgeShape shape);
 
   // With the badge's top left corner at (x, y).
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const;

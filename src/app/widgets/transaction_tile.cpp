@@ -31,16 +31,16 @@ std::string TransactionTile::subtitleText(const Transaction& transaction, const 
 }
 
 TransactionTile::TransactionTile(const Transaction& transaction, std::function<void()> onTap)
-    : icon_(*this, 0, kIconBox),
+    : icon_(0, kIconBox),
       hoverFade_(*this, kHoverFade, [this](double progress) {
         hoverShown_ = hoverFrom_ + ((hovered_ ? 1.0 : 0.0) - hoverFrom_) * progress;
         queue_draw();
       }) {
-  description_ = textLayout("", 14, Pango::WEIGHT_SEMIBOLD);
+  description_ = drawnTextLayout(interFont(14, Pango::WEIGHT_SEMIBOLD));
   description_->set_ellipsize(Pango::ELLIPSIZE_END);
-  subtitle_ = textLayout("", 12, Pango::WEIGHT_NORMAL);
+  subtitle_ = drawnTextLayout(interFont(12));
   subtitle_->set_ellipsize(Pango::ELLIPSIZE_END);
-  amount_ = textLayout("", 15, Pango::WEIGHT_BOLD);
+  amount_ = drawnTextLayout(interFont(15, Pango::WEIGHT_BOLD));
 
   set_name("transaction_tile");
   get_style_context()->add_class("interactive-glow");
@@ -65,7 +65,8 @@ void TransactionTile::setTransaction(const Transaction& transaction, std::functi
   amount_->set_text(amountText(transaction));
   measureTexts();
   set_can_focus(reacts());
-  get_accessible()->set_name(description() + ", " + subtitle() + ", " + amount());
+  accessibleName_ = description() + ", " + subtitle() + ", " + amount();
+  if (accessibleMade_) get_accessible()->set_name(accessibleName_);
   // The height stays; a shown row fits its new texts (a wider amount leaves
   // less room) without waiting for another allocation.
   if (allocatedWidth_ > 0) fitTexts(allocatedWidth_);
@@ -78,16 +79,6 @@ void TransactionTile::measureTexts() {
   description_->get_pixel_size(sizes_.descriptionWidth, sizes_.descriptionHeight);
   subtitle_->get_pixel_size(sizes_.subtitleWidth, sizes_.subtitleHeight);
   amount_->get_pixel_size(sizes_.amountWidth, sizes_.amountHeight);
-}
-
-Glib::RefPtr<Pango::Layout> TransactionTile::textLayout(const std::string& text, int pixelSize, Pango::Weight weight) {
-  auto layout = create_pango_layout(text);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(pixelSize * PANGO_SCALE);
-  font.set_weight(weight);
-  layout->set_font_description(font);
-  layout->set_single_paragraph_mode(true);
-  return layout;
 }
 
 Color TransactionTile::amountColour() const {
@@ -129,6 +120,15 @@ void TransactionTile::fitTexts(int width) {
   const auto limit = [room](int uncut) { return uncut <= room ? -1 : room * PANGO_SCALE; };
   description_->set_width(limit(sizes_.descriptionWidth));
   subtitle_->set_width(limit(sizes_.subtitleWidth));
+}
+
+Glib::RefPtr<Atk::Object> TransactionTile::get_accessible_vfunc() {
+  auto accessible = Gtk::Button::get_accessible_vfunc();
+  if (!accessibleMade_) {
+    accessibleMade_ = true;
+    accessible->set_name(accessibleName_);
+  }
+  return accessible;
 }
 
 bool TransactionTile::on_enter_notify_event(GdkEventCrossing* event) {

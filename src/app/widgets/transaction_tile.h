@@ -29,7 +29,8 @@ namespace vandrelle {
 //
 // The row draws its icon and texts itself, on one widget: lists show many
 // rows, and a row of child widgets costs several times as much to show. Its
-// accessible name is its visible words.
+// accessible name is its visible words; the accessible object is made only
+// when it is first asked for, as most rows are never read out.
 //
 // Threads: main loop only.
 class TransactionTile : public Gtk::Button {
@@ -79,12 +80,12 @@ class TransactionTile : public Gtk::Button {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   bool on_enter_notify_event(GdkEventCrossing* event) override;
   bool on_leave_notify_event(GdkEventCrossing* event) override;
+  Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 
  private:
   static std::string subtitleText(const Transaction& transaction, const Category& category);
 
   void setHovered(bool hovered);
-  Glib::RefPtr<Pango::Layout> textLayout(const std::string& text, int pixelSize, Pango::Weight weight);
   // Takes the texts' sizes, uncut: a layout is shaped again whenever its
   // width changes, and size requests would otherwise reshape every row's
   // texts twice.
@@ -95,6 +96,8 @@ class TransactionTile : public Gtk::Button {
   void fitTexts(int width);
 
   std::function<void()> onTap_;
+  std::string accessibleName_;
+  bool accessibleMade_ = false;
   bool isIncome_ = false;
   IconBadgePainter icon_;
   Color iconColour_;

@@ -130,7 +130,11 @@ TEST_F(TransactionTileTest, ShownAgainForAnotherTransactionItTakesAllOfItsLook) 
 
 TEST_F(TransactionTileTest, NamesItselfWithItsVisibleWords) {
   auto& tile = show(ScreenWorld::transaction("t", "a", 250, true, "Salary", "EUR"));
-  EXPECT_EQ("Entry t, Salary  \u2022  Dec 14, 2026, +€250.00", std::string(tile.get_accessible()->get_name()));
+  const auto accessible = tile.get_accessible();
+  EXPECT_EQ("Entry t, Salary  \u2022  Dec 14, 2026, +€250.00", std::string(accessible->get_name()));
+  // An assistive tool that already holds the row hears its new words.
+  tile.setTransaction(ScreenWorld::transaction("u", "a", 12.5, false, "Groceries", "USD"));
+  EXPECT_EQ("Entry u, Groceries  \u2022  Dec 14, 2026, -$12.50", std::string(accessible->get_name()));
 }
 
 TEST_F(TransactionTileTest, HoverTintsThePrimaryColourAtEightPercentOver200Milliseconds) {

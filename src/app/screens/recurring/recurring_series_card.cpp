@@ -34,7 +34,7 @@ void styleSeriesMenus() {
 
 RecurringSeriesFace::RecurringSeriesFace(const RecurringTransaction& series, const std::string& amountText)
     : isIncome_(series.isIncome()),
-      icon_(*this, Category::getByName(series.category()).icon().codePoint(), kIconBox),
+      icon_(Category::getByName(series.category()).icon().codePoint(), kIconBox),
       iconColour_(Color::fromArgb(Category::getByName(series.category()).color().value())) {
   set_has_window(false);
   set_name("series_face");
