@@ -36,7 +36,9 @@ TEST_F(AccountPageTest, ScreenshotsOfTheThreeKindsOfPage) {
       ThemeHost::instance().apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
       showPage(c.id, c.width, 860);
       ASSERT_TRUE(waitForAccount(c.id)) << c.file;
-      if (c.id == "cash") ASSERT_TRUE(pumpUntil([&] { return page_->page()->trend() != nullptr; })) << c.file;
+      if (c.id == "cash") {
+        ASSERT_TRUE(pumpUntil([&] { return page_->page()->trend() != nullptr; })) << c.file;
+      }
       ASSERT_TRUE(pumpPending());
       ASSERT_TRUE(waitForNextFrame(*page_));
       saveScreenshot(world_.window(), std::string(c.file) + (dark ? "_dark.png" : "_light.png"));
