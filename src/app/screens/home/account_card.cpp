@@ -43,9 +43,7 @@ AccountCard::AccountCard(const Account& account, std::function<void()> onTap)
 }
 
 Glib::RefPtr<Pango::Layout> AccountCard::textLayout(const std::string& text, int pixels, Pango::Weight weight) {
-  auto layout = create_pango_layout(text);
-  layout->set_font_description(interFont(pixels, weight));
-  layout->set_single_paragraph_mode(true);
+  auto layout = drawnTextLayout(interFont(pixels, weight), text);
   layout->set_ellipsize(Pango::ELLIPSIZE_END);
   return layout;
 }

@@ -50,12 +50,7 @@ RecurringSeriesFace::RecurringSeriesFace(const RecurringTransaction& series, con
 
 Glib::RefPtr<Pango::Layout> RecurringSeriesFace::textLayout(const std::string& text, int pixelSize,
                                                             Pango::Weight weight) {
-  auto layout = create_pango_layout(text);
-  Pango::FontDescription font("Inter");
-  font.set_absolute_size(pixelSize * PANGO_SCALE);
-  font.set_weight(weight);
-  layout->set_font_description(font);
-  return layout;
+  return drawnTextLayout(interFont(pixelSize, weight), text);
 }
 
 Color RecurringSeriesFace::amountColour() const {
