@@ -10,16 +10,25 @@
 namespace vandrelle {
 
 IconBadgePainter::IconBadgePainter(Gtk::Widget& widget, std::uint32_t codePoint, BadgeShape shape)
-    : codePoint_(codePoint), shape_(shape), glyph_(widget.create_pango_layout(MaterialIcon::glyph(codePoint))) {
-  Pango::FontDescription font("Material Icons");
-  font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
-  glyph_->set_font_description(font);
-}
+    : widget_(widget), codePoint_(codePoint), shape_(shape) {}
 
 void IconBadgePainter::setCodePoint(std::uint32_t codePoint) {
   if (codePoint == codePoint_) return;
   codePoint_ = codePoint;
-  glyph_->set_text(MaterialIcon::glyph(codePoint));
+  if (glyph_) glyph_->set_text(MaterialIcon::glyph(codePoint));
+}
+
+// A layout takes its context from the widget's style, which a widget still
+// being built has yet to get from its parent: working it out then would be
+// done for nothing, so the glyph is laid out at the first paint.
+const Glib::RefPtr<Pango::Layout>& IconBadgePainter::glyph() const {
+  if (!glyph_) {
+    glyph_ = widget_.create_pango_layout(MaterialIcon::glyph(codePoint_));
+    Pango::FontDescription font("Material Icons");
+    font.set_absolute_size(shape_.glyphSize * PANGO_SCALE);
+    glyph_->set_font_description(font);
+  }
+  return glyph_;
 }
 
 void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color color, double x, double y) const {
@@ -27,11 +36,12 @@ void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color colo
   roundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   cr->set_source_rgba(fill.r(), fill.g(), fill.b(), fill.a());
   cr->fill();
+  const Glib::RefPtr<Pango::Layout>& layout = glyph();
   int width = 0, height = 0;
-  glyph_->get_pixel_size(width, height);
+  layout->get_pixel_size(width, height);
   cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
   cr->move_to(x + (shape_.size - width) / 2.0, y + (shape_.size - height) / 2.0);
-  glyph_->show_in_cairo_context(cr);
+  layout->show_in_cairo_context(cr);
 }
 
 IconBadge::IconBadge(std::uint32_t codePoint, std::optional<Color> color, BadgeShape shape)

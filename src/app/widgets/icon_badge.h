@@ -21,8 +21,8 @@ struct BadgeShape {
 };
 
 // Paints a badge of `shape`: the rounded square of a colour at the shape's
-// opacity and the glyph in that colour. Lays the glyph out once, in
-// `widget`'s Pango context, for every later paint.
+// opacity and the glyph in that colour. Lays the glyph out once, at the
+// first paint, in `widget`'s Pango context, for every later paint.
 //
 // Threads: main loop only.
 class IconBadgePainter {
@@ -38,9 +38,12 @@ class IconBadgePainter {
   void setCodePoint(std::uint32_t codePoint);
 
  private:
+  const Glib::RefPtr<Pango::Layout>& glyph() const;
+
+  Gtk::Widget& widget_;
   std::uint32_t codePoint_;
   BadgeShape shape_;
-  Glib::RefPtr<Pango::Layout> glyph_;
+  mutable Glib::RefPtr<Pango::Layout> glyph_;  // made at the first paint
 };
 
 // An icon glyph in a colour on a small rounded square of that colour at a
