@@ -30,9 +30,11 @@ class CatalogueScreenshotTest : public CatalogueScreenTest {
     EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
   }
 
+  // Waits for a closed sheet to slide away, so that the next picture does
+  // not catch it on its way down.
   void closeAll() {
     world_.modalHost().dismissAll();
-    ASSERT_TRUE(pumpPending());
+    ASSERT_TRUE(waitUntilNoRoute());
   }
 };
 
