@@ -98,7 +98,6 @@ class Rig {
     while (!destroyed) g_main_context_iteration(nullptr, TRUE);
   }
 
-
   ProviderContainer container_;
   ModalHost modalHost_;
   SnackBarHost snackBarHost_;
