@@ -10,6 +10,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/catalogue_screens_bench
 
 #include <glib.h>
+#include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
 #include <cstdio>
@@ -68,20 +69,41 @@ class Rig {
     waitForPaintedFrame(window_);
   }
 
+  // Takes the page away and destroys it, so that a run builds its page
+  // beside nothing left over from the last one: the app's page stack drops a
+  // page only once its cross-fade to the next one has ended.
+  void clear() {
+    modalHost_.setContent(blank_);
+    settle();
+  }
+
   void settle() {
-    modalHost_.dismissAll();
-    while (modalHost_.depth() > 0) g_main_context_iteration(nullptr, TRUE);
+    closeRoutes();
     runPending();
     waitForPaintedFrame(window_);
     settleFrameClock();
   }
 
  private:
+  // Dismisses every route and waits until the top one's widgets are
+  // destroyed: a sheet slides down for a while first, and neither that slide
+  // nor its teardown belongs to the next run.
+  void closeRoutes() {
+    bool destroyed = true;
+    if (Gtk::Widget* top = modalHost_.topContent()) {
+      destroyed = false;
+      g_signal_connect_swapped(top->gobj(), "destroy", G_CALLBACK(+[](bool* flag) { *flag = true; }), &destroyed);
+    }
+    modalHost_.dismissAll();
+    while (!destroyed) g_main_context_iteration(nullptr, TRUE);
+  }
+
   ProviderContainer container_;
   ModalHost modalHost_;
   SnackBarHost snackBarHost_;
   ScreenContext context_;
   Gtk::Window window_;
+  Gtk::Box blank_;
   Gtk::Widget* page_ = nullptr;  // managed by the modal host
 };
 
@@ -93,8 +115,10 @@ void timePage(Rig& rig, const char* name) {
         rig.show(*Gtk::manage(new Screen(rig.context())));
         drawWhole(rig.page());
       },
-      [&] { rig.settle(); });
+      [&] { rig.clear(); });
   printTimings("built, its frame painted, all drawn", built, kFrameBar);
+  rig.show(*Gtk::manage(new Screen(rig.context())));
+  rig.settle();
 
   const auto tab = timeRuns(
       [&] {

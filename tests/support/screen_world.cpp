@@ -14,6 +14,7 @@
 #include "app/services/ledger/database_service.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -161,9 +162,16 @@ void ScreenWorldTest::saveShot(Gtk::Widget& widget, const std::string& file) {
   EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
 }
 
+bool ScreenWorldTest::waitUntilNoRoute() {
+  return pumpUntil([&] {
+           return world_.modalHost().depth() == 0 && !WidgetFinder::findByName(world_.modalHost(), "modal_scrim");
+         }) &&
+         pumpPending();
+}
+
 void ScreenWorldTest::closeAll() {
   world_.modalHost().dismissAll();
-  ASSERT_TRUE(pumpPending());
+  ASSERT_TRUE(waitUntilNoRoute());
 }
 
 }  // namespace vandrelle::testkit

@@ -110,7 +110,11 @@ class ScreenWorldTest : public ::testing::Test {
   void saveShot(const std::string& file);
   // Keeps `widget` as its window's next frame draws it, as `file`.
   void saveShot(Gtk::Widget& widget, const std::string& file);
-  // Closes every route and runs what that leaves pending.
+  // Whether every route has closed and its scrim has gone (a closed sheet
+  // slides away first, and its scrim would take clicks or show in a
+  // picture), with what that leaves pending run.
+  bool waitUntilNoRoute();
+  // Closes every route and waits until they are gone.
   void closeAll();
 
   ScreenWorld world_;

@@ -1,6 +1,23 @@
 #include "app/widgets/segmented_choice.h"
 
+#include <gtkmm/label.h>
+
 namespace vandrelle {
+namespace {
+
+// The text goes in as a label child rather than as the button's label: GTK
+// reads the style of a button it makes a label for, and a button still being
+// built has no parent to take its style from yet, so that style would be
+// worked out for nothing. The class is the one GTK gives a button that shows
+// only a text.
+Gtk::ToggleButton& segmentButton(const std::string& text) {
+  auto* button = Gtk::manage(new Gtk::ToggleButton());
+  button->add(*Gtk::manage(new Gtk::Label(text)));
+  button->get_style_context()->add_class("text-button");
+  return *button;
+}
+
+}  // namespace
 
 SegmentedChoice::SegmentedChoice(const std::string& name, std::vector<Segment> segments, std::size_t selected,
                                  std::function<void(std::size_t)> onSelected)
@@ -12,7 +29,7 @@ SegmentedChoice::SegmentedChoice(const std::string& name, std::vector<Segment> s
   get_style_context()->add_class("segmented-choice");
   set_homogeneous(true);
   for (std::size_t position = 0; position < segments_.size(); ++position) {
-    auto* button = Gtk::manage(new Gtk::ToggleButton(segments_[position].label));
+    Gtk::ToggleButton* button = &segmentButton(segments_[position].label);
     button->set_name(name + "_" + std::to_string(position));
     button->get_style_context()->add_class("segment");
     button->get_accessible()->set_name(segments_[position].label);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
 constexpr int kPadding = 12;
+constexpr int kRowGap = 16;
 
 // The cards take a close, sharp shadow instead of the glass card's wide
 // blur: GTK blurs in software on every frame, and a page of blurred cards
@@ -19,17 +20,18 @@ constexpr char kBinDeclarations[] = "padding: 6px; min-height: 0; min-width: 0;"
 
 CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const std::string& tags,
                              std::function<void()> onDelete)
-    : GlassCard(kCornerRadius, kPadding),
+    : GlassCard(kCornerRadius, kPadding, kRowGap),
       onDelete_(std::move(onDelete)),
-      row_(Gtk::ORIENTATION_HORIZONTAL, 16),
       text_(Gtk::ORIENTATION_VERTICAL, 2),
       name_(name),
       tags_(tags) {
   set_name("catalogue_card");
   addWidgetCss(*this, kCardDeclarations);
   get_accessible()->set_name(name);
+  // The card itself is the row: one box fewer for each card to build.
+  set_orientation(Gtk::ORIENTATION_HORIZONTAL);
   marker.set_valign(Gtk::ALIGN_CENTER);
-  row_.pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
+  pack_start(*Gtk::manage(&marker), Gtk::PACK_SHRINK);
 
   name_.set_name("card_name");
   name_.get_style_context()->add_class("tile-title");
@@ -44,7 +46,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
     text_.pack_start(tags_, Gtk::PACK_SHRINK);
   }
   text_.set_valign(Gtk::ALIGN_CENTER);
-  row_.pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(text_, Gtk::PACK_EXPAND_WIDGET);
 
   delete_.set_name("card_delete");
   delete_.get_style_context()->add_class("text-danger-button");
@@ -56,9 +58,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
   delete_.set_tooltip_text("Delete");
   delete_.set_valign(Gtk::ALIGN_CENTER);
   delete_.signal_clicked().connect([this] { onDelete_(); });
-  row_.pack_start(delete_, Gtk::PACK_SHRINK);
-
-  pack_start(row_, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(delete_, Gtk::PACK_SHRINK);
   show_all();
 }
 

@@ -30,7 +30,6 @@ class CatalogueCard : public GlassCard {
   std::function<void()> onDelete_;
 
   // Widgets
-  Gtk::Box row_;
   Gtk::Box text_;
   Gtk::Label name_;
   Gtk::Label tags_;

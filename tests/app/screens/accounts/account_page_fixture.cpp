@@ -75,10 +75,6 @@ Gtk::Widget& AccountPageTest::topRoute() {
   return *top;
 }
 
-bool AccountPageTest::waitUntilNoRoute() {
-  return pumpUntil([&] { return world_.modalHost().depth() == 0; });
-}
-
 void AccountPageTest::answerConfirmation(bool confirm) {
   ASSERT_TRUE(pumpUntil([&] {
     return world_.modalHost().topContent() &&

@@ -36,7 +36,6 @@ class AccountPageTest : public ScreenWorldTest {
   Gtk::Widget& pressAction();
   Gtk::Widget& topRoute();
   bool routeOpen() { return world_.modalHost().depth() > 0; }
-  bool waitUntilNoRoute();
   // Answers the confirmation dialog shown on top.
   void answerConfirmation(bool confirm);
 

@@ -74,14 +74,6 @@ Gtk::Widget& CatalogueScreenTest::pressAdd() {
   return topRoute();
 }
 
-bool CatalogueScreenTest::waitUntilNoRoute() {
-  // A closed sheet slides away before its scrim goes, which would take clicks.
-  return pumpUntil([&] {
-           return world_.modalHost().depth() == 0 && !WidgetFinder::findByName(world_.modalHost(), "modal_scrim");
-         }) &&
-         pumpPending();
-}
-
 Gtk::Widget& CatalogueScreenTest::topRoute() {
   Gtk::Widget* top = world_.modalHost().topContent();
   if (!top) throw std::runtime_error("no route is open");

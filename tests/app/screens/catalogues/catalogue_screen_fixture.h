@@ -39,9 +39,6 @@ class CatalogueScreenTest : public ScreenWorldTest {
   void answerConfirmation(bool confirmed);
   // Presses the floating "+" and waits until what it opens is on screen.
   Gtk::Widget& pressAdd();
-  // Waits until no route is open and what closed has been acted on.
-  bool waitUntilNoRoute();
-
   Gtk::Widget& topRoute();
   // The stored JSON array of a preference (empty when never stored).
   nlohmann::json storedList(const std::string& key);

@@ -228,9 +228,7 @@ TEST_F(NetWorthScreenTest, DeleteAsksFirstAndOnlyDeleteRemovesTheAccountAndItsRo
             WidgetFinder::labelText(dialog, "confirmation_message"));
   ASSERT_TRUE(WidgetFinder::activate(dialog, "confirmation_cancel"));
   // Until the closed route's scrim is gone too, so the click below lands on the new one.
-  ASSERT_TRUE(pumpUntil([&] {
-    return world_.modalHost().depth() == 0 && !WidgetFinder::findByName(world_.modalHost(), "modal_scrim");
-  }));
+  ASSERT_TRUE(waitUntilNoRoute());
   EXPECT_EQ(2u, storedAccounts().size());
 
   askToDelete("a");
