@@ -1,10 +1,13 @@
 // The category and asset-class pages under Xvfb, in a shown 420 × 860 window
 // of the light theme, with the default catalogues and five user entries of
-// each. Each figure is the median of several runs beside its bar of one
-// frame (16 ms):
-// - each page built, its first frame painted and the whole page drawn;
+// each. Each run is timed by its slowest frame (the first counted from the
+// action, so what it builds is that frame's work), and each figure is the
+// median of several runs beside the bar of one frame (16 ms):
+// - each page built until its first frame is painted;
 // - the second tab selected until its frame is painted;
-// - the "New Category" sheet and the add dialog asked for until painted.
+// - the "New Category" sheet and the add dialog asked for until a painted
+//   frame shows them in their place (a sheet is built in one frame and
+//   painted as it comes up in the next).
 // A timed program; not run by ctest. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/catalogue_screens_bench
@@ -62,11 +65,25 @@ class Rig {
   ModalHost& modalHost() { return modalHost_; }
   Gtk::Widget& page() { return *page_; }
 
-  void show(Gtk::Widget& page) {
+  // Puts `page` in the window, to be laid out and painted in the next frame.
+  void put(Gtk::Widget& page) {
     page_ = &page;
     modalHost_.setContent(page);
     window_.show_all();
+    window_.queue_draw();
+  }
+
+  void show(Gtk::Widget& page) {
+    put(page);
     waitForPaintedFrame(window_);
+  }
+
+  // Whether the top route is mapped and wholly inside the window.
+  bool routeInPlace() {
+    Gtk::Widget* top = modalHost_.topContent();
+    int x = 0, y = 0;
+    return top && top->get_mapped() && top->translate_coordinates(modalHost_, 0, 0, x, y) && y >= 0 &&
+           y + top->get_allocated_height() <= modalHost_.get_allocated_height();
   }
 
   // Takes the page away and destroys it, so that a run builds its page
@@ -110,35 +127,25 @@ class Rig {
 template <class Screen>
 void timePage(Rig& rig, const char* name) {
   std::printf("%s\n", name);
-  const auto built = timeRuns(
-      [&] {
-        rig.show(*Gtk::manage(new Screen(rig.context())));
-        drawWhole(rig.page());
-      },
+  const auto built = timeSlowestFrames(
+      rig.window(), [&] { rig.put(*Gtk::manage(new Screen(rig.context()))); }, [] { return true; },
       [&] { rig.clear(); });
-  printTimings("built, its frame painted, all drawn", built, kFrameBar);
+  printTimings("built until its first frame is painted", built, kFrameBar);
   rig.show(*Gtk::manage(new Screen(rig.context())));
   rig.settle();
 
-  const auto tab = timeRuns(
-      [&] {
-        WidgetFinder::activate(rig.page(), "catalogue_tabs_1");
-        waitForPaintedFrame(rig.window());
-      },
+  const auto tab = timeSlowestFrames(
+      rig.window(), [&] { WidgetFinder::activate(rig.page(), "catalogue_tabs_1"); }, [] { return true; },
       [&] {
         WidgetFinder::activate(rig.page(), "catalogue_tabs_0");
         rig.settle();
       });
   printTimings("second tab selected until painted", tab, kFrameBar);
 
-  const auto added = timeRuns(
-      [&] {
-        WidgetFinder::activate(rig.page(), "floating_add_button");
-        waitForPaintedFrame(rig.window());
-        drawWhole(*rig.modalHost().topContent());
-      },
-      [&] { rig.settle(); });
-  printTimings("\"+\" pressed until its sheet or dialog is painted", added, kFrameBar);
+  const auto added = timeSlowestFrames(
+      rig.window(), [&] { WidgetFinder::activate(rig.page(), "floating_add_button"); },
+      [&] { return rig.routeInPlace(); }, [&] { rig.settle(); });
+  printTimings("\"+\" pressed until its sheet or dialog is painted in place", added, kFrameBar);
   rig.settle();
 }
 

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "app/config/theme_host.h"
 #include "bench/processor_clock.h"
@@ -45,6 +46,67 @@ void waitForPaint(Gtk::Window& window, const std::function<bool()>& shown, Redra
   if (redraw == Redraw::whole) gtk_widget_queue_draw(GTK_WIDGET(window.gobj()));
   while (!wait.painted) g_main_context_iteration(nullptr, TRUE);
   g_signal_handler_disconnect(clock, handler);
+}
+
+// The frames of one run, each as its wall and processor time.
+class FrameWatch {
+ public:
+  explicit FrameWatch(Gtk::Window& window)
+      : clock_(gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()))),
+        begun_(g_signal_connect_swapped(clock_, "flush-events", G_CALLBACK(+[](FrameWatch* watch) { watch->begin(); }),
+                                        this)),
+        painted_(g_signal_connect_swapped(clock_, "after-paint", G_CALLBACK(+[](FrameWatch* watch) { watch->end(); }),
+                                          this)) {}
+  ~FrameWatch() {
+    g_signal_handler_disconnect(clock_, begun_);
+    g_signal_handler_disconnect(clock_, painted_);
+  }
+
+  // Counts the next frame from now rather than from its first phase.
+  void startNow() {
+    begin();
+    started_ = true;
+  }
+  // Runs the main loop until a frame ends with `shown` holding.
+  void waitFor(const std::function<bool()>& shown) {
+    shown_ = &shown;
+    done_ = false;
+    while (!done_) g_main_context_iteration(nullptr, TRUE);
+  }
+  // The slowest frame, by wall time.
+  std::pair<double, double> slowest() const { return slowest_; }
+
+ private:
+  void begin() {
+    if (started_) return;  // the run's own start stays the first frame's
+    wallStart_ = Stopwatch::now();
+    processorStart_ = processorMilliseconds();
+  }
+  void end() {
+    started_ = false;
+    const double wall = std::chrono::duration<double, std::milli>(Stopwatch::now() - wallStart_).count();
+    if (wall > slowest_.first) slowest_ = {wall, processorMilliseconds() - processorStart_};
+    done_ = shown_ && (*shown_)();
+  }
+
+  GdkFrameClock* clock_;
+  gulong begun_;
+  gulong painted_;
+  const std::function<bool()>* shown_ = nullptr;
+  bool started_ = false;
+  bool done_ = false;
+  Stopwatch::time_point wallStart_;
+  double processorStart_ = 0;
+  std::pair<double, double> slowest_{0, 0};
+};
+
+std::pair<double, double> slowestFrameOf(Gtk::Window& window, const std::function<void()>& run,
+                                         const std::function<bool()>& shown) {
+  FrameWatch watch(window);
+  watch.startNow();
+  run();
+  watch.waitFor(shown);
+  return watch.slowest();
 }
 
 }  // namespace
@@ -145,6 +207,20 @@ Timings timeRuns(const std::function<void()>& run, const std::function<void()>& 
     run();
     timings.walls.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
     timings.processors.push_back(processorMilliseconds() - processorStart);
+    reset();
+  }
+  return timings;
+}
+
+Timings timeSlowestFrames(Gtk::Window& window, const std::function<void()>& run, const std::function<bool()>& shown,
+                          const std::function<void()>& reset) {
+  slowestFrameOf(window, run, shown);
+  reset();
+  Timings timings;
+  for (int i = 0; i < kScreenRuns; ++i) {
+    const auto [wall, processor] = slowestFrameOf(window, run, shown);
+    timings.walls.push_back(wall);
+    timings.processors.push_back(processor);
     reset();
   }
   return timings;

@@ -51,6 +51,14 @@ struct ScreenBenchWindow {
 // Times `run` kScreenRuns times after one warm-up; `reset` runs between the
 // runs, untimed.
 Timings timeRuns(const std::function<void()>& run, const std::function<void()>& reset);
+// Times kScreenRuns runs after one warm-up, each by its slowest frame: `run`
+// starts it, then the main loop runs until a painted frame of `window` ends
+// with `shown` holding. The first frame counts from the start of `run` (what
+// it builds is that frame's work), each later one from its first phase to
+// the end of its paint, so the waits for the display's refresh between them
+// are not counted. `reset` runs between the runs, untimed.
+Timings timeSlowestFrames(Gtk::Window& window, const std::function<void()>& run, const std::function<bool()>& shown,
+                          const std::function<void()>& reset);
 // One line: the median wall time (and the fastest), the median processor
 // time and the bar, marked "OVER" when the median reaches it.
 void printTimings(const char* what, const Timings& timings, double bar);
