@@ -171,8 +171,8 @@ int main(int argc, char** argv) {
     waitForPaintedFrame(window);
     settleFrameClock();
     printScrollFrames("scrolling the whole list, one frame per 200 px",
-                      scrollToTheEnd(window, page->page()->get_vadjustment(), kScrollStep));
-    std::printf("    row widgets made for the whole scroll: %zu\n", section()->rows().madeCount());
+                      scrollToTheEnd(window, *page->page(), section()->rows(), kScrollStep));
+    std::printf("    row widgets made in the page's life: %zu\n", section()->rows().madeCount());
   }
 
   if (partWanted(argc, argv, "history")) {

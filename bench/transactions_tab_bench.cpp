@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     page->waitForRows();
     waitForPaintedFrame(window);
     const std::size_t yearRows = page->tab().listSection().rows().size();
-    const ScrollFrames frames = scrollToTheEnd(window, page->scroll().get_vadjustment(), kScrollStep);
+    const ScrollFrames frames =
+        scrollToTheEnd(window, page->scroll(), page->tab().listSection().list(), kScrollStep);
     printScrollFrames(("scrolling " + std::to_string(yearRows) + " rows, one frame per 400 px").c_str(), frames);
     std::vector<double> still;
     for (int i = 0; i < 200; ++i) {
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
     }
     std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
                 percentile(still, 0.5), percentile(still, 0.99));
-    std::printf("    row widgets made for the whole scroll: %zu\n", page->tab().listSection().list().madeCount());
+    std::printf("    row widgets made in the page's life: %zu\n", page->tab().listSection().list().madeCount());
   }
 
   if (partWanted(argc, argv, "memory")) {

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,24 @@ TEST_F(VirtualListTest, ALongListTakesItsWholeHeightAndBuildsOnlyTheView) {
   expectBuiltRowsInPlace();
   expectBuiltRowsCoverTheView();
   EXPECT_LT(list.endBuilt(), 20u);
-  EXPECT_LE(list.madeCount(), list.endBuilt() + 2);
+  // Widgets for a view wherever it lies, no more.
+  EXPECT_LE(list.madeCount(), 2 * list.endBuilt());
+}
+
+// Every widget a view can hold is made with the first view, so a scroll
+// only binds rows, from the first frame on, whichever kinds come into view.
+TEST_F(VirtualListTest, ScrollingMakesNoRowAfterTheFirstView) {
+  std::vector<int> kinds = headersAndTiles(2'000);
+  std::fill(kinds.begin() + 1'000, kinds.begin() + 1'100, kHeader);  // a run of headers only
+  auto& list = showList(std::move(kinds));
+  const std::size_t made = list.madeCount();
+  const double page = scroll_->get_vadjustment()->get_page_size();
+  for (double value = 0; value < scroll_->get_vadjustment()->get_upper(); value += page / 3) {
+    scrollTo(value);
+    expectBuiltRowsInPlace();
+  }
+  EXPECT_GT(list.endBuilt(), 1'900u);
+  EXPECT_EQ(made, list.madeCount());
 }
 
 TEST_F(VirtualListTest, RowsOfEachKindTakeTheirKindsHeight) {
