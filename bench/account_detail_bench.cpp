@@ -170,9 +170,11 @@ int main(int argc, char** argv) {
     iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
     waitForPaintedFrame(window);
     settleFrameClock();
-    printScrollFrames("scrolling the whole list, one frame per 200 px",
-                      scrollToTheEnd(window, *page->page(), section()->rows(), kScrollStep));
+    const ScrollFrames frames = scrollToTheEnd(window, *page->page(), kScrollStep, &section()->rows());
+    printScrollFrames("scrolling the whole list, one frame per 200 px", frames);
     std::printf("    row widgets made in the page's life: %zu\n", section()->rows().madeCount());
+    printScrollFrames("the floor: a bare GTK window of plain labels, the same size and step",
+                      scrollBareWindow(420, 860, kScrollStep, frames.size()));
   }
 
   if (partWanted(argc, argv, "history")) {

@@ -1,13 +1,18 @@
 #include "bench/scroll_frames.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/box.h>
+#include <gtkmm/label.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+#include <string>
 
-#include <sys/resource.h>
+#include "bench/screen_timing.h"
 
 namespace vandrelle::bench {
 namespace {
@@ -97,6 +102,11 @@ void onAfterPaint(FrameMarks* marks) {
 
 void onPageAllocated(GtkWidget*, GdkRectangle*, FrameMarks* marks) { ++marks->pageLayouts; }
 
+gboolean onRowDrawn(GtkWidget*, cairo_t*, FrameMarks* marks) {
+  ++marks->frame.rowsDrawn;
+  return FALSE;
+}
+
 gboolean onWindowDrawn(GtkWidget*, cairo_t* cr, FrameMarks* marks) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -129,21 +139,21 @@ void printSlowest(ScrollFrames frames) {
   std::printf(
       "    the %zu slowest frames (ms; \"waiting\" is wall beyond the main thread's processor time: the X server's\n"
       "    replies or another process on its core; \"slept\" and \"taken\" count the thread's switches for each):\n"
-      "    %6s %6s %6s %6s %6s %6s %6s %6s %7s %5s %5s %5s %5s %5s %6s %12s\n",
+      "    %6s %6s %6s %6s %6s %6s %6s %6s %7s %5s %5s %5s %5s %5s %5s %6s %12s\n",
       shown, "frame", "wall", "proc", "scroll", "update", "layout", "paint", "betwn", "waiting", "slept", "taken",
-      "made", "bound", "relay", "kpx", "start s");
+      "made", "bound", "drawn", "relay", "kpx", "start s");
   for (std::size_t i = 0; i < shown; ++i) {
     const ScrollFrame& f = frames[i];
-    std::printf("    %6zu %6.1f %6.1f %6.2f %6.2f %6.2f %6.2f %6.2f %7.1f %5ld %5ld %5zu %5zu %5d %6.0f %12.4f\n", f.index,
+    std::printf("    %6zu %6.1f %6.1f %6.2f %6.2f %6.2f %6.2f %6.2f %7.1f %5ld %5ld %5zu %5zu %5zu %5d %6.0f %12.4f\n", f.index,
                 f.wall, f.processor, f.scroll, f.update, f.layout, f.paint, f.between,
-                std::max(0.0, f.wall - f.processor), f.waits, f.preempted, f.rowsMade, f.rowsBound, f.pageLayouts,
+                std::max(0.0, f.wall - f.processor), f.waits, f.preempted, f.rowsMade, f.rowsBound, f.rowsDrawn, f.pageLayouts,
                 f.paintedArea, f.startSeconds);
   }
 }
 
 }  // namespace
 
-ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, const VirtualList& list, int step) {
+ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step, const VirtualList* list) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
   GtkWidget* content = gtk_bin_get_child(GTK_BIN(scroll.gobj()));
   FrameMarks marks;
@@ -157,6 +167,10 @@ ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, co
   };
   const gulong allocated = g_signal_connect(content, "size-allocate", G_CALLBACK(onPageAllocated), &marks);
   const gulong drawn = g_signal_connect(window.gobj(), "draw", G_CALLBACK(onWindowDrawn), &marks);
+  std::vector<std::pair<GtkWidget*, gulong>> rowsWatched;
+  if (list)
+    for (Gtk::Widget* row : const_cast<VirtualList*>(list)->get_children())
+      rowsWatched.emplace_back(row->gobj(), g_signal_connect(row->gobj(), "draw", G_CALLBACK(onRowDrawn), &marks));
   plainPoll = g_main_context_get_poll_func(nullptr);
   g_main_context_set_poll_func(nullptr, timedPoll);
 
@@ -171,8 +185,8 @@ ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, co
   while (adjustment->get_value() < end) {
     marks.frame = ScrollFrame{.index = frames.size(),
                               .startSeconds = std::chrono::duration<double>(marks.lastPainted.time_since_epoch()).count()};
-    const std::size_t made = list.madeCount();
-    const std::size_t bound = list.boundCount();
+    const std::size_t made = list ? list->madeCount() : 0;
+    const std::size_t bound = list ? list->boundCount() : 0;
     const auto start = Stopwatch::now();
     adjustment->set_value(std::min(adjustment->get_value() + step, end));
     marks.frame.scroll = millisecondsBetween(start, Stopwatch::now());
@@ -181,15 +195,47 @@ ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, co
     // the scroll itself made GTK draw again.
     gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
     while (!marks.painted) g_main_context_iteration(nullptr, TRUE);
-    marks.frame.rowsMade = list.madeCount() - made;
-    marks.frame.rowsBound = list.boundCount() - bound;
+    marks.frame.rowsMade = list ? list->madeCount() - made : 0;
+    marks.frame.rowsBound = list ? list->boundCount() - bound : 0;
     frames.push_back(marks.frame);
   }
 
   g_main_context_set_poll_func(nullptr, plainPoll);
   g_signal_handler_disconnect(content, allocated);
   g_signal_handler_disconnect(window.gobj(), drawn);
+  for (const auto& [row, handler] : rowsWatched) g_signal_handler_disconnect(row, handler);
   for (const gulong handler : handlers) g_signal_handler_disconnect(clock, handler);
+  return frames;
+}
+
+ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount) {
+  constexpr int kLabels = 600;
+  Gtk::Window window;
+  Gtk::ScrolledWindow scroll;
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  std::vector<std::unique_ptr<Gtk::Label>> labels;
+  for (int i = 0; i < kLabels; ++i) {
+    labels.push_back(std::make_unique<Gtk::Label>("Row " + std::to_string(i) + ", a plain label of a static list"));
+    labels.back()->set_size_request(-1, 56);
+    column.pack_start(*labels.back(), Gtk::PACK_SHRINK);
+  }
+  scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll.add(column);
+  window.set_default_size(width, height);
+  window.add(scroll);
+  window.show_all();
+  waitForPaintedFrame(window);
+  settleFrameClock();
+  ScrollFrames frames;
+  while (frames.size() < frameCount) {
+    scroll.get_vadjustment()->set_value(0);
+    waitForPaintedFrame(window);
+    for (ScrollFrame& frame : scrollToTheEnd(window, scroll, step)) {
+      if (frames.size() == frameCount) break;
+      frame.index = frames.size();
+      frames.push_back(frame);
+    }
+  }
   return frames;
 }
 
@@ -214,14 +260,15 @@ void printScrollFrames(const char* what, const ScrollFrames& frames) {
   const std::vector<double> areas = each(frames, [](const ScrollFrame& f) { return f.paintedArea; });
   std::printf("    area drawn again: median %.0f, 99th percentile %.0f, most %.0f thousand pixels a frame\n",
               percentile(areas, 0.5), percentile(areas, 0.99), *std::max_element(areas.begin(), areas.end()));
-  std::size_t made = 0, bound = 0, relaid = 0;
+  std::size_t made = 0, bound = 0, drawn = 0, relaid = 0;
   for (const ScrollFrame& f : frames) {
     made += f.rowsMade;
     bound += f.rowsBound;
+    drawn += f.rowsDrawn;
     relaid += f.pageLayouts > 0 ? 1 : 0;
   }
-  std::printf("    rows made while scrolling %zu, rows bound %zu, frames that laid out the page %zu\n", made, bound,
-              relaid);
+  std::printf("    rows made while scrolling %zu, rows bound %zu, rows drawn %zu, frames that laid out the page %zu\n",
+              made, bound, drawn, relaid);
   printSlowest(frames);
 }
 

@@ -30,6 +30,7 @@ struct ScrollFrame {
   double between = 0;    // the rest: events, timers and idle callbacks
   std::size_t rowsMade = 0;
   std::size_t rowsBound = 0;
+  std::size_t rowsDrawn = 0;
   int pageLayouts = 0;  // times the scroll's content was allocated again
   double paintedArea = 0;  // the window's area drawn again, in thousands of pixels
   double startSeconds = 0;  // on the monotonic clock, to find the frame in a profile
@@ -42,8 +43,15 @@ struct ScrollFrame {
 using ScrollFrames = std::vector<ScrollFrame>;
 
 // Scrolls `scroll` from where it is to its end, `step` pixels a frame,
-// waiting for each frame to be painted in `window`; `list` is the list in it.
-ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, const VirtualList& list, int step);
+// waiting for each frame to be painted in `window`; `list`, when given, is
+// the list in it, whose rows are counted.
+ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step,
+                            const VirtualList* list = nullptr);
+
+// The floor under a scroll of the app's: a bare GTK window of the same size
+// scrolling a static column of plain labels, `step` pixels a frame, from
+// top to bottom again and again until `frameCount` frames are painted.
+ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount);
 
 // The frames' median, 99th percentile and slowest in wall and processor
 // time, beside the bar that every frame stays under 16 ms ("OVER" when the

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     waitForPaintedFrame(window);
     const std::size_t yearRows = page->tab().listSection().rows().size();
     const ScrollFrames frames =
-        scrollToTheEnd(window, page->scroll(), page->tab().listSection().list(), kScrollStep);
+        scrollToTheEnd(window, page->scroll(), kScrollStep, &page->tab().listSection().list());
     printScrollFrames(("scrolling " + std::to_string(yearRows) + " rows, one frame per 400 px").c_str(), frames);
     std::vector<double> still;
     for (int i = 0; i < 200; ++i) {
@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
     std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
                 percentile(still, 0.5), percentile(still, 0.99));
     std::printf("    row widgets made in the page's life: %zu\n", page->tab().listSection().list().madeCount());
+    printScrollFrames("the floor: a bare GTK window of plain labels, the same size and step",
+                      scrollBareWindow(1280, 1000, kScrollStep, frames.size()));
   }
 
   if (partWanted(argc, argv, "memory")) {
