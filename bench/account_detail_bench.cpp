@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
     const ScrollFrames frames = scrollToTheEnd(window, *page->page(), kScrollStep, &section()->rows());
     printScrollFrames("scrolling the whole list, one frame per 200 px", frames);
     std::printf("    row widgets made in the page's life: %zu\n", section()->rows().madeCount());
-    printScrollFrames("the floor: a bare GTK window of plain labels, the same size and step",
-                      scrollBareWindow(420, 860, kScrollStep, frames.size()));
+    printBareWindowFloors(420, 860, kScrollStep, frames.size());
   }
 
   if (partWanted(argc, argv, "history")) {

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <sys/resource.h>
 
@@ -151,9 +152,21 @@ void printSlowest(ScrollFrames frames) {
   }
 }
 
-}  // namespace
+// A wheel scrolls what lies under the pointer, so the pointer stays over the
+// list as its rows pass under it.
+void pointAtTheMiddleOf(Gtk::ScrolledWindow& scroll) {
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(scroll.gobj())), &x, &y);
+  const Gtk::Allocation place = scroll.get_allocation();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  gdk_device_warp(pointer, gdk_screen_get_default(), x + place.get_x() + place.get_width() / 2,
+                  y + place.get_y() + place.get_height() / 2);
+  gdk_display_sync(gdk_display_get_default());
+}
 
-ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step, const VirtualList* list) {
+// Scrolls as scrollToTheEnd does, counting the draws of `rows`.
+ScrollFrames scrollCountingDraws(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step, const VirtualList* list,
+                                 const std::vector<Gtk::Widget*>& rows) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()));
   GtkWidget* content = gtk_bin_get_child(GTK_BIN(scroll.gobj()));
   FrameMarks marks;
@@ -168,12 +181,12 @@ ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, in
   const gulong allocated = g_signal_connect(content, "size-allocate", G_CALLBACK(onPageAllocated), &marks);
   const gulong drawn = g_signal_connect(window.gobj(), "draw", G_CALLBACK(onWindowDrawn), &marks);
   std::vector<std::pair<GtkWidget*, gulong>> rowsWatched;
-  if (list)
-    for (Gtk::Widget* row : const_cast<VirtualList*>(list)->get_children())
-      rowsWatched.emplace_back(row->gobj(), g_signal_connect(row->gobj(), "draw", G_CALLBACK(onRowDrawn), &marks));
+  for (Gtk::Widget* row : rows)
+    rowsWatched.emplace_back(row->gobj(), g_signal_connect(row->gobj(), "draw", G_CALLBACK(onRowDrawn), &marks));
   plainPoll = g_main_context_get_poll_func(nullptr);
   g_main_context_set_poll_func(nullptr, timedPoll);
 
+  pointAtTheMiddleOf(scroll);
   const auto adjustment = scroll.get_vadjustment();
   ScrollFrames frames;
   const double end = adjustment->get_upper() - adjustment->get_page_size();
@@ -208,16 +221,27 @@ ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, in
   return frames;
 }
 
-ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount) {
-  constexpr int kLabels = 600;
+}  // namespace
+
+ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step, const VirtualList* list) {
+  return scrollCountingDraws(window, scroll, step, list,
+                             list ? const_cast<VirtualList*>(list)->get_children() : std::vector<Gtk::Widget*>{});
+}
+
+ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount, BareRows rows) {
+  constexpr int kRows = 600;
   Gtk::Window window;
   Gtk::ScrolledWindow scroll;
   Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
-  std::vector<std::unique_ptr<Gtk::Label>> labels;
-  for (int i = 0; i < kLabels; ++i) {
-    labels.push_back(std::make_unique<Gtk::Label>("Row " + std::to_string(i) + ", a plain label of a static list"));
-    labels.back()->set_size_request(-1, 56);
-    column.pack_start(*labels.back(), Gtk::PACK_SHRINK);
+  std::vector<std::unique_ptr<Gtk::Widget>> row;
+  for (int i = 0; i < kRows; ++i) {
+    const std::string text = "Row " + std::to_string(i) + ", a plain row of a static list";
+    if (rows == BareRows::labels)
+      row.push_back(std::make_unique<Gtk::Label>(text));
+    else
+      row.push_back(std::make_unique<Gtk::Button>(text));
+    row.back()->set_size_request(-1, 56);
+    column.pack_start(*row.back(), Gtk::PACK_SHRINK);
   }
   scroll.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroll.add(column);
@@ -230,13 +254,24 @@ ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frame
   while (frames.size() < frameCount) {
     scroll.get_vadjustment()->set_value(0);
     waitForPaintedFrame(window);
-    for (ScrollFrame& frame : scrollToTheEnd(window, scroll, step)) {
+    for (ScrollFrame& frame : scrollCountingDraws(window, scroll, step, nullptr, column.get_children())) {
       if (frames.size() == frameCount) break;
       frame.index = frames.size();
       frames.push_back(frame);
     }
   }
   return frames;
+}
+
+void printBareWindowFloors(int width, int height, int step, std::size_t frameCount) {
+  // Enough frames for the tail, without minutes of a slow floor.
+  frameCount = std::min<std::size_t>(frameCount, 2'000);
+  printScrollFrames("the floor: a bare GTK window of plain labels, the same size and step",
+                    scrollBareWindow(width, height, step, frameCount, BareRows::labels));
+  printScrollFrames(
+      "beside it, GTK's own hover: a bare GTK window of plain buttons passing under the pointer (each one in view is "
+      "drawn again every frame)",
+                    scrollBareWindow(width, height, step, frameCount, BareRows::buttons));
 }
 
 void printScrollFrames(const char* what, const ScrollFrames& frames) {

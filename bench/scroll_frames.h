@@ -42,16 +42,26 @@ struct ScrollFrame {
 
 using ScrollFrames = std::vector<ScrollFrame>;
 
-// Scrolls `scroll` from where it is to its end, `step` pixels a frame,
-// waiting for each frame to be painted in `window`; `list`, when given, is
-// the list in it, whose rows are counted.
+// Scrolls `scroll` from where it is to its end, `step` pixels a frame, with
+// the pointer over its middle as for a wheel, waiting for each frame to be
+// painted in `window`; `list`, when given, is the list in it, whose rows are
+// counted.
 ScrollFrames scrollToTheEnd(Gtk::Window& window, Gtk::ScrolledWindow& scroll, int step,
                             const VirtualList* list = nullptr);
 
+// What the rows of a bare window's column are: plain labels, or plain
+// buttons, which take the pointer's hover as they pass under it.
+enum class BareRows { labels, buttons };
+
 // The floor under a scroll of the app's: a bare GTK window of the same size
-// scrolling a static column of plain labels, `step` pixels a frame, from
-// top to bottom again and again until `frameCount` frames are painted.
-ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount);
+// scrolling a static column of plain rows, `step` pixels a frame, from top to
+// bottom again and again until `frameCount` frames are painted.
+ScrollFrames scrollBareWindow(int width, int height, int step, std::size_t frameCount, BareRows rows);
+
+// The floor of labels, then the buttons, printed beside the scroll they
+// stand under (at most 2,000 frames each): what GTK alone spends on such a
+// scroll under Xvfb.
+void printBareWindowFloors(int width, int height, int step, std::size_t frameCount);
 
 // The frames' median, 99th percentile and slowest in wall and processor
 // time, beside the bar that every frame stays under 16 ms ("OVER" when the

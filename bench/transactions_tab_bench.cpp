@@ -201,8 +201,7 @@ int main(int argc, char** argv) {
     std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
                 percentile(still, 0.5), percentile(still, 0.99));
     std::printf("    row widgets made in the page's life: %zu\n", page->tab().listSection().list().madeCount());
-    printScrollFrames("the floor: a bare GTK window of plain labels, the same size and step",
-                      scrollBareWindow(1280, 1000, kScrollStep, frames.size()));
+    printBareWindowFloors(1280, 1000, kScrollStep, frames.size());
   }
 
   if (partWanted(argc, argv, "memory")) {
