@@ -145,10 +145,10 @@ void printSlowest(ScrollFrames frames) {
       "made", "bound", "drawn", "relay", "kpx", "start s");
   for (std::size_t i = 0; i < shown; ++i) {
     const ScrollFrame& f = frames[i];
-    std::printf("    %6zu %6.1f %6.1f %6.2f %6.2f %6.2f %6.2f %6.2f %7.1f %5ld %5ld %5zu %5zu %5zu %5d %6.0f %12.4f\n", f.index,
-                f.wall, f.processor, f.scroll, f.update, f.layout, f.paint, f.between,
-                std::max(0.0, f.wall - f.processor), f.waits, f.preempted, f.rowsMade, f.rowsBound, f.rowsDrawn, f.pageLayouts,
-                f.paintedArea, f.startSeconds);
+    std::printf("    %6zu %6.1f %6.1f %6.2f %6.2f %6.2f %6.2f %6.2f %7.1f %5ld %5ld %5zu %5zu %5zu %5d %6.0f %12.4f\n",
+                f.index, f.wall, f.processor, f.scroll, f.update, f.layout, f.paint, f.between,
+                std::max(0.0, f.wall - f.processor), f.waits, f.preempted, f.rowsMade, f.rowsBound, f.rowsDrawn,
+                f.pageLayouts, f.paintedArea, f.startSeconds);
   }
 }
 
@@ -196,8 +196,8 @@ ScrollFrames scrollCountingDraws(Gtk::Window& window, Gtk::ScrolledWindow& scrol
   marks.lastPaintedUsage = threadUsage();
   marks.lastPaintedSwitches = asleepSwitches;
   while (adjustment->get_value() < end) {
-    marks.frame = ScrollFrame{.index = frames.size(),
-                              .startSeconds = std::chrono::duration<double>(marks.lastPainted.time_since_epoch()).count()};
+    const double startSeconds = std::chrono::duration<double>(marks.lastPainted.time_since_epoch()).count();
+    marks.frame = ScrollFrame{.index = frames.size(), .startSeconds = startSeconds};
     const std::size_t made = list ? list->madeCount() : 0;
     const std::size_t bound = list ? list->boundCount() : 0;
     const auto start = Stopwatch::now();

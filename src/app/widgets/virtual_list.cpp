@@ -228,7 +228,8 @@ void VirtualList::fillPool() {
   const std::vector<std::size_t> needed = layout_.mostOfEachKindWithin(span);
   std::vector<std::size_t> made(kinds_.size(), 0);
   for (std::size_t kind = 0; kind < kinds_.size(); ++kind) made[kind] = spare_[kind].size();
-  for (std::size_t index = first_; index < endBuilt(); ++index) ++made[static_cast<std::size_t>(layout_.kindOf(index))];
+  for (std::size_t index = first_; index < endBuilt(); ++index)
+    ++made[static_cast<std::size_t>(layout_.kindOf(index))];
   for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
     for (; made[kind] < needed[kind]; ++made[kind]) spare_[kind].push_back(&makeRow(kind));
 }
