@@ -81,9 +81,11 @@ class TabPage {
     screen_.modalHost().setContent(*page_);
     tab_ = &dynamic_cast<TransactionsTab&>(WidgetFinder::requireByName(*page_, "transactions_tab"));
   }
+  // The modal host destroys the page it lets go of once the loop runs: here,
+  // while the scope the page watches still exists.
   ~TabPage() {
     screen_.showEmpty();
-    delete page_;  // gtkmm keeps a removed managed widget alive
+    runPending();
   }
 
   TransactionsTab& tab() { return *tab_; }
