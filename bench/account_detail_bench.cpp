@@ -170,9 +170,10 @@ int main(int argc, char** argv) {
     iterateUntil([&] { return section() && section()->rows().endBuilt() > 0; });
     waitForPaintedFrame(window);
     settleFrameClock();
-    printScrollFrames("scrolling the whole list, one frame per 200 px",
-                      scrollToTheEnd(window, page->page()->get_vadjustment(), kScrollStep));
-    std::printf("    row widgets made for the whole scroll: %zu\n", section()->rows().madeCount());
+    const ScrollFrames frames = scrollToTheEnd(window, *page->page(), kScrollStep, &section()->rows());
+    printScrollFrames("scrolling the whole list, one frame per 200 px", frames);
+    std::printf("    row widgets made in the page's life: %zu\n", section()->rows().madeCount());
+    printBareWindowFloors(420, 860, kScrollStep, frames.size());
   }
 
   if (partWanted(argc, argv, "history")) {

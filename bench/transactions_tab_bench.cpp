@@ -81,9 +81,11 @@ class TabPage {
     screen_.modalHost().setContent(*page_);
     tab_ = &dynamic_cast<TransactionsTab&>(WidgetFinder::requireByName(*page_, "transactions_tab"));
   }
+  // The modal host destroys the page it lets go of once the loop runs: here,
+  // while the scope the page watches still exists.
   ~TabPage() {
     screen_.showEmpty();
-    delete page_;  // gtkmm keeps a removed managed widget alive
+    runPending();
   }
 
   TransactionsTab& tab() { return *tab_; }
@@ -188,7 +190,8 @@ int main(int argc, char** argv) {
     page->waitForRows();
     waitForPaintedFrame(window);
     const std::size_t yearRows = page->tab().listSection().rows().size();
-    const ScrollFrames frames = scrollToTheEnd(window, page->scroll().get_vadjustment(), kScrollStep);
+    const ScrollFrames frames =
+        scrollToTheEnd(window, page->scroll(), kScrollStep, &page->tab().listSection().list());
     printScrollFrames(("scrolling " + std::to_string(yearRows) + " rows, one frame per 400 px").c_str(), frames);
     std::vector<double> still;
     for (int i = 0; i < 200; ++i) {
@@ -199,7 +202,8 @@ int main(int argc, char** argv) {
     }
     std::printf("    a floor: the same page painted again without scrolling: median %.1f ms, 99th percentile %.1f ms\n",
                 percentile(still, 0.5), percentile(still, 0.99));
-    std::printf("    row widgets made for the whole scroll: %zu\n", page->tab().listSection().list().madeCount());
+    std::printf("    row widgets made in the page's life: %zu\n", page->tab().listSection().list().madeCount());
+    printBareWindowFloors(1280, 1000, kScrollStep, frames.size());
   }
 
   if (partWanted(argc, argv, "memory")) {

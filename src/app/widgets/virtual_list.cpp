@@ -41,6 +41,7 @@ void VirtualList::setRows(std::vector<int> kinds) {
   first_ = 0;
   layout_.setRows(std::move(kinds), kinds_.size());
   laidOutWidth_ = -1;
+  pooledSpan_ = -1;
   keepSamples();
   resizeInPage();
 }
@@ -61,7 +62,7 @@ void VirtualList::keepSamples() {
     if (!samples_[kind]) spare_[kind].push_back(&makeRow(kind));
     // A sample out of view shows the first row of its kind; one in view
     // already shows a row of it.
-    if (!samples_[kind]->get_child_visible()) kinds_[kind].bind(*samples_[kind], layout_.firstOf(k));
+    if (!samples_[kind]->get_child_visible()) bind(*samples_[kind], layout_.firstOf(k));
   }
 }
 
@@ -134,7 +135,10 @@ void VirtualList::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   const bool sameWidth = allocation.get_width() == laidOutWidth_;
   laidOutWidth_ = allocation.get_width();
-  if (layout_.setKindHeights(kindHeights(laidOutWidth_)) && sameWidth) resizeInPage();
+  if (layout_.setKindHeights(kindHeights(laidOutWidth_))) {
+    pooledSpan_ = -1;
+    if (sameWidth) resizeInPage();
+  }
   update();
 }
 
@@ -213,7 +217,27 @@ void VirtualList::update() {
   }
   while (endBuilt() < last) shown_.push_back(&takeRow(endBuilt()));
   for (std::size_t index = first_; index < endBuilt(); ++index) place(*shown_[index - first_], index);
+  fillPool();
   updating_ = false;
+}
+
+void VirtualList::fillPool() {
+  const int span = viewSpanHeight();
+  if (span == pooledSpan_) return;
+  pooledSpan_ = span;
+  const std::vector<std::size_t> needed = layout_.mostOfEachKindWithin(span);
+  std::vector<std::size_t> made(kinds_.size(), 0);
+  for (std::size_t kind = 0; kind < kinds_.size(); ++kind) made[kind] = spare_[kind].size();
+  for (std::size_t index = first_; index < endBuilt(); ++index)
+    ++made[static_cast<std::size_t>(layout_.kindOf(index))];
+  for (std::size_t kind = 0; kind < kinds_.size(); ++kind)
+    for (; made[kind] < needed[kind]; ++made[kind]) spare_[kind].push_back(&makeRow(kind));
+}
+
+int VirtualList::viewSpanHeight() const {
+  if (scroll_) return static_cast<int>(scroll_->get_vadjustment()->get_page_size()) + 2 * overscan_;
+  const Gtk::Widget* window = const_cast<VirtualList*>(this)->get_toplevel();
+  return window ? window->get_allocated_height() : 0;
 }
 
 Gtk::Widget& VirtualList::takeRow(std::size_t index) {
@@ -225,7 +249,7 @@ Gtk::Widget& VirtualList::takeRow(std::size_t index) {
   } else {
     row = &makeRow(kind);
   }
-  kinds_[kind].bind(*row, index);
+  bind(*row, index);
   row->set_child_visible(true);
   return *row;
 }
@@ -240,6 +264,11 @@ Gtk::Widget& VirtualList::makeRow(std::size_t kind) {
   row->show();
   if (!samples_[kind]) samples_[kind] = row;
   return *row;
+}
+
+void VirtualList::bind(Gtk::Widget& row, std::size_t index) {
+  kinds_[static_cast<std::size_t>(layout_.kindOf(index))].bind(row, index);
+  ++bound_;
 }
 
 void VirtualList::setAside(Gtk::Widget& row, std::size_t index) {

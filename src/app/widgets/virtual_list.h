@@ -17,10 +17,12 @@ namespace vandrelle {
 // A long list of rows that lives inside the page's own scroll (the nearest
 // Gtk::ScrolledWindow around it) rather than in one of its own: it asks for
 // the height of all its rows, so the page scrolls over the whole list, but
-// builds only the rows that reach into the scroll's view (and `overscan`
+// shows only the rows that reach into the scroll's view (and `overscan`
 // pixels above and below it). Rows that leave it are kept aside by kind and
-// bound to the next rows of that kind that come into view, so scrolling
-// through thousands of rows builds no more widgets than a screen holds.
+// bound to the next rows of that kind that come into view. Once the list
+// knows its view, it makes at once as many widgets of each kind as any view
+// of that height can hold, so scrolling through thousands of rows only
+// binds rows and never makes one.
 //
 // A row has a kind (an index into the kinds given); each kind makes its
 // widget and binds a widget to a row index. Every row of a kind is as high
@@ -78,6 +80,8 @@ class VirtualList : public Gtk::Container {
   std::size_t endBuilt() const { return first_ + shown_.size(); }
   // How many row widgets the list has made in its life.
   std::size_t madeCount() const { return made_; }
+  // How many times the list has bound a row widget to a row in its life.
+  std::size_t boundCount() const { return bound_; }
 
  protected:
   void on_remove(Gtk::Widget* child) override;
@@ -99,11 +103,16 @@ class VirtualList : public Gtk::Container {
   void keepSamples();
   // Builds the rows in view, sets aside those that left it, places them all.
   void update();
+  // Makes the widgets of each kind that a view can need and are not there yet.
+  void fillPool();
+  // How high a span of rows the view can reach into, with the overscan.
+  int viewSpanHeight() const;
   // The span of the list in the scroll's view, with the overscan.
   std::pair<int, int> spanInView() const;
   Gtk::Widget& takeRow(std::size_t index);
   Gtk::Widget& makeRow(std::size_t kind);
   void setAside(Gtk::Widget& row, std::size_t index);
+  void bind(Gtk::Widget& row, std::size_t index);
   void place(Gtk::Widget& row, std::size_t index);
   void followScroll();
   // The list's height changed: the page lays it out again.
@@ -119,7 +128,9 @@ class VirtualList : public Gtk::Container {
   std::vector<Gtk::Widget*> samples_;              // by kind, the widget measured
   std::vector<Gtk::Widget*> children_;             // every row widget made, owned
   std::size_t made_ = 0;
+  std::size_t bound_ = 0;
   bool updating_ = false;  // no row is placed again while rows are placed
+  int pooledSpan_ = -1;     // the view's span the widgets were made for; -1 none
 
   Gtk::ScrolledWindow* scroll_ = nullptr;  // not owned
   ScopedConnection scrolled_;

@@ -55,4 +55,24 @@ std::pair<std::size_t, std::size_t> VirtualListLayout::rowsWithin(int from, int 
   return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
 }
 
+// The rows a span reaches most are those from a row whose last pixel it
+// starts on down to where it ends, so trying each row as the first is enough;
+// the end only moves down as the first does.
+std::vector<std::size_t> VirtualListLayout::mostOfEachKindWithin(int spanHeight) const {
+  std::vector<std::size_t> most(counts_.size(), 0);
+  if (spanHeight <= 0) return most;
+  std::vector<std::size_t> reached(counts_.size(), 0);
+  std::size_t end = 0;
+  for (std::size_t first = 0; first < kinds_.size(); ++first) {
+    if (end < first) end = first;
+    if (height(first) > 0) {
+      const long long to = static_cast<long long>(tops_[first + 1]) - 1 + spanHeight;
+      for (; end < kinds_.size() && tops_[end] < to; ++end) ++reached[static_cast<std::size_t>(kinds_[end])];
+      for (std::size_t kind = 0; kind < most.size(); ++kind) most[kind] = std::max(most[kind], reached[kind]);
+    }
+    if (end > first) --reached[static_cast<std::size_t>(kinds_[first])];
+  }
+  return most;
+}
+
 }  // namespace vandrelle

@@ -36,6 +36,10 @@ class VirtualListLayout {
   // The rows that reach into [from, to), as a first row and one past the
   // last; empty (first == last) when none does.
   std::pair<std::size_t, std::size_t> rowsWithin(int from, int to) const;
+  // For each kind, the most rows of it that any span `spanHeight` high
+  // reaches into, wherever it lies: how many widgets of each kind a view of
+  // that height can ever need.
+  std::vector<std::size_t> mostOfEachKindWithin(int spanHeight) const;
 
  private:
   void placeRows();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -54,6 +55,27 @@ const SpanCase kSpanCases[] = {
 TEST(VirtualListLayout, FindsTheRowsThatReachIntoASpan) {
   const auto layout = twoKinds();
   for (const auto& c : kSpanCases) EXPECT_EQ(c.rows, layout.rowsWithin(c.from, c.to)) << c.label;
+}
+
+// Every span of `spanHeight` that reaches the list, counted row by row.
+std::vector<std::size_t> mostOfEachKindByTryingEverySpan(const VirtualListLayout& layout, int spanHeight) {
+  std::vector<std::size_t> most(2, 0);
+  for (int from = -spanHeight; from < layout.totalHeight(); ++from) {
+    std::vector<std::size_t> reached(2, 0);
+    const auto [first, last] = layout.rowsWithin(from, from + spanHeight);
+    for (std::size_t row = first; row < last; ++row) ++reached[static_cast<std::size_t>(layout.kindOf(row))];
+    for (std::size_t kind = 0; kind < 2; ++kind) most[kind] = std::max(most[kind], reached[kind]);
+  }
+  return most;
+}
+
+TEST(VirtualListLayout, CountsTheMostRowsOfEachKindThatASpanOfAHeightReaches) {
+  const auto layout = twoKinds();
+  EXPECT_EQ((std::vector<std::size_t>{1, 2}), layout.mostOfEachKindWithin(31));  // from 39: rows 1 to 3
+  EXPECT_EQ((std::vector<std::size_t>{0, 0}), layout.mostOfEachKindWithin(0));
+  for (int spanHeight = 1; spanHeight <= 130; ++spanHeight)
+    EXPECT_EQ(mostOfEachKindByTryingEverySpan(layout, spanHeight), layout.mostOfEachKindWithin(spanHeight))
+        << spanHeight;
 }
 
 TEST(VirtualListLayout, NewHeightsMoveEveryRowAndNewRowsStartAfresh) {

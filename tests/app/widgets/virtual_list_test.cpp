@@ -5,6 +5,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,14 +63,24 @@ std::vector<int> headersAndTiles(std::size_t count) {
 
 class VirtualListTest : public testkit::ScreenTest {
  protected:
-  // The page: a title above the list, in one scroll, 400 × 600.
+  // The page: a title above the list, in one scroll, 400 × 600; rows of TestRow.
   VirtualList& showList(std::vector<int> kinds, bool inScroll = true) {
+    return showList(std::move(kinds), testKinds(), inScroll);
+  }
+
+  // Headers and tiles of TestRow.
+  std::vector<VirtualList::Kind> testKinds() {
     auto bind = [this](TestRow& row, std::size_t index) { row.bindTo(index, prefix_ + std::to_string(index)); };
-    list_ = Gtk::manage(new VirtualList({
+    return {
         VirtualList::kindOf<TestRow>([] { return new TestRow(kHeaderHeight); }, bind),
         VirtualList::kindOf<TestRow>([] { return new TestRow(kTileHeight); }, bind),
-    }));
-    list_->setRows(std::move(kinds));
+    };
+  }
+
+  // The same page with rows of other kinds.
+  VirtualList& showList(std::vector<int> rows, std::vector<VirtualList::Kind> kinds, bool inScroll = true) {
+    list_ = Gtk::manage(new VirtualList(std::move(kinds)));
+    list_->setRows(std::move(rows));
     auto* column = Gtk::manage(new CountedColumn());
     column_ = column;
     auto* title = Gtk::manage(new Gtk::Label("Title"));
@@ -142,7 +155,24 @@ TEST_F(VirtualListTest, ALongListTakesItsWholeHeightAndBuildsOnlyTheView) {
   expectBuiltRowsInPlace();
   expectBuiltRowsCoverTheView();
   EXPECT_LT(list.endBuilt(), 20u);
-  EXPECT_LE(list.madeCount(), list.endBuilt() + 2);
+  // Widgets for a view wherever it lies, no more.
+  EXPECT_LE(list.madeCount(), 2 * list.endBuilt());
+}
+
+// Every widget a view can hold is made with the first view, so a scroll
+// only binds rows, from the first frame on, whichever kinds come into view.
+TEST_F(VirtualListTest, ScrollingMakesNoRowAfterTheFirstView) {
+  std::vector<int> kinds = headersAndTiles(2'000);
+  std::fill(kinds.begin() + 1'000, kinds.begin() + 1'100, kHeader);  // a run of headers only
+  auto& list = showList(std::move(kinds));
+  const std::size_t made = list.madeCount();
+  const double page = scroll_->get_vadjustment()->get_page_size();
+  for (double value = 0; value < scroll_->get_vadjustment()->get_upper(); value += page / 3) {
+    scrollTo(value);
+    expectBuiltRowsInPlace();
+  }
+  EXPECT_GT(list.endBuilt(), 1'900u);
+  EXPECT_EQ(made, list.madeCount());
 }
 
 TEST_F(VirtualListTest, RowsOfEachKindTakeTheirKindsHeight) {
@@ -186,6 +216,51 @@ TEST_F(VirtualListTest, ScrollingDoesNotLayOutThePageAgain) {
   EXPECT_GT(list.firstBuilt(), 200u);
   expectBuiltRowsInPlace();
   EXPECT_EQ(layouts, column_->layouts());
+}
+
+// Rows that stay in view while the page scrolls keep what they drew: a frame
+// draws only the rows that came into view. (Plain labels: a button's own
+// input window is another matter, see the scroll benchmarks.)
+TEST_F(VirtualListTest, ScrollingDrawsOnlyTheRowsThatCameIntoView) {
+  std::map<const Gtk::Widget*, int> draws;
+  const auto countDraws = [&draws](Gtk::Label* label) {
+    label->signal_draw().connect(
+        [&draws, label](const Cairo::RefPtr<Cairo::Context>&) {
+          ++draws[label];
+          return false;
+        },
+        false);
+    label->set_size_request(-1, kTileHeight);
+    return label;
+  };
+  auto& list = showList(std::vector<int>(2'000, 0), {VirtualList::kindOf<Gtk::Label>(
+                                                        [&] { return countDraws(new Gtk::Label()); },
+                                                        [](Gtk::Label& row, std::size_t index) {
+                                                          row.set_text("label " + std::to_string(index));
+                                                        })});
+  const auto adjustment = scroll_->get_vadjustment();
+  const double page = adjustment->get_page_size();
+  // The rows wholly inside the view now.
+  const auto inView = [&] {
+    std::set<const Gtk::Widget*> rows;
+    const int listTop = list.get_allocation().get_y();
+    for (std::size_t index = list.firstBuilt(); index < list.endBuilt(); ++index) {
+      const int top = listTop + list.rowTop(index);
+      if (top >= adjustment->get_value() && top + list.rowHeight(index) <= adjustment->get_value() + page)
+        rows.insert(list.builtRow(index));
+    }
+    return rows;
+  };
+  ASSERT_TRUE(testkit::waitForNextFrame(*window_));
+  for (double value = page / 4; value < 10 * page; value += page / 4) {
+    const std::set<const Gtk::Widget*> before = inView();
+    draws.clear();
+    scrollTo(value);
+    ASSERT_TRUE(testkit::waitForNextFrame(*window_));
+    int redrawn = 0;
+    for (const Gtk::Widget* row : inView()) redrawn += before.count(row) ? draws[row] : 0;
+    EXPECT_EQ(0, redrawn) << "at " << value;
+  }
 }
 
 TEST_F(VirtualListTest, ScrollingToTheEndBuildsTheLastRowAtTheListsBottom) {
