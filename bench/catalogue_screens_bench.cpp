@@ -58,6 +58,7 @@ class Rig {
     window_.set_default_size(420, 860);
     window_.add(modalHost_);
     addUserEntries(container_);
+    show(blank_);  // a shown window, whose frame clock the runs watch
   }
 
   ScreenContext& context() { return context_; }

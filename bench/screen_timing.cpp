@@ -51,22 +51,21 @@ void waitForPaint(Gtk::Window& window, const std::function<bool()>& shown, Redra
 // The frames of one run, each as its wall and processor time.
 class FrameWatch {
  public:
-  explicit FrameWatch(Gtk::Window& window)
-      : clock_(gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()))),
-        begun_(g_signal_connect_swapped(clock_, "flush-events", G_CALLBACK(+[](FrameWatch* watch) { watch->begin(); }),
-                                        this)),
-        painted_(g_signal_connect_swapped(clock_, "after-paint", G_CALLBACK(+[](FrameWatch* watch) { watch->end(); }),
-                                          this)) {}
+  // A frame emits only the phases asked of it, so its first phase is
+  // whichever of these comes first.
+  explicit FrameWatch(Gtk::Window& window) : clock_(gtk_widget_get_frame_clock(GTK_WIDGET(window.gobj()))) {
+    for (const char* phase : {"flush-events", "before-paint", "update", "layout", "paint"})
+      handlers_.push_back(
+          g_signal_connect_swapped(clock_, phase, G_CALLBACK(+[](FrameWatch* watch) { watch->begin(); }), this));
+    handlers_.push_back(
+        g_signal_connect_swapped(clock_, "after-paint", G_CALLBACK(+[](FrameWatch* watch) { watch->end(); }), this));
+  }
   ~FrameWatch() {
-    g_signal_handler_disconnect(clock_, begun_);
-    g_signal_handler_disconnect(clock_, painted_);
+    for (const gulong handler : handlers_) g_signal_handler_disconnect(clock_, handler);
   }
 
   // Counts the next frame from now rather than from its first phase.
-  void startNow() {
-    begin();
-    started_ = true;
-  }
+  void startNow() { begin(); }
   // Runs the main loop until a frame ends with `shown` holding.
   void waitFor(const std::function<bool()>& shown) {
     shown_ = &shown;
@@ -78,22 +77,22 @@ class FrameWatch {
 
  private:
   void begin() {
-    if (started_) return;  // the run's own start stays the first frame's
+    if (inFrame_) return;  // a later phase of the frame, or the run's own start
+    inFrame_ = true;
     wallStart_ = Stopwatch::now();
     processorStart_ = processorMilliseconds();
   }
   void end() {
-    started_ = false;
+    inFrame_ = false;
     const double wall = std::chrono::duration<double, std::milli>(Stopwatch::now() - wallStart_).count();
     if (wall > slowest_.first) slowest_ = {wall, processorMilliseconds() - processorStart_};
     done_ = shown_ && (*shown_)();
   }
 
   GdkFrameClock* clock_;
-  gulong begun_;
-  gulong painted_;
+  std::vector<gulong> handlers_;
   const std::function<bool()>* shown_ = nullptr;
-  bool started_ = false;
+  bool inFrame_ = false;
   bool done_ = false;
   Stopwatch::time_point wallStart_;
   double processorStart_ = 0;
