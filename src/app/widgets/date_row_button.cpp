@@ -21,9 +21,11 @@ DateRowButton::DateRowButton(const std::string& name) : icon_(kCalendarIcon, kIc
   add(face_);
 }
 
-void DateRowButton::setText(const std::string& text) {
+void DateRowButton::setText(const std::string& text) { setText(text, text); }
+
+void DateRowButton::setText(const std::string& text, const std::string& accessibleName) {
   text_.set_text(text);
-  get_accessible()->set_name(text);
+  get_accessible()->set_name(accessibleName);
 }
 
 }  // namespace vandrelle

@@ -12,7 +12,8 @@ namespace vandrelle {
 
 // The forms' date row: a text beside a calendar icon, pressed to pick a day
 // or a month. The button is named `name`, its text `name` + "_text"; the
-// text shown is its accessible name.
+// text shown is its accessible name unless the row gives the field's label
+// with it.
 //
 // Threads: main loop only.
 class DateRowButton : public Gtk::Button {
@@ -21,6 +22,8 @@ class DateRowButton : public Gtk::Button {
 
   // Shows `text`, also as the accessible name.
   void setText(const std::string& text);
+  // Shows `text`, named `accessibleName`.
+  void setText(const std::string& text, const std::string& accessibleName);
 
  private:
   Gtk::Box face_{Gtk::ORIENTATION_HORIZONTAL, 8};

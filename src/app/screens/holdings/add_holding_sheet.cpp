@@ -295,8 +295,7 @@ void HoldingSheetPanel::buildFields() {
 void HoldingSheetPanel::showDate() {
   if (!dateButton_) return;
   const std::string text = sheet::acquisitionDayText(values_.acquisitionDate);
-  dateButton_->setText(text);
-  dateButton_->get_accessible()->set_name(texts().dateTitle + ": " + text);
+  dateButton_->setText(text, texts().dateTitle + ": " + text);
 }
 
 void HoldingSheetPanel::showLookingUp(bool lookingUp) {

@@ -192,8 +192,7 @@ void SnapshotEditorDialog::save() {
 
 void SnapshotEditorDialog::showMonth() {
   const std::string text = rules::monthText(draft_.month);
-  monthRow_.setText(text);
-  monthRow_.get_accessible()->set_name(std::string(rules::kMonthLabel) + ": " + text);
+  monthRow_.setText(text, std::string(rules::kMonthLabel) + ": " + text);
 }
 
 void SnapshotEditorDialog::showFetching() {
