@@ -12,7 +12,6 @@
 #include <clocale>
 #include <cstdio>
 #include <string_view>
-#include <utility>
 
 #include "app/config/theme_host.h"
 #include "bench/processor_clock.h"
@@ -48,6 +47,26 @@ void waitForPaint(Gtk::Window& window, const std::function<bool()>& shown, Redra
   g_signal_handler_disconnect(clock, handler);
 }
 
+// One run's figure: wall and processor milliseconds.
+struct Sample {
+  double wall = 0;
+  double processor = 0;
+};
+
+// A warm-up sample, then kScreenRuns samples, `reset` after each.
+Timings sampled(const std::function<Sample()>& sample, const std::function<void()>& reset) {
+  sample();
+  reset();
+  Timings timings;
+  for (int i = 0; i < kScreenRuns; ++i) {
+    const Sample taken = sample();
+    timings.walls.push_back(taken.wall);
+    timings.processors.push_back(taken.processor);
+    reset();
+  }
+  return timings;
+}
+
 // The frames of one run, each as its wall and processor time.
 class FrameWatch {
  public:
@@ -73,7 +92,7 @@ class FrameWatch {
     while (!done_) g_main_context_iteration(nullptr, TRUE);
   }
   // The slowest frame, by wall time.
-  std::pair<double, double> slowest() const { return slowest_; }
+  Sample slowest() const { return slowest_; }
 
  private:
   void begin() {
@@ -85,7 +104,7 @@ class FrameWatch {
   void end() {
     inFrame_ = false;
     const double wall = std::chrono::duration<double, std::milli>(Stopwatch::now() - wallStart_).count();
-    if (wall > slowest_.first) slowest_ = {wall, processorMilliseconds() - processorStart_};
+    if (wall > slowest_.wall) slowest_ = {wall, processorMilliseconds() - processorStart_};
     done_ = shown_ && (*shown_)();
   }
 
@@ -96,11 +115,11 @@ class FrameWatch {
   bool done_ = false;
   Stopwatch::time_point wallStart_;
   double processorStart_ = 0;
-  std::pair<double, double> slowest_{0, 0};
+  Sample slowest_;
 };
 
-std::pair<double, double> slowestFrameOf(Gtk::Window& window, const std::function<void()>& run,
-                                         const std::function<bool()>& shown) {
+Sample slowestFrameOf(Gtk::Window& window, const std::function<void()>& run,
+                      const std::function<bool()>& shown) {
   FrameWatch watch(window);
   watch.startNow();
   run();
@@ -197,32 +216,20 @@ void drawWhole(Gtk::Widget& widget) {
 // Times `run` kScreenRuns times after one warm-up; `reset` runs between the runs,
 // untimed.
 Timings timeRuns(const std::function<void()>& run, const std::function<void()>& reset) {
-  run();
-  reset();
-  Timings timings;
-  for (int i = 0; i < kScreenRuns; ++i) {
-    const auto start = Stopwatch::now();
-    const double processorStart = processorMilliseconds();
-    run();
-    timings.walls.push_back(std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
-    timings.processors.push_back(processorMilliseconds() - processorStart);
-    reset();
-  }
-  return timings;
+  return sampled(
+      [&] {
+        const auto start = Stopwatch::now();
+        const double processorStart = processorMilliseconds();
+        run();
+        return Sample{std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count(),
+                      processorMilliseconds() - processorStart};
+      },
+      reset);
 }
 
 Timings timeSlowestFrames(Gtk::Window& window, const std::function<void()>& run, const std::function<bool()>& shown,
                           const std::function<void()>& reset) {
-  slowestFrameOf(window, run, shown);
-  reset();
-  Timings timings;
-  for (int i = 0; i < kScreenRuns; ++i) {
-    const auto [wall, processor] = slowestFrameOf(window, run, shown);
-    timings.walls.push_back(wall);
-    timings.processors.push_back(processor);
-    reset();
-  }
-  return timings;
+  return sampled([&] { return slowestFrameOf(window, run, shown); }, reset);
 }
 
 void printLoad() {
