@@ -130,7 +130,7 @@ entry selection { background-color: alpha(@vd_primary, 0.35); color: @vd_textPri
 .app-bar-title { font-size: 22px; font-weight: 700; color: @vd_textPrimary; }
 button.fab {
   background-image: none; background-color: @vd_primary; color: @vd_background; border: none; border-radius: 16px;
-  min-width: 56px; min-height: 56px; box-shadow: 0 4px 8px rgba(0,0,0,0.3);
+  min-width: 56px; min-height: 56px; box-shadow: none;
 }
 button.fab label { color: @vd_background; }
 

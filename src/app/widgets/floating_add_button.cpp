@@ -43,4 +43,19 @@ FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::str
   });
 }
 
+// The shadow reaches past the button, so its drawing area does too.
+void FloatingAddButton::on_size_allocate(Gtk::Allocation& allocation) {
+  Gtk::Button::on_size_allocate(allocation);
+  const int reach = kShadow.reach();
+  Gtk::Allocation clip = get_clip();
+  clip.join(Gtk::Allocation(allocation.get_x() - reach, allocation.get_y() - reach + static_cast<int>(kShadow.offsetY),
+                            allocation.get_width() + 2 * reach, allocation.get_height() + 2 * reach));
+  set_clip(clip);
+}
+
+bool FloatingAddButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  kShadow.paint(cr, get_allocated_width(), get_allocated_height());
+  return Gtk::Button::on_draw(cr);
+}
+
 }  // namespace vandrelle

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/widgets/drop_shadow.h"
+
 namespace vandrelle {
 
 // The round-cornered "+" button that floats over the lower right corner of a
@@ -13,7 +15,8 @@ namespace vandrelle {
 // Put it on the page's overlay: it aligns itself to the end corner with a
 // 16 px margin. Its accessible name says what it adds ("Add account").
 // Extended, it shows that name beside the icon, as wide as both need. A
-// page whose action is not an addition gives its own icon.
+// page whose action is not an addition gives its own icon. Its shadow
+// (4 px down, 8 px blur, black at 30 %) is drawn from a kept mask.
 //
 // Threads: main loop only.
 class FloatingAddButton : public Gtk::Button {
@@ -26,7 +29,13 @@ class FloatingAddButton : public Gtk::Button {
   FloatingAddButton(std::function<void()> onTap, const std::string& accessibleName = "Add",
                     Look look = Look::iconOnly, std::uint32_t icon = kAddIcon);
 
+ protected:
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
  private:
+  static constexpr DropShadow kShadow{.offsetY = 4, .blurRadius = 8, .alpha = 0.3, .cornerRadius = 16};
+
   std::function<void()> onTap_;
 };
 

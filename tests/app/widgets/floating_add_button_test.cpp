@@ -24,6 +24,10 @@ TEST_F(FloatingAddButtonTest, FloatsInTheLowerRightCornerAndRunsItsAction) {
   EXPECT_EQ(700 - FloatingAddButton::kMargin, y + button->get_allocated_height());
   EXPECT_EQ(56, button->get_allocated_width());
   EXPECT_EQ(56, button->get_allocated_height());
+  // Its shadow is drawn past its edges, more below than above.
+  const Gtk::Allocation clip = button->get_clip(), place = button->get_allocation();
+  EXPECT_LT(clip.get_x(), place.get_x());
+  EXPECT_LT(place.get_y() - clip.get_y(), clip.get_y() + clip.get_height() - place.get_y() - place.get_height());
   EXPECT_EQ("Add account", button->get_accessible()->get_name());
   WidgetFinder::click(*button);
   EXPECT_EQ(1, taps);

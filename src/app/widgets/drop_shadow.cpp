@@ -1,0 +1,88 @@
+#include "app/widgets/drop_shadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/ui/cairo_shapes.h"
+
+namespace vandrelle {
+namespace {
+
+// One pass of a box blur of `radius` along the rows or along the columns.
+void boxBlur(std::vector<int>& values, int width, int height, int radius, bool alongRows) {
+  const int lines = alongRows ? height : width;
+  const int length = alongRows ? width : height;
+  std::vector<int> line(static_cast<std::size_t>(length));
+  for (int l = 0; l < lines; ++l) {
+    auto at = [&](int i) -> int& {
+      return values[static_cast<std::size_t>(alongRows ? l * width + i : i * width + l)];
+    };
+    for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = at(i);
+    int sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += i >= 0 && i < length ? line[static_cast<std::size_t>(i)] : 0;
+    for (int i = 0; i < length; ++i) {
+      at(i) = sum / (2 * radius + 1);
+      const int leaving = i - radius, entering = i + radius + 1;
+      if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
+      if (entering < length) sum += line[static_cast<std::size_t>(entering)];
+    }
+  }
+}
+
+// Three box blurs of this radius come close to the gaussian of a CSS blur,
+// whose deviation is half the blur radius (three passes of radius r have a
+// variance of ((2r + 1)² − 1) / 4).
+int boxRadiusFor(int blurRadius) {
+  const double deviation = blurRadius / 2.0;
+  return std::max(1, static_cast<int>(std::lround((std::sqrt(4 * deviation * deviation + 1) - 1) / 2)));
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> blurredMask(int width, int height, double cornerRadius, int blurRadius,
+                                               int reach) {
+  const int maskWidth = width + 2 * reach, maskHeight = height + 2 * reach;
+  auto shape = Cairo::ImageSurface::create(Cairo::FORMAT_A8, maskWidth, maskHeight);
+  {
+    auto cr = Cairo::Context::create(shape);
+    roundedRectangle(cr, reach, reach, width, height, cornerRadius);
+    cr->fill();
+  }
+  shape->flush();
+  const int stride = shape->get_stride();
+  unsigned char* pixels = shape->get_data();
+  std::vector<int> values(static_cast<std::size_t>(maskWidth * maskHeight));
+  for (int y = 0; y < maskHeight; ++y)
+    for (int x = 0; x < maskWidth; ++x) values[static_cast<std::size_t>(y * maskWidth + x)] = pixels[y * stride + x];
+  const int boxRadius = boxRadiusFor(blurRadius);
+  for (int pass = 0; pass < 3; ++pass) {
+    boxBlur(values, maskWidth, maskHeight, boxRadius, true);
+    boxBlur(values, maskWidth, maskHeight, boxRadius, false);
+  }
+  for (int y = 0; y < maskHeight; ++y)
+    for (int x = 0; x < maskWidth; ++x)
+      pixels[y * stride + x] = static_cast<unsigned char>(values[static_cast<std::size_t>(y * maskWidth + x)]);
+  shape->mark_dirty();
+  return shape;
+}
+
+}  // namespace
+
+int DropShadow::reach() const { return 3 * boxRadiusFor(blurRadius) + 1; }
+
+void DropShadow::paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) const {
+  if (width <= 0 || height <= 0 || alpha <= 0) return;
+  using Key = std::tuple<int, int, double, int>;
+  static std::map<Key, Cairo::RefPtr<Cairo::ImageSurface>> masks;
+  const Key key{width, height, cornerRadius, blurRadius};
+  auto found = masks.find(key);
+  if (found == masks.end())
+    found = masks.emplace(key, blurredMask(width, height, cornerRadius, blurRadius, reach())).first;
+  cr->save();
+  cr->set_source_rgba(0, 0, 0, alpha);
+  cr->mask(found->second, -reach(), offsetY - reach());
+  cr->restore();
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,48 @@
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+#include <gtest/gtest.h>
+
+#include "app/widgets/drop_shadow.h"
+
+namespace vandrelle {
+namespace {
+
+constexpr int kSide = 56;
+constexpr int kMargin = 30;
+constexpr DropShadow kShadow{.offsetY = 4, .blurRadius = 8, .alpha = 0.3, .cornerRadius = 16};
+
+// The shadow of a 56 × 56 square placed kMargin from the corner of a clear
+// image, as its alpha (0 to 255) at each point.
+class DropShadowTest : public ::testing::Test {
+ protected:
+  DropShadowTest()
+      : surface_(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kSide + 2 * kMargin, kSide + 2 * kMargin)) {
+    auto cr = Cairo::Context::create(surface_);
+    cr->translate(kMargin, kMargin);
+    kShadow.paint(cr, kSide, kSide);
+    surface_->flush();
+  }
+
+  int alphaAt(int x, int y) const {
+    return surface_->get_data()[(kMargin + y) * surface_->get_stride() + (kMargin + x) * 4 + 3];
+  }
+
+  Cairo::RefPtr<Cairo::ImageSurface> surface_;
+};
+
+TEST_F(DropShadowTest, IsFullUnderTheMiddleAndFadesOutWithinItsReach) {
+  EXPECT_NEAR(0.3 * 255, alphaAt(kSide / 2, kSide / 2), 2);
+  // Below the square it fades out, further than above it, by the offset.
+  EXPECT_GT(alphaAt(kSide / 2, kSide + 2), alphaAt(kSide / 2, -2));
+  EXPECT_GT(alphaAt(kSide / 2, kSide + 2), alphaAt(kSide / 2, kSide + 8));
+  EXPECT_EQ(0, alphaAt(kSide / 2, kSide + static_cast<int>(kShadow.offsetY) + kShadow.reach()));
+  EXPECT_EQ(0, alphaAt(-kShadow.reach() - 1, kSide / 2));
+  EXPECT_EQ(0, alphaAt(kSide + kShadow.reach(), kSide / 2));
+}
+
+TEST_F(DropShadowTest, TheRoundedCornerIsLighterThanTheEdgeBesideIt) {
+  EXPECT_LT(alphaAt(0, 0), alphaAt(kSide / 2, 0));
+}
+
+}  // namespace
+}  // namespace vandrelle
