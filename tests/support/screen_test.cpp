@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
+#include <chrono>
 #include <clocale>
 #include <stdexcept>
 
@@ -79,6 +80,16 @@ void giveKeyboardFocus(Gtk::Window& window) {
 bool waitUntilOnScreen(Gtk::Widget& widget) {
   return pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; }) &&
          waitForNextFrame(widget);
+}
+
+bool openUntilOnScreen(Gtk::Widget& menu, const std::function<void()>& open) {
+  constexpr int kTries = 5;
+  for (int tried = 0; tried < kTries; ++tried) {
+    open();
+    if (pumpUntil([&] { return menu.get_mapped() && menu.get_allocated_width() > 1; }, std::chrono::seconds(2)))
+      return waitForNextFrame(menu);
+  }
+  return false;
 }
 
 bool waitForNextFrame(Gtk::Widget& widget) {

@@ -5,6 +5,7 @@
 #include <gtkmm/window.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ std::filesystem::path saveScreenshot(Gtk::Widget& widget, const std::string& fil
 // the windows of new overlay children to move into place), so that clicks
 // land on it.
 bool waitUntilOnScreen(Gtk::Widget& widget);
+// Runs `open` until the popup menu `menu` is on screen, a few times at most:
+// a menu takes the pointer's grab, and while another test sharing the X
+// server holds it for a moment GTK shows no menu at all.
+bool openUntilOnScreen(Gtk::Widget& menu, const std::function<void()>& open);
 
 // Moves the X server's pointer to (x, y) of `widget`'s own area, and clicks
 // the primary button there, through the XTest extension: input as a person's

@@ -82,8 +82,7 @@ TEST_F(RecurringScreenshotTest, CardMenu) {
     showPage();
     ASSERT_TRUE(waitForCards(1));
     auto& netflix = card("Netflix");
-    netflix.openMenu();
-    ASSERT_TRUE(waitUntilOnScreen(netflix.menu()));
+    ASSERT_TRUE(openUntilOnScreen(netflix.menu(), [&] { netflix.openMenu(); }));
     saveShot(*netflix.menu().get_toplevel(), std::string("recurring_menu_") + name + ".png");
     netflix.menu().popdown();
   }

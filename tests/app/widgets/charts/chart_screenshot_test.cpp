@@ -80,8 +80,8 @@ TEST_F(CategoryPieChartScreenshotTest, Menu) {
       [&] {
         ASSERT_TRUE(pumpUntil([&] { return card().historyButton().offered(); }));
         card().historyButton().setHistoryKey("2026-11");
-        card().historyButton().openMenu();
-        ASSERT_TRUE(testkit::waitUntilOnScreen(card().historyButton().menu()));
+        ASSERT_TRUE(testkit::openUntilOnScreen(card().historyButton().menu(),
+                                               [&] { card().historyButton().openMenu(); }));
       },
       [&]() -> Gtk::Widget& { return *card().historyButton().menu().get_toplevel(); });
 }
