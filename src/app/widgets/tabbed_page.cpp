@@ -1,6 +1,7 @@
 #include "app/widgets/tabbed_page.h"
 
 #include "app/widgets/max_width_frame.h"
+#include "app/widgets/scroll_column.h"
 
 namespace vandrelle {
 
@@ -19,7 +20,9 @@ TabbedPage::TabbedPage(const TabbedPageLook& look, std::size_t selected, std::fu
   auto* frame = Gtk::manage(new MaxWidthFrame(look.maxWidth));
   frame->set_valign(Gtk::ALIGN_START);
   frame->add(column_);
-  scroller_.add(*frame);
+  auto* column = Gtk::manage(new ScrollColumn);
+  column->setChild(*frame);
+  scroller_.add(*column);
   add(scroller_);
   show_all();
 }

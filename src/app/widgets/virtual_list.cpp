@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/widgets/scroll_column.h"
+
 namespace vandrelle {
 
 VirtualList::VirtualList(std::vector<Kind> kinds, int overscan)
@@ -180,6 +182,7 @@ std::pair<int, int> VirtualList::spanInView() const {
   if (scroll_) {
     content = scroll_->get_child();
     if (auto* viewport = dynamic_cast<Gtk::Viewport*>(content)) content = viewport->get_child();
+    if (auto* column = dynamic_cast<ScrollColumn*>(content)) content = column->child();
     const auto adjustment = scroll_->get_vadjustment();
     viewTop = adjustment->get_value();
     viewHeight = adjustment->get_page_size();

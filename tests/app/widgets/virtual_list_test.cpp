@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/scroll_column.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -61,11 +62,15 @@ std::vector<int> headersAndTiles(std::size_t count) {
   return kinds;
 }
 
+// What holds the page around the list: a scroll column as the app's pages
+// have, a plain viewport, or the window itself.
+enum class Holder { scrollColumn, viewport, window };
+
 class VirtualListTest : public testkit::ScreenTest {
  protected:
   // The page: a title above the list, in one scroll, 400 × 600; rows of TestRow.
-  VirtualList& showList(std::vector<int> kinds, bool inScroll = true) {
-    return showList(std::move(kinds), testKinds(), inScroll);
+  VirtualList& showList(std::vector<int> kinds, Holder holder = Holder::scrollColumn) {
+    return showList(std::move(kinds), testKinds(), holder);
   }
 
   // Headers and tiles of TestRow.
@@ -78,7 +83,8 @@ class VirtualListTest : public testkit::ScreenTest {
   }
 
   // The same page with rows of other kinds.
-  VirtualList& showList(std::vector<int> rows, std::vector<VirtualList::Kind> kinds, bool inScroll = true) {
+  VirtualList& showList(std::vector<int> rows, std::vector<VirtualList::Kind> kinds,
+                        Holder holder = Holder::scrollColumn) {
     list_ = Gtk::manage(new VirtualList(std::move(kinds)));
     list_->setRows(std::move(rows));
     auto* column = Gtk::manage(new CountedColumn());
@@ -87,13 +93,19 @@ class VirtualListTest : public testkit::ScreenTest {
     title->set_size_request(-1, 100);
     column->pack_start(*title, Gtk::PACK_SHRINK);
     column->pack_start(*list_, Gtk::PACK_SHRINK);
-    if (inScroll) {
+    if (holder == Holder::window) {
+      showInWindow(*column, 400, 600);
+    } else {
       scroll_ = Gtk::manage(new Gtk::ScrolledWindow());
       scroll_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-      scroll_->add(*column);
+      if (holder == Holder::viewport) {
+        scroll_->add(*column);
+      } else {
+        auto* scrollColumn = Gtk::manage(new ScrollColumn);
+        scrollColumn->setChild(*column);
+        scroll_->add(*scrollColumn);
+      }
       showInWindow(*scroll_, 400, 600);
-    } else {
-      showInWindow(*column, 400, 600);
     }
     EXPECT_TRUE(pumpPending());
     return *list_;
@@ -203,6 +215,20 @@ TEST_F(VirtualListTest, ScrollingRecyclesRowsAndKeepsEveryOneInPlace) {
   EXPECT_EQ(list.endBuilt() - list.firstBuilt(), shown);
 }
 
+// The snapshot list still sits in a plain viewport.
+TEST_F(VirtualListTest, InAViewportTooEveryBuiltRowIsInPlace) {
+  auto& list = showList(headersAndTiles(10'000), Holder::viewport);
+  const auto adjustment = scroll_->get_vadjustment();
+  for (double value = 0; value < 20'000; value += adjustment->get_page_size() / 3) {
+    scrollTo(value);
+    expectBuiltRowsInPlace();
+    expectBuiltRowsCoverTheView();
+  }
+  scrollTo(adjustment->get_upper() - adjustment->get_page_size());
+  EXPECT_EQ(10'000u, list.endBuilt());
+  expectBuiltRowsInPlace();
+}
+
 // Each row bound anew sets its label, which asks for a new size; the page
 // around the list is not laid out again for it.
 TEST_F(VirtualListTest, ScrollingDoesNotLayOutThePageAgain) {
@@ -218,9 +244,10 @@ TEST_F(VirtualListTest, ScrollingDoesNotLayOutThePageAgain) {
   EXPECT_EQ(layouts, column_->layouts());
 }
 
-// Rows that stay in view while the page scrolls keep what they drew: a frame
-// draws only the rows that came into view. (Plain labels: a button's own
-// input window is another matter, see the scroll benchmarks.)
+// In a viewport, which keeps a copy of what it showed, rows that stay in view
+// while the page scrolls keep what they drew: a frame draws only the rows
+// that came into view. (Plain labels: a button's own input window is another
+// matter, see the scroll benchmarks. A scroll column draws its whole view.)
 TEST_F(VirtualListTest, ScrollingDrawsOnlyTheRowsThatCameIntoView) {
   std::map<const Gtk::Widget*, int> draws;
   const auto countDraws = [&draws](Gtk::Label* label) {
@@ -237,7 +264,8 @@ TEST_F(VirtualListTest, ScrollingDrawsOnlyTheRowsThatCameIntoView) {
                                                         [&] { return countDraws(new Gtk::Label()); },
                                                         [](Gtk::Label& row, std::size_t index) {
                                                           row.set_text("label " + std::to_string(index));
-                                                        })});
+                                                        })},
+                         Holder::viewport);
   const auto adjustment = scroll_->get_vadjustment();
   const double page = adjustment->get_page_size();
   // The rows wholly inside the view now.
@@ -298,7 +326,7 @@ TEST_F(VirtualListTest, NewDataRebindsTheBuiltRowsAndChangesTheHeight) {
 }
 
 TEST_F(VirtualListTest, WithoutAScrollEveryRowIsInTheWindow) {
-  auto& list = showList(headersAndTiles(20), false);
+  auto& list = showList(headersAndTiles(20), Holder::window);
   EXPECT_EQ(0u, list.firstBuilt());
   EXPECT_EQ(20u, list.endBuilt());
   expectBuiltRowsInPlace();

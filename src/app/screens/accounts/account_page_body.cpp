@@ -46,7 +46,8 @@ AccountPageBody::AccountPageBody(const ScreenContext& context, const Account& ac
   column_.pack_start(section, Gtk::PACK_SHRINK);
   frame_.set_valign(Gtk::ALIGN_START);
   frame_.add(column_);
-  add(frame_);
+  scrollColumn_.setChild(frame_);
+  add(scrollColumn_);
   show_all();
 
   ProviderContainer& container = context.container();

@@ -16,6 +16,7 @@
 #include "app/widgets/charts/net_worth_chart.h"
 #include "app/widgets/entrance.h"
 #include "app/widgets/max_width_frame.h"
+#include "app/widgets/scroll_column.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
 
@@ -72,6 +73,7 @@ class AccountPageBody : public Gtk::ScrolledWindow {
   ScopedConnection currencyWatch_;
 
   // Widgets
+  ScrollColumn scrollColumn_;
   MaxWidthFrame frame_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label name_;
