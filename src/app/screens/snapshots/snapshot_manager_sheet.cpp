@@ -118,7 +118,8 @@ SnapshotManagerPanel::SnapshotManagerPanel(const ScreenContext& context, Investm
   listFrame_.set_margin_bottom(24);
   listFrame_.set_valign(Gtk::ALIGN_START);
   listFrame_.pack_start(list_, Gtk::PACK_SHRINK);
-  scroller_.add(listFrame_);
+  scrollColumn_.setChild(listFrame_);
+  scroller_.add(scrollColumn_);
   body_.add(scroller_, "list");
   body_.set_vexpand(true);
   pack_start(body_, Gtk::PACK_EXPAND_WIDGET);

@@ -12,6 +12,7 @@
 
 #include "app/database/holding_snapshots_table.h"
 #include "app/models/investment_holding.h"
+#include "app/widgets/scroll_column.h"
 #include "app/widgets/virtual_list.h"
 #include "app/widgets/window_height_share.h"
 
@@ -87,6 +88,7 @@ class SnapshotManagerPanel : public Gtk::Box {
   Gtk::Spinner spinner_;
   Gtk::Label error_;
   Gtk::ScrolledWindow scroller_;
+  ScrollColumn scrollColumn_;
   Gtk::Box listFrame_{Gtk::ORIENTATION_VERTICAL, 0};
   VirtualList list_;  // kinds: hand-entered, engine rows
 };
