@@ -46,10 +46,12 @@ class VandrelleApp : public Gtk::EventBox {
 
   ShellBackgroundWork shellWork_;
 
+  // Before the hosts it borrows: the pages they destroy at exit still read it.
+  ScreenContext context_;
+
   // Widgets
   ModalHost modalHost_;
   SnackBarHost snackBarHost_;
-  ScreenContext context_;
   LockScreen* lock_;  // managed by modalHost_
 
   ScopedConnection themeWatch_;
