@@ -4,7 +4,12 @@
 
 namespace vandrelle {
 
-ScrollColumn::ScrollColumn() { set_name("scroll_column"); }
+ScrollColumn::ScrollColumn() {
+  set_name("scroll_column");
+  // Focus moved by the keyboard onto a widget out of view scrolls it in, as
+  // a viewport does.
+  property_vadjustment().signal_changed().connect([this] { set_focus_vadjustment(get_vadjustment()); });
+}
 
 void ScrollColumn::setChild(Gtk::Widget& child) {
   child_ = &child;

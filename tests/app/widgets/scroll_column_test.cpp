@@ -1,7 +1,7 @@
 #include "app/widgets/scroll_column.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/label.h>
+#include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "tests/support/main_loop_pump.h"
@@ -15,7 +15,7 @@ using testkit::pumpUntil;
 
 constexpr int kBlockHeight = 100;
 
-// A page of `blocks` blocks, 100 px tall each, in a column in a scrolled
+// A page of `blocks` buttons, 100 px tall each, in a column in a scrolled
 // window that scrolls only vertically.
 class ScrollColumnTest : public testkit::ScreenTest {
  protected:
@@ -31,8 +31,8 @@ class ScrollColumnTest : public testkit::ScreenTest {
     ASSERT_TRUE(pumpPending());
   }
 
-  Gtk::Label& addBlock() {
-    auto* block = Gtk::manage(new Gtk::Label("Block " + std::to_string(page_->get_children().size())));
+  Gtk::Button& addBlock() {
+    auto* block = Gtk::manage(new Gtk::Button("Block " + std::to_string(page_->get_children().size())));
     block->set_size_request(-1, kBlockHeight);
     page_->pack_start(*block, Gtk::PACK_SHRINK);
     block->show();
@@ -45,6 +45,8 @@ class ScrollColumnTest : public testkit::ScreenTest {
     EXPECT_TRUE(widget.translate_coordinates(*scroll_, 0, 0, x, y));
     return y;
   }
+
+  Gtk::Button& block(std::size_t index) { return *static_cast<Gtk::Button*>(page_->get_children()[index]); }
 
   Glib::RefPtr<Gtk::Adjustment> vertical() { return scroll_->get_vadjustment(); }
 
@@ -69,7 +71,7 @@ TEST_F(ScrollColumnTest, AShortChildFillsTheViewAndNothingScrolls) {
 
 TEST_F(ScrollColumnTest, ScrollingMovesTheChildUnderTheView) {
   showPage(20);
-  auto& fifth = *static_cast<Gtk::Label*>(page_->get_children()[4]);
+  auto& fifth = block(4);
   vertical()->set_value(4 * kBlockHeight);
   ASSERT_TRUE(pumpPending());
   EXPECT_EQ(0, topInView(fifth));
@@ -93,6 +95,25 @@ TEST_F(ScrollColumnTest, TheRangeFollowsTheChildAndTheWindow) {
   EXPECT_EQ(300, page_->get_allocated_width());
   EXPECT_EQ(scroll_->get_allocated_height(), vertical()->get_page_size());
   EXPECT_EQ(21 * kBlockHeight, vertical()->get_upper());
+}
+
+TEST_F(ScrollColumnTest, TabScrollsTheFocusedWidgetIntoView) {
+  showPage(20);
+  testkit::giveKeyboardFocus(*window_);
+  block(0).grab_focus();
+  for (int step = 0; step < 12; ++step) {
+    window_->child_focus(Gtk::DIR_TAB_FORWARD);
+    ASSERT_TRUE(pumpPending());
+  }
+  ASSERT_EQ(&block(12), window_->get_focus());
+  EXPECT_EQ(13 * kBlockHeight - vertical()->get_page_size(), vertical()->get_value());
+
+  // And back up.
+  for (int step = 0; step < 12; ++step) {
+    window_->child_focus(Gtk::DIR_TAB_BACKWARD);
+    ASSERT_TRUE(pumpPending());
+  }
+  EXPECT_EQ(0, vertical()->get_value());
 }
 
 }  // namespace
