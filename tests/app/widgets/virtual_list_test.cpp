@@ -215,7 +215,7 @@ TEST_F(VirtualListTest, ScrollingRecyclesRowsAndKeepsEveryOneInPlace) {
   EXPECT_EQ(list.endBuilt() - list.firstBuilt(), shown);
 }
 
-// The snapshot list still sits in a plain viewport.
+// In a scrolled window's own viewport the list works as well.
 TEST_F(VirtualListTest, InAViewportTooEveryBuiltRowIsInPlace) {
   auto& list = showList(headersAndTiles(10'000), Holder::viewport);
   const auto adjustment = scroll_->get_vadjustment();
