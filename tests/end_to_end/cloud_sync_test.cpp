@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "embedding/app_entry_point.h"
 #include "tests/app/database/sqlite_file.h"
 #include "tests/end_to_end/accessible_program.h"
 #include "tests/end_to_end/real_program.h"
@@ -16,7 +17,6 @@
 namespace vandrelle::testkit {
 namespace {
 
-constexpr const char* kApplicationName = "app.vandrelle.Vandrelle";
 constexpr const char* kSynced = "Last sync completed";
 constexpr const char* kWaiting = "Sync waiting";
 
@@ -24,7 +24,7 @@ TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUser
   start();
   const unsigned long window = waitForWindow();
   ASSERT_NE(0u, window) << programErrors();
-  AccessibleProgram program(kApplicationName);
+  AccessibleProgram program(VANDRELLE_APPLICATION_ID);
 
   ASSERT_TRUE(pumpUntil([&] { return program.press("More"); })) << programErrors();
   ASSERT_TRUE(pumpUntil([&] { return program.press("Settings"); })) << programErrors();

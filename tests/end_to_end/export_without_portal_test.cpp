@@ -10,6 +10,7 @@
 #include "app/models/account.h"
 #include "app/models/transaction.h"
 #include "app/services/ledger/database_service.h"
+#include "embedding/app_entry_point.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/files/application_support.h"
 #include "tests/end_to_end/accessible_program.h"
@@ -21,15 +22,13 @@
 namespace vandrelle::testkit {
 namespace {
 
-constexpr const char* kApplicationName = "app.vandrelle.Vandrelle";
-
 class ExportWithoutPortal : public RealProgram {
  protected:
   // The store the program will open: one account with one transaction,
   // written before the program starts.
   void fillStore() {
     ScopedEnvironmentVariable dataHomeVariable("XDG_DATA_HOME", dataHome().string());
-    setApplicationId(kApplicationName);
+    setApplicationId(VANDRELLE_APPLICATION_ID);
     pumpWait(DatabaseService::insertAccount(
         Account({.id = "acc-1", .name = "Conto Corrente", .type = "checking", .balance = 100, .currency = "EUR"})));
     pumpWait(DatabaseService::insertTransaction(Transaction({.id = "t-1", .accountId = "acc-1", .amount = 12.5,
@@ -58,7 +57,7 @@ TEST_F(ExportWithoutPortal, TransactionsAreSavedThroughTheInAppBrowserAndTheSnac
   start({{"GTK_USE_PORTAL", "1"}});
   const unsigned long window = waitForWindow();
   ASSERT_NE(0u, window) << programErrors();
-  AccessibleProgram program(kApplicationName);
+  AccessibleProgram program(VANDRELLE_APPLICATION_ID);
 
   ASSERT_TRUE(pumpUntil([&] { return program.press("More"); })) << programErrors();
   ASSERT_TRUE(pumpUntil([&] { return program.press("Export CSV"); })) << programErrors();

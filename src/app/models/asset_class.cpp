@@ -8,9 +8,9 @@
 namespace vandrelle {
 namespace {
 
-constexpr char kKind[] = "Asset class";
+constexpr char kAssetClassKind[] = "Asset class";
 
-UserCatalogue<AssetClass>& catalogue() {
+UserCatalogue<AssetClass>& assetClassCatalogue() {
   static UserCatalogue<AssetClass> classes({
       {"cash", "Cash", false, false},
       {"stocks", "Stocks", false, false},
@@ -33,16 +33,16 @@ AssetClass::AssetClass(std::string id, std::string name, bool isLiability, bool 
       isLiability_(isLiability),
       usesAppreciationRate_(usesAppreciationRate) {}
 
-const std::vector<AssetClass>& AssetClass::defaultAssetClasses() { return catalogue().defaults(); }
+const std::vector<AssetClass>& AssetClass::defaultAssetClasses() { return assetClassCatalogue().defaults(); }
 
-std::vector<AssetClass> AssetClass::customAssetClasses() { return catalogue().custom(); }
+std::vector<AssetClass> AssetClass::customAssetClasses() { return assetClassCatalogue().custom(); }
 
-void AssetClass::setCustomAssetClasses(std::vector<AssetClass> classes) { catalogue().setCustom(std::move(classes)); }
+void AssetClass::setCustomAssetClasses(std::vector<AssetClass> classes) { assetClassCatalogue().setCustom(std::move(classes)); }
 
-std::vector<AssetClass> AssetClass::allAssetClasses() { return catalogue().all(); }
+std::vector<AssetClass> AssetClass::allAssetClasses() { return assetClassCatalogue().all(); }
 
 AssetClass AssetClass::getById(const std::string& id) {
-  const auto found = catalogue().find([&](const AssetClass& assetClass) { return assetClass.id() == id; });
+  const auto found = assetClassCatalogue().find([&](const AssetClass& assetClass) { return assetClass.id() == id; });
   return found ? *found : defaultAssetClasses().front();
 }
 
@@ -57,8 +57,8 @@ nlohmann::ordered_json AssetClass::toMap() const {
 
 AssetClass AssetClass::fromMap(const nlohmann::ordered_json& map) {
   using namespace catalogue_map_fields;
-  return AssetClass(requiredText(map, kKind, "id"), requiredText(map, kKind, "name"),
-                    flag(map, kKind, "isLiability"), flag(map, kKind, "usesAppreciationRate"));
+  return AssetClass(requiredText(map, kAssetClassKind, "id"), requiredText(map, kAssetClassKind, "name"),
+                    flag(map, kAssetClassKind, "isLiability"), flag(map, kAssetClassKind, "usesAppreciationRate"));
 }
 
 }  // namespace vandrelle

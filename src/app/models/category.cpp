@@ -9,7 +9,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr char kKind[] = "Category";
+constexpr char kCategoryKind[] = "Category";
 
 Category entry(const char* id, const char* name, std::uint32_t codePoint, std::uint32_t color, bool isIncome) {
   return Category(id, name, IconGlyph(codePoint), ArgbColor(color), false, isIncome);
@@ -42,7 +42,7 @@ std::vector<Category> makeDefaults() {
   };
 }
 
-UserCatalogue<Category>& catalogue() {
+UserCatalogue<Category>& categoryCatalogue() {
   static UserCatalogue<Category> categories(makeDefaults());
   return categories;
 }
@@ -58,15 +58,15 @@ Category::Category(std::string id, std::string name, IconGlyph icon, ArgbColor c
       isInvestment_(isInvestment),
       isIncome_(isIncome) {}
 
-const std::vector<Category>& Category::defaultCategories() { return catalogue().defaults(); }
+const std::vector<Category>& Category::defaultCategories() { return categoryCatalogue().defaults(); }
 
-std::vector<Category> Category::customCategories() { return catalogue().custom(); }
+std::vector<Category> Category::customCategories() { return categoryCatalogue().custom(); }
 
 void Category::setCustomCategories(std::vector<Category> categories) {
-  catalogue().setCustom(std::move(categories));
+  categoryCatalogue().setCustom(std::move(categories));
 }
 
-std::vector<Category> Category::allCategories() { return catalogue().all(); }
+std::vector<Category> Category::allCategories() { return categoryCatalogue().all(); }
 
 std::vector<Category> Category::checkingCategories() {
   std::vector<Category> checking;
@@ -78,7 +78,7 @@ std::vector<Category> Category::checkingCategories() {
 
 Category Category::getByName(const std::string& name) {
   const std::string wanted = toLowerCase(name);
-  const auto found = catalogue().find([&](const Category& category) { return toLowerCase(category.name()) == wanted; });
+  const auto found = categoryCatalogue().find([&](const Category& category) { return toLowerCase(category.name()) == wanted; });
   return found ? *found : defaultCategories().back();
 }
 
@@ -96,11 +96,11 @@ nlohmann::ordered_json Category::toMap() const {
 
 Category Category::fromMap(const nlohmann::ordered_json& map) {
   using namespace catalogue_map_fields;
-  return Category(requiredText(map, kKind, "id"), requiredText(map, kKind, "name"),
-                  IconGlyph(static_cast<std::uint32_t>(requiredInteger(map, kKind, "iconCodePoint")),
-                            optionalText(map, kKind, "iconFontFamily")),
-                  ArgbColor(requiredInteger(map, kKind, "colorValue")), flag(map, kKind, "isInvestment"),
-                  flag(map, kKind, "isIncome"));
+  return Category(requiredText(map, kCategoryKind, "id"), requiredText(map, kCategoryKind, "name"),
+                  IconGlyph(static_cast<std::uint32_t>(requiredInteger(map, kCategoryKind, "iconCodePoint")),
+                            optionalText(map, kCategoryKind, "iconFontFamily")),
+                  ArgbColor(requiredInteger(map, kCategoryKind, "colorValue")), flag(map, kCategoryKind, "isInvestment"),
+                  flag(map, kCategoryKind, "isIncome"));
 }
 
 }  // namespace vandrelle

@@ -6,7 +6,7 @@
 namespace vandrelle {
 namespace {
 
-const UserCataloguePreferences<AssetClass>& preferences() {
+const UserCataloguePreferences<AssetClass>& assetClassPreferences() {
   static const UserCataloguePreferences<AssetClass> stored(
       {.defaults = &AssetClass::defaultAssetClasses,
        .custom = &AssetClass::customAssetClasses,
@@ -24,17 +24,17 @@ const UserCataloguePreferences<AssetClass>& preferences() {
 }  // namespace
 
 void AssetClassesNotifier::addClass(const AssetClass& assetClass) {
-  preferences().append(assetClass);
-  setState(preferences().visible());
+  assetClassPreferences().append(assetClass);
+  setState(assetClassPreferences().visible());
 }
 
 void AssetClassesNotifier::removeClass(const std::string& id) {
-  preferences().remove(id);
-  setState(preferences().visible());
+  assetClassPreferences().remove(id);
+  setState(assetClassPreferences().visible());
 }
 
 std::vector<AssetClass> AssetClassesNotifier::build(Ref&) {
-  return preferences().load([](const AssetClass&) { return true; });
+  return assetClassPreferences().load([](const AssetClass&) { return true; });
 }
 
 const NotifierProvider<AssetClassesNotifier> assetClassesProvider;

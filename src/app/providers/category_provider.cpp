@@ -21,7 +21,7 @@ bool listed(const auto& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-const UserCataloguePreferences<Category>& preferences() {
+const UserCataloguePreferences<Category>& categoryPreferences() {
   static const UserCataloguePreferences<Category> stored(
       {.defaults = &Category::defaultCategories,
        .custom = &Category::customCategories,
@@ -37,7 +37,7 @@ const UserCataloguePreferences<Category>& preferences() {
 }
 
 std::vector<Category> loadCategories() {
-  return preferences().load([](const Category& category) { return !isLegacyCategory(category); });
+  return categoryPreferences().load([](const Category& category) { return !isLegacyCategory(category); });
 }
 
 }  // namespace
@@ -47,14 +47,14 @@ bool isLegacyCategory(const Category& category) {
 }
 
 void CategoriesNotifier::addCategory(const Category& category) {
-  preferences().append(category);
+  categoryPreferences().append(category);
   loadCategories();
-  setState(preferences().visible());
+  setState(categoryPreferences().visible());
 }
 
 void CategoriesNotifier::removeCategory(const std::string& id) {
-  preferences().remove(id);
-  setState(preferences().visible());
+  categoryPreferences().remove(id);
+  setState(categoryPreferences().visible());
 }
 
 std::vector<Category> CategoriesNotifier::build(Ref&) { return loadCategories(); }

@@ -7,12 +7,12 @@
 #include "app/screens/verification_factor.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/widgets/dialog_parts.h"
+#include "app/widgets/material_icon.h"
 #include "platform/ui/full_page_route.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr int kShieldSize = 80;
 
 Gtk::Label& styled(Gtk::Label& label, const char* name, const char* styleClass) {
@@ -31,7 +31,7 @@ MfaVerifyScreen::MfaVerifyScreen(const ScreenContext& context, std::function<voi
       close_(std::move(close)),
       self_(context.modalHost(), *this),
       appBar_("", "page-title", [this] { cancelAndSignOut(); }),
-      shield_(kShieldIcon, kShieldSize),
+      shield_(MaterialIcon::kShield, kShieldSize),
       code_([this] { verifyCode(); }),
       verify_([this] { verifyCode(); }, "Verify"),
       cancel_(dialogButton("Cancel & Sign Out", "mfa_cancel_sign_out", "dialog-confirm")) {

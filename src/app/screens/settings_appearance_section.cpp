@@ -10,6 +10,8 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/services/preference_keys.h"
 #include "app/widgets/settings_section_title.h"
+#include "app/widgets/material_icon.h"
+#include "app/widgets/settings_tile.h"
 
 namespace vandrelle {
 namespace {
@@ -17,10 +19,7 @@ namespace {
 namespace keys = preference_keys;
 
 constexpr std::uint32_t kFingerprintIcon = 0xE90D;
-constexpr std::uint32_t kShieldIcon = 0xE32A;
-constexpr std::uint32_t kDeleteIcon = 0xE872;
 constexpr std::uint32_t kMoonIcon = 0xE51C;
-constexpr int kRowGap = 12;
 
 Gtk::Switch& rowSwitch(const char* name, const char* accessibleName) {
   auto* toggle = Gtk::manage(new Gtk::Switch());
@@ -29,18 +28,12 @@ Gtk::Switch& rowSwitch(const char* name, const char* accessibleName) {
   return *toggle;
 }
 
-SettingsTile& tile(const char* name, TileContent content) {
-  auto* row = Gtk::manage(new SettingsTile(content));
-  row->set_name(name);
-  return *row;
-}
-
 bool storedLockFlag() { return AppStorage::getString(keys::kBiometricEnabled) == "true"; }
 
 }  // namespace
 
 AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& context)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kRowGap),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, SettingsTile::kSectionRowGap),
       context_(context),
       lockEnabled_(storedLockFlag()),
       lockSwitch_(&rowSwitch("biometric_lock_switch", "Biometric Lock")),
@@ -48,23 +41,23 @@ AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& contex
   set_name("appearance_security_section");
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Security")), Gtk::PACK_SHRINK);
-  lockTile_ = &tile("settings_biometric_lock", {kFingerprintIcon, "Biometric Lock", "Disabled",
+  lockTile_ = &SettingsTile::named("settings_biometric_lock", {kFingerprintIcon, "Biometric Lock", "Disabled",
                                                 [this] { writeLockFlag(!lockEnabled_); }, lockSwitch_});
   pack_start(*lockTile_, Gtk::PACK_SHRINK);
   factorTile_ =
-      &tile("settings_two_factor", {kShieldIcon, "Two-Factor Auth", "Not set up", [this] { openTwoFactorPage(); }});
+      &SettingsTile::named("settings_two_factor", {MaterialIcon::kShield, "Two-Factor Auth", "Not set up", [this] { openTwoFactorPage(); }});
   pack_start(*factorTile_, Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Danger Zone")), Gtk::PACK_SHRINK);
-  TileContent deletion{kDeleteIcon, "Delete Account", kDeleteSubtitle, [this] {
+  TileContent deletion{MaterialIcon::kDelete, "Delete Account", kDeleteSubtitle, [this] {
                          runAccountDeletionFlow(context_, PageContext(context_.modalHost(), *this));
                        }};
   deletion.paletteColor = &AppThemeColors::danger;
-  pack_start(tile("settings_delete_account", deletion), Gtk::PACK_SHRINK);
+  pack_start(SettingsTile::named("settings_delete_account", deletion), Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Appearance")), Gtk::PACK_SHRINK);
   ProviderContainer& container = context.container();
-  pack_start(tile("settings_dark_mode", {kMoonIcon, "Dark Mode", std::nullopt,
+  pack_start(SettingsTile::named("settings_dark_mode", {kMoonIcon, "Dark Mode", std::nullopt,
                                          [this, &container] {
                                            themeModeProvider.notifierIn(container).setTheme(
                                                darkSwitch_->get_active() ? ThemeMode::light : ThemeMode::dark);

@@ -10,6 +10,8 @@
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/material_icon.h"
 #include "app/widgets/settings_section_title.h"
+#include "app/widgets/settings_tile.h"
+#include "platform/format/date_text.h"
 
 namespace vandrelle {
 namespace {
@@ -21,16 +23,7 @@ constexpr std::uint32_t kLinkIcon = 0xE157;
 constexpr std::uint32_t kHourglassIcon = 0xE88B;
 constexpr std::uint32_t kCurrencyExchangeIcon = 0xEB70;
 constexpr std::uint32_t kSyncIcon = 0xE627;
-constexpr int kRowGap = 12;
 constexpr auto kNoticeDuration = 4000ms;
-
-std::string twoDigits(long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-SettingsTile& tile(const char* name, TileContent content) {
-  auto* row = Gtk::manage(new SettingsTile(content));
-  row->set_name(name);
-  return *row;
-}
 
 Gtk::Widget& hourglass() {
   auto* icon = Gtk::manage(new MaterialIcon(kHourglassIcon, 22));
@@ -42,13 +35,13 @@ Gtk::Widget& hourglass() {
 }  // namespace
 
 GeneralSettingsSection::GeneralSettingsSection(const ScreenContext& context)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kRowGap), context_(context) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, SettingsTile::kSectionRowGap), context_(context) {
   set_name("general_settings_section");
   ModalHost& host = context.modalHost();
   SnackBarHost& snackBars = context.snackBarHost();
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Application")), Gtk::PACK_SHRINK);
-  pack_start(tile("settings_about", {kInfoIcon, "About Vandrelle", kAboutSubtitle, [&host] { showAboutDialog(host); }}),
+  pack_start(SettingsTile::named("settings_about", {kInfoIcon, "About Vandrelle", kAboutSubtitle, [&host] { showAboutDialog(host); }}),
              Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Linked Banks")), Gtk::PACK_SHRINK);
@@ -56,16 +49,16 @@ GeneralSettingsSection::GeneralSettingsSection(const ScreenContext& context)
     snackBars.show(SnackBar{.message = MoreScreen::kBankLinkingNotice, .duration = kNoticeDuration});
   };
   SettingsTile& bankLinking =
-      tile("settings_bank_linking", {kLinkIcon, "Bank Linking", "Available soon", showNotice, &hourglass()});
+      SettingsTile::named("settings_bank_linking", {kLinkIcon, "Bank Linking", "Available soon", showNotice, &hourglass()});
   bankLinking.title().get_style_context()->add_class("tile-title-primary");
   pack_start(bankLinking, Gtk::PACK_SHRINK);
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Currency")), Gtk::PACK_SHRINK);
   auto* choice = Gtk::manage(new BaseCurrencyChoice(context.container()));
-  pack_start(tile("settings_base_currency",
+  pack_start(SettingsTile::named("settings_base_currency",
                   {kCurrencyExchangeIcon, "Base Currency", "All values converted to this currency", {}, choice}),
              Gtk::PACK_SHRINK);
-  refreshTile_ = &tile("settings_refresh_rates", {kSyncIcon, "Refresh Exchange Rates", refreshSubtitle(std::nullopt),
+  refreshTile_ = &SettingsTile::named("settings_refresh_rates", {kSyncIcon, "Refresh Exchange Rates", refreshSubtitle(std::nullopt),
                                                   [this] { onRefreshTapped(); }});
   pack_start(*refreshTile_, Gtk::PACK_SHRINK);
   showRefreshTime();
@@ -74,9 +67,7 @@ GeneralSettingsSection::GeneralSettingsSection(const ScreenContext& context)
 
 std::string GeneralSettingsSection::refreshSubtitle(std::optional<LocalDateTime> lastFetch) {
   if (!lastFetch) return "Tap to fetch latest rates";
-  const auto sinceMidnight = *lastFetch - std::chrono::floor<std::chrono::days>(*lastFetch);
-  const std::chrono::hh_mm_ss time(std::chrono::floor<std::chrono::minutes>(sinceMidnight));
-  return "Auto-refreshes every 10m. Last: " + twoDigits(time.hours().count()) + ":" + twoDigits(time.minutes().count());
+  return "Auto-refreshes every 10m. Last: " + formatDatePattern(*lastFetch, "HH:mm");
 }
 
 void GeneralSettingsSection::onRefreshTapped() {

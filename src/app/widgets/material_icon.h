@@ -13,7 +13,12 @@ namespace vandrelle {
 // Threads: main loop only.
 class MaterialIcon : public Gtk::Label {
  public:
+  // The glyphs that several screens draw.
+  static constexpr std::uint32_t kChevronLeft = 0xE5CB;
   static constexpr std::uint32_t kChevronRight = 0xE5CC;
+  static constexpr std::uint32_t kDelete = 0xE872;
+  static constexpr std::uint32_t kDeleteOutline = 0xE92E;
+  static constexpr std::uint32_t kShield = 0xE32A;
 
   explicit MaterialIcon(std::uint32_t codePoint, int size = 24);
 

@@ -9,7 +9,16 @@ namespace vandrelle {
 class SettingsTile : public GlassTile {
  public:
   static constexpr double kCornerRadius = 16;
+  // The gap between the rows of one settings section.
+  static constexpr int kSectionRowGap = 12;
   explicit SettingsTile(const TileContent& content) : GlassTile(content, kCornerRadius) {}
+
+  // A managed row carrying the widget name that tests and the page find it by.
+  static SettingsTile& named(const char* name, const TileContent& content) {
+    auto* row = Gtk::manage(new SettingsTile(content));
+    row->set_name(name);
+    return *row;
+  }
 };
 
 }  // namespace vandrelle

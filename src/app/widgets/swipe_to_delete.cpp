@@ -13,7 +13,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kDeleteIcon = 0xE872;  // delete
 constexpr double kDragSlop = 8;
 constexpr std::chrono::milliseconds kSlideBack{200};
 
@@ -94,7 +93,7 @@ bool SwipeToDelete::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     roundedRectangle(cr, 0, 0, width, height, kCornerRadius);
     setSource(cr, ThemeHost::instance().colors().danger);
     cr->fill();
-    auto icon = create_pango_layout(MaterialIcon::glyph(kDeleteIcon));
+    auto icon = create_pango_layout(MaterialIcon::glyph(MaterialIcon::kDelete));
     Pango::FontDescription font("Material Icons");
     font.set_absolute_size(kIconSize * PANGO_SCALE);
     icon->set_font_description(font);

@@ -5,12 +5,12 @@
 #include "app/screens/auth_failure_text.h"
 #include "app/widgets/dialog_parts.h"
 #include "app/services/cloud/auth_service.h"
+#include "app/widgets/material_icon.h"
 #include "platform/text/white_space_trim.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr BadgeShape kShieldCircle{.size = 64, .cornerRadius = 32, .fillOpacity = 0.12, .glyphSize = 32};
 constexpr int kDialogWidth = 360;
 
@@ -20,7 +20,7 @@ UpgradeAccountDialog::UpgradeAccountDialog(ModalAnswer<bool> answer, ModalHost& 
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16),
       answer_(std::move(answer)),
       self_(host, *this),
-      shield_(kShieldIcon, std::nullopt, kShieldCircle),
+      shield_(MaterialIcon::kShield, std::nullopt, kShieldCircle),
       email_("upgrade_email", "Email Address", "", {.onSubmit = [this] { password_.entry().grab_focus(); }, .email = true}),
       password_("upgrade_password", "Password", "", {.onSubmit = [this] { upgrade(); }, .secret = true}),
       cancel_(dialogButton("Cancel", "upgrade_account_cancel", "dialog-cancel")),

@@ -109,7 +109,7 @@ Json withMember(const Row& row, const std::string& key, const Json& value) {
   return object;
 }
 
-std::string outcome(const std::function<std::string()>& read) {
+std::string jsonReadOutcome(const std::function<std::string()>& read) {
   try {
     return read();
   } catch (const RowTypeError&) {
@@ -167,7 +167,7 @@ const TypeRuleCase kTypeRules[] = {
 };
 
 TEST(RowJson, FromJsonAcceptsOnlyEachFieldsOwnKind) {
-  for (const auto& c : kTypeRules) EXPECT_EQ(c.expected, outcome(c.read)) << c.label;
+  for (const auto& c : kTypeRules) EXPECT_EQ(c.expected, jsonReadOutcome(c.read)) << c.label;
 }
 
 TEST(RowText, BudgetReadsAsItsFieldsInColumnOrder) {

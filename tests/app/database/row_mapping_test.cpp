@@ -36,7 +36,7 @@ SqlRow budgetRowWith(const std::string& column, SqlValue value) {
   return resultRow(std::move(columns));
 }
 
-std::string outcome(const std::function<std::string()>& read) {
+std::string mappingOutcome(const std::function<std::string()>& read) {
   try {
     return read();
   } catch (const RowNullValueError&) {
@@ -94,7 +94,7 @@ const MappingCase kMappingCases[] = {
 };
 
 TEST(TableMap, ConvertsResultValuesByFieldKind) {
-  for (const auto& c : kMappingCases) EXPECT_EQ(c.expected, outcome(c.read)) << c.label;
+  for (const auto& c : kMappingCases) EXPECT_EQ(c.expected, mappingOutcome(c.read)) << c.label;
 }
 
 // A goal result row whose colour (an integer column) holds `value`.

@@ -17,13 +17,13 @@ namespace {
 namespace keys = preference_keys;
 using AssetClassesNotifierTest = PreferenceTest;
 
-std::vector<std::string> idsOf(const std::vector<AssetClass>& classes) {
+std::vector<std::string> classIdsOf(const std::vector<AssetClass>& classes) {
   std::vector<std::string> ids;
   for (const auto& assetClass : classes) ids.push_back(assetClass.id());
   return ids;
 }
 
-std::vector<std::string> defaultIdsWithout(const std::vector<std::string>& hidden) {
+std::vector<std::string> defaultClassIdsWithout(const std::vector<std::string>& hidden) {
   std::vector<std::string> ids;
   for (const auto& assetClass : AssetClass::defaultAssetClasses()) {
     if (std::find(hidden.begin(), hidden.end(), assetClass.id()) == hidden.end()) ids.push_back(assetClass.id());
@@ -31,14 +31,14 @@ std::vector<std::string> defaultIdsWithout(const std::vector<std::string>& hidde
   return ids;
 }
 
-std::vector<std::string> plus(std::vector<std::string> ids, const std::vector<std::string>& more) {
+std::vector<std::string> withExtraClasses(std::vector<std::string> ids, const std::vector<std::string>& more) {
   ids.insert(ids.end(), more.begin(), more.end());
   return ids;
 }
 
 TEST_F(AssetClassesNotifierTest, NoPreferencesGiveTheDefaultsAndNoUserClasses) {
   ProviderContainer container;
-  EXPECT_EQ(defaultIdsWithout({}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(defaultClassIdsWithout({}), classIdsOf(container.read(assetClassesProvider)));
   EXPECT_TRUE(AssetClass::customAssetClasses().empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(AssetClassesNotifierTest, FirstValueFromThePreferencesMakesUserClassesKno
         R"([{"id":"heloc","name":"HELOC","isLiability":true,"usesAppreciationRate":true},{"id":"art","name":"Art"}])");
   store(keys::kUserDeletedDefaultAssetClasses, R"(["bonds"])");
   ProviderContainer container;
-  EXPECT_EQ(plus(defaultIdsWithout({"bonds"}), {"heloc", "art"}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(withExtraClasses(defaultClassIdsWithout({"bonds"}), {"heloc", "art"}), classIdsOf(container.read(assetClassesProvider)));
   EXPECT_TRUE(AssetClass::getById("heloc").isLiability());
   EXPECT_EQ("art", AssetClass::getById("art").id());
 }
@@ -58,15 +58,15 @@ TEST_F(AssetClassesNotifierTest, AddClassStoresItWithoutFilteringAndShowsIt) {
   ProviderContainer container;
   auto& notifier = assetClassesProvider.notifierIn(container);
   notifier.addClass(AssetClass("cash", "Cash"));
-  EXPECT_EQ(plus(defaultIdsWithout({}), {"cash"}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(withExtraClasses(defaultClassIdsWithout({}), {"cash"}), classIdsOf(container.read(assetClassesProvider)));
   EXPECT_EQ(R"([{"id":"cash","name":"Cash","isLiability":false,"usesAppreciationRate":false}])",
             stored(keys::kUserCustomAssetClasses));
 
   // The id is a default's: removing it hides the default and keeps the user class.
   notifier.removeClass("cash");
-  EXPECT_EQ(plus(defaultIdsWithout({"cash"}), {"cash"}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(withExtraClasses(defaultClassIdsWithout({"cash"}), {"cash"}), classIdsOf(container.read(assetClassesProvider)));
   EXPECT_EQ(R"(["cash"])", stored(keys::kUserDeletedDefaultAssetClasses));
-  EXPECT_EQ(std::vector<std::string>{"cash"}, idsOf(AssetClass::customAssetClasses()));
+  EXPECT_EQ(std::vector<std::string>{"cash"}, classIdsOf(AssetClass::customAssetClasses()));
 }
 
 TEST_F(AssetClassesNotifierTest, RemovingAUserClassRewritesTheUserList) {
@@ -75,7 +75,7 @@ TEST_F(AssetClassesNotifierTest, RemovingAUserClassRewritesTheUserList) {
   notifier.addClass(AssetClass("art", "Art"));
   notifier.addClass(AssetClass("wine", "Wine"));
   notifier.removeClass("art");
-  EXPECT_EQ(plus(defaultIdsWithout({}), {"wine"}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(withExtraClasses(defaultClassIdsWithout({}), {"wine"}), classIdsOf(container.read(assetClassesProvider)));
   EXPECT_EQ(R"([{"id":"wine","name":"Wine","isLiability":false,"usesAppreciationRate":false}])",
             stored(keys::kUserCustomAssetClasses));
   EXPECT_EQ("cash", AssetClass::getById("art").id());
@@ -86,7 +86,7 @@ TEST_F(AssetClassesNotifierTest, UnreadableStoredListsAreLoggedKeptAsideAndCount
   store(keys::kUserDeletedDefaultAssetClasses, "[true]");
   ProviderContainer container;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(defaultIdsWithout({}), idsOf(container.read(assetClassesProvider)));
+  EXPECT_EQ(defaultClassIdsWithout({}), classIdsOf(container.read(assetClassesProvider)));
   auto& notifier = assetClassesProvider.notifierIn(container);
   notifier.addClass(AssetClass("wine", "Wine"));
   notifier.removeClass("loan");

@@ -21,13 +21,13 @@ Category userCategory(const std::string& id, const std::string& name) {
   return Category(id, name, IconGlyph(0xE5CA), ArgbColor(0xFF123456));
 }
 
-std::vector<std::string> idsOf(const std::vector<Category>& categories) {
+std::vector<std::string> categoryIdsOf(const std::vector<Category>& categories) {
   std::vector<std::string> ids;
   for (const auto& category : categories) ids.push_back(category.id());
   return ids;
 }
 
-std::vector<std::string> defaultIdsWithout(const std::vector<std::string>& hidden) {
+std::vector<std::string> defaultCategoryIdsWithout(const std::vector<std::string>& hidden) {
   std::vector<std::string> ids;
   for (const auto& category : Category::defaultCategories()) {
     if (std::find(hidden.begin(), hidden.end(), category.id()) == hidden.end()) ids.push_back(category.id());
@@ -35,7 +35,7 @@ std::vector<std::string> defaultIdsWithout(const std::vector<std::string>& hidde
   return ids;
 }
 
-std::vector<std::string> plus(std::vector<std::string> ids, const std::vector<std::string>& more) {
+std::vector<std::string> withExtraCategories(std::vector<std::string> ids, const std::vector<std::string>& more) {
   ids.insert(ids.end(), more.begin(), more.end());
   return ids;
 }
@@ -48,7 +48,7 @@ std::string storedListOf(const std::vector<Category>& categories) {
 
 TEST_F(CategoriesNotifierTest, NoPreferencesGiveTheDefaultsAndNoUserCategories) {
   ProviderContainer container;
-  EXPECT_EQ(defaultIdsWithout({}), idsOf(container.read(categoriesProvider)));
+  EXPECT_EQ(defaultCategoryIdsWithout({}), categoryIdsOf(container.read(categoriesProvider)));
   EXPECT_TRUE(Category::customCategories().empty());
 }
 
@@ -56,9 +56,9 @@ TEST_F(CategoriesNotifierTest, FirstValueIsTheVisibleDefaultsThenTheStoredUserCa
   store(keys::kUserCustomCategories, storedListOf({userCategory("custom_2", "Rent"), userCategory("custom_1", "Gym")}));
   store(keys::kUserDeletedDefaultCategories, R"(["pets","travel","no_such_default"])");
   ProviderContainer container;
-  EXPECT_EQ(plus(defaultIdsWithout({"pets", "travel"}), {"custom_2", "custom_1"}),
-            idsOf(container.read(categoriesProvider)));
-  EXPECT_EQ((std::vector<std::string>{"custom_2", "custom_1"}), idsOf(Category::customCategories()));
+  EXPECT_EQ(withExtraCategories(defaultCategoryIdsWithout({"pets", "travel"}), {"custom_2", "custom_1"}),
+            categoryIdsOf(container.read(categoriesProvider)));
+  EXPECT_EQ((std::vector<std::string>{"custom_2", "custom_1"}), categoryIdsOf(Category::customCategories()));
   EXPECT_EQ("custom_2", Category::getByName("rent").id());
 }
 
@@ -69,16 +69,16 @@ TEST_F(CategoriesNotifierTest, LegacyFilterDropsOldIdsAndNamesExactly) {
                       userCategory("custom_2", "Salaries"), userCategory("custom_3", "pets"),
                       userCategory("Food", "Groceries"), userCategory("custom_4", "Restaurants and Bars")}));
   ProviderContainer container;
-  EXPECT_EQ(plus(defaultIdsWithout({}), {"custom_3", "Food"}), idsOf(container.read(categoriesProvider)));
-  EXPECT_EQ((std::vector<std::string>{"custom_3", "Food"}), idsOf(Category::customCategories()));
+  EXPECT_EQ(withExtraCategories(defaultCategoryIdsWithout({}), {"custom_3", "Food"}), categoryIdsOf(container.read(categoriesProvider)));
+  EXPECT_EQ((std::vector<std::string>{"custom_3", "Food"}), categoryIdsOf(Category::customCategories()));
 }
 
 TEST_F(CategoriesNotifierTest, AddCategoryStoresItAndShowsItAfterTheDefaults) {
   ProviderContainer container;
   container.read(categoriesProvider);
   categoriesProvider.notifierIn(container).addCategory(userCategory("custom_7", "Groceries"));
-  EXPECT_EQ(plus(defaultIdsWithout({}), {"custom_7"}), idsOf(container.read(categoriesProvider)));
-  EXPECT_EQ(std::vector<std::string>{"custom_7"}, idsOf(Category::customCategories()));
+  EXPECT_EQ(withExtraCategories(defaultCategoryIdsWithout({}), {"custom_7"}), categoryIdsOf(container.read(categoriesProvider)));
+  EXPECT_EQ(std::vector<std::string>{"custom_7"}, categoryIdsOf(Category::customCategories()));
   EXPECT_EQ(R"([{"id":"custom_7","name":"Groceries","iconCodePoint":58826,"iconFontFamily":"MaterialIcons",)"
             R"("colorValue":4279383126,"isInvestment":false,"isIncome":false}])",
             stored(keys::kUserCustomCategories));
@@ -92,7 +92,7 @@ TEST_F(CategoriesNotifierTest, AddedLegacyCategoryIsStoredButNeverShown) {
     ProviderContainer container;
     auto& notifier = categoriesProvider.notifierIn(container);
     notifier.addCategory(legacy);
-    EXPECT_EQ(defaultIdsWithout({}), idsOf(container.read(categoriesProvider))) << legacy.name();
+    EXPECT_EQ(defaultCategoryIdsWithout({}), categoryIdsOf(container.read(categoriesProvider))) << legacy.name();
     EXPECT_NE(std::string::npos, stored(keys::kUserCustomCategories)->find(legacy.id())) << legacy.name();
     notifier.removeCategory("custom_none");
     EXPECT_EQ("[]", stored(keys::kUserCustomCategories)) << legacy.name();
@@ -106,7 +106,7 @@ TEST_F(CategoriesNotifierTest, RemovingADefaultHidesItOnce) {
   notifier.removeCategory("groceries");
   notifier.removeCategory("pets");
   EXPECT_EQ(R"(["groceries","pets"])", stored(keys::kUserDeletedDefaultCategories));
-  EXPECT_EQ(defaultIdsWithout({"groceries", "pets"}), idsOf(container.read(categoriesProvider)));
+  EXPECT_EQ(defaultCategoryIdsWithout({"groceries", "pets"}), categoryIdsOf(container.read(categoriesProvider)));
 }
 
 TEST_F(CategoriesNotifierTest, RemovingAUserCategoryRewritesTheUserList) {
@@ -114,9 +114,9 @@ TEST_F(CategoriesNotifierTest, RemovingAUserCategoryRewritesTheUserList) {
   ProviderContainer container;
   auto& notifier = categoriesProvider.notifierIn(container);
   notifier.removeCategory("custom_1");
-  EXPECT_EQ(plus(defaultIdsWithout({}), {"custom_2"}), idsOf(container.read(categoriesProvider)));
+  EXPECT_EQ(withExtraCategories(defaultCategoryIdsWithout({}), {"custom_2"}), categoryIdsOf(container.read(categoriesProvider)));
   EXPECT_EQ(storedListOf({userCategory("custom_2", "Gym")}), stored(keys::kUserCustomCategories));
-  EXPECT_EQ(std::vector<std::string>{"custom_2"}, idsOf(Category::customCategories()));
+  EXPECT_EQ(std::vector<std::string>{"custom_2"}, categoryIdsOf(Category::customCategories()));
 
   notifier.removeCategory("neither_default_nor_user");
   EXPECT_EQ(storedListOf({userCategory("custom_2", "Gym")}), stored(keys::kUserCustomCategories));
@@ -147,10 +147,10 @@ TEST_F(CategoriesNotifierTest, UnreadableStoredListsAreLoggedAndCountAsEmpty) {
     const bool userListBroken = std::string(c.key) == keys::kUserCustomCategories;
     ProviderContainer container;
     testing::internal::CaptureStderr();
-    const auto ids = idsOf(container.read(categoriesProvider));
+    const auto ids = categoryIdsOf(container.read(categoriesProvider));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, log.find(c.message)) << c.label << ": " << log;
-    const auto expected = userListBroken ? defaultIdsWithout({"pets"}) : plus(defaultIdsWithout({}), {"custom_9"});
+    const auto expected = userListBroken ? defaultCategoryIdsWithout({"pets"}) : withExtraCategories(defaultCategoryIdsWithout({}), {"custom_9"});
     EXPECT_EQ(expected, ids) << c.label;
   }
 }

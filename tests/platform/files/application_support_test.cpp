@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_facts.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::ScopedEnvironmentVariable;
 using testkit::TempDirectory;
+using testkit::modeOf;
 
 class ScopedApplicationId {
  public:
@@ -35,12 +37,6 @@ class ScopedUmask {
  private:
   mode_t previous_;
 };
-
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
 
 enum class DataHome { Set, Empty, Unset };
 constexpr const char* kId = "org.vandrelle.app";

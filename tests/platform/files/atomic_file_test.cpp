@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/file_facts.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_data_home.h"
 
@@ -16,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::FileSizeLimit;
 using testkit::TempDirectory;
-
-std::size_t entriesIn(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using testkit::entriesIn;
 
 TEST(WriteFileAtomically, ReplacesTheFileWithMode0600WhateverTheUmask) {
   TempDirectory folder;

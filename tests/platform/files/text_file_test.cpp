@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files/atomic_file.h"
+#include "tests/support/file_facts.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/temp_data_home.h"
@@ -20,19 +21,11 @@ namespace fs = std::filesystem;
 using testkit::FileSizeLimit;
 using testkit::pumpWait;
 using testkit::TempDirectory;
+using testkit::entriesIn;
+using testkit::modeOf;
 
 void putBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::size_t entriesIn(const fs::path& folder) {
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-mode_t modeOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
-  return info.st_mode & 07777;
 }
 
 std::string readError(const fs::path& path) {

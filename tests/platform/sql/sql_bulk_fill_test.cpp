@@ -15,7 +15,7 @@ namespace {
 using testkit::pumpWait;
 using testkit::SqlTestConnection;
 
-constexpr const char* kSchema =
+constexpr const char* kBulkFillSchema =
     "CREATE TABLE t(id TEXT PRIMARY KEY, day TEXT, kind TEXT);"
     "CREATE INDEX \"idx \"\"day\"\"\" ON t (day);"
     "CREATE INDEX IF NOT EXISTS idx_kind ON t (kind, day);"
@@ -49,7 +49,7 @@ void insertRows(SqlSession& session, int count) {
 }
 
 TEST(SqlBulkFill, TheRowsGoInWithTheIndexesBuiltAgainFromTheirOwnTextAndTheCacheAsItWas) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kBulkFillSchema);
   struct Seen {
     std::vector<std::string> before, after;
     std::int64_t cacheDuring = 0, cacheAfter = 0;
@@ -85,7 +85,7 @@ TEST(SqlBulkFill, TheRowsGoInWithTheIndexesBuiltAgainFromTheirOwnTextAndTheCache
 }
 
 TEST(SqlBulkFill, AFailingFillRollsBackWithItsTransactionAndLeavesTheIndexesAndCache) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kBulkFillSchema);
   struct Seen {
     std::vector<std::string> before, after;
     std::string error;
@@ -117,7 +117,7 @@ TEST(SqlBulkFill, AFailingFillRollsBackWithItsTransactionAndLeavesTheIndexesAndC
 }
 
 TEST(SqlBulkFill, OutsideATransactionItRefusesBeforeDroppingAnything) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kBulkFillSchema);
   const auto outcome = pumpWait(connection->run([](SqlSession& s) {
     bool filled = false;
     std::string error;

@@ -15,7 +15,7 @@ namespace {
 
 using testkit::pumpWait;
 
-constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, value)";
+constexpr const char* kCommitMarkSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, value)";
 
 struct BetweenMarksCase {
   const char* name;
@@ -55,7 +55,7 @@ class SqlCommitMarkTest : public testing::Test {
 
   testkit::TempDirectory folder_;
   std::filesystem::path file_ = folder_.path() / "test.db";
-  SqlConnection connection_{{[this] { return file_; }, [](SqlSession& s) { s.executeScript(kSchema); }}};
+  SqlConnection connection_{{[this] { return file_; }, [](SqlSession& s) { s.executeScript(kCommitMarkSchema); }}};
 };
 
 TEST_F(SqlCommitMarkTest, MovesWithEveryWriteOfTheConnectionAndNeverWithoutOne) {

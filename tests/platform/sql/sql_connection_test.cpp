@@ -29,7 +29,7 @@ using testkit::pumpWait;
 using testkit::SqlTestConnection;
 using testkit::TempDirectory;
 
-constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL)";
+constexpr const char* kConnectionSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL)";
 
 void insertName(SqlSession& session, const std::string& name) {
   session.execute("INSERT INTO t(name) VALUES (?)", {name});
@@ -41,7 +41,7 @@ void insertNameInScope(SqlSession& session, const std::string& name) {
 }
 
 TEST(SqlConnectionJobs, ThousandJobsRunAndReportInTheOrderIssued) {
-  SqlTestConnection connection(kSchema, DiskSyncs::off);
+  SqlTestConnection connection(kConnectionSchema, DiskSyncs::off);
   std::vector<int> reported;
   for (int i = 0; i < 1000; ++i) {
     connection->run([i](SqlSession& session) { insertName(session, std::to_string(i)); })
@@ -98,7 +98,7 @@ const ScopeCase kScopeCases[] = {
 
 TEST(SqlSessionTransaction, OuterScopeCommitsOrUndoesEveryStatement) {
   for (const auto& c : kScopeCases) {
-    SqlTestConnection connection(kSchema);
+    SqlTestConnection connection(kConnectionSchema);
     auto task = connection->run([&c](SqlSession& session) { session.transaction([&] { c.body(session); }); });
     bool failed = false;
     try {
@@ -114,7 +114,7 @@ TEST(SqlSessionTransaction, OuterScopeCommitsOrUndoesEveryStatement) {
 }
 
 TEST(SqlSessionTransaction, StatementFromAnotherCallerRunsAfterTheScopeCommits) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kConnectionSchema);
   std::mutex mutex;
   std::vector<std::string> events;
   auto log = [&](std::string event) {
@@ -154,7 +154,7 @@ TEST(SqlSessionTransaction, StatementFromAnotherCallerRunsAfterTheScopeCommits) 
 }
 
 TEST(SqlConnectionJobs, LargeQueryLeavesTheMainLoopRunning) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kConnectionSchema);
   constexpr int kRows = 100000;
   pumpWait(connection->run([](SqlSession& session) {
     session.transaction([&] {

@@ -26,7 +26,7 @@ using testkit::pumpUntil;
 using testkit::pumpWait;
 using testkit::SqlTestConnection;
 
-constexpr const char* kSchema =
+constexpr const char* kQueryStreamSchema =
     "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
     "CREATE TABLE u(id INTEGER PRIMARY KEY);"
     "INSERT INTO t(name) VALUES ('a'), ('b');";
@@ -114,7 +114,7 @@ class WatchedTables {
   }
 
   std::atomic<int> runs_{0};  // before the connection, whose end drains the runs
-  SqlTestConnection connection_{kSchema};
+  SqlTestConnection connection_{kQueryStreamSchema};
   Stream<std::int64_t> t_;
   Stream<std::int64_t> u_;
   Subscription tListening_;
@@ -263,7 +263,7 @@ TEST(SqlQueryStream, ListenerDroppedDuringADeliveryIsNotCalledAnyMore) {
 }
 
 TEST(SqlQueryStream, IssuedWriteWaitsForAtMostTheStreamRunUnderWay) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kQueryStreamSchema);
   EventLog log;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -319,7 +319,7 @@ TEST(SqlQueryStream, RunIsNotStartedAgainWhileTheListenerHasNotTakenTheLastResul
 }
 
 TEST(SqlQueryStream, KeepsAtMostOneResultBesidesTheListenersOwn) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kQueryStreamSchema);
   std::atomic<int> runs{0};
   std::atomic<int> mostAliveInARun{0};
   auto stream = connection->watch<CountedList>({"t"}, [&](SqlSession& s) {
@@ -341,7 +341,7 @@ TEST(SqlQueryStream, KeepsAtMostOneResultBesidesTheListenersOwn) {
 }
 
 TEST(SqlQueryStream, StreamOutlivingItsConnectionStaysSilent) {
-  auto connection = std::make_unique<SqlTestConnection>(kSchema);
+  auto connection = std::make_unique<SqlTestConnection>(kQueryStreamSchema);
   auto stream = (*connection)->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "t"); });
   std::vector<std::int64_t> values;
   auto listening = stream.listen([&](const std::int64_t& n) { values.push_back(n); });
@@ -367,7 +367,7 @@ TEST(SqlQueryStream, ResultFinishedAfterTheMainLoopIsGoneIsDropped) {
 }
 
 TEST(SqlQueryStream, QueryErrorReachesTheListener) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kQueryStreamSchema);
   auto stream = connection->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "missing"); });
   std::string message;
   auto subscription = stream.listen([](const std::int64_t&) { FAIL() << "value delivered"; },

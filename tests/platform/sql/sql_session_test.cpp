@@ -15,10 +15,10 @@ namespace {
 using testkit::pumpWait;
 using testkit::SqlTestConnection;
 
-constexpr const char* kSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, value, name TEXT NOT NULL DEFAULT '')";
+constexpr const char* kSessionSchema = "CREATE TABLE t(id INTEGER PRIMARY KEY, value, name TEXT NOT NULL DEFAULT '')";
 
 TEST(SqlSession, BoundValuesComeBackWithTheirTypes) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kSessionSchema);
   const std::vector<SqlValue> values = {SqlValue(std::int64_t{-9007199254740993}), SqlValue(0.1),
                                         SqlValue(std::string("caf\xC3\xA9\0x", 7)), SqlValue(nullptr),
                                         SqlValue(std::string())};
@@ -52,7 +52,7 @@ const RefusedCase kRefusedCases[] = {
 
 TEST(SqlSession, RefusesWhatItCannotRunWithoutRunningAnyOfIt) {
   for (const auto& c : kRefusedCases) {
-    SqlTestConnection connection(kSchema);
+    SqlTestConnection connection(kSessionSchema);
     std::string message;
     try {
       pumpWait(connection->run([&](SqlSession& s) { s.execute(c.sql, c.params); }));
@@ -65,7 +65,7 @@ TEST(SqlSession, RefusesWhatItCannotRunWithoutRunningAnyOfIt) {
 }
 
 TEST(SqlSession, SameStatementRunsAgainInsideItsOwnRowCallback) {
-  SqlTestConnection connection(kSchema);
+  SqlTestConnection connection(kSessionSchema);
   auto pairs = pumpWait(connection->run([](SqlSession& s) {
     s.executeScript("INSERT INTO t(value) VALUES (1), (2)");
     constexpr const char* kSql = "SELECT value FROM t WHERE value >= ? ORDER BY value";

@@ -17,7 +17,7 @@ std::string fileText(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-nlohmann::json signUp(const TestDevBackend& server, const std::string& email) {
+nlohmann::json signUpSession(const TestDevBackend& server, const std::string& email) {
   return server.call("POST", "/auth/v1/signup", {{"email", email}, {"password", "correct horse"}, {"data", nlohmann::json::object()}});
 }
 
@@ -34,7 +34,7 @@ TEST(DevBackendServer, RefusesAWrongOrMissingApiKey) {
 
 TEST(DevBackendServer, KeepsNoPasswordOrRefreshTokenInClear) {
   TestDevBackend server;
-  const auto session = signUp(server, "clear@example.com");
+  const auto session = signUpSession(server, "clear@example.com");
   const auto refreshed =
       server.call("POST", "/auth/v1/token?grant_type=refresh_token", {{"refresh_token", session["refresh_token"]}});
   const auto stored = fileText(server.dataFile()) + fileText(server.dataFile().string() + "-wal") +
@@ -47,7 +47,7 @@ TEST(DevBackendServer, KeepsNoPasswordOrRefreshTokenInClear) {
 
 TEST(DevBackendServer, RefreshTokensWorkOnce) {
   TestDevBackend server;
-  const auto session = signUp(server, "once@example.com");
+  const auto session = signUpSession(server, "once@example.com");
   const nlohmann::json body = {{"refresh_token", session["refresh_token"]}};
   server.call("POST", "/auth/v1/token?grant_type=refresh_token", body);
   const auto again = server.send("POST", "/auth/v1/token?grant_type=refresh_token", body);
@@ -57,8 +57,8 @@ TEST(DevBackendServer, RefreshTokensWorkOnce) {
 
 TEST(DevBackendServer, OneUsersRequestsNeverSeeAnothersData) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
-  const auto bob = signUp(server, "bob@example.com");
+  const auto alice = signUpSession(server, "alice@example.com");
+  const auto bob = signUpSession(server, "bob@example.com");
   const std::string aliceToken = alice["access_token"];
   const std::string bobToken = bob["access_token"];
   const auto bobFactor = server.call("POST", "/auth/v1/factors",
@@ -98,7 +98,7 @@ TEST(DevBackendServer, ArmedFailuresAnswerTheNextRequestsOfTheirPath) {
 
 TEST(DevBackendServer, ConfirmationWaitsForTheMailedLink) {
   TestDevBackend server(3600, /*confirmEmail=*/true);
-  const auto answer = signUp(server, "wait@example.com");
+  const auto answer = signUpSession(server, "wait@example.com");
   EXPECT_FALSE(answer.contains("access_token"));
   const auto refused = server.send("POST", "/auth/v1/token?grant_type=password",
                                    {{"email", "wait@example.com"}, {"password", "correct horse"}});

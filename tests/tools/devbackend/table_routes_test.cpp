@@ -32,7 +32,7 @@ User userOf(const nlohmann::json& session) {
   return {session["user"]["id"], session["access_token"], session["refresh_token"]};
 }
 
-User signUp(const TestDevBackend& server, const std::string& email) {
+User signedUpUser(const TestDevBackend& server, const std::string& email) {
   return userOf(server.call("POST", "/auth/v1/signup",
                             {{"email", email}, {"password", kPassword}, {"data", nlohmann::json::object()}}));
 }
@@ -82,8 +82,8 @@ std::size_t rowCount(const TestDevBackend& server, const std::string& table, con
 
 TEST(DevBackendServer, AUserNeverReadsOrWritesAnotherUsersRows) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
-  const auto bob = signUp(server, "bob@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
+  const auto bob = signedUpUser(server, "bob@example.com");
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "Alice's"), alice.token).status);
 
   EXPECT_EQ(nlohmann::json::array(), read(server, "/rest/v1/accounts?select=*", bob.token));
@@ -111,7 +111,7 @@ TEST(DevBackendServer, AUserNeverReadsOrWritesAnotherUsersRows) {
 
 TEST(DevBackendServer, TheAnonKeyAloneReadsNothingAndWritesNothing) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "Alice's"), alice.token).status);
 
   // The configured key, and any other token of the anon role.
@@ -128,8 +128,8 @@ TEST(DevBackendServer, TheAnonKeyAloneReadsNothingAndWritesNothing) {
 
 TEST(DevBackendServer, ExpiredOrAlteredTokensAreRefused) {
   TestDevBackend server(/*tokenLifetimeSeconds=*/0);
-  const auto expired = signUp(server, "expired@example.com").token;
-  auto altered = signUp(server, "altered@example.com").token;
+  const auto expired = signedUpUser(server, "expired@example.com").token;
+  auto altered = signedUpUser(server, "altered@example.com").token;
   // Claims of another user, with the old signature.
   const auto firstDot = altered.find('.');
   altered[firstDot + 5] = altered[firstDot + 5] == 'A' ? 'B' : 'A';
@@ -148,7 +148,7 @@ TEST(DevBackendServer, ExpiredOrAlteredTokensAreRefused) {
 
 TEST(DevBackendServer, UpsertingAKeyTwiceKeepsOneRowWithTheSecondValues) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "First"), alice.token).status);
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "Second"), alice.token).status);
   const auto rows = read(server, "/rest/v1/accounts?select=id,name", alice.token);
@@ -171,8 +171,8 @@ TEST(DevBackendServer, UpsertingAKeyTwiceKeepsOneRowWithTheSecondValues) {
 
 TEST(DevBackendServer, PagesOf500RowsSplit501RowsWithoutRepeats) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
-  const auto bob = signUp(server, "bob@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
+  const auto bob = signedUpUser(server, "bob@example.com");
   ASSERT_EQ(201, upsert(server, "transactions", transactionRows(alice.id, 501), alice.token).status);
   ASSERT_EQ(201, upsert(server, "transactions", transactionRows(bob.id, 3), bob.token).status);
 
@@ -211,7 +211,7 @@ TEST(DevBackendServer, APageAfterAnotherHoldsTheRowsAtItsOffset) {
     for (const bool writtenBetween : {false, true}) {
       SCOPED_TRACE(std::string(ascending ? "ascending" : "descending") + (writtenBetween ? ", written between" : ""));
       TestDevBackend server;
-      const auto alice = signUp(server, "alice@example.com");
+      const auto alice = signedUpUser(server, "alice@example.com");
       ASSERT_EQ(201, upsert(server, "transactions", transactionRows(alice.id, 10), alice.token).status);
       const std::string query = "/rest/v1/transactions?select=id&user_id=eq." + alice.id +
                                 "&order=id." + (ascending ? "asc" : "desc");
@@ -243,8 +243,8 @@ TEST(DevBackendServer, APageAfterAnotherHoldsTheRowsAtItsOffset) {
 
 TEST(DevBackendServer, OneBadRowStoresNoneOfItsRequest) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
-  const auto bob = signUp(server, "bob@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
+  const auto bob = signedUpUser(server, "bob@example.com");
   const struct {
     const char* label;
     const char* column;
@@ -293,7 +293,7 @@ std::string awkwardText(std::size_t bytes) {
 
 TEST(DevBackendServer, ASyncPayloadOf40MegabytesReadsBackByteIdentical) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   const auto payload = awkwardText(40u * 1000 * 1000);
   const nlohmann::json row = {{"user_id", alice.id}, {"payload", payload}, {"payload_hash", "0badf00d"},
                               {"updated_at", "2026-12-16T10:00:00.000"}};
@@ -307,7 +307,7 @@ TEST(DevBackendServer, ASyncPayloadOf40MegabytesReadsBackByteIdentical) {
 
 TEST(DevBackendServer, NumbersFlagsAndMetadataRoundTrip) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   auto withObject = transactionRow(alice.id, 1);
   withObject["metadata"] = {{"import_source", "csv"}, {"nested", {{"list", {1, 2.5, "three", nullptr}}}}};
   withObject["is_reconciled"] = true;
@@ -323,7 +323,7 @@ TEST(DevBackendServer, NumbersFlagsAndMetadataRoundTrip) {
 
 TEST(DevBackendServer, AReadAnswersOneJsonTextWithKeysInNameOrder) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   auto row = transactionRow(alice.id, 3);
   row["description"] = "Caf\u00e9 \"Z\"\n\t\x01 \\ /";
   row["amount"] = 3.0;
@@ -345,7 +345,7 @@ TEST(DevBackendServer, AReadAnswersOneJsonTextWithKeysInNameOrder) {
 
 TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   server.call("POST", "/_dev/missing-table", {{"table", "holding_snapshots"}, {"missing", true}});
   for (const std::string table : {"holding_snapshots", "users"}) {
     const auto answer = server.send("GET", "/rest/v1/" + table + "?select=id&limit=1", nullptr, alice.token);
@@ -381,7 +381,7 @@ TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {
 
 TEST(DevBackendServer, AVerifiedFactorNeedsAnAal2TokenForTables) {
   TestDevBackend server;
-  const auto registered = signUp(server, "mfa@example.com");
+  const auto registered = signedUpUser(server, "mfa@example.com");
   const auto enrolment = server.call("POST", "/auth/v1/factors", {{"friendly_name", "Phone"}, {"factor_type", "totp"}},
                                      registered.token);
   const std::string factorPath = "/auth/v1/factors/" + enrolment["id"].get<std::string>();
@@ -408,8 +408,8 @@ TEST(DevBackendServer, AVerifiedFactorNeedsAnAal2TokenForTables) {
 
 TEST(DevBackendServer, DeleteAccountRemovesTheCallersRowsOfEveryTable) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
-  const auto bob = signUp(server, "bob@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
+  const auto bob = signedUpUser(server, "bob@example.com");
   const std::vector<std::pair<std::string, nlohmann::json>> rowsOf = {
       {"user_sync_state", {{"payload", "{}"}, {"payload_hash", "h"}, {"updated_at", "t"}}},
       {"accounts", {{"id", "a-1"}, {"name", "Bank"}}},
@@ -422,7 +422,7 @@ TEST(DevBackendServer, DeleteAccountRemovesTheCallersRowsOfEveryTable) {
     for (const auto& [table, row] : rowsOf) ASSERT_EQ(201, upsert(server, table, row, user->token).status) << table;
 
   server.call("POST", "/functions/v1/delete-account", nlohmann::json::object(), alice.token);
-  const auto otherAlice = signUp(server, "alice@example.com");  // the address is free again
+  const auto otherAlice = signedUpUser(server, "alice@example.com");  // the address is free again
   for (const auto& [table, row] : rowsOf) {
     EXPECT_EQ(0u, rowCount(server, table, otherAlice)) << table;
     EXPECT_EQ(1u, rowCount(server, table, bob)) << table;
@@ -432,7 +432,7 @@ TEST(DevBackendServer, DeleteAccountRemovesTheCallersRowsOfEveryTable) {
 
 TEST(DevBackendServer, TheRequestLogHoldsNoTokenKeyOrPassword) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   ASSERT_EQ(201, upsert(server, "accounts", accountRow(alice.id, "a-1", "Bank"), alice.token).status);
   read(server, "/rest/v1/accounts?select=*&user_id=eq." + alice.id, alice.token);
   server.send("GET", "/rest/v1/accounts?select=*", nullptr, alice.token + "x");
@@ -447,7 +447,7 @@ TEST(DevBackendServer, TheRequestLogHoldsNoTokenKeyOrPassword) {
 
 TEST(DevBackendServer, BodiesAbove128MegabytesAreRefusedWith413) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   HttpRequest request{.method = "POST",
                       .url = server.url() + "/rest/v1/user_sync_state?on_conflict=user_id",
                       .headers = {{"apikey", TestDevBackend::kAnonKey},
@@ -461,7 +461,7 @@ TEST(DevBackendServer, BodiesAbove128MegabytesAreRefusedWith413) {
 
 TEST(DevBackendServer, HooksHoldTheNextRequestAndCutItsAnswerShort) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   ASSERT_EQ(201, upsert(server, "transactions", transactionRows(alice.id, 20), alice.token).status);
   server.call("POST", "/_dev/hold", {{"method", "GET"}, {"path", "/rest/v1/transactions"}, {"milliseconds", 300}});
   const auto start = std::chrono::steady_clock::now();
@@ -477,7 +477,7 @@ TEST(DevBackendServer, HooksHoldTheNextRequestAndCutItsAnswerShort) {
 // A hold that names a query waits for that request only, until released.
 TEST(DevBackendServer, AHoldOfAQueryWaitsForThatRequestOnlyUntilItIsReleased) {
   TestDevBackend server;
-  const auto alice = signUp(server, "alice@example.com");
+  const auto alice = signedUpUser(server, "alice@example.com");
   server.call("POST", "/_dev/hold",
               {{"method", "GET"}, {"path", "/rest/v1/transactions"}, {"query", "select=id"}, {"milliseconds", 600000}});
   auto held = std::async(std::launch::async, [&] { return rowCount(server, "transactions", alice, "id"); });

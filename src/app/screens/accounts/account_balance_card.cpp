@@ -7,7 +7,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kInset = 24;
+constexpr int kBalanceCardInset = 24;
 
 }  // namespace
 
@@ -33,10 +33,10 @@ AccountBalanceCard::AccountBalanceCard(const Account& account)
   typeLabel_.set_margin_top(8);
   setLabelFont(typeLabel_, 13, Pango::WEIGHT_NORMAL);
   auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
-  column->set_margin_start(kInset);
-  column->set_margin_end(kInset);
-  column->set_margin_top(kInset);
-  column->set_margin_bottom(kInset);
+  column->set_margin_start(kBalanceCardInset);
+  column->set_margin_end(kBalanceCardInset);
+  column->set_margin_top(kBalanceCardInset);
+  column->set_margin_bottom(kBalanceCardInset);
   column->pack_start(institution_, Gtk::PACK_SHRINK);
   column->pack_start(balance_, Gtk::PACK_SHRINK);
   column->pack_start(typeLabel_, Gtk::PACK_SHRINK);

@@ -8,9 +8,8 @@ namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kHistoryIcon = 0xE889;  // history
-constexpr std::uint32_t kDeleteIcon = 0xE872;   // delete
 constexpr double kCardRadius = 16;
-constexpr int kInset = 16;
+constexpr int kRowInset = 16;
 
 Gtk::Label& rowLabel(const std::string& text, const char* name, const char* styleClass, float xalign = 0) {
   auto* label = Gtk::manage(new Gtk::Label(text));
@@ -41,11 +40,11 @@ HoldingRow::HoldingRow(GlassCard& card, const InvestmentHolding& holding, Action
   row->pack_start(*open, Gtk::PACK_EXPAND_WIDGET);
   auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
   buttons->set_valign(Gtk::ALIGN_CENTER);
-  buttons->set_margin_end(kInset);
+  buttons->set_margin_end(kRowInset);
   buttons->pack_start(iconButton(kHistoryIcon, "holding_history", "Value History", "holding-history",
                                  [this] { actions_.history(holding_); }),
                       Gtk::PACK_SHRINK);
-  buttons->pack_start(iconButton(kDeleteIcon, "holding_delete", "Delete Holding", "holding-delete",
+  buttons->pack_start(iconButton(MaterialIcon::kDelete, "holding_delete", "Delete Holding", "holding-delete",
                                  [this] { actions_.remove(holding_, *this, false); }),
                       Gtk::PACK_SHRINK);
   row->pack_start(*buttons, Gtk::PACK_SHRINK);
@@ -61,9 +60,9 @@ bool HoldingRow::takeIfSameLook(const InvestmentHolding& holding) {
 
 Gtk::Widget& HoldingRow::face(const account_detail::HoldingRowTexts& texts) {
   auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
-  face->set_margin_start(kInset);
-  face->set_margin_top(kInset);
-  face->set_margin_bottom(kInset);
+  face->set_margin_start(kRowInset);
+  face->set_margin_top(kRowInset);
+  face->set_margin_bottom(kRowInset);
   auto& initial = rowLabel(texts.initial, "holding_initial", "holding-initial", 0.5);
   initial.set_size_request(40, 40);
   initial.set_valign(Gtk::ALIGN_CENTER);

@@ -4,12 +4,12 @@
 #include "app/screens/budgeting/planning_card_style.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/icon_badge.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 namespace {
 
 constexpr int kBarHeight = 8;
-constexpr std::uint32_t kDeleteIcon = 0xE92E;  // delete_outline
 constexpr BadgeShape kIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.15, .glyphSize = 22};
 
 }  // namespace
@@ -35,7 +35,7 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
   bottom->pack_end(*left_, Gtk::PACK_SHRINK);
   card->pack_start(*bottom, Gtk::PACK_SHRINK);
 
-  Gtk::Button& remove = planningCardIconButton(kDeleteIcon, "Delete Budget", "budget_delete", "planning-muted");
+  Gtk::Button& remove = planningCardIconButton(MaterialIcon::kDeleteOutline, "Delete Budget", "budget_delete", "planning-muted");
   remove.signal_clicked().connect([this] { onDelete_(budget_); });
   face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&remove},
                                             [this] { onEdit_(budget_); }));

@@ -2,12 +2,12 @@
 
 #include "app/screens/budgeting/planning_card_style.h"
 #include "app/widgets/icon_badge.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kAddFundsIcon = 0xE3BA;  // add_circle_outline
-constexpr std::uint32_t kDeleteIcon = 0xE92E;    // delete_outline
 constexpr BadgeShape kIconBox{.size = 44, .cornerRadius = 12, .fillOpacity = 0.15, .glyphSize = 22};
 constexpr ProgressRingLook kRingLook{.diameter = 64, .stroke = 6, .textPixels = 14, .textWeight = Pango::WEIGHT_ULTRABOLD};
 
@@ -23,7 +23,7 @@ GoalCard::GoalCard(const SavingsGoal& goal, Actions actions)
 
   Gtk::Button& addFunds = planningCardIconButton(kAddFundsIcon, "Add Funds", "goal_add_funds", "planning-accent");
   addFunds.signal_clicked().connect([this] { actions_.onAddFunds(goal_); });
-  Gtk::Button& remove = planningCardIconButton(kDeleteIcon, "Delete Goal", "goal_delete", "planning-muted");
+  Gtk::Button& remove = planningCardIconButton(MaterialIcon::kDeleteOutline, "Delete Goal", "goal_delete", "planning-muted");
   remove.signal_clicked().connect([this] { actions_.onDelete(goal_); });
   face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&addFunds, &remove},
                                             [this] { actions_.onEdit(goal_); }));

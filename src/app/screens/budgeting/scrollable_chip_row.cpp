@@ -1,4 +1,5 @@
 #include "app/screens/budgeting/scrollable_chip_row.h"
+#include "app/widgets/material_icon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +7,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kChevronLeft = 0xE5CB;
-constexpr std::uint32_t kChevronRight = 0xE5CC;
 
 double easeOut(double progress) { return 1 - std::pow(1 - progress, 3); }
 
@@ -15,8 +14,8 @@ double easeOut(double progress) { return 1 - std::pow(1 - progress, 3); }
 
 ScrollableChipRow::ScrollableChipRow(const std::string& name)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2),
-      left_(kChevronLeft, 18, name + "_left", "Scroll left"),
-      right_(kChevronRight, 18, name + "_right", "Scroll right"),
+      left_(MaterialIcon::kChevronLeft, 18, name + "_left", "Scroll left"),
+      right_(MaterialIcon::kChevronRight, 18, name + "_right", "Scroll right"),
       scroll_(*this, kScrollTime, [this](double progress) {
         adjustment().set_value(from_ + (to_ - from_) * easeOut(progress));
       }) {

@@ -7,6 +7,7 @@
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
+#include "app/widgets/material_icon.h"
 #include "platform/format/date_text.h"
 #include "platform/ui/screen_css.h"
 
@@ -14,8 +15,6 @@ namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kSearchIcon = 0xE8B6;
-constexpr std::uint32_t kChevronLeft = 0xE5CB;
-constexpr std::uint32_t kChevronRight = 0xE5CC;
 
 // The tab's look, one rule set on the screen for every chip, row and field.
 void styleTransactionsTab() {
@@ -98,12 +97,12 @@ void TransactionsTab::buildDateRow() {
   divider->set_name("date_divider");
   divider->set_margin_top(6);
   divider->set_margin_bottom(6);
-  yearBack_ = Gtk::manage(new IconButton(kChevronLeft, 18, "year_back", "Previous year"));
+  yearBack_ = Gtk::manage(new IconButton(MaterialIcon::kChevronLeft, 18, "year_back", "Previous year"));
   yearBack_->signal_clicked().connect([this] { chooseDate(date_.steppedBy(-1)); });
   year_ = Gtk::manage(new Gtk::Label());
   year_->set_name("year_label");
   year_->get_style_context()->add_class("year-label");
-  yearForward_ = Gtk::manage(new IconButton(kChevronRight, 18, "year_forward", "Next year"));
+  yearForward_ = Gtk::manage(new IconButton(MaterialIcon::kChevronRight, 18, "year_forward", "Next year"));
   yearForward_->signal_clicked().connect([this] { chooseDate(date_.steppedBy(1)); });
   allYear_ = Gtk::manage(new FilterChipButton("", [this] { chooseDate(date_.wholeYear()); }));
   allYear_->set_name("date_all_year");

@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kInset = 18;
+constexpr int kCardInset = 18;
 constexpr int kIconSize = 20;
 constexpr Color kWhite = Color::fromRgb(0xFFFFFF);
 
@@ -50,7 +50,7 @@ Glib::RefPtr<Pango::Layout> AccountCard::textLayout(const std::string& text, int
 
 void AccountCard::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Button::on_size_allocate(allocation);
-  const int room = std::max(0, allocation.get_width() - 2 * kInset);
+  const int room = std::max(0, allocation.get_width() - 2 * kCardInset);
   name_->set_width(room * PANGO_SCALE);
   balance_->set_width(room * PANGO_SCALE);
   institution_->set_width(std::max(0, room - kIconSize - 8) * PANGO_SCALE);
@@ -81,16 +81,16 @@ bool AccountCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gtk::Button::on_draw(cr);  // the focus ring, once the keyboard is used
 
   setSource(cr, kWhite, 0.9);
-  cr->move_to(kInset, kInset);
+  cr->move_to(kCardInset, kCardInset);
   icon_->show_in_cairo_context(cr);
   setSource(cr, kWhite, 0.7);
-  cr->move_to(kInset + kIconSize + 8, kInset + (kIconSize - pixelHeight(institution_)) / 2.0);
+  cr->move_to(kCardInset + kIconSize + 8, kCardInset + (kIconSize - pixelHeight(institution_)) / 2.0);
   institution_->show_in_cairo_context(cr);
-  const double balanceY = height - kInset - pixelHeight(balance_);
+  const double balanceY = height - kCardInset - pixelHeight(balance_);
   setSource(cr, kWhite);
-  cr->move_to(kInset, balanceY - 2 - pixelHeight(name_));
+  cr->move_to(kCardInset, balanceY - 2 - pixelHeight(name_));
   name_->show_in_cairo_context(cr);
-  cr->move_to(kInset, balanceY);
+  cr->move_to(kCardInset, balanceY);
   balance_->show_in_cairo_context(cr);
   return true;
 }

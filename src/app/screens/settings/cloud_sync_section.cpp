@@ -17,6 +17,7 @@
 #include "app/widgets/settings_section_title.h"
 #include "app/widgets/settings_tile.h"
 #include "app/widgets/upgrade_account_dialog.h"
+#include "app/widgets/material_icon.h"
 #include "platform/backend/backend_client.h"
 #include "platform/ui/page_context.h"
 
@@ -25,10 +26,8 @@ namespace {
 
 namespace keys = preference_keys;
 
-constexpr std::uint32_t kShieldIcon = 0xE32A;
 constexpr std::uint32_t kSignInIcon = 0xE853;
 constexpr std::uint32_t kLinkedIcon = 0xE7FD;
-constexpr int kRowGap = 12;
 
 // Without a connected backend client there is no session to follow.
 bool backendReady() { return SupabaseConfig::looksConfigured() && BackendClient::isInitialized(); }
@@ -49,7 +48,7 @@ std::uint32_t statusIcon(const SyncStatus& status) {
 }  // namespace
 
 CloudSyncSection::CloudSyncSection(const ScreenContext& context)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kRowGap), context_(context), paused_(storedPauseFlag()) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, SettingsTile::kSectionRowGap), context_(context), paused_(storedPauseFlag()) {
   set_name("cloud_sync_section");
   pack_start(*Gtk::manage(new SettingsSectionTitle("Cloud & Sync")), Gtk::PACK_SHRINK);
   pack_start(tiles_, Gtk::PACK_SHRINK);
@@ -129,7 +128,7 @@ void CloudSyncSection::addTile(const char* name, const TileContent& content) {
 void CloudSyncSection::addAccountTiles() {
   const auto& user = context_.container().read(currentUserProvider);
   if (isAnonymous(user)) {
-    addTile("cloud_secure_account", {kShieldIcon, "Secure This Account", "Add email/password to this temporary account",
+    addTile("cloud_secure_account", {MaterialIcon::kShield, "Secure This Account", "Add email/password to this temporary account",
                                      [this] { secureAccount(); }});
     addTile("cloud_sign_in", {kSignInIcon, "Sign In to Existing Account", "If you already have a Vandrelle account",
                               [this] { AuthScreen::open(context_); }});

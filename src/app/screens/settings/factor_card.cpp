@@ -1,12 +1,12 @@
 #include "app/screens/settings/factor_card.h"
 
 #include "app/screens/settings/factor_texts.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kLockIcon = 0xE897;
-constexpr std::uint32_t kDeleteIcon = 0xE872;
 
 void named(Gtk::Label& label, const char* name, const char* styleClass) {
   label.set_name(name);
@@ -44,7 +44,7 @@ FactorCard::FactorCard(const AuthFactor& factor, std::size_t position, std::func
   delete_.get_style_context()->add_class("factor-delete");
   delete_.set_relief(Gtk::RELIEF_NONE);
   delete_.set_valign(Gtk::ALIGN_CENTER);
-  delete_.add(*Gtk::manage(new MaterialIcon(kDeleteIcon, 24)));
+  delete_.add(*Gtk::manage(new MaterialIcon(MaterialIcon::kDelete, 24)));
   const std::string action = "Remove " + title_.get_text();
   delete_.get_accessible()->set_name(action);
   delete_.set_tooltip_text(action);

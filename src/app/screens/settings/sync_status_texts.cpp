@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/clock/iso_date_time.h"
+#include "platform/format/date_text.h"
 
 namespace vandrelle {
 namespace {
@@ -10,12 +11,8 @@ namespace {
 constexpr char kDot[] = " \u00B7 ";
 constexpr char kMigrationHint[] = "Apply cloud migrations to enable sync";
 
-std::string twoDigits(long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
 std::string minuteText(LocalDateTime at) {
-  const auto sinceMidnight = at - std::chrono::floor<std::chrono::days>(at);
-  const std::chrono::hh_mm_ss time(std::chrono::floor<std::chrono::minutes>(sinceMidnight));
-  return toIsoDate(at) + " " + twoDigits(time.hours().count()) + ":" + twoDigits(time.minutes().count());
+  return toIsoDate(at) + " " + formatDatePattern(at, "HH:mm");
 }
 
 std::string counts(int accounts, int transactions) {

@@ -8,7 +8,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kDeleteIcon = 0xE872;  // delete
 constexpr double kCardRadius = 14;
 
 void style(Gtk::Label& label, const char* name, const char* styleClass) {
@@ -48,7 +47,7 @@ SnapshotCard::SnapshotCard(bool automatic, std::function<void(std::size_t)> onOp
   remove->get_style_context()->add_class("text-danger-button");
   remove->get_style_context()->add_class("snapshot-delete");
   remove->set_relief(Gtk::RELIEF_NONE);
-  remove->add(*Gtk::manage(new MaterialIcon(kDeleteIcon, 20)));
+  remove->add(*Gtk::manage(new MaterialIcon(MaterialIcon::kDelete, 20)));
   remove->get_accessible()->set_name(snapshots::kDeleteTitle);
   remove->set_tooltip_text(snapshots::kDeleteTitle);
   remove->set_valign(Gtk::ALIGN_CENTER);

@@ -18,7 +18,6 @@ namespace {
 
 namespace form = transaction_form;
 
-constexpr std::uint32_t kDeleteIcon = 0xE872;  // delete
 
 TransactionDraft draftOf(const Transaction& transaction) {
   return {.isIncome = transaction.isIncome(),
@@ -32,7 +31,7 @@ TransactionDraft draftOf(const Transaction& transaction) {
 Gtk::Widget& deleteFace() {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   row->set_halign(Gtk::ALIGN_CENTER);
-  auto* icon = Gtk::manage(new MaterialIcon(kDeleteIcon, 20));
+  auto* icon = Gtk::manage(new MaterialIcon(MaterialIcon::kDelete, 20));
   icon->get_style_context()->add_class("text-danger-icon");
   row->pack_start(*icon, Gtk::PACK_SHRINK);
   row->pack_start(*Gtk::manage(new Gtk::Label("Delete Transaction")), Gtk::PACK_SHRINK);

@@ -17,7 +17,7 @@
 namespace vandrelle {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr char kDefaultAccountName[] = "Imported";
 constexpr std::size_t kShortestTaughtKeyword = 4;
@@ -53,8 +53,8 @@ bool namesHolding(const HoldingLinkIndex::Naming& link) {
 
 // Every row's metadata begins as a copy of `common`, which is cheaper than
 // building the object anew.
-Json metadataOf(const Json& common, const HoldingLinkIndex::Naming* pendingLink) {
-  Json metadata = common;
+OrderedJson metadataOf(const OrderedJson& common, const HoldingLinkIndex::Naming* pendingLink) {
+  OrderedJson metadata = common;
   if (pendingLink) {
     metadata[kPendingHoldingIdKey] = pendingLink->id;
     metadata[kPendingHoldingSymbolKey] = pendingLink->symbol;

@@ -22,7 +22,7 @@ namespace vandrelle {
 namespace {
 
 // A transaction after the earliest month end asked for, as rewinding needs it.
-struct LaterTransaction {
+struct DatedLaterTransaction {
   std::string date;  // stored text; compared as SQLite compares it
   std::string accountId;
   double amount;
@@ -37,7 +37,7 @@ struct StoredPositions {
   std::vector<Account> accounts;
   std::vector<InvestmentHolding> holdings;
   std::unordered_map<std::string, std::vector<DriftHoldingSnapshot>> snapshotsByMonth;
-  std::vector<LaterTransaction> later;
+  std::vector<DatedLaterTransaction> later;
 };
 
 StoredPositions readStoredPositions(SqlSession& session, const std::vector<std::string>& pastMonths,
@@ -64,7 +64,7 @@ std::unordered_map<std::string, std::vector<Account>> rewindMonths(std::vector<s
                                                                    StoredPositions& stored) {
   std::sort(pastMonths.begin(), pastMonths.end(), std::greater<>());
   std::stable_sort(stored.later.begin(), stored.later.end(),
-            [](const LaterTransaction& a, const LaterTransaction& b) { return a.date > b.date; });
+            [](const DatedLaterTransaction& a, const DatedLaterTransaction& b) { return a.date > b.date; });
   std::unordered_map<std::string, std::size_t> indexOf;
   std::vector<double> balances;
   for (const auto& account : stored.accounts) {

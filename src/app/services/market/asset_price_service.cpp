@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 using Price = std::optional<double>;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds kRequestTimeout = 8s;
+constexpr std::chrono::milliseconds kPriceRequestTimeout = 8s;
 constexpr std::chrono::milliseconds kSimplePriceTimeout = 5s;
 constexpr int kCoinHistoryAttempts = 3;
 const MarketDataClient::Headers kYahooHeaders{{"User-Agent", "Mozilla/5.0"}};
@@ -154,7 +154,7 @@ bool isBlank(const std::string& text) {
 std::optional<std::string> fetchText(std::string_view source, const std::string& subject, const std::string& url,
                                      const MarketDataClient::Headers& headers = {}) {
   try {
-    HttpResponse response = MarketDataClient::get(url, kRequestTimeout, headers);
+    HttpResponse response = MarketDataClient::get(url, kPriceRequestTimeout, headers);
     if (response.status != 200 || isBlank(response.body)) return std::nullopt;
     return std::move(response.body);
   } catch (const std::exception& error) {
@@ -290,7 +290,7 @@ Price cryptoHistoricalPrice(const std::string& ticker, LocalDateTime date) {
   const std::string url = coinGeckoUrl("/coins/" + percentEncode(id) + "/history?date=" + coinGeckoDate(date));
   for (int attempt = 1; attempt <= kCoinHistoryAttempts; ++attempt) {
     try {
-      const HttpResponse response = MarketDataClient::get(url, kRequestTimeout);
+      const HttpResponse response = MarketDataClient::get(url, kPriceRequestTimeout);
       if (response.status == 429) {
         Clock::sleepFor(std::chrono::seconds(2 * attempt));  // rate limited: back off
         continue;

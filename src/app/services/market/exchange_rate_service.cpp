@@ -24,7 +24,7 @@ namespace {
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds kRequestTimeout = 15s;
+constexpr std::chrono::milliseconds kRateRequestTimeout = 15s;
 constexpr char kFallbackBase[] = "EUR";
 
 struct RateSlot {
@@ -147,7 +147,7 @@ std::optional<ExchangeRates> download(const std::string& base) {
   try {
     const HttpResponse response = MarketDataClient::get(
         MarketDataClient::baseUrl(MarketDataService::frankfurter) + "/latest?from=" + percentEncode(base),
-        kRequestTimeout);
+        kRateRequestTimeout);
     rates = ratesFromAnswer(response, base);
     // Throws when a code is not UTF-8 text (a strange base included).
     ratesText = Json(rates).dump();

@@ -8,9 +8,9 @@
 namespace vandrelle {
 namespace {
 
-constexpr double kSectionRadius = 40;
-constexpr double kTouchedRadius = 48;
-constexpr int kBold = 700;
+constexpr double kAllocationSectionRadius = 40;
+constexpr double kAllocationTouchedRadius = 48;
+constexpr int kAllocationTitleWeight = 700;
 
 }  // namespace
 
@@ -28,10 +28,10 @@ AllocationView allocationView(AllocationSide side, const AllocationGrouping& gro
     view.sections.push_back({
         .value = size,
         .color = look.colorAt(i),
-        .radius = touched ? kTouchedRadius : kSectionRadius,
+        .radius = touched ? kAllocationTouchedRadius : kAllocationSectionRadius,
         .title = touched ? amount : share,
         .titleSize = touched ? 11.0 : 10.0,
-        .titleWeight = kBold,
+        .titleWeight = kAllocationTitleWeight,
         .titleOffset = touched ? 1.4 : 0.6,
     });
     view.sectionNames.push_back(label + " " + (touched ? amount + " (" + share + ")" : share));

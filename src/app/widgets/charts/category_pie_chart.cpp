@@ -27,8 +27,8 @@ constexpr int kWideEmptyHeight = 240;
 constexpr int kCompactDonutHeight = static_cast<int>(0.46 * (kCompactHeight - 2 * GlassCard::kDefaultPadding - 36));
 constexpr double kCompactHole = 34;
 constexpr double kWideHole = 40;
-constexpr double kSectionRadius = 40;
-constexpr double kTouchedRadius = 48;
+constexpr double kPieSectionRadius = 40;
+constexpr double kPieTouchedRadius = 48;
 
 Color colorOf(const std::string& category) { return Color::fromArgb(Category::getByName(category).color().value()); }
 
@@ -228,7 +228,7 @@ void CategoryPieChart::showSections() {
     sections.push_back({
         .value = entry.amount,
         .color = colorOf(entry.name),
-        .radius = isTouched ? kTouchedRadius : kSectionRadius,
+        .radius = isTouched ? kPieTouchedRadius : kPieSectionRadius,
         .title = isTouched ? amountText(symbol(), entry.amount) : share,
         .titleSize = isTouched ? 11.0 : 10.0,
         .titleOffset = isTouched ? 1.4 : 0.6,

@@ -11,10 +11,10 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::array<std::uint32_t, kCompositionPaletteSize> kAssetPalette{0x4CAF50, 0x66BB6A, 0x81C784, 0x2E7D32,
+constexpr std::array<std::uint32_t, kCompositionPaletteSize> kCompositionAssetPalette{0x4CAF50, 0x66BB6A, 0x81C784, 0x2E7D32,
                                                                            0x009688, 0xCDDC39, 0xA5D6A7};
 // Positions 2 to 7; position 1 is the theme's danger colour.
-constexpr std::array<std::uint32_t, kCompositionPaletteSize - 1> kLiabilityPalette{0xEF5350, 0xE57373, 0xF44336,
+constexpr std::array<std::uint32_t, kCompositionPaletteSize - 1> kCompositionLiabilityPalette{0xEF5350, 0xE57373, 0xF44336,
                                                                                    0xD32F2F, 0xEF9A9A, 0xC62828};
 constexpr std::array<const char*, 4> kLiabilityWords{"mortgage", "loan", "debt", "liability"};
 
@@ -35,12 +35,12 @@ void sortAndColour(std::vector<CompositionItem>& items, const auto& colourAt) {
 }  // namespace
 
 Color compositionAssetColor(std::size_t position) {
-  return Color::fromRgb(kAssetPalette[position % kCompositionPaletteSize]);
+  return Color::fromRgb(kCompositionAssetPalette[position % kCompositionPaletteSize]);
 }
 
 Color compositionLiabilityColor(std::size_t position, Color danger) {
   const std::size_t inPalette = position % kCompositionPaletteSize;
-  return inPalette == 0 ? danger : Color::fromRgb(kLiabilityPalette[inPalette - 1]);
+  return inPalette == 0 ? danger : Color::fromRgb(kCompositionLiabilityPalette[inPalette - 1]);
 }
 
 std::optional<double> compositionAmount(double amount, const std::string& currency,

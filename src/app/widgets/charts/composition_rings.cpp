@@ -13,7 +13,7 @@ constexpr std::size_t kLegendAssets = 5;
 constexpr std::size_t kLegendLiabilities = 3;
 constexpr double kInsideTitleOffset = 0.5;
 constexpr double kOutsideTitleOffset = 1.4;
-constexpr int kBold = 700;
+constexpr int kRingTitleWeight = 700;
 
 void addSide(std::vector<CompositionLegendRow>& rows, const char* caption, const std::vector<CompositionItem>& items,
              double total, std::size_t shown, const std::string& symbol) {
@@ -46,7 +46,7 @@ std::vector<DonutSection> compositionRingSections(const std::vector<CompositionI
                          .radius = isTouched ? style.touchedRadius : style.radius,
                          .title = {},
                          .titleSize = isTouched ? style.touchedTitleSize : style.titleSize,
-                         .titleWeight = kBold,
+                         .titleWeight = kRingTitleWeight,
                          .titleOffset = isTouched ? kOutsideTitleOffset : kInsideTitleOffset};
     if (isTouched)
       section.title = amountText(symbol, item.value);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double interpolate(double a, double b, double t) { return a + (b - a) * t; }
 
 // Cairo's angles start at 3 o'clock; ours at 12.
 double cairoAngle(double clockwise) { return clockwise - kQuarterTurn; }
@@ -107,9 +107,9 @@ std::vector<DonutSection> DonutPainter::shownSections() const {
     // A section that leaves keeps its look while it shrinks away, untitled.
     DonutSection now = after ? *after : DonutSection{.color = before->color, .radius = before->radius};
     const DonutSection& start = before ? *before : now;
-    now.value = lerp(before ? before->value : 0, after ? after->value : 0, progress_);
-    now.radius = lerp(start.radius, now.radius, progress_);
-    now.titleOffset = lerp(start.titleOffset, now.titleOffset, progress_);
+    now.value = interpolate(before ? before->value : 0, after ? after->value : 0, progress_);
+    now.radius = interpolate(start.radius, now.radius, progress_);
+    now.titleOffset = interpolate(start.titleOffset, now.titleOffset, progress_);
     shown.push_back(std::move(now));
   }
   return shown;

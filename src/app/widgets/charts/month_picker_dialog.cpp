@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/widgets/icon_button.h"
+#include "app/widgets/material_icon.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_css.h"
 
@@ -19,8 +20,6 @@ using namespace std::chrono;
 
 constexpr std::array<const char*, 12> kMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::uint32_t kChevronLeft = 0xE5CB;
-constexpr std::uint32_t kChevronRight = 0xE5CC;
 
 // The dialog's content; it lives as long as its route.
 class MonthPicker : public Gtk::Box {
@@ -109,8 +108,8 @@ class MonthPicker : public Gtk::Box {
   ModalAnswer<std::string> answer_;
   year_month latest_;
   int shownYear_;
-  Gtk::Button& previous_ = iconButton(kChevronLeft, "month_picker_previous_year", "Previous year", -1);
-  Gtk::Button& next_ = iconButton(kChevronRight, "month_picker_next_year", "Next year", 1);
+  Gtk::Button& previous_ = iconButton(MaterialIcon::kChevronLeft, "month_picker_previous_year", "Previous year", -1);
+  Gtk::Button& next_ = iconButton(MaterialIcon::kChevronRight, "month_picker_next_year", "Next year", 1);
   Gtk::Label year_;
   std::array<Gtk::Button*, 12> months_{};
 };

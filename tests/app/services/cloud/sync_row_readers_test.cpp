@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-const LocalDateTime kNow = localDateTime(2024, 4, 15, 12, 0);
+const LocalDateTime kReadNow = localDateTime(2024, 4, 15, 12, 0);
 
 // Each reader's record in its remote form (the row builders'), so that one
 // expected object states every field at once.
@@ -57,7 +57,7 @@ const nlohmann::json kHoldingDefaults = {
     {"acquisition_date", nullptr}};
 const nlohmann::json kTransactionDefaults = {
     {"user_id", "u"},          {"id", ""},           {"account_id", ""},
-    {"amount", 0.0},           {"date", toIsoString(kNow)}, {"description", ""},
+    {"amount", 0.0},           {"date", toIsoString(kReadNow)}, {"description", ""},
     {"category", "Uncategorized"}, {"is_income", false}, {"currency", "EUR"},
     {"original_description", nullptr}, {"is_reconciled", false}, {"receipt_path", nullptr},
     {"tags", ""},              {"metadata", nullptr}, {"linked_holding_id", nullptr}};
@@ -78,7 +78,7 @@ nlohmann::json allNull(const nlohmann::json& defaults) {
 
 class SyncRowReaders : public ::testing::Test {
  protected:
-  SyncRowReaders() { Clock::setNowForTesting(kNow); }
+  SyncRowReaders() { Clock::setNowForTesting(kReadNow); }
   ~SyncRowReaders() override { Clock::reset(); }
 };
 

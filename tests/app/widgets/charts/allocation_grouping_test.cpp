@@ -14,11 +14,11 @@
 namespace vandrelle {
 namespace {
 
-Account account(const std::string& id, const std::string& type, double balance, const std::string& currency = "EUR") {
+Account groupingAccount(const std::string& id, const std::string& type, double balance, const std::string& currency = "EUR") {
   return Account({.id = id, .name = id, .type = type, .balance = balance, .currency = currency});
 }
 
-InvestmentHolding holding(const std::string& accountId, const std::string& assetClass, double units, double price,
+InvestmentHolding groupingHolding(const std::string& accountId, const std::string& assetClass, double units, double price,
                           const std::string& currency = "EUR") {
   return InvestmentHolding({.id = accountId + "_" + assetClass,
                             .accountId = accountId,
@@ -63,54 +63,54 @@ TEST_F(AllocationGroupingTest, AccountsAndHoldingsInBothDonuts) {
     double debtTotal;
   };
   const Case cases[] = {
-      {"checking at 1,000", {account("c", "checking", 1000)}, {}, {"Cash 1000 100%"}, 1000, {}, 0},
-      {"checking at -200", {account("c", "checking", -200)}, {}, {}, 0, {"Overdraft 200 100%"}, 200},
+      {"checking at 1,000", {groupingAccount("c", "checking", 1000)}, {}, {"Cash 1000 100%"}, 1000, {}, 0},
+      {"checking at -200", {groupingAccount("c", "checking", -200)}, {}, {}, 0, {"Overdraft 200 100%"}, 200},
       {"line of credit at -1,500",
-       {account("l", "line_of_credit", -1500)},
+       {groupingAccount("l", "line_of_credit", -1500)},
        {},
        {},
        0,
        {"Line of Credit 1500 100%"},
        1500},
-      {"line of credit at +50", {account("l", "line_of_credit", 50)}, {}, {"Debt 50 100%"}, 50,
+      {"line of credit at +50", {groupingAccount("l", "line_of_credit", 50)}, {}, {"Debt 50 100%"}, 50,
        {"Line of Credit 50 100%"}, 50},
-      {"broker at -300", {account("b", "broker", -300)}, {}, {}, 0, {"Margin Debt 300 100%"}, 300},
-      {"broker above 0 is no debt", {account("b", "broker", 300)}, {}, {"Cash 300 100%"}, 300, {}, 0},
+      {"broker at -300", {groupingAccount("b", "broker", -300)}, {}, {}, 0, {"Margin Debt 300 100%"}, 300},
+      {"broker above 0 is no debt", {groupingAccount("b", "broker", 300)}, {}, {"Cash 300 100%"}, 300, {}, 0},
       {"brokers with holdings count only their holdings",
-       {account("b1", "broker", 5000), account("b2", "broker", -300)},
-       {holding("b1", "stocks", 10, 100), holding("b2", "loan", 1, 400)},
+       {groupingAccount("b1", "broker", 5000), groupingAccount("b2", "broker", -300)},
+       {groupingHolding("b1", "stocks", 10, 100), groupingHolding("b2", "loan", 1, 400)},
        {"Stocks 1000 100%"},
        1000,
        {"Loan 400 100%"},
        400},
-      {"mortgage holding", {}, {holding("house", "mortgage", 1, -250000)}, {}, 0, {"Mortgage 250000 100%"}, 250000},
-      {"custom class containing loan", {}, {holding("car", "AutoLoan", 1, 8000)}, {}, 0, {"Autoloan 8000 100%"}, 8000},
+      {"mortgage holding", {}, {groupingHolding("house", "mortgage", 1, -250000)}, {}, 0, {"Mortgage 250000 100%"}, 250000},
+      {"custom class containing loan", {}, {groupingHolding("car", "AutoLoan", 1, 8000)}, {}, 0, {"Autoloan 8000 100%"}, 8000},
       {"stocks beside another class below 0",
        {},
-       {holding("b", "stocks", 60, 100), holding("b", "collectibles", 1, -500)},
+       {groupingHolding("b", "stocks", 60, 100), groupingHolding("b", "collectibles", 1, -500)},
        {"Stocks 6000 92%", "Collectibles -500 8%"},
        5500,
        {},
        0},
       {"classes lower-cased and summed",
        {},
-       {holding("a", "Stocks", 1, 100), holding("b", "stocks", 1, 50)},
+       {groupingHolding("a", "Stocks", 1, 100), groupingHolding("b", "stocks", 1, 50)},
        {"Stocks 150 100%"},
        150,
        {},
        0},
-      {"holding worth exactly 0 adds no key", {}, {holding("b", "bonds", 0, 100)}, {}, 0, {}, 0},
-      {"debt account at 0 adds no key", {account("l", "line_of_credit", 0)}, {}, {}, 0, {}, 0},
+      {"holding worth exactly 0 adds no key", {}, {groupingHolding("b", "bonds", 0, 100)}, {}, 0, {}, 0},
+      {"debt account at 0 adds no key", {groupingAccount("l", "line_of_credit", 0)}, {}, {}, 0, {}, 0},
       {"debt types by lower-cased type",
-       {account("m", "Mortgage", 900), account("k", "credit_card", -100), account("s", "savings", -40)},
+       {groupingAccount("m", "Mortgage", 900), groupingAccount("k", "credit_card", -100), groupingAccount("s", "savings", -40)},
        {},
        {"Cash 900 100%"},
        900,
        {"Mortgage 900 87%", "Credit Card 100 10%", "Savings 40 4%"},
        1040},
       {"amounts in another currency divided by its rate; none or 0 left out",
-       {account("u", "checking", 125, "USD"), account("y", "checking", 9000, "JPY"), account("g", "checking", 7, "GBP")},
-       {holding("b", "stocks", 1, 250, "USD"), holding("b", "bonds", 1, 10, "GBP")},
+       {groupingAccount("u", "checking", 125, "USD"), groupingAccount("y", "checking", 9000, "JPY"), groupingAccount("g", "checking", 7, "GBP")},
+       {groupingHolding("b", "stocks", 1, 250, "USD"), groupingHolding("b", "bonds", 1, 10, "GBP")},
        {"Stocks 200 67%", "Cash 100 33%"},
        300,
        {},
@@ -129,7 +129,7 @@ TEST_F(AllocationGroupingTest, AccountsAndHoldingsInBothDonuts) {
 
 TEST_F(AllocationGroupingTest, AssetShareBaseIsTheSumOfAbsoluteAmounts) {
   const AllocationGrouping assets =
-      group(AllocationSide::kAssets, {}, {holding("b", "stocks", 60, 100), holding("b", "art", 1, -500)});
+      group(AllocationSide::kAssets, {}, {groupingHolding("b", "stocks", 60, 100), groupingHolding("b", "art", 1, -500)});
   EXPECT_DOUBLE_EQ(6500, assets.shareBase);
   EXPECT_DOUBLE_EQ(5500, assets.printedTotal);
   EXPECT_NEAR(92.3077, assets.percentOf(assets.groups[0]), 1e-4);
@@ -137,8 +137,8 @@ TEST_F(AllocationGroupingTest, AssetShareBaseIsTheSumOfAbsoluteAmounts) {
 }
 
 TEST_F(AllocationGroupingTest, EqualAmountsKeepTheOrderFirstMet) {
-  const AllocationGrouping assets = group(AllocationSide::kAssets, {account("c", "checking", 100)},
-                                          {holding("b", "bonds", 1, 100), holding("b", "art", 1, -100)});
+  const AllocationGrouping assets = group(AllocationSide::kAssets, {groupingAccount("c", "checking", 100)},
+                                          {groupingHolding("b", "bonds", 1, 100), groupingHolding("b", "art", 1, -100)});
   EXPECT_EQ((std::vector<AllocationGroup>{{"bonds", 100}, {"art", -100}, {"cash", 100}}), assets.groups)
       << "holdings first, then accounts";
 }
@@ -156,11 +156,11 @@ TEST_F(AllocationGroupingTest, LiabilityTestLooksTheClassUpExactlyAsStored) {
       {"studentLOAN", true},   {"bad_debt_fund", true}, {"stocks", false},
       {"cash", false},         {"", false},     {"liability", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.debt, isDebtHolding(holding("a", c.assetClass, 1, 1))) << c.assetClass;
+  for (const auto& c : cases) EXPECT_EQ(c.debt, isDebtHolding(groupingHolding("a", c.assetClass, 1, 1))) << c.assetClass;
 }
 
 TEST_F(AllocationGroupingTest, AHoldingAddsToOneDonutOnly) {
-  const std::vector<InvestmentHolding> holdings = {holding("b", "stocks", 1, 100), holding("b", "loan", 1, 30)};
+  const std::vector<InvestmentHolding> holdings = {groupingHolding("b", "stocks", 1, 100), groupingHolding("b", "loan", 1, 30)};
   EXPECT_EQ((std::vector<AllocationGroup>{{"stocks", 100}}),
             group(AllocationSide::kAssets, {}, holdings).groups);
   EXPECT_EQ((std::vector<AllocationGroup>{{"loan", 30}}), group(AllocationSide::kDebts, {}, holdings).groups);

@@ -13,33 +13,33 @@
 namespace vandrelle {
 namespace {
 
-const LocalDateTime kNow = localDateTime(2026, 12, 14, 12, 0, 0);
-const ExchangeRates kRates = {{"EUR", 1.0}, {"USD", 1.25}};
+const LocalDateTime kVariantNow = localDateTime(2026, 12, 14, 12, 0, 0);
+const ExchangeRates kVariantRates = {{"EUR", 1.0}, {"USD", 1.25}};
 
-Account account(const std::string& id, const std::string& type, double balance, const std::string& currency = "EUR") {
+Account variantAccount(const std::string& id, const std::string& type, double balance, const std::string& currency = "EUR") {
   return Account({.id = id, .name = id, .type = type, .balance = balance, .currency = currency,
-                  .institution = "Bank", .lastSynced = kNow, .assetClass = "stocks", .region = "europe",
+                  .institution = "Bank", .lastSynced = kVariantNow, .assetClass = "stocks", .region = "europe",
                   .countryCode = "DE", .targetAllocationPct = 25});
 }
 
-InvestmentHolding holding(const std::string& id, const std::string& accountId, const std::string& assetClass,
+InvestmentHolding variantHolding(const std::string& id, const std::string& accountId, const std::string& assetClass,
                           double units, double price, const std::string& currency = "EUR") {
   return InvestmentHolding({.id = id, .accountId = accountId, .symbol = id, .name = id, .assetClass = assetClass,
                             .region = "us", .countryCode = "US", .sector = "Tech", .units = units, .price = price,
                             .currency = currency, .costBasis = 99, .appreciationRate = 4,
-                            .appreciationRatePeriod = "monthly", .lastUpdated = kNow, .acquisitionDate = kNow});
+                            .appreciationRatePeriod = "monthly", .lastUpdated = kVariantNow, .acquisitionDate = kVariantNow});
 }
 
-HistoryPositions average(const std::vector<MonthPositions>& months) {
-  return averageHistoryPositions(months, AllocationHistoryVariant::instance(), "EUR", kRates, kNow);
+HistoryPositions variantAverage(const std::vector<MonthPositions>& months) {
+  return averageHistoryPositions(months, AllocationHistoryVariant::instance(), "EUR", kVariantRates, kVariantNow);
 }
 
 TEST(AllocationHistoryVariant, AveragedRecordsStandForAClassAndAnAccountType) {
-  const HistoryPositions averaged = average({
+  const HistoryPositions averaged = variantAverage({
       {"2026-11",
-       {account("c1", "checking", 300), account("c2", "checking", 100, "USD")},
-       {holding("aapl", "b", "stocks", 2, 100), holding("msft", "b2", "stocks", 1, 250, "USD")}},
-      {"2026-12", {}, {holding("spy", "b", "Stocks", 1, 40)}},
+       {variantAccount("c1", "checking", 300), variantAccount("c2", "checking", 100, "USD")},
+       {variantHolding("aapl", "b", "stocks", 2, 100), variantHolding("msft", "b2", "stocks", 1, 250, "USD")}},
+      {"2026-12", {}, {variantHolding("spy", "b", "Stocks", 1, 40)}},
   });
   ASSERT_EQ(2u, averaged.holdings.size()) << "classes as stored: stocks and Stocks apart";
   const InvestmentHolding& stocks = averaged.holdings[0];
@@ -81,16 +81,16 @@ TEST(AllocationHistoryVariant, ABrokerAccountWithHoldingsCountsOnceInAnAverage) 
   AssetClass::setCustomAssetClasses({});
   // November: the broker holds 1,000 in stocks and its balance says the
   // same. December: no holding is loaded, so its balance counts.
-  const HistoryPositions averaged = average({
-      {"2026-11", {account("b", "broker", 1000), account("c", "checking", 200)}, {holding("aapl", "b", "stocks", 1, 1000)}},
-      {"2026-12", {account("b", "broker", 600), account("c", "checking", 200)}, {}},
+  const HistoryPositions averaged = variantAverage({
+      {"2026-11", {variantAccount("b", "broker", 1000), variantAccount("c", "checking", 200)}, {variantHolding("aapl", "b", "stocks", 1, 1000)}},
+      {"2026-12", {variantAccount("b", "broker", 600), variantAccount("c", "checking", 200)}, {}},
   });
   ASSERT_EQ(2u, averaged.accounts.size());
   EXPECT_EQ("avg_broker", averaged.accounts[1].id());
   EXPECT_DOUBLE_EQ(600.0 / 2, averaged.accounts[1].balance());
 
   const AllocationGrouping assets =
-      groupAllocation(AllocationSide::kAssets, averaged.accounts, averaged.holdings, "EUR", kRates);
+      groupAllocation(AllocationSide::kAssets, averaged.accounts, averaged.holdings, "EUR", kVariantRates);
   EXPECT_EQ((std::vector<AllocationGroup>{{"stocks", 500}, {"cash", 500}}), assets.groups);
   EXPECT_DOUBLE_EQ(1000, assets.printedTotal);
 }

@@ -11,14 +11,14 @@ namespace vandrelle {
 namespace {
 
 const Color kDanger = Color::fromRgb(0xE53935);
-const ExchangeRates kRates{{"EUR", 1}, {"USD", 1.25}, {"JPY", 0}};
+const ExchangeRates kCompositionRates{{"EUR", 1}, {"USD", 1.25}, {"JPY", 0}};
 
-Account account(const std::string& id, double balance, const std::string& type = "checking",
+Account compositionAccount(const std::string& id, double balance, const std::string& type = "checking",
                 const std::string& currency = "EUR") {
   return Account({.id = id, .name = "Account " + id, .type = type, .balance = balance, .currency = currency});
 }
 
-InvestmentHolding holding(const std::string& symbol, double value, const std::string& assetClass = "stocks",
+InvestmentHolding compositionHolding(const std::string& symbol, double value, const std::string& assetClass = "stocks",
                           const std::string& currency = "EUR", const std::string& accountId = "broker") {
   return InvestmentHolding({.id = "h-" + symbol, .accountId = accountId, .symbol = symbol, .name = "Name " + symbol,
                             .assetClass = assetClass, .units = 2, .price = value / 2, .currency = currency});
@@ -50,27 +50,27 @@ TEST_F(CompositionItemsTest, ItemsOfTheRecords) {
   const Case cases[] = {
       {"empty store", {}, {}, {}, {}},
       {"a broker with two holdings shows only them",
-       {account("broker", 9000, "broker")},
-       {holding("VWCE", 6000), holding("BTC", 3000, "cryptos")},
+       {compositionAccount("broker", 9000, "broker")},
+       {compositionHolding("VWCE", 6000), compositionHolding("BTC", 3000, "cryptos")},
        {{"VWCE", 6000}, {"BTC", 3000}},
        {}},
-      {"checking at 0 is not shown, at -250 it is a liability", {account("zero", 0), account("minus", -250)}, {}, {},
+      {"checking at 0 is not shown, at -250 it is a liability", {compositionAccount("zero", 0), compositionAccount("minus", -250)}, {}, {},
        {{"Account minus", 250}}},
       {"a missing or zero rate leaves the record out",
-       {account("yen", 900, "checking", "JPY"), account("pounds", 80, "checking", "GBP"),
-        account("dollars", 125, "checking", "USD")},
-       {holding("SONY", 500, "stocks", "JPY"), holding("VOD", 50, "stocks", "GBP")},
+       {compositionAccount("yen", 900, "checking", "JPY"), compositionAccount("pounds", 80, "checking", "GBP"),
+        compositionAccount("dollars", 125, "checking", "USD")},
+       {compositionHolding("SONY", 500, "stocks", "JPY"), compositionHolding("VOD", 50, "stocks", "GBP")},
        {{"Account dollars", 100}},
        {}},
-      {"a custom class whose id holds \"loan\" is a liability", {}, {holding("CAR", -4000, "car_loan")}, {},
+      {"a custom class whose id holds \"loan\" is a liability", {}, {compositionHolding("CAR", -4000, "car_loan")}, {},
        {{"CAR", 4000}}},
-      {"letter case of the class does not matter", {}, {holding("HOME", -900, "Mortgage")}, {}, {{"HOME", 900}}},
-      {"a non-liability at -10 is left out", {}, {holding("DOWN", -10)}, {}, {}},
-      {"a liability at 0 is listed", {}, {holding("PAID", 0, "loan")}, {}, {{"PAID", 0}}},
-      {"a holding without symbol goes by its name", {}, {holding("", 70)}, {{"Name ", 70}}, {}},
+      {"letter case of the class does not matter", {}, {compositionHolding("HOME", -900, "Mortgage")}, {}, {{"HOME", 900}}},
+      {"a non-liability at -10 is left out", {}, {compositionHolding("DOWN", -10)}, {}, {}},
+      {"a liability at 0 is listed", {}, {compositionHolding("PAID", 0, "loan")}, {}, {{"PAID", 0}}},
+      {"a holding without symbol goes by its name", {}, {compositionHolding("", 70)}, {{"Name ", 70}}, {}},
   };
   for (const auto& c : cases) {
-    const auto items = compositionItems(c.accounts, c.holdings, "EUR", kRates, kDanger);
+    const auto items = compositionItems(c.accounts, c.holdings, "EUR", kCompositionRates, kDanger);
     EXPECT_EQ(c.assets, named(items.assets)) << c.label;
     EXPECT_EQ(c.liabilities, named(items.liabilities)) << c.label;
     double assets = 0, liabilities = 0;
@@ -83,9 +83,9 @@ TEST_F(CompositionItemsTest, ItemsOfTheRecords) {
 
 TEST_F(CompositionItemsTest, ColoursRepeatAfterSevenAndTheLegendCountsTheRest) {
   std::vector<Account> accounts;
-  for (int i = 1; i <= 8; ++i) accounts.push_back(account(std::to_string(i), 100.0 * i));
-  accounts.push_back(account("debt", -50));
-  const auto items = compositionItems(accounts, {}, "EUR", kRates, kDanger);
+  for (int i = 1; i <= 8; ++i) accounts.push_back(compositionAccount(std::to_string(i), 100.0 * i));
+  accounts.push_back(compositionAccount("debt", -50));
+  const auto items = compositionItems(accounts, {}, "EUR", kCompositionRates, kDanger);
 
   ASSERT_EQ(8u, items.assets.size());
   EXPECT_EQ("Account 8", items.assets[0].name);
@@ -108,9 +108,9 @@ TEST_F(CompositionItemsTest, ColoursRepeatAfterSevenAndTheLegendCountsTheRest) {
 
 TEST_F(CompositionItemsTest, SlicesOfFivePercentAndTwelvePercentCarryNoLabel) {
   // 5 % and 95 % assets; 12 % and 88 % liabilities.
-  const auto items = compositionItems({account("small", 50), account("large", 950), account("d1", -120),
-                                       account("d2", -880)},
-                                      {}, "EUR", kRates, kDanger);
+  const auto items = compositionItems({compositionAccount("small", 50), compositionAccount("large", 950), compositionAccount("d1", -120),
+                                       compositionAccount("d2", -880)},
+                                      {}, "EUR", kCompositionRates, kDanger);
   const auto assets = compositionRingSections(items.assets, items.assetTotal, -1, kAssetRingStyle, "€");
   EXPECT_EQ("95%", assets[0].title);
   EXPECT_EQ("", assets[1].title);
@@ -131,7 +131,7 @@ TEST_F(CompositionItemsTest, SlicesOfFivePercentAndTwelvePercentCarryNoLabel) {
 }
 
 TEST_F(CompositionItemsTest, NetBelowZeroAndTheLiabilityRingSide) {
-  const auto items = compositionItems({account("cash", 100), account("card", -400)}, {}, "EUR", kRates, kDanger);
+  const auto items = compositionItems({compositionAccount("cash", 100), compositionAccount("card", -400)}, {}, "EUR", kCompositionRates, kDanger);
   EXPECT_DOUBLE_EQ(-300, items.net());
 
   struct Case {
@@ -143,9 +143,9 @@ TEST_F(CompositionItemsTest, NetBelowZeroAndTheLiabilityRingSide) {
 }
 
 TEST_F(CompositionItemsTest, LiveLeavesOutWhatAnAverageCountsUnconverted) {
-  EXPECT_FALSE(compositionAmount(100, "XYZ", "EUR", kRates).has_value());
-  EXPECT_FALSE(compositionAmount(100, "JPY", "EUR", kRates).has_value());
-  EXPECT_DOUBLE_EQ(80, *compositionAmount(100, "USD", "EUR", kRates));
+  EXPECT_FALSE(compositionAmount(100, "XYZ", "EUR", kCompositionRates).has_value());
+  EXPECT_FALSE(compositionAmount(100, "JPY", "EUR", kCompositionRates).has_value());
+  EXPECT_DOUBLE_EQ(80, *compositionAmount(100, "USD", "EUR", kCompositionRates));
   EXPECT_DOUBLE_EQ(100, *compositionAmount(100, "EUR", "EUR", {}));
 }
 

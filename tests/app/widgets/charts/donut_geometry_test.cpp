@@ -10,7 +10,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kHole = 40;
 
 // A point at `distance` from the centre, `angle` clockwise from 12 o'clock.
@@ -32,9 +31,9 @@ TEST(DonutGeometry, SectionsRunClockwiseFromTwelveByShare) {
   const auto arcs = donutArcs(threeAndOne(), kHole);
   ASSERT_EQ(2u, arcs.size());
   EXPECT_DOUBLE_EQ(0, arcs[0].start);
-  EXPECT_DOUBLE_EQ(1.5 * kPi, arcs[0].end);
-  EXPECT_DOUBLE_EQ(1.5 * kPi, arcs[1].start);
-  EXPECT_DOUBLE_EQ(2 * kPi, arcs[1].end);
+  EXPECT_DOUBLE_EQ(1.5 * std::numbers::pi, arcs[0].end);
+  EXPECT_DOUBLE_EQ(1.5 * std::numbers::pi, arcs[1].start);
+  EXPECT_DOUBLE_EQ(2 * std::numbers::pi, arcs[1].end);
   EXPECT_DOUBLE_EQ(kHole, arcs[1].inner);
   EXPECT_DOUBLE_EQ(kHole + 40, arcs[1].outer);
 }
@@ -50,28 +49,28 @@ TEST(DonutGeometry, HitTestOfThreeAndOne) {
     int expected;
   };
   const Case cases[] = {
-      {"middle of the first section's ring", {0.75 * kPi, 60}, 0},
-      {"middle of the second section's ring", {1.75 * kPi, 60}, 1},
-      {"first section just inside the hole's edge", {0.75 * kPi, 41}, 0},
-      {"first section just inside its outer edge", {0.75 * kPi, 79}, 0},
-      {"in the hole", {0.75 * kPi, 20}, -1},
+      {"middle of the first section's ring", {0.75 * std::numbers::pi, 60}, 0},
+      {"middle of the second section's ring", {1.75 * std::numbers::pi, 60}, 1},
+      {"first section just inside the hole's edge", {0.75 * std::numbers::pi, 41}, 0},
+      {"first section just inside its outer edge", {0.75 * std::numbers::pi, 79}, 0},
+      {"in the hole", {0.75 * std::numbers::pi, 20}, -1},
       {"the centre", {0, 0}, -1},
-      {"past the outer edge", {0.75 * kPi, 85}, -1},
+      {"past the outer edge", {0.75 * std::numbers::pi, 85}, -1},
       {"on the gap at 12 o'clock", {nearBorder, 60}, -1},
-      {"on the gap at 12 o'clock, other side", {2 * kPi - nearBorder, 60}, -1},
-      {"on the gap at 9 o'clock", {1.5 * kPi - nearBorder, 60}, -1},
+      {"on the gap at 12 o'clock, other side", {2 * std::numbers::pi - nearBorder, 60}, -1},
+      {"on the gap at 9 o'clock", {1.5 * std::numbers::pi - nearBorder, 60}, -1},
       {"just past the gap at 12 o'clock", {pastGap, 60}, 0},
-      {"just past the gap at 9 o'clock", {1.5 * kPi + pastGap, 60}, 1},
-      {"below the centre, far from every gap line's ray", {kPi, 60}, 0},
+      {"just past the gap at 9 o'clock", {1.5 * std::numbers::pi + pastGap, 60}, 1},
+      {"below the centre, far from every gap line's ray", {std::numbers::pi, 60}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, sectionAt(threeAndOne(), c.point)) << c.where;
 }
 
 TEST(DonutGeometry, TouchedSectionAnswersUpToItsLargerRadius) {
   const auto enlarged = threeAndOne(48);
-  EXPECT_EQ(0, sectionAt(enlarged, {0.75 * kPi, 86}));
-  EXPECT_EQ(-1, sectionAt(enlarged, {0.75 * kPi, 89}));
-  EXPECT_EQ(-1, sectionAt(enlarged, {1.75 * kPi, 86})) << "the other section keeps its radius";
+  EXPECT_EQ(0, sectionAt(enlarged, {0.75 * std::numbers::pi, 86}));
+  EXPECT_EQ(-1, sectionAt(enlarged, {0.75 * std::numbers::pi, 89}));
+  EXPECT_EQ(-1, sectionAt(enlarged, {1.75 * std::numbers::pi, 86})) << "the other section keeps its radius";
 }
 
 TEST(DonutGeometry, TotalNotAboveZeroHasNoSections) {
@@ -80,7 +79,7 @@ TEST(DonutGeometry, TotalNotAboveZeroHasNoSections) {
     std::vector<DonutSection> sections;
     for (double value : values) sections.push_back({.value = value});
     for (const auto& arc : donutArcs(sections, kHole)) EXPECT_TRUE(arc.empty());
-    for (double angle = 0; angle < 2 * kPi; angle += 0.3) EXPECT_EQ(-1, sectionAt(sections, {angle, 60}));
+    for (double angle = 0; angle < 2 * std::numbers::pi; angle += 0.3) EXPECT_EQ(-1, sectionAt(sections, {angle, 60}));
   }
 }
 
@@ -91,7 +90,7 @@ TEST(DonutGeometry, SectionNotAboveZeroGetsNoSweep) {
   EXPECT_TRUE(arcs[2].empty());
   EXPECT_TRUE(arcs[1].wholeRing) << "the one positive section is a whole ring";
   EXPECT_EQ(1, sectionAt(sections, {0, 60})) << "a whole ring has no gap";
-  EXPECT_EQ(1, sectionAt(sections, {kPi, 60}));
+  EXPECT_EQ(1, sectionAt(sections, {std::numbers::pi, 60}));
 }
 
 }  // namespace

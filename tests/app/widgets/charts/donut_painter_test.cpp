@@ -17,9 +17,9 @@ constexpr Color kRed = Color::fromRgb(0xFF0000);
 constexpr Color kBlue = Color::fromRgb(0x0000FF);
 
 // One painted image of the painter; pixels read as premultiplied ARGB.
-class Painted {
+class PaintedDonut {
  public:
-  explicit Painted(const DonutPainter& painter)
+  explicit PaintedDonut(const DonutPainter& painter)
       : surface_(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kSide, kSide)) {
     painter.paint(Cairo::Context::create(surface_), kSide, kSide);
     surface_->flush();
@@ -55,15 +55,14 @@ DonutPainter painterOf(std::vector<double> values) {
 
 constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
 constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
-constexpr double kPi = std::numbers::pi;
 
 TEST(DonutPainter, PaintsEachSectionInItsColourWithHoleAndGapsLeftClear) {
-  const Painted image(painterOf({3, 1}));
-  EXPECT_EQ(kOpaqueRed, image.at(0.75 * kPi, 60));
-  EXPECT_EQ(kOpaqueBlue, image.at(1.75 * kPi, 60));
+  const PaintedDonut image(painterOf({3, 1}));
+  EXPECT_EQ(kOpaqueRed, image.at(0.75 * std::numbers::pi, 60));
+  EXPECT_EQ(kOpaqueBlue, image.at(1.75 * std::numbers::pi, 60));
   EXPECT_EQ(0u, image.at(0, 0)) << "centre";
-  EXPECT_EQ(0u, image.at(0.75 * kPi, 30)) << "hole";
-  EXPECT_EQ(0u, image.at(0.75 * kPi, 85)) << "past the ring";
+  EXPECT_EQ(0u, image.at(0.75 * std::numbers::pi, 30)) << "hole";
+  EXPECT_EQ(0u, image.at(0.75 * std::numbers::pi, 85)) << "past the ring";
   // The gap at 12 o'clock spans x from 99 to 101 at every distance.
   for (int y : {25, 40, 55}) {
     EXPECT_EQ(0u, image.pixel(99, y)) << y;
@@ -74,9 +73,9 @@ TEST(DonutPainter, PaintsEachSectionInItsColourWithHoleAndGapsLeftClear) {
 }
 
 TEST(DonutPainter, TotalNotAboveZeroPaintsNothing) {
-  EXPECT_TRUE(Painted(painterOf({0, 0})).blank());
-  EXPECT_TRUE(Painted(painterOf({-3, 0})).blank());
-  EXPECT_TRUE(Painted(painterOf({})).blank());
+  EXPECT_TRUE(PaintedDonut(painterOf({0, 0})).blank());
+  EXPECT_TRUE(PaintedDonut(painterOf({-3, 0})).blank());
+  EXPECT_TRUE(PaintedDonut(painterOf({})).blank());
 }
 
 TEST(DonutPainter, ChangeMovesValuesAndRadiiLinearlySectionBySection) {
@@ -118,8 +117,8 @@ TEST(DonutPainter, HitTestUsesTheNewSectionsDuringAChange) {
   DonutPainter painter = painterOf({3, 1});
   painter.setSections({{.value = 3, .radius = 48}, {.value = 1}});
   painter.setProgress(0);
-  const double x = kSide / 2.0 + 86 * std::sin(0.75 * kPi);
-  const double y = kSide / 2.0 - 86 * std::cos(0.75 * kPi);
+  const double x = kSide / 2.0 + 86 * std::sin(0.75 * std::numbers::pi);
+  const double y = kSide / 2.0 - 86 * std::cos(0.75 * std::numbers::pi);
   EXPECT_EQ(0, painter.sectionAt(x, y, kSide, kSide));
 }
 

@@ -8,9 +8,9 @@
 namespace vandrelle {
 namespace {
 
-const LocalDateTime kNow = localDateTime(2026, 12, 14, 12, 0, 0);
+const LocalDateTime kAveragingNow = localDateTime(2026, 12, 14, 12, 0, 0);
 
-InvestmentHolding holding(const std::string& id, const std::string& accountId, const std::string& symbol,
+InvestmentHolding averagingHolding(const std::string& id, const std::string& accountId, const std::string& symbol,
                           double units, double price, const std::string& currency = "EUR") {
   return InvestmentHolding({.id = id, .accountId = accountId, .symbol = symbol, .name = "Name of " + id,
                             .assetClass = "stocks", .region = "europe", .countryCode = "DE", .sector = "tech",
@@ -19,22 +19,22 @@ InvestmentHolding holding(const std::string& id, const std::string& accountId, c
                             .lastUpdated = localDate(2026, 1, 1), .acquisitionDate = localDate(2020, 5, 1)});
 }
 
-Account account(const std::string& id, double balance, const std::string& currency = "EUR") {
+Account averagingAccount(const std::string& id, double balance, const std::string& currency = "EUR") {
   return Account({.id = id, .name = "Account " + id, .type = "broker", .balance = balance, .currency = currency,
                   .institution = "Bank", .lastSynced = localDate(2026, 2, 2), .assetClass = "stocks",
                   .region = "europe", .countryCode = "DE", .targetAllocationPct = 30});
 }
 
 HistoryPositions average(const std::vector<MonthPositions>& months, const ExchangeRates& rates = {}) {
-  return averageHistoryPositions(months, CompositionHistoryVariant::instance(), "EUR", rates, kNow);
+  return averageHistoryPositions(months, CompositionHistoryVariant::instance(), "EUR", rates, kAveragingNow);
 }
 
 TEST(HistoryAveraging, AGroupMissingInSomeMonthsCountsZeroForThem) {
   const std::vector<MonthPositions> months{
-      {"2026-09", {account("broker", 10)}, {}},
-      {"2026-10", {account("broker", 20)}, {holding("h", "broker", "AAPL", 2, 50)}},
-      {"2026-11", {account("broker", 30)}, {holding("h", "broker", "AAPL", 3, 100)}},
-      {"2026-12", {account("broker", 40)}, {}},
+      {"2026-09", {averagingAccount("broker", 10)}, {}},
+      {"2026-10", {averagingAccount("broker", 20)}, {averagingHolding("h", "broker", "AAPL", 2, 50)}},
+      {"2026-11", {averagingAccount("broker", 30)}, {averagingHolding("h", "broker", "AAPL", 3, 100)}},
+      {"2026-12", {averagingAccount("broker", 40)}, {}},
   };
 
   const auto averaged = average(months);
@@ -47,8 +47,8 @@ TEST(HistoryAveraging, AGroupMissingInSomeMonthsCountsZeroForThem) {
 
 TEST(HistoryAveraging, AveragedRecordsKeepTheirTemplatesDescriptionInTheDisplayCurrency) {
   const std::vector<MonthPositions> months{
-      {"2026-11", {account("broker", 10)}, {holding("h", "broker", "AAPL", 2, 50)}},
-      {"2026-12", {account("broker", 30)}, {holding("h-later", "broker", "AAPL", 1, 100)}},
+      {"2026-11", {averagingAccount("broker", 10)}, {averagingHolding("h", "broker", "AAPL", 2, 50)}},
+      {"2026-12", {averagingAccount("broker", 30)}, {averagingHolding("h-later", "broker", "AAPL", 1, 100)}},
   };
 
   const auto averaged = average(months);
@@ -69,7 +69,7 @@ TEST(HistoryAveraging, AveragedRecordsKeepTheirTemplatesDescriptionInTheDisplayC
   EXPECT_EQ("EUR", h.currency());
   EXPECT_EQ(0, h.costBasis());
   EXPECT_EQ("annual", h.appreciationRatePeriod());
-  EXPECT_EQ(std::optional<LocalDateTime>(kNow), h.lastUpdated());
+  EXPECT_EQ(std::optional<LocalDateTime>(kAveragingNow), h.lastUpdated());
   EXPECT_FALSE(h.acquisitionDate().has_value());
 
   ASSERT_EQ(1u, averaged.accounts.size());
@@ -80,7 +80,7 @@ TEST(HistoryAveraging, AveragedRecordsKeepTheirTemplatesDescriptionInTheDisplayC
   EXPECT_DOUBLE_EQ(20, a.balance());
   EXPECT_EQ("EUR", a.currency());
   EXPECT_EQ("Bank", a.institution());
-  EXPECT_EQ(std::optional<LocalDateTime>(kNow), a.lastSynced());
+  EXPECT_EQ(std::optional<LocalDateTime>(kAveragingNow), a.lastSynced());
   EXPECT_EQ("stocks", a.assetClass());
   EXPECT_EQ("europe", a.region());
   EXPECT_EQ("DE", a.countryCode());
@@ -91,10 +91,10 @@ TEST(HistoryAveraging, AveragedRecordsKeepTheirTemplatesDescriptionInTheDisplayC
 
 TEST(HistoryAveraging, OneSymbolInTwoAccountsStaysTwoItemsInTheOrderFirstMet) {
   const std::vector<MonthPositions> months{
-      {"2026-11", {account("second", 0), account("first", 0)},
-       {holding("in-second", "second", "VWCE", 1, 10), holding("unlisted", "first", "", 1, 7)}},
-      {"2026-12", {account("first", 0), account("second", 0)},
-       {holding("in-first", "first", "VWCE", 1, 30), holding("in-second", "second", "VWCE", 1, 10)}},
+      {"2026-11", {averagingAccount("second", 0), averagingAccount("first", 0)},
+       {averagingHolding("in-second", "second", "VWCE", 1, 10), averagingHolding("unlisted", "first", "", 1, 7)}},
+      {"2026-12", {averagingAccount("first", 0), averagingAccount("second", 0)},
+       {averagingHolding("in-first", "first", "VWCE", 1, 30), averagingHolding("in-second", "second", "VWCE", 1, 10)}},
   };
 
   const auto averaged = average(months);
@@ -116,9 +116,9 @@ TEST(HistoryAveraging, OneSymbolInTwoAccountsStaysTwoItemsInTheOrderFirstMet) {
 TEST(HistoryAveraging, AnAmountWithoutAUsableRateIsAddedUnconverted) {
   const ExchangeRates rates{{"EUR", 1}, {"USD", 1.25}, {"ZAR", 0}};
   const std::vector<MonthPositions> months{{"2026-12",
-                                            {account("usd", 250, "USD"), account("xyz", 70, "XYZ"),
-                                             account("zar", 40, "ZAR"), account("eur", 5)},
-                                            {holding("h", "usd", "AAPL", 2, 50, "USD")}}};
+                                            {averagingAccount("usd", 250, "USD"), averagingAccount("xyz", 70, "XYZ"),
+                                             averagingAccount("zar", 40, "ZAR"), averagingAccount("eur", 5)},
+                                            {averagingHolding("h", "usd", "AAPL", 2, 50, "USD")}}};
 
   const auto averaged = average(months, rates);
 

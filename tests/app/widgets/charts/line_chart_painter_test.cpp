@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kWidth = 206;  // a plot of 200 × 100 after the edge insets
 constexpr int kHeight = 106;
-constexpr Color kRed = Color::fromRgb(0xFF0000);
+constexpr Color kLineRed = Color::fromRgb(0xFF0000);
 
 // One painted image of the painter; pixels read as premultiplied ARGB.
-class Painted {
+class PaintedLine {
  public:
-  explicit Painted(const LineChartPainter& painter)
+  explicit PaintedLine(const LineChartPainter& painter)
       : surface_(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kWidth, kHeight)) {
     painter.paint(Cairo::Context::create(surface_), kWidth, kHeight);
     surface_->flush();
@@ -35,7 +35,7 @@ class Painted {
 
 // A red line without fill, grid or labels, so pixels tell the line alone.
 LineChartLook lineOnly() {
-  return {.line = kRed, .lineWidth = 4, .smoothness = 0.2, .fill = false};
+  return {.line = kLineRed, .lineWidth = 4, .smoothness = 0.2, .fill = false};
 }
 
 // A flat line of `count` points at `value` on an axis from 0 to 100.
@@ -56,7 +56,7 @@ TEST(LineChartPainter, FirstDataShowsAtOnceAndPaintsTheLine) {
   painter.setLook(lineOnly());
   painter.setData(flat(3, 50));
   EXPECT_FALSE(painter.changing());
-  const Painted painted(painter);
+  const PaintedLine painted(painter);
   EXPECT_EQ(0xFFFF0000u, painted.pixel(100, rowOf(50)));
   EXPECT_EQ(0u, painted.pixel(100, rowOf(80)));
 }
@@ -86,15 +86,15 @@ TEST(LineChartPainter, OtherCountsCrossFadeTheTwoCharts) {
   painter.setData(flat(5, 80));
   ASSERT_TRUE(painter.crossFading());
   EXPECT_EQ(5u, painter.shownData().points.size()) << "each chart is drawn whole";
-  const Painted start(painter);
+  const PaintedLine start(painter);
   EXPECT_EQ(255, start.alpha(100, rowOf(20)));
   EXPECT_EQ(0, start.alpha(100, rowOf(80)));
   painter.setProgress(0.5);
-  const Painted middle(painter);
+  const PaintedLine middle(painter);
   EXPECT_NEAR(128, middle.alpha(100, rowOf(20)), 2);
   EXPECT_NEAR(128, middle.alpha(100, rowOf(80)), 2);
   painter.setProgress(1);
-  const Painted end(painter);
+  const PaintedLine end(painter);
   EXPECT_EQ(0, end.alpha(100, rowOf(20)));
   EXPECT_EQ(255, end.alpha(100, rowOf(80)));
 }
@@ -116,7 +116,7 @@ TEST(LineChartPainter, FillsBelowTheLineWithTheGradient) {
   look.fillBottom = Color::fromRgb(0x0000FF).withOpacity(0.02);
   painter.setLook(look);
   painter.setData(flat(3, 50));
-  const Painted painted(painter);
+  const PaintedLine painted(painter);
   EXPECT_EQ(0, painted.alpha(100, rowOf(70))) << "nothing above the line";
   const int high = painted.alpha(100, rowOf(40));
   const int low = painted.alpha(100, rowOf(2));
@@ -137,7 +137,7 @@ TEST(LineChartPainter, GridLinesAndTheMarkedValue) {
   data.positionStep = 2;
   data.markedValue = 0;
   painter.setData(data);
-  const Painted painted(painter);
+  const PaintedLine painted(painter);
   EXPECT_EQ(0xFF00FF00u, painted.pixel(30, rowOf(75))) << "value 25";
   EXPECT_EQ(0xFFFFFFFFu, painted.pixel(30, rowOf(50))) << "the marked 0 over its grid line";
   EXPECT_EQ(0xFF0000FFu, painted.pixel(100, 40)) << "position 2";
@@ -148,7 +148,7 @@ TEST(LineChartPainter, OnePointIsADotAndHitTestsAnswerForTheNewData) {
   LineChartPainter painter;
   painter.setLook(lineOnly());
   painter.setData(flat(1, 50));
-  const Painted painted(painter);
+  const PaintedLine painted(painter);
   EXPECT_EQ(255, painted.alpha(100, rowOf(50))) << "in the middle of the empty position range";
   painter.setData(flat(5, 10));
   EXPECT_EQ(4, painter.pointNearest(205, kWidth, kHeight));
@@ -164,14 +164,14 @@ TEST(LineChartPainter, UnderLinesAreDrawnBelowTheMainLineAndMoveWithIt) {
   LineChartData data = flat(3, 50);
   data.underLines = {flat(3, 50).points};
   painter.setData(data);
-  EXPECT_EQ(0xFFFF0000u, Painted(painter).pixel(100, rowOf(50))) << "the main line covers the under line";
+  EXPECT_EQ(0xFFFF0000u, PaintedLine(painter).pixel(100, rowOf(50))) << "the main line covers the under line";
   data.underLines = {flat(3, 20).points};
   painter.setData(data);
-  EXPECT_EQ(0u, Painted(painter).pixel(100, rowOf(20))) << "the shown under line has not moved yet";
+  EXPECT_EQ(0u, PaintedLine(painter).pixel(100, rowOf(20))) << "the shown under line has not moved yet";
   painter.setProgress(0.5);
   EXPECT_DOUBLE_EQ(35, painter.shownData().underLines[0][1].y);
   painter.setProgress(1);
-  const Painted moved(painter);
+  const PaintedLine moved(painter);
   EXPECT_EQ(0xFF0000FFu, moved.pixel(100, rowOf(20)));
   EXPECT_EQ(0xFFFF0000u, moved.pixel(100, rowOf(50)));
   const auto dots = painter.underLineDots(1, kWidth, kHeight);
@@ -195,7 +195,7 @@ TEST(LineChartPainter, ARightBandTakesTheValueLabelsOutOfThePlot) {
   const PlotArea area = painter.plotArea(kWidth, kHeight);
   EXPECT_DOUBLE_EQ(0, area.left);
   EXPECT_DOUBLE_EQ(kWidth - 50, area.right());
-  const Painted painted(painter);
+  const PaintedLine painted(painter);
   int labelPixels = 0;
   // Past the line's round cap: only the labels are there.
   for (int x = static_cast<int>(area.right()) + 4; x < kWidth; ++x)
