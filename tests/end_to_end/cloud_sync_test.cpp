@@ -1,8 +1,10 @@
 // The real program syncing its fresh store with the local backend server,
 // seen from the settings page's cloud-sync block.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +21,15 @@ namespace {
 
 constexpr const char* kSynced = "Last sync completed";
 constexpr const char* kWaiting = "Sync waiting";
+
+// The id of the user whose session the program stored in its preference file.
+std::string storedSessionUser(const std::filesystem::path& supportFolder) {
+  const auto preferences = nlohmann::json::parse(readFile(supportFolder / "preferences.json"));
+  for (const auto& [key, value] : preferences.items()) {
+    if (key.ends_with("-auth-token")) return nlohmann::json::parse(value.get<std::string>())["user"]["id"];
+  }
+  return "";
+}
 
 TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUsersRow) {
   start();
@@ -50,11 +61,12 @@ TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUser
   const auto screenshot = artifactsDirectory() / "real_program_cloud_sync.png";
   EXPECT_EQ(0, std::system(("import -window " + id + " " + screenshot.string()).c_str()));
 
+  // Other clients may share the server's port: only this program's user counts.
+  const std::string user = storedSessionUser(supportFolder());
+  ASSERT_NE("", user) << readFile(supportFolder() / "preferences.json");
   SqliteFile server(folder_.path() / "devbackend.db");
-  const std::vector<std::string> users = server.column("SELECT id FROM users");
-  ASSERT_EQ(1u, users.size());
-  EXPECT_EQ(users, server.column("SELECT user_id FROM user_sync_state"));
-  EXPECT_NE("", server.text("SELECT payload_hash FROM user_sync_state"));
+  EXPECT_EQ(std::vector<std::string>{user}, server.column("SELECT id FROM users WHERE id = '" + user + "'"));
+  EXPECT_NE("", server.text("SELECT payload_hash FROM user_sync_state WHERE user_id = '" + user + "'"));
 }
 
 }  // namespace

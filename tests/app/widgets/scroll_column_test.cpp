@@ -91,7 +91,7 @@ TEST_F(ScrollColumnTest, TheRangeFollowsTheChildAndTheWindow) {
 
   window_->resize(300, 450);
   ASSERT_TRUE(pumpUntil([&] { return scroll_->get_allocated_width() == 300; }));
-  ASSERT_TRUE(pumpPending());
+  ASSERT_TRUE(testkit::waitForNextFrame(*scroll_));
   EXPECT_EQ(300, page_->get_allocated_width());
   EXPECT_EQ(scroll_->get_allocated_height(), vertical()->get_page_size());
   EXPECT_EQ(21 * kBlockHeight, vertical()->get_upper());

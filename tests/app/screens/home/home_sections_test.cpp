@@ -56,7 +56,7 @@ TEST_F(HomeSectionsTest, BudgetsShowTheFirstThreeWithTheirAmountsAndBarColours) 
   seedSpending("t3", "Shopping", 120);
   auto& section = showSection(*Gtk::manage(new BudgetProgressPreview(world_.context())));
   ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::labelText(section, "budget_amounts") == "€320 / €400"; }));
-  ASSERT_TRUE(pumpPending());
+  ASSERT_TRUE(waitForNextFrame(section));
   const auto shown = rows(section, "budget_row");
   ASSERT_EQ(3u, shown.size()) << "only the first three budgets";
   const struct {
