@@ -100,6 +100,24 @@ struct TaskState : std::enable_shared_from_this<TaskState<T>> {
 
 }  // namespace detail
 
+template <class T>
+class Task;
+
+namespace detail {
+
+// What `next` gives for a step returning R: a Task<U> stays a Task<U>, any
+// other value V becomes a Task<V>.
+template <class R>
+struct NextTask {
+  using Type = Task<R>;
+};
+template <class U>
+struct NextTask<Task<U>> {
+  using Type = Task<U>;
+};
+
+}  // namespace detail
+
 // The result of an asynchronous operation: a value of T, or an exception.
 //
 // `then` delivers the outcome on the main loop (never inline, never on the
@@ -197,6 +215,25 @@ class Task {
     return *this;
   }
 
+  // The next step of a flow: on the main loop, `step` receives the value (or
+  // nothing, for a Task<void>) and returns the next value or the next task;
+  // the returned task settles with that value, or with the outcome of that
+  // task. An error skips `step` and settles the returned task with it, as
+  // does an exception `step` throws. So a flow reads top to bottom:
+  // `load().next(parse).next(save).then(done, fail)`.
+  template <class Step>
+  auto next(Step step) const {
+    using Result = std::conditional_t<std::is_void_v<T>, std::invoke_result<Step>, std::invoke_result<Step, T>>;
+    using NextTask = typename detail::NextTask<typename Result::type>::Type;
+    typename NextTask::Promise promise;
+    then(
+        [promise, step = std::move(step)](auto&&... value) mutable {
+          continueWith(promise, [&] { return step(std::forward<decltype(value)>(value)...); });
+        },
+        [promise](std::exception_ptr error) { promise.setException(error); });
+    return promise.task();
+  }
+
   // Calls `onSettled` with the outcome on the thread that completes the task,
   // or at once on the calling thread when it is complete already. For short,
   // non-blocking hand-offs between worker threads that must not wait for the
@@ -210,6 +247,29 @@ class Task {
 
  private:
   explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  template <class U>
+  friend class Task;
+
+  // Settles `promise` with what `produce` returns: a value at once, a task
+  // when it settles; an exception settles it with that error.
+  template <class Promise, class Produce>
+  static void continueWith(const Promise& promise, Produce&& produce) {
+    using Produced = std::invoke_result_t<Produce>;
+    try {
+      if constexpr (std::is_void_v<Produced>) {
+        produce();
+        promise.setValue();
+      } else if constexpr (std::is_same_v<typename detail::NextTask<Produced>::Type, Produced>) {
+        produce().then([promise](auto&&... value) { promise.setValue(std::move(value)...); },
+                       [promise](std::exception_ptr error) { promise.setException(error); });
+      } else {
+        promise.setValue(produce());
+      }
+    } catch (...) {
+      promise.setException(std::current_exception());
+    }
+  }
 
   // Main loop: hands the outcome to one `then` continuation.
   static void deliver(std::shared_ptr<detail::TaskState<T>> state, const ValueHandler& onValue,
