@@ -27,7 +27,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/database/holding_snapshots_table.h"
 #include "app/database/investment_holdings_table.h"
 #include "app/providers/providers.h"

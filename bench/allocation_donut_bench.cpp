@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screen_context.h"
 #include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"

@@ -15,10 +15,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screen_context.h"
-#include "app/screens/auth_field_rules.h"
-#include "app/screens/auth_screen.h"
+#include "app/screens/auth/auth_field_rules.h"
+#include "app/screens/auth/auth_screen.h"
 #include "app/services/app_storage.h"
 #include "bench/screen_timing.h"
 #include "platform/state/provider_container.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
 

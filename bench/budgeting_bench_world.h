@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screen_context.h"
 #include "app/screens/budgeting/budgeting_screen.h"
 #include "bench/screen_timing.h"

@@ -24,7 +24,7 @@
 
 #include <cstdio>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/category.h"
 #include "app/providers/providers.h"
 #include "app/screens/budgeting/budgeting_screen.h"

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/asset_class_provider.h"
 #include "app/providers/category_provider.h"
 #include "app/screen_context.h"

@@ -18,8 +18,8 @@
 
 #include "app/services/app_storage.h"
 #include "bench/merchant_names.h"
-#include "app/services/exchange/categorization_service.h"
-#include "app/services/exchange/categorization_session.h"
+#include "app/services/data_exchange/categorization_service.h"
+#include "app/services/data_exchange/categorization_session.h"
 #include "platform/async/main_loop.h"
 #include "tests/support/temp_data_home.h"
 

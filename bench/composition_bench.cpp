@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/services/ledger/calendar_month.h"

@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "app/services/exchange/csv_header_helpers.h"
-#include "app/services/exchange/date_order.h"
-#include "app/services/exchange/flexible_date.h"
-#include "app/services/exchange/flexible_number.h"
-#include "app/services/exchange/transaction_columns.h"
+#include "app/services/data_exchange/csv_header_helpers.h"
+#include "app/services/data_exchange/date_order.h"
+#include "app/services/data_exchange/flexible_date.h"
+#include "app/services/data_exchange/flexible_number.h"
+#include "app/services/data_exchange/transaction_columns.h"
 #include "platform/csv/csv_reader.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "app/database/investment_holdings_table.h"
 #include "app/database/transactions_table.h"
 #include "app/services/app_storage.h"
-#include "app/services/exchange/csv_export_reads.h"
-#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/data_exchange/csv_export_reads.h"
+#include "app/services/data_exchange/store_safety_copy.h"
 #include "app/services/ledger/database_service.h"
 #include "tests/support/temp_data_home.h"
 

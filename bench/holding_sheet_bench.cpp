@@ -29,7 +29,7 @@
 #include <functional>
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screen_context.h"
 #include "app/screens/holdings/add_holding_sheet.h"
 #include "app/services/app_storage.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/database/app_database.h"
-#include "app/services/exchange/csv_import_service.h"
+#include "app/services/data_exchange/csv_import.h"
 #include "app/services/ledger/calendar_month.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/async/main_loop.h"
@@ -138,7 +138,7 @@ struct ImportTimes {
 
 double timedImport(const std::string& text, int expectedUpdates) {
   const auto start = Stopwatch::now();
-  const auto result = CsvImportService::parseHoldingsCSV(text).wait();
+  const auto result = csv_import::parseHoldingsCSV(text).wait();
   const double elapsed = milliseconds(Stopwatch::now() - start);
   if (result.holdingsCreated + result.holdingsUpdated != kHoldings * kMonths ||
       result.holdingsUpdated < expectedUpdates)

@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screen_context.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/currency_picker.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "bench/processor_clock.h"
 #include "platform/async/main_loop.h"
 

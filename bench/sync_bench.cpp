@@ -47,7 +47,7 @@
 #include "app/services/cloud/backend_setup.h"
 #include "app/services/cloud/sync_local_document.h"
 #include "app/services/cloud/sync_service.h"
-#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/data_exchange/store_safety_copy.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
 #include "platform/async/executor.h"

@@ -13,7 +13,7 @@
 #include <clocale>
 #include <memory>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/async/main_loop.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"

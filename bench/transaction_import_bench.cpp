@@ -1,6 +1,6 @@
 // Times the transactions import of a generated bank file of 100,000 rows
 // over 20 accounts, half of them with a category cell, with 10,000 keyword
-// rules stored: CsvImportService::parseCSV and saveImport into an empty store,
+// rules stored: csv_import::parseCSV and saveImport into an empty store,
 // then the same file again, where every row is a duplicate. Beside them, in
 // the same run, the floor: the bare SQLite C API inserting the rows the
 // import stored into the same schema (a fresh store made by the app), with
@@ -30,7 +30,7 @@
 #include "app/database/app_database.h"
 #include "app/services/app_storage.h"
 #include "bench/merchant_names.h"
-#include "app/services/exchange/csv_import_service.h"
+#include "app/services/data_exchange/csv_import.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
 #include "platform/async/main_loop.h"
@@ -115,18 +115,18 @@ ImportTimes timeImports(const std::string& file) {
   ImportTimes times;
   const double cpuStart = processCpuMilliseconds();
   auto start = Steady::now();
-  auto first = settle(CsvImportService::parseCSV(file));
+  auto first = settle(csv_import::parseCSV(file));
   times.firstParse = milliseconds(Steady::now() - start);
   if (first.importedCount != kRows || first.accountsCreated != kAccounts)
     throw std::runtime_error("The first import read " + std::to_string(first.importedCount) + " rows");
-  settle(CsvImportService::saveImport(std::move(first)));
+  settle(csv_import::saveImport(std::move(first)));
   times.firstImport = milliseconds(Steady::now() - start);
   times.firstImportCpu = processCpuMilliseconds() - cpuStart;
 
   start = Steady::now();
-  auto again = settle(CsvImportService::parseCSV(file));
+  auto again = settle(csv_import::parseCSV(file));
   if (again.duplicateCount != kRows) throw std::runtime_error("The second import found new rows");
-  settle(CsvImportService::saveImport(std::move(again)));
+  settle(csv_import::saveImport(std::move(again)));
   times.againAllDuplicates = milliseconds(Steady::now() - start);
   return times;
 }

@@ -2,10 +2,10 @@
 
 #include <glibmm/miscutils.h>
 
-#include "app/app_shell.h"
-#include "app/config/theme_host.h"
+#include "app/shell/app_shell.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
-#include "app/screens/lock_screen.h"
+#include "app/screens/auth/lock_screen.h"
 
 namespace vandrelle {
 namespace {

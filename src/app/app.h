@@ -2,9 +2,9 @@
 
 #include <gtkmm/eventbox.h>
 
-#include "app/config/system_theme.h"
+#include "app/widgets/system_theme.h"
 #include "app/screen_context.h"
-#include "app/shell_background_work.h"
+#include "app/shell/shell_background_work.h"
 #include "platform/state/scoped_connection.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"

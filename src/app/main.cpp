@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "app/application_start.h"
+#include "app/start_up/application_start.h"
 #include "app/services/ledger/database_service.h"
-#include "app/url_launcher.h"
+#include "app/shell/url_launcher.h"
 #include "embedding/app_entry_point.h"
 #include "platform/async/main_loop.h"
 #include "platform/files/application_support.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/screens/device_authentication.h"
+#include "app/screens/auth/device_authentication.h"
 
 namespace vandrelle::testkit {
 

@@ -4,7 +4,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/switch.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/menu_tile.h"
 #include "app/widgets/primary_button.h"
 #include "app/widgets/responsive_scaffold.h"

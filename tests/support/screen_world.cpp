@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/asset_class.h"
 #include "app/models/category.h"
 #include "app/services/app_storage.h"

@@ -40,7 +40,7 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/backend_setup.h"
 #include "app/services/cloud/sync_service.h"
-#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/data_exchange/store_safety_copy.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"

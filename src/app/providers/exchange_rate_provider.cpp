@@ -2,23 +2,16 @@
 
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
+#include "app/services/stored_base_currency.h"
 
 namespace vandrelle {
-namespace {
-
-constexpr char kDefaultBaseCurrency[] = "EUR";
-
-}  // namespace
 
 void BaseCurrencyNotifier::set(std::string code) {
   setState(code);
   AppStorage::setString(preference_keys::kUserBaseCurrency, code);
 }
 
-std::string BaseCurrencyNotifier::build(Ref&) {
-  auto stored = AppStorage::getString(preference_keys::kUserBaseCurrency);
-  return stored && !stored->empty() ? *stored : kDefaultBaseCurrency;
-}
+std::string BaseCurrencyNotifier::build(Ref&) { return storedBaseCurrency(); }
 
 const NotifierProvider<BaseCurrencyNotifier> baseCurrencyProvider;
 

@@ -1,7 +1,11 @@
 #include "app/providers/providers.h"
 
+#include "app/providers/asset_class_provider.h"
+#include "app/providers/category_provider.h"
 #include "app/providers/category_totals_windows.h"
+#include "app/providers/exchange_rate_provider.h"
 #include "app/providers/ledger_change_providers.h"
+#include "app/providers/starred_currencies_provider.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/clock/clock.h"
 
@@ -106,6 +110,13 @@ void invalidateAll(ProviderContainer& container) {
   // What watched the invalidated providers follows; the per-account series
   // watch a trigger instead, so they are named here.
   container.invalidate(monthlyCashFlowForAccountProvider);
+}
+
+void rebuildPreferenceLists(ProviderContainer& container) {
+  container.invalidate(categoriesProvider);
+  container.invalidate(assetClassesProvider);
+  container.invalidate(starredCurrenciesProvider);
+  container.invalidate(baseCurrencyProvider);
 }
 
 }  // namespace vandrelle

@@ -88,4 +88,9 @@ extern const CoalescedFutureProvider<std::vector<ReportRow>> monthlyReportProvid
 // their values. Providers not yet used stay unused.
 void invalidateAll(ProviderContainer& container);
 
+// The notifiers that hold lists read from preferences (categories, asset
+// classes, starred currencies, the base currency) build again, after the
+// preferences were removed behind them.
+void rebuildPreferenceLists(ProviderContainer& container);
+
 }  // namespace vandrelle

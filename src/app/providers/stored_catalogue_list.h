@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/services/app_storage.h"
+#include "app/services/preference_keys.h"
 
 namespace vandrelle {
 
@@ -57,9 +58,6 @@ class StoredCatalogueList {
   Decode decode_;
   Encode encode_;
 };
-
-// The suffix of the key that keeps a stored list which could not be read.
-inline constexpr char kUnreadableKeySuffix[] = "_unreadable";
 
 // Decodes the element of a list of ids: it must be text.
 std::string decodeIdElement(const nlohmann::ordered_json& element);
@@ -110,7 +108,7 @@ void StoredCatalogueList<Entry>::keepUnreadableText() const {
   try {
     decodeStored();
   } catch (const std::exception& error) {
-    const std::string copyKey = key_ + kUnreadableKeySuffix;
+    const std::string copyKey = key_ + preference_keys::kUnreadableKeySuffix;
     AppStorage::setString(copyKey, *AppStorage::getString(key_));
     std::cerr << "Kept the unreadable " << description_ << " under " << copyKey << " before replacing them: "
               << error.what() << '\n';

@@ -2,7 +2,7 @@
 
 #include <gtkmm/label.h>
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/screen_context.h"
 #include "app/widgets/page_header.h"
 #include "platform/ui/widget_css.h"
@@ -10,13 +10,13 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kCardRadius = 18;
+constexpr int kBankLinkCardRadius = 18;
 
 Gtk::Widget& availableSoonCard() {
   auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
   card->set_name("available_soon_card");
   card->get_style_context()->add_class("glass-card");
-  addWidgetCss(*card, "border-radius: " + std::to_string(kCardRadius) + "px; padding: 32px 20px;");
+  addWidgetCss(*card, "border-radius: " + std::to_string(kBankLinkCardRadius) + "px; padding: 32px 20px;");
   auto* text = Gtk::manage(new Gtk::Label(BankLinkScreen::kCardText));
   text->get_style_context()->add_class("available-soon");
   text->set_justify(Gtk::JUSTIFY_CENTER);

@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
-#include "app/services/exchange/data_management_section.h"
+#include "app/screens/data/data_management_section.h"
 #include "app/widgets/max_width_frame.h"
 #include "app/widgets/menu_tile.h"
 #include "app/widgets/section_header.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kNoticeDuration{4000};
 constexpr int kSectionGap = 24;
-constexpr int kTileGap = 12;
+constexpr int kMoreTileGap = 12;
 
 // What a tile does, given the root's context and the page it is on.
 using MoreAction = std::function<void(const ScreenContext&, Gtk::Widget& page)>;
@@ -89,7 +89,7 @@ const std::vector<MoreSection>& sections() {
 }
 
 Gtk::Widget& section(const MoreSection& section, const ScreenContext& context, Gtk::Widget& page) {
-  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kTileGap));
+  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kMoreTileGap));
   column->pack_start(*Gtk::manage(new SectionHeader(section.caption)), Gtk::PACK_SHRINK);
   for (const auto& item : section.items) {
     auto* tile = Gtk::manage(new MenuTile(item.icon, item.title, item.subtitle,

@@ -9,7 +9,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "app/services/update_check_service.h"
-#include "app/url_launcher.h"
+#include "app/shell/url_launcher.h"
 #include "app/widgets/dialog_parts.h"
 #include "platform/ui/page_context.h"
 
@@ -39,7 +39,7 @@ void download(const AppUpdateInfo& offer, const ModalAnswer<bool>& answer) {
   answer.give(true);
 }
 
-Gtk::Widget* buildDialog(const AppUpdateInfo& offer, const ModalAnswer<bool>& answer) {
+Gtk::Widget* buildUpdateOfferDialog(const AppUpdateInfo& offer, const ModalAnswer<bool>& answer) {
   auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
   card->set_name("update_dialog");
   card->get_style_context()->add_class("dialog-card");
@@ -70,7 +70,7 @@ Gtk::Widget* buildDialog(const AppUpdateInfo& offer, const ModalAnswer<bool>& an
 
 Task<void> showUpdateOfferDialog(ModalHost& host, const AppUpdateInfo& offer) {
   Task<void>::Promise closed;
-  host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) { return buildDialog(offer, answer); })
+  host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) { return buildUpdateOfferDialog(offer, answer); })
       .then([closed](std::optional<bool>) { closed.setValue(); });
   return closed.task();
 }

@@ -6,6 +6,9 @@
 // are stored as JSON text, flags as "true" and "false".
 namespace vandrelle::preference_keys {
 
+// The suffix of the key that keeps a stored list which could not be read.
+inline constexpr char kUnreadableKeySuffix[] = "_unreadable";
+
 // ISO code of the base currency for totals and reports; "EUR" when absent.
 inline constexpr char kUserBaseCurrency[] = "user_base_currency";
 // "ThemeMode.system", "ThemeMode.light" or "ThemeMode.dark".

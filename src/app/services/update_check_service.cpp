@@ -24,7 +24,7 @@ std::uint64_t versionPart(std::string_view part) {
 }
 
 // The text under `key`: nothing when absent; throws when it is not text.
-std::optional<std::string> textMember(const nlohmann::json& manifest, const char* key) {
+std::optional<std::string> manifestTextMember(const nlohmann::json& manifest, const char* key) {
   const auto found = manifest.find(key);
   if (found == manifest.end()) return std::nullopt;
   return found->get<std::string>();
@@ -32,7 +32,7 @@ std::optional<std::string> textMember(const nlohmann::json& manifest, const char
 
 std::optional<AppUpdateInfo> offerOfManifest(const nlohmann::json& manifest) {
   if (!manifest.is_object()) return std::nullopt;
-  const auto version = textMember(manifest, "version");
+  const auto version = manifestTextMember(manifest, "version");
   if (!version) return std::nullopt;
   const std::string latest(trimAsciiSpace(*version));
   const auto url = UpdateCheckService::downloadUrlForPlatform(manifest);
@@ -105,7 +105,7 @@ std::vector<std::uint64_t> UpdateCheckService::parseVersionParts(std::string_vie
 }
 
 std::optional<std::string> UpdateCheckService::downloadUrlForPlatform(const nlohmann::json& manifest) {
-  return textMember(manifest, "linux_url");
+  return manifestTextMember(manifest, "linux_url");
 }
 
 }  // namespace vandrelle

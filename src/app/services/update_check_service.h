@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/services/app_update_info.h"
+#include "app/services/application_version.h"
 #include "platform/async/task.h"
 
 namespace vandrelle {
@@ -31,7 +32,8 @@ class UpdateCheckService {
  public:
   UpdateCheckService() = delete;
 
-  static constexpr char kRunningVersion[] = "1.0.0";
+  // The running version, as the update check compares and reports it.
+  static constexpr const char* kRunningVersion = kApplicationVersion;
   static constexpr char kManifestPath[] = "/latest.json";
   static constexpr char kUpdateHostVariable[] = "VANDRELLE_UPDATE_HOST";
   static constexpr std::chrono::milliseconds kManifestTimeout{8000};

@@ -17,7 +17,7 @@ Gtk::Button& answerButton(const std::string& text, const char* name, const char*
   return button;
 }
 
-Gtk::Widget* buildDialog(const std::string& message, const std::string& title, const ConfirmationLook& look,
+Gtk::Widget* buildConfirmationDialog(const std::string& message, const std::string& title, const ConfirmationLook& look,
                          const ModalAnswer<bool>& answer) {
   auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
   card->set_name("confirmation_dialog");
@@ -58,7 +58,7 @@ Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, c
                                   const ConfirmationLook& look) {
   Task<bool>::Promise confirmed;
   host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) {
-        return buildDialog(message, title, look, answer);
+        return buildConfirmationDialog(message, title, look, answer);
       })
       .then([confirmed](std::optional<bool> answer) { confirmed.setValue(answer.value_or(false)); },
             [confirmed](std::exception_ptr error) { confirmed.setException(error); });

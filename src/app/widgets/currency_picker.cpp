@@ -18,14 +18,14 @@ constexpr std::uint32_t kStarIcon = 0xE838;         // star
 constexpr std::uint32_t kStarOutlineIcon = 0xE83A;  // star_border
 constexpr std::uint32_t kTickIcon = 0xE5CA;         // check
 constexpr double kRowRadius = 12;
-constexpr int kRowSpacing = 16;
-constexpr int kIconSize = 24;
+constexpr int kPickerRowSpacing = 16;
+constexpr int kPickerIconSize = 24;
 
 bool contains(const std::vector<std::string>& codes, const std::string& code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-Gtk::Label& rowLabel(const std::string& text, const char* styleClass) {
+Gtk::Label& currencyRowLabel(const std::string& text, const char* styleClass) {
   auto* label = Gtk::manage(new Gtk::Label(text));
   label->get_style_context()->add_class(styleClass);
   label->set_xalign(0);
@@ -104,7 +104,7 @@ void CurrencyPicker::rebuildList() {
 }
 
 Gtk::Widget& CurrencyPicker::caption(const std::string& text, const std::string& name) {
-  auto& label = rowLabel(text, "picker-caption");
+  auto& label = currencyRowLabel(text, "picker-caption");
   label.set_name(name);
   label.set_margin_top(8);
   label.set_margin_bottom(4);
@@ -117,10 +117,10 @@ Gtk::Widget& CurrencyPicker::caption(const std::string& text, const std::string&
 Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   const std::string code = currency.code();
   const std::string text = code + " - " + currency.name();
-  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kRowSpacing));
+  auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kPickerRowSpacing));
   face->get_style_context()->add_class("currency-row");
-  face->pack_start(rowLabel(currency.flag(), "currency-row-flag"), Gtk::PACK_SHRINK);
-  auto& name = rowLabel(text, "currency-row-text");
+  face->pack_start(currencyRowLabel(currency.flag(), "currency-row-flag"), Gtk::PACK_SHRINK);
+  auto& name = currencyRowLabel(text, "currency-row-text");
   name.set_ellipsize(Pango::ELLIPSIZE_END);
   face->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
   auto* glow = Gtk::manage(new InteractiveGlow(*face, [this, code] { onPick_(code); }, kRowRadius));
@@ -131,7 +131,7 @@ Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   star->set_name("currency_star_" + code);
   star->get_style_context()->add_class("icon-button");
   star->get_style_context()->add_class("star-button");
-  star->add(*Gtk::manage(new MaterialIcon(starred ? kStarIcon : kStarOutlineIcon, kIconSize)));
+  star->add(*Gtk::manage(new MaterialIcon(starred ? kStarIcon : kStarOutlineIcon, kPickerIconSize)));
   star->get_accessible()->set_name(starred ? "Unstar " + code : "Star " + code);
   star->set_valign(Gtk::ALIGN_CENTER);
   star->signal_clicked().connect(
@@ -141,7 +141,7 @@ Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   line->pack_start(*glow, Gtk::PACK_EXPAND_WIDGET);
   line->pack_start(*star, Gtk::PACK_SHRINK);
   if (code == selectedCode_) {
-    auto* tick = Gtk::manage(new MaterialIcon(kTickIcon, kIconSize));
+    auto* tick = Gtk::manage(new MaterialIcon(kTickIcon, kPickerIconSize));
     tick->set_name("currency_tick_" + code);
     tick->get_style_context()->add_class("currency-tick");
     tick->get_accessible()->set_name("Selected");

@@ -1,16 +1,16 @@
 #include "app/widgets/date_row_button.h"
+#include "app/widgets/material_icon.h"
 
 #include <cstdint>
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kCalendarIcon = 0xE935;  // calendar_today
-constexpr int kIconSize = 22;
+constexpr int kDateIconSize = 22;
 
 }  // namespace
 
-DateRowButton::DateRowButton(const std::string& name) : icon_(kCalendarIcon, kIconSize) {
+DateRowButton::DateRowButton(const std::string& name) : icon_(MaterialIcon::kCalendar, kDateIconSize) {
   set_name(name);
   get_style_context()->add_class("date-row");
   text_.set_name(name + "_text");

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/async/executor.h"
 
 namespace vandrelle {

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
 #include "app/widgets/rounded_rectangle_fill.h"

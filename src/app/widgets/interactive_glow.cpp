@@ -1,6 +1,6 @@
 #include "app/widgets/interactive_glow.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/cairo_shapes.h"
 
 namespace vandrelle {

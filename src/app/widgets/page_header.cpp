@@ -5,7 +5,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kArrowBack = 0xE5C4;
 
 }  // namespace
 
@@ -16,7 +15,7 @@ PageHeader::PageHeader(const std::string& title, const char* titleClass, std::fu
     back->set_name("back_button");
     back->get_style_context()->add_class("icon-button");
     back->set_relief(Gtk::RELIEF_NONE);
-    back->add(*Gtk::manage(new MaterialIcon(kArrowBack, 24)));
+    back->add(*Gtk::manage(new MaterialIcon(MaterialIcon::kArrowBack, 24)));
     back->get_accessible()->set_name("Back");
     back->set_tooltip_text("Back");
     back->set_valign(Gtk::ALIGN_CENTER);

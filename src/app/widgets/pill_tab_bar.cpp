@@ -8,7 +8,7 @@
 namespace vandrelle {
 namespace {
 
-std::vector<SegmentedChoice::Segment> segments(const std::vector<std::string>& labels) {
+std::vector<SegmentedChoice::Segment> pillSegments(const std::vector<std::string>& labels) {
   std::vector<SegmentedChoice::Segment> all;
   for (const auto& label : labels) all.push_back({.label = label});
   return all;
@@ -41,7 +41,7 @@ void stylePills(SegmentedChoice& choice, std::size_t count) {
 
 PillTabBar::PillTabBar(const std::string& name, const std::vector<std::string>& labels, std::size_t selected,
                        std::function<void(std::size_t)> onSelected)
-    : MaxWidthFrame(kMaxWidth), choice_(name, segments(labels), selected, std::move(onSelected)) {
+    : MaxWidthFrame(kMaxWidth), choice_(name, pillSegments(labels), selected, std::move(onSelected)) {
   choice_.set_homogeneous(true);
   choice_.set_spacing(2);
   stylePills(choice_, labels.size());

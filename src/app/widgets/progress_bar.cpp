@@ -1,6 +1,6 @@
 #include "app/widgets/progress_bar.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/progress_share.h"
 #include "platform/ui/cairo_shapes.h"

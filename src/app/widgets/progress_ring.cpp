@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/progress_share.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"
 #include "platform/ui/cairo_shapes.h"

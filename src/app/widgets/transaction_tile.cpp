@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/category.h"
 #include "app/models/currency.h"
 #include "app/widgets/cairo_paint.h"

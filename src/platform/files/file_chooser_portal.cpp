@@ -16,7 +16,7 @@ struct ProbeCall {
   int timeoutMs;
 };
 
-void fail(const Promise& promise, const std::string& reason) {
+void portalFail(const Promise& promise, const std::string& reason) {
   promise.setException(std::make_exception_ptr(std::runtime_error(reason)));
 }
 
@@ -32,14 +32,14 @@ void onVersionRead(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
   if (!reply) {
-    fail(call->promise, "The desktop's file chooser does not answer: " + messageOf(error));
+    portalFail(call->promise, "The desktop's file chooser does not answer: " + messageOf(error));
   } else {
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) {
       call->promise.setValue(g_variant_get_uint32(value));
     } else {
-      fail(call->promise, "The desktop's file chooser gives a version that is not a number");
+      portalFail(call->promise, "The desktop's file chooser gives a version that is not a number");
     }
     g_variant_unref(value);
     g_variant_unref(reply);
@@ -52,7 +52,7 @@ void onBusReady(GObject*, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_finish(result, &error);
   if (!bus) {
-    fail(call->promise, "The desktop's file chooser cannot be reached: no session bus: " + messageOf(error));
+    portalFail(call->promise, "The desktop's file chooser cannot be reached: no session bus: " + messageOf(error));
     delete call;
     return;
   }

@@ -8,9 +8,9 @@
 namespace vandrelle {
 namespace {
 
-constexpr UChar32 kByteOrderMark = 0xFEFF;
+constexpr UChar32 kTrimByteOrderMark = 0xFEFF;
 
-bool isWhiteSpace(UChar32 c) { return c == kByteOrderMark || (c >= 0 && u_isUWhiteSpace(c)); }
+bool isWhiteSpace(UChar32 c) { return c == kTrimByteOrderMark || (c >= 0 && u_isUWhiteSpace(c)); }
 
 }  // namespace
 

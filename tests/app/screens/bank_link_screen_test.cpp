@@ -1,7 +1,7 @@
 #include "app/screens/bank_link_screen.h"
 
-#include "app/config/theme_host.h"
-#include "app/page_index.h"
+#include "app/widgets/theme_host.h"
+#include "app/shell/page_index.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"

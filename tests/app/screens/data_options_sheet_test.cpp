@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/more_screen.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
-#include "app/config/theme_host.h"
+#include "app/shell/app_shell.h"
+#include "app/widgets/theme_host.h"
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "app/services/update_check_service.h"
-#include "app/shell_background_work.h"
-#include "app/url_launcher.h"
+#include "app/shell/shell_background_work.h"
+#include "app/shell/url_launcher.h"
 #include "embedding/messenger.h"
 #include "embedding/url_launcher_plugin.h"
 #include "platform/ui/widget_finder.h"

@@ -1,12 +1,12 @@
-#include "app/app_shell.h"
+#include "app/shell/app_shell.h"
 
 #include <gtkmm/adjustment.h>
 
 #include <string>
 #include <vector>
 
-#include "app/config/theme_host.h"
-#include "app/page_index.h"
+#include "app/widgets/theme_host.h"
+#include "app/shell/page_index.h"
 #include "app/screens/more_screen.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"

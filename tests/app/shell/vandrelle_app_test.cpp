@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_shell.h"
-#include "app/config/theme_host.h"
-#include "app/page_index.h"
-#include "app/screens/lock_screen.h"
+#include "app/shell/app_shell.h"
+#include "app/widgets/theme_host.h"
+#include "app/shell/page_index.h"
+#include "app/screens/auth/lock_screen.h"
 #include "app/services/app_storage.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"

@@ -2,7 +2,7 @@
 
 #include <gtkmm/label.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"

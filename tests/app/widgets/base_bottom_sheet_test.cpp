@@ -3,7 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/scoped_environment_variable.h"

@@ -2,7 +2,7 @@
 
 #include <gtkmm/label.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/currency_picker.h"
 #include "app/widgets/currency_selector.h"
 #include "app/widgets/glass_card.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/primary_button.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/screen_test.h"
 

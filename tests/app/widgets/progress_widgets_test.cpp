@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "app/config/app_theme.h"
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/budget_progress.h"
 #include "app/widgets/progress_bar.h"
 #include "app/widgets/progress_ring.h"

@@ -38,7 +38,7 @@ Cairo::RefPtr<Cairo::ImageSurface> paint(const FillCase& c, const Painter& fill)
   return surface;
 }
 
-bool samePixels(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
+bool sameFillPixels(const Cairo::RefPtr<Cairo::ImageSurface>& a, const Cairo::RefPtr<Cairo::ImageSurface>& b) {
   return a->get_stride() == b->get_stride() && a->get_height() == b->get_height() &&
          std::memcmp(a->get_data(), b->get_data(), static_cast<size_t>(a->get_stride()) * a->get_height()) == 0;
 }
@@ -73,14 +73,14 @@ TEST(RoundedRectangleFillTest, PaintsExactlyWhatFillingThePathPaints) {
   };
   for (const auto& c : cases) {
     const auto kept = paint(c, keptFill);
-    EXPECT_FALSE(samePixels(kept, paint(c, noFill))) << c.name << " draws nothing";
-    EXPECT_TRUE(samePixels(kept, paint(c, pathFill))) << c.name;
+    EXPECT_FALSE(sameFillPixels(kept, paint(c, noFill))) << c.name << " draws nothing";
+    EXPECT_TRUE(sameFillPixels(kept, paint(c, pathFill))) << c.name;
   }
 }
 
 TEST(RoundedRectangleFillTest, AnEmptyRectangleDrawsNothing) {
   const FillCase cases[] = {{"no width", 10, 10, 0, 20, 4}, {"no height", 10, 10, 20, 0, 4}};
-  for (const auto& c : cases) EXPECT_TRUE(samePixels(paint(c, keptFill), paint(c, noFill))) << c.name;
+  for (const auto& c : cases) EXPECT_TRUE(sameFillPixels(paint(c, keptFill), paint(c, noFill))) << c.name;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtkmm/label.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/category.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"

@@ -1,6 +1,6 @@
 #include "app/screens/accounts/account_balance_card.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/accounts/account_card_texts.h"
 #include "app/widgets/charts/label_font.h"
 

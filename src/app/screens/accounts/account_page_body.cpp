@@ -1,6 +1,6 @@
 #include "app/screens/accounts/account_page_body.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
@@ -13,7 +13,6 @@ namespace {
 
 using account_detail::AccountGroup;
 
-constexpr std::uint32_t kArrowBack = 0xE5C4;  // arrow_back
 constexpr std::uint32_t kMoneyIcon = 0xE227;  // attach_money
 constexpr int kMaxWidth = 800;
 constexpr EntranceMotion kCardEntrance{.duration = std::chrono::milliseconds(500), .slideY = 0.1};
@@ -66,7 +65,7 @@ Gtk::Widget& AccountPageBody::header() {
   auto* back = Gtk::manage(new Gtk::Button());
   back->set_name("back_button");
   back->get_style_context()->add_class("account-back");
-  back->add(*Gtk::manage(new MaterialIcon(kArrowBack, 18)));
+  back->add(*Gtk::manage(new MaterialIcon(MaterialIcon::kArrowBack, 18)));
   back->get_accessible()->set_name("Back");
   back->set_tooltip_text("Back");
   back->set_valign(Gtk::ALIGN_CENTER);

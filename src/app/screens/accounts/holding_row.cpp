@@ -7,7 +7,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kHistoryIcon = 0xE889;  // history
 constexpr double kCardRadius = 16;
 constexpr int kRowInset = 16;
 
@@ -41,7 +40,7 @@ HoldingRow::HoldingRow(GlassCard& card, const InvestmentHolding& holding, Action
   auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4));
   buttons->set_valign(Gtk::ALIGN_CENTER);
   buttons->set_margin_end(kRowInset);
-  buttons->pack_start(iconButton(kHistoryIcon, "holding_history", "Value History", "holding-history",
+  buttons->pack_start(iconButton(MaterialIcon::kHistory, "holding_history", "Value History", "holding-history",
                                  [this] { actions_.history(holding_); }),
                       Gtk::PACK_SHRINK);
   buttons->pack_start(iconButton(MaterialIcon::kDelete, "holding_delete", "Delete Holding", "holding-delete",

@@ -1,6 +1,6 @@
 #include "app/screens/budgeting/budget_card.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/budgeting/planning_card_style.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/icon_badge.h"

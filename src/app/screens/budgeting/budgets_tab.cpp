@@ -12,11 +12,11 @@
 #include "app/utils/confirmation_dialog.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/entrance.h"
+#include "app/widgets/material_icon.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kWalletIcon = 0xE850;  // account_balance_wallet
 constexpr int kHistorySpinnerHeight = 200;
 
 EntranceMotion cardMotion(std::size_t position) {
@@ -31,7 +31,7 @@ BudgetsTab::BudgetsTab(const ScreenContext& context)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       context_(context),
       history_([this](const std::string& key) { return fetchHistory(key); }, [this] { rebuild(); }),
-      empty_(planningEmptyCard(kWalletIcon, "No budgets yet", "Tap + to create your first budget", "budgets_empty")),
+      empty_(planningEmptyCard(MaterialIcon::kWallet, "No budgets yet", "Tap + to create your first budget", "budgets_empty")),
       historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { chooseHistory(key); }) {
   set_name("budgets_tab");
   caption_.set_name("budgets_caption");

@@ -8,7 +8,7 @@ namespace vandrelle {
 namespace {
 
 constexpr std::uint32_t kAddFundsIcon = 0xE3BA;  // add_circle_outline
-constexpr BadgeShape kIconBox{.size = 44, .cornerRadius = 12, .fillOpacity = 0.15, .glyphSize = 22};
+constexpr BadgeShape kGoalIconBox{.size = 44, .cornerRadius = 12, .fillOpacity = 0.15, .glyphSize = 22};
 constexpr ProgressRingLook kRingLook{.diameter = 64, .stroke = 6, .textPixels = 14, .textWeight = Pango::WEIGHT_ULTRABOLD};
 
 }  // namespace
@@ -36,7 +36,7 @@ GoalCard::GoalCard(const SavingsGoal& goal, Actions actions)
 Gtk::Box& GoalCard::header() {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 12));
   auto* icon = Gtk::manage(new IconBadge(static_cast<std::uint32_t>(goal_.iconCodePoint()),
-                                         Color::fromArgb(goal_.color().value()), kIconBox));
+                                         Color::fromArgb(goal_.color().value()), kGoalIconBox));
   icon->set_valign(Gtk::ALIGN_CENTER);
   row->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));

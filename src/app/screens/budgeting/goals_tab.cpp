@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint32_t kFlagIcon = 0xE153;  // flag
 
-EntranceMotion cardMotion(std::size_t position) {
+EntranceMotion goalCardMotion(std::size_t position) {
   return {.delay = std::chrono::milliseconds(200 * static_cast<int>(position)),
           .duration = std::chrono::milliseconds(500),
           .slideY = 0.08};
@@ -72,7 +72,7 @@ GoalCard& GoalsTab::addCard(const SavingsGoal& goal, std::size_t position) {
       new GoalCard(goal, {.onEdit = [this](const SavingsGoal& shown) { showEditGoalSheet(context_, shown); },
                           .onAddFunds = [this](const SavingsGoal& shown) { showAddFundsDialog(context_, shown); },
                           .onDelete = deleteGoal}));
-  auto* entrance = Gtk::manage(new Entrance(*card, cardMotion(position)));
+  auto* entrance = Gtk::manage(new Entrance(*card, goalCardMotion(position)));
   list_.pack_start(*entrance, Gtk::PACK_SHRINK);
   entrance->show();
   return *card;

@@ -1,6 +1,6 @@
 #include "app/screens/budgeting/income_expense_chart.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/budgeting/income_expense_scale.h"
 
 namespace vandrelle {

@@ -4,6 +4,7 @@
 #include "app/screens/budgeting/overview_averages.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/charts/chart_texts.h"
+#include "app/widgets/material_icon.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -13,7 +14,6 @@ constexpr int kCardsRowAbove = 700;
 constexpr int kCardGap = 12;
 constexpr std::uint32_t kTrendingUpIcon = 0xE8E5;
 constexpr std::uint32_t kTrendingDownIcon = 0xE8E3;
-constexpr std::uint32_t kSavingsIcon = 0xE2EB;
 constexpr std::uint32_t kPercentIcon = 0xEB58;
 constexpr EntranceMotion kCardsMotion{.duration = std::chrono::milliseconds(400), .slideY = 0.05};
 constexpr EntranceMotion kChartMotion{
@@ -56,7 +56,7 @@ OverviewTab::OverviewTab(const ScreenContext& context)
   set_name("overview_tab");
   const std::pair<const char*, std::uint32_t> cards[] = {
       {"Avg Income", kTrendingUpIcon}, {"Avg Expenses", kTrendingDownIcon},
-      {"Avg Savings", kSavingsIcon},   {"Savings Rate", kPercentIcon}};
+      {"Avg Savings", MaterialIcon::kSavings},   {"Savings Rate", kPercentIcon}};
   for (std::size_t pair = 0; pair < 2; ++pair) {
     auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kCardGap));
     row->set_homogeneous(true);

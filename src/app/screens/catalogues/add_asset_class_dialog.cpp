@@ -5,7 +5,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kDialogWidth = 340;
+constexpr int kAssetClassDialogWidth = 340;
 
 std::string titleFor(bool liability) { return std::string("Add ") + (liability ? "Liability" : "Asset") + " Class"; }
 
@@ -19,7 +19,7 @@ AddAssetClassPanel::AddAssetClassPanel(ModalAnswer<AssetClass> answer, bool liab
       appreciation_("uses_appreciation_rate", "Uses Appreciation Rate", "Like real estate or private equity", false) {
   set_name("add_asset_class_dialog");
   get_style_context()->add_class("dialog-card");
-  set_size_request(kDialogWidth, -1);
+  set_size_request(kAssetClassDialogWidth, -1);
   set_margin_start(24);
   set_margin_end(24);
   pack_start(dialogLabel(titleFor(liability), "asset_class_title", "dialog-title"), Gtk::PACK_SHRINK);

@@ -1,6 +1,6 @@
 #include "app/screens/catalogues/catalogue_back_arrow.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/screen_context.h"
 
 namespace vandrelle {

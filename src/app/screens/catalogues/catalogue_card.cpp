@@ -6,7 +6,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kOutlinedBin = 0xE92E;  // "delete_outline"
 constexpr int kPadding = 12;
 constexpr int kRowGap = 16;
 
@@ -51,7 +50,7 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
   delete_.set_name("card_delete");
   delete_.get_style_context()->add_class("text-danger-button");
   addWidgetCss(delete_, kBinDeclarations);
-  auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(kOutlinedBin)));
+  auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(MaterialIcon::kDeleteOutline)));
   bin->get_style_context()->add_class("material-icon");
   delete_.add(*bin);
   delete_.get_accessible()->set_name("Delete");

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "app/services/exchange/data_management_section.h"
+#include "app/screens/data/data_management_section.h"
 #include "app/widgets/base_bottom_sheet.h"
 #include "app/widgets/settings_tile.h"
 

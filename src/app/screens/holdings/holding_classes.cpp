@@ -23,7 +23,7 @@ bool offeredTo(const AssetClass& assetClass, std::string_view accountType) {
   return !assetClass.isLiability();
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool classListContains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 
@@ -40,8 +40,8 @@ std::string normalizeClassId(std::string_view text) {
   std::string id = asciiLowerCase(trimAsciiSpace(text));
   std::replace(id.begin(), id.end(), '-', '_');
   if (id == "crypto") return "cryptos";
-  if (contains(id, "private") && contains(id, "equity")) return "private_equity";
-  if (contains(id, "real estate")) return "real_estate";
+  if (classListContains(id, "private") && classListContains(id, "equity")) return "private_equity";
+  if (classListContains(id, "real estate")) return "real_estate";
   std::replace_if(id.begin(), id.end(), [](char c) { return isAsciiSpace(c); }, '_');
   return id;
 }

@@ -3,7 +3,7 @@
 #include <cairomm/pattern.h>
 
 #include "app/config/app_theme.h"
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/home/home_texts.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/material_icon.h"

@@ -1,6 +1,6 @@
 #include "app/screens/home/accounts_carousel.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/account_card.h"
 #include "app/screens/home/home_look.h"
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kEndMargin = 24;
 
-EntranceMotion cardMotion(std::size_t index) {
+EntranceMotion carouselCardMotion(std::size_t index) {
   return {.delay = std::chrono::milliseconds(80 * index), .duration = std::chrono::milliseconds(400), .slideX = 0.15};
 }
 
@@ -46,7 +46,7 @@ void AccountsCarousel::rebuild() {
       selectedAccountIdProvider.notifierIn(container).setState(id);
       showPageIndex(container, page_index::kAccountDetail);
     }));
-    cards_.pack_start(*Gtk::manage(new Entrance(*card, cardMotion(i))), Gtk::PACK_SHRINK);
+    cards_.pack_start(*Gtk::manage(new Entrance(*card, carouselCardMotion(i))), Gtk::PACK_SHRINK);
   }
   cards_.show_all();
 }

@@ -1,13 +1,13 @@
 #include "app/screens/home/budget_progress_preview.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/home_look.h"
 #include "app/screens/home/home_texts.h"
 #include "app/screens/home/shown_value.h"
 #include "app/services/market/exchange_rate_service.h"
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/budget_progress.h"
 #include "app/widgets/progress_bar.h"
 

@@ -1,6 +1,6 @@
 #include "app/screens/home/empty_state_tutorial.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/screens/home/home_look.h"
 #include "app/widgets/material_icon.h"
 #include "app/widgets/primary_button.h"

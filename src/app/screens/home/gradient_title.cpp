@@ -2,7 +2,7 @@
 
 #include <cairomm/pattern.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/cairo_paint.h"
 
 namespace vandrelle {

@@ -1,6 +1,6 @@
 #include "app/screens/home/header_section.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/gradient_title.h"
 #include "app/screens/home/home_look.h"
@@ -17,8 +17,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kPieChartIcon = 0xE6C4;
-constexpr std::uint32_t kWalletIcon = 0xE850;
 constexpr double kShortcutRadius = 14;
 constexpr int kShortcutGap = 10;
 constexpr EntranceMotion kTitleMotion{.duration = std::chrono::milliseconds(400)};
@@ -33,9 +31,9 @@ struct Shortcut {
 };
 
 constexpr Shortcut kShortcuts[] = {
-    {"shortcut_budgeting", kPieChartIcon, "@vd_primary", "Budgeting", "See budgets & cashflow",
+    {"shortcut_budgeting", MaterialIcon::kPieChart, "@vd_primary", "Budgeting", "See budgets & cashflow",
      page_index::kBudgeting},
-    {"shortcut_net_worth", kWalletIcon, "@vd_secondary", "Net Worth", "Accounts & investments", page_index::kNetWorth},
+    {"shortcut_net_worth", MaterialIcon::kWallet, "@vd_secondary", "Net Worth", "Accounts & investments", page_index::kNetWorth},
 };
 
 Gtk::Widget& shortcutCard(const Shortcut& shortcut, ProviderContainer& container) {

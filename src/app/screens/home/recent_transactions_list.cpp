@@ -2,7 +2,7 @@
 
 #include <gtkmm/button.h>
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/home_look.h"
 #include "app/screens/home/shown_value.h"

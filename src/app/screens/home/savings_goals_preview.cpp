@@ -1,6 +1,6 @@
 #include "app/screens/home/savings_goals_preview.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/home_look.h"
@@ -15,9 +15,9 @@
 namespace vandrelle {
 namespace {
 
-constexpr EntranceMotion kMotion{
+constexpr EntranceMotion kGoalsMotion{
     .delay = std::chrono::milliseconds(250), .duration = std::chrono::milliseconds(500), .slideY = 0.05};
-constexpr int kGap = 12;
+constexpr int kGoalsGap = 12;
 
 // A goal in one of the two looks: the ring beside the name over the amounts.
 struct GoalLook {
@@ -55,7 +55,7 @@ Gtk::Widget& goalEntry(const SavingsGoal& goal, const std::string& symbol, const
 }  // namespace
 
 SavingsGoalsPreview::SavingsGoalsPreview(const ScreenContext& context)
-    : HomeSection(context, 0), card_("Savings Goals", kMotion, [&container = context.container()] {
+    : HomeSection(context, 0), card_("Savings Goals", kGoalsMotion, [&container = context.container()] {
         budgetingTabProvider.notifierIn(container).setState(kGoalsTab);
         showPageIndex(container, page_index::kBudgeting);
       }) {
@@ -72,10 +72,10 @@ void SavingsGoalsPreview::rebuild() {
   set_visible(goals && !goals->empty());
   if (!get_visible()) return;
   const std::string symbol = ExchangeRateService::symbolFor(container().read(baseCurrencyProvider));
-  auto* tiles = Gtk::manage(new ResponsiveColumns(0, kGap));
+  auto* tiles = Gtk::manage(new ResponsiveColumns(0, kGoalsGap));
   tiles->set_name("goal_tiles");
   for (std::size_t i = 0; i < std::min(kTiles, goals->size()); ++i) tiles->append(goalEntry((*goals)[i], symbol, kTile));
-  auto* rows = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kGap));
+  auto* rows = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kGoalsGap));
   rows->set_name("goal_rows");
   for (std::size_t i = 0; i < std::min(kRows, goals->size()); ++i)
     rows->pack_start(goalEntry((*goals)[i], symbol, kRow), Gtk::PACK_SHRINK);

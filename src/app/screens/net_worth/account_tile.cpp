@@ -1,6 +1,7 @@
 #include "app/screens/net_worth/account_tile.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/material_icon.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/net_worth/account_tile_texts.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/interactive_glow.h"
@@ -11,8 +12,7 @@ namespace vandrelle {
 namespace {
 
 constexpr double kBadgeRadius = 14;
-constexpr std::uint32_t kOutlinedBin = 0xE92E;  // delete_outline
-constexpr int kPadding = 16;
+constexpr int kTilePadding = 16;
 constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much at its end
 
 // One rule set on the screen for every tile, above the app's style sheet:
@@ -78,7 +78,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
       onDelete_(std::move(onDelete)),
       badge_(Gtk::manage(new AccountTypeBadge(account.type()))),
       balance_(Gtk::manage(new Gtk::Label(net_worth::accountBalanceText(account)))),
-      deleteIcon_(kOutlinedBin, 20) {
+      deleteIcon_(MaterialIcon::kDeleteOutline, 20) {
   set_name("account_tile");
   const std::string subtitle = net_worth::accountSubtitle(account);
 
@@ -91,10 +91,10 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   balance_->get_style_context()->add_class(net_worth::showsAsGain(account) ? "gain" : "loss");
 
   auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 14));
-  face->set_margin_top(kPadding);
-  face->set_margin_bottom(kPadding);
-  face->set_margin_start(kPadding);
-  face->set_margin_end(kPadding + kDeleteRoom);
+  face->set_margin_top(kTilePadding);
+  face->set_margin_bottom(kTilePadding);
+  face->set_margin_start(kTilePadding);
+  face->set_margin_end(kTilePadding + kDeleteRoom);
   face->pack_start(*badge_, Gtk::PACK_SHRINK);
   face->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
   face->pack_start(*balance_, Gtk::PACK_SHRINK);
@@ -109,7 +109,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   delete_.set_relief(Gtk::RELIEF_NONE);
   delete_.set_halign(Gtk::ALIGN_END);
   delete_.set_valign(Gtk::ALIGN_CENTER);
-  delete_.set_margin_end(kPadding / 2);
+  delete_.set_margin_end(kTilePadding / 2);
   delete_.add(deleteIcon_);
   delete_.get_accessible()->set_name("Delete Account");
   delete_.set_tooltip_text("Delete Account");

@@ -1,6 +1,6 @@
 #include "app/screens/net_worth/accounts_tab.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/net_worth/account_tile.h"
@@ -10,13 +10,13 @@
 #include "app/utils/confirmation_dialog.h"
 #include "app/widgets/empty_state_card.h"
 #include "app/widgets/entrance.h"
+#include "app/widgets/material_icon.h"
 #include "app/widgets/responsive_columns.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kWalletIcon = 0xE850;  // account_balance_wallet
 
 Gtk::Label& headingLabel(Gtk::Label& label) {
   label.set_name("accounts_heading");
@@ -66,7 +66,7 @@ Gtk::Widget& AccountsTab::buildList(const std::vector<Account>& accounts) {
 
 Gtk::Widget& AccountsTab::emptyCard() {
   return *Gtk::manage(new EmptyStateCard({.name = "accounts_empty",
-                                          .icon = kWalletIcon,
+                                          .icon = MaterialIcon::kWallet,
                                           .iconSize = 56,
                                           .iconOpacity = 0.5,
                                           .title = kEmptyTitle,

@@ -9,7 +9,7 @@
 namespace vandrelle {
 namespace {
 
-const std::vector<std::string> kTabNames = {"Accounts", "Allocation", "Projections"};
+const std::vector<std::string> kNetWorthTabNames = {"Accounts", "Allocation", "Projections"};
 
 // The projections tab's view: built afresh at each visit, so its assumptions start at their defaults.
 Gtk::Widget& projectionsView(const ScreenContext& context) { return *Gtk::manage(new ProjectionsTab(context)); }
@@ -22,7 +22,7 @@ NetWorthScreen::NetWorthScreen(const ScreenContext& context)
                   .subtitle = "See everything you own and owe, plus how your investments are allocated.",
                   .subtitleName = "net_worth_subtitle",
                   .tabsName = "net_worth_tabs",
-                  .tabs = kTabNames,
+                  .tabs = kNetWorthTabNames,
                   .contentName = "net_worth_tab_content"},
                  kAccounts, [this](std::size_t position) { selectTab(static_cast<int>(position)); }),
       context_(context) {
@@ -30,7 +30,7 @@ NetWorthScreen::NetWorthScreen(const ScreenContext& context)
 }
 
 void NetWorthScreen::selectTab(int tab) {
-  tab_ = std::clamp(tab, 0, static_cast<int>(kTabNames.size()) - 1);
+  tab_ = std::clamp(tab, 0, static_cast<int>(kNetWorthTabNames.size()) - 1);
   tabs().choice().select(static_cast<std::size_t>(tab_));
   showTab();
 }

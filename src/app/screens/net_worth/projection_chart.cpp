@@ -1,6 +1,6 @@
 #include "app/screens/net_worth/projection_chart.h"
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/net_worth/projection_chart_axis.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/charts/net_worth_chart_figures.h"

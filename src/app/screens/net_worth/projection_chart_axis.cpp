@@ -10,7 +10,7 @@ namespace vandrelle::projections {
 namespace {
 
 constexpr double kFlatReach = 1000;
-constexpr double kHeadroom = 1.1;
+constexpr double kAxisHeadroom = 1.1;
 constexpr double kNegativeHeadroom = 0.9;
 constexpr int kGridParts = 4;
 // A position counts as a whole year this close to it, so that steps of a
@@ -18,13 +18,13 @@ constexpr int kGridParts = 4;
 constexpr double kWholeTolerance = 1e-9;
 
 double axisTop(double hi) {
-  if (hi > 0) return hi * kHeadroom;
+  if (hi > 0) return hi * kAxisHeadroom;
   if (hi < 0) return hi * kNegativeHeadroom;
   return kFlatReach;
 }
 
 double axisBottom(double lo) {
-  if (lo < 0) return lo * kHeadroom;
+  if (lo < 0) return lo * kAxisHeadroom;
   if (lo == 0) return -kFlatReach;
   return 0;
 }

@@ -7,7 +7,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kDialogWidth = 340;
+constexpr int kTypedValueDialogWidth = 340;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ TypedValuePanel::TypedValuePanel(ModalAnswer<double> answer, TypedValueRequest r
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16), answer_(std::move(answer)), request_(std::move(request)) {
   set_name("typed_value_dialog");
   get_style_context()->add_class("dialog-card");
-  set_size_request(kDialogWidth, -1);
+  set_size_request(kTypedValueDialogWidth, -1);
   set_margin_start(24);
   set_margin_end(24);
   pack_start(dialogLabel(request_.title, "typed_value_title", "dialog-title"), Gtk::PACK_SHRINK);

@@ -1,6 +1,6 @@
 #include "app/screens/recurring/recurring_screen.h"
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint32_t kRepeatIcon = 0xE040;
 constexpr int kBlockGap = 16;
-constexpr int kCardGap = 12;
+constexpr int kSeriesCardGap = 12;
 
 void logFailure(std::exception_ptr error) { logSheetFailure("Error changing recurring transaction: ", error); }
 
@@ -76,7 +76,7 @@ RecurringScreen::RecurringScreen(const ScreenContext& context)
 Gtk::Widget& RecurringScreen::buildList(const std::vector<RecurringTransaction>& allSeries) {
   if (allSeries.empty()) return emptyCard();
   const std::string symbol = ExchangeRateService::symbolFor(context_.container().read(baseCurrencyProvider));
-  auto* cards = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kCardGap));
+  auto* cards = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, kSeriesCardGap));
   int position = 0;
   for (const auto& series : allSeries) {
     auto* card = Gtk::manage(new RecurringSeriesCard(

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/material_icon.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/category.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/menu_popup.h"
@@ -16,8 +17,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kMoreIcon = 0xE5D4;  // more_vert
-constexpr BadgeShape kIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.12, .glyphSize = 22};
+constexpr BadgeShape kSeriesIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.12, .glyphSize = 22};
 constexpr std::uint8_t kCardAlpha = 200;
 
 // The menu is a window of its own, outside the page's styled tree: it takes
@@ -34,7 +34,7 @@ void styleSeriesMenus() {
 
 RecurringSeriesFace::RecurringSeriesFace(const RecurringTransaction& series, const std::string& amountText)
     : isIncome_(series.isIncome()),
-      icon_(Category::getByName(series.category()).icon().codePoint(), kIconBox),
+      icon_(Category::getByName(series.category()).icon().codePoint(), kSeriesIconBox),
       iconColour_(Color::fromArgb(Category::getByName(series.category()).color().value())) {
   set_has_window(false);
   set_name("series_face");
@@ -59,12 +59,12 @@ Color RecurringSeriesFace::amountColour() const {
 }
 
 int RecurringSeriesFace::textRoom(int width) const {
-  return std::max(1, width - kIconBox.size - kIconGap - kAmountGap - pixelWidth(amount_));
+  return std::max(1, width - kSeriesIconBox.size - kIconGap - kAmountGap - pixelWidth(amount_));
 }
 
 int RecurringSeriesFace::heightAt(int width) const {
   schedule_->set_width(textRoom(width) * PANGO_SCALE);
-  return std::max({kIconBox.size, pixelHeight(description_) + kLineGap + pixelHeight(schedule_),
+  return std::max({kSeriesIconBox.size, pixelHeight(description_) + kLineGap + pixelHeight(schedule_),
                    pixelHeight(amount_)});
 }
 
@@ -72,7 +72,7 @@ Gtk::SizeRequestMode RecurringSeriesFace::get_request_mode_vfunc() const { retur
 
 // At least the icon, the amount and a little text; naturally every text on one line.
 void RecurringSeriesFace::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  const int fixed = kIconBox.size + kIconGap + kAmountGap + pixelWidth(amount_);
+  const int fixed = kSeriesIconBox.size + kIconGap + kAmountGap + pixelWidth(amount_);
   minimum = fixed + 48;
   natural = fixed + std::max(naturalWidth(description_), naturalWidth(schedule_));
 }
@@ -102,9 +102,9 @@ bool RecurringSeriesFace::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const auto& colors = ThemeHost::instance().colors();
   const int width = get_allocated_width();
   const int height = get_allocated_height();
-  icon_.paint(cr, iconColour_, 0, (height - kIconBox.size) / 2.0);
+  icon_.paint(cr, iconColour_, 0, (height - kSeriesIconBox.size) / 2.0);
 
-  const double textX = kIconBox.size + kIconGap;
+  const double textX = kSeriesIconBox.size + kIconGap;
   const int textsHeight = pixelHeight(description_) + kLineGap + pixelHeight(schedule_);
   const double textY = (height - textsHeight) / 2.0;
   setSource(cr, colors.textPrimary);
@@ -126,7 +126,7 @@ RecurringSeriesCard::RecurringSeriesCard(const RecurringTransaction& series, con
       series_(series),
       onAction_(std::move(onAction)),
       face_(series, seriesAmountText(series, symbol)),
-      menuIcon_(kMoreIcon, 22) {
+      menuIcon_(MaterialIcon::kMoreVertical, 22) {
   set_name("series_card");
   // Padding as the children's margins, so the card's own area is the whole
   // card; its shadow is painted inside that area, below the face.

@@ -20,7 +20,7 @@ namespace {
 constexpr char kDescriptionHint[] = "e.g. Netflix, Rent, Salary";
 
 template <class Item>
-std::vector<std::string> namesOf(const std::vector<Item>& items) {
+std::vector<std::string> recurringNamesOf(const std::vector<Item>& items) {
   std::vector<std::string> names;
   for (const auto& item : items) names.push_back(item.name());
   return names;
@@ -93,11 +93,11 @@ RecurringSheetPanel::RecurringSheetPanel(const ScreenContext& context, Setup set
   pack_start(description_, Gtk::PACK_SHRINK);
   pack_start(amount_, Gtk::PACK_SHRINK);
 
-  category_.setEntries(namesOf(categories_), std::nullopt);
+  category_.setEntries(recurringNamesOf(categories_), std::nullopt);
   pack_start(category_, Gtk::PACK_SHRINK);
-  account_.setEntries(namesOf(accounts_), std::nullopt);
+  account_.setEntries(recurringNamesOf(accounts_), std::nullopt);
   pack_start(account_, Gtk::PACK_SHRINK);
-  debt_.setEntries(namesOf(liabilities_), std::nullopt);
+  debt_.setEntries(recurringNamesOf(liabilities_), std::nullopt);
   pack_start(debt_, Gtk::PACK_SHRINK);
 
   frequency_.setEntries(frequencyLabels(), std::nullopt);

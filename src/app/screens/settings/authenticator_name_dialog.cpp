@@ -9,13 +9,13 @@
 namespace vandrelle {
 namespace {
 
-constexpr int kDialogWidth = 340;
+constexpr int kAuthenticatorDialogWidth = 340;
 
 Gtk::Widget* buildDialog(const ModalAnswer<std::string>& answer) {
   auto* card = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 16));
   card->set_name("authenticator_name_dialog");
   card->get_style_context()->add_class("dialog-card");
-  card->set_size_request(kDialogWidth, -1);
+  card->set_size_request(kAuthenticatorDialogWidth, -1);
   card->set_margin_start(24);
   card->set_margin_end(24);
   card->pack_start(dialogLabel("Name your Authenticator", "authenticator_name_title", "dialog-title"),

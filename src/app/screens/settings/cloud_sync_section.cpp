@@ -3,11 +3,11 @@
 #include <glibmm/main.h>
 #include <gtkmm/switch.h>
 
-#include "app/config/supabase_config.h"
+#include "app/services/cloud/supabase_config.h"
 #include "app/providers/auth_providers.h"
 #include "app/providers/sync_status_provider.h"
 #include "app/screen_context.h"
-#include "app/screens/auth_screen.h"
+#include "app/screens/auth/auth_screen.h"
 #include "app/screens/settings/sync_status_texts.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
@@ -16,7 +16,7 @@
 #include "app/utils/confirmation_dialog.h"
 #include "app/widgets/settings_section_title.h"
 #include "app/widgets/settings_tile.h"
-#include "app/widgets/upgrade_account_dialog.h"
+#include "app/screens/settings/upgrade_account_dialog.h"
 #include "app/widgets/material_icon.h"
 #include "platform/backend/backend_client.h"
 #include "platform/ui/page_context.h"

@@ -6,7 +6,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kLockIcon = 0xE897;
 
 void named(Gtk::Label& label, const char* name, const char* styleClass) {
   label.set_name(name);
@@ -18,7 +17,7 @@ void named(Gtk::Label& label, const char* name, const char* styleClass) {
 
 FactorCard::FactorCard(const AuthFactor& factor, std::size_t position, std::function<void()> onDelete)
     : onDelete_(std::move(onDelete)),
-      lock_(kLockIcon, 28),
+      lock_(MaterialIcon::kLock, 28),
       title_(factor_texts::title(factor, position)),
       status_(factor_texts::status(factor)),
       added_(factor_texts::added(factor.createdAt)) {

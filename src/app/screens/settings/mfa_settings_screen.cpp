@@ -4,8 +4,8 @@
 #include <gtkmm/spinner.h>
 
 #include "app/screen_context.h"
-#include "app/screens/auth_failure_text.h"
-#include "app/screens/mfa_look.h"
+#include "app/screens/auth/auth_failure_text.h"
+#include "app/screens/auth/mfa_look.h"
 #include "app/screens/settings/authenticator_name_dialog.h"
 #include "app/screens/settings/factor_card.h"
 #include "app/screens/settings/mfa_setup_screen.h"

@@ -3,21 +3,20 @@
 #include <algorithm>
 
 #include "app/screen_context.h"
-#include "app/screens/auth_failure_text.h"
-#include "app/screens/mfa_code_rule.h"
-#include "app/screens/mfa_look.h"
+#include "app/screens/auth/auth_failure_text.h"
+#include "app/screens/auth/mfa_code_rule.h"
+#include "app/screens/auth/mfa_look.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/widgets/dialog_parts.h"
+#include "app/widgets/material_icon.h"
 #include "app/widgets/qr_code_view.h"
 #include "platform/ui/full_page_route.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kCheckIcon = 0xE86C;
-constexpr std::uint32_t kErrorIcon = 0xE000;
 
-Gtk::Label& styled(Gtk::Label& label, const char* name, const char* styleClass) {
+Gtk::Label& setupStyled(Gtk::Label& label, const char* name, const char* styleClass) {
   return styleMfaLabel(label, name, styleClass, MfaTextAlign::start);
 }
 
@@ -36,9 +35,9 @@ MfaSetupScreen::MfaSetupScreen(const ScreenContext& context, std::string name, s
       close_(std::move(close)),
       self_(context.modalHost(), *this),
       appBar_(kTitle, "page-title", [this] { close_(); }),
-      successIcon_(kCheckIcon, 28),
+      successIcon_(MaterialIcon::kCheckCircle, 28),
       done_([this] { close_(); }, "Done"),
-      failureIcon_(kErrorIcon, 48),
+      failureIcon_(MaterialIcon::kError, 48),
       tryAgain_(dialogButton("Try Again", "mfa_setup_try_again", "dialog-confirm")),
       code_([this] { verifyCode(); }),
       verify_([this] { verifyCode(); }, "Verify Code") {
@@ -54,13 +53,13 @@ MfaSetupScreen::MfaSetupScreen(const ScreenContext& context, std::string name, s
   spinner_.get_accessible()->set_name("Loading");
   pack_start(spinner_, Gtk::PACK_EXPAND_WIDGET);
 
-  column_.pack_start(styled(heading_, "mfa_setup_heading", "mfa-title"), Gtk::PACK_SHRINK);
-  column_.pack_start(styled(instruction_, "mfa_setup_instruction", "mfa-text"), Gtk::PACK_SHRINK);
+  column_.pack_start(setupStyled(heading_, "mfa_setup_heading", "mfa-title"), Gtk::PACK_SHRINK);
+  column_.pack_start(setupStyled(instruction_, "mfa_setup_instruction", "mfa-text"), Gtk::PACK_SHRINK);
 
   successBox_.set_name("mfa_setup_success");
   successBox_.get_style_context()->add_class("mfa-success-box");
   successBox_.pack_start(successIcon_, Gtk::PACK_SHRINK);
-  successBox_.pack_start(styled(successText_, "mfa_setup_success_text", "mfa-success-text"), Gtk::PACK_EXPAND_WIDGET);
+  successBox_.pack_start(setupStyled(successText_, "mfa_setup_success_text", "mfa-success-text"), Gtk::PACK_EXPAND_WIDGET);
   column_.pack_start(successBox_, Gtk::PACK_SHRINK);
   done_.set_name("mfa_setup_done");
   column_.pack_start(done_, Gtk::PACK_SHRINK);
@@ -80,7 +79,7 @@ MfaSetupScreen::MfaSetupScreen(const ScreenContext& context, std::string name, s
   enrollmentBox_.pack_start(qrSlot_, Gtk::PACK_SHRINK);
   code_.set_name("mfa_code");
   enrollmentBox_.pack_start(code_, Gtk::PACK_SHRINK);
-  enrollmentBox_.pack_start(styled(codeError_, "mfa_setup_error", "mfa-error"), Gtk::PACK_SHRINK);
+  enrollmentBox_.pack_start(setupStyled(codeError_, "mfa_setup_error", "mfa-error"), Gtk::PACK_SHRINK);
   verify_.set_name("mfa_setup_verify");
   enrollmentBox_.pack_start(verify_, Gtk::PACK_SHRINK);
   column_.pack_start(enrollmentBox_, Gtk::PACK_SHRINK);

@@ -8,7 +8,7 @@
 namespace vandrelle {
 namespace {
 
-constexpr double kCardRadius = 14;
+constexpr double kSnapshotCardRadius = 14;
 
 void style(Gtk::Label& label, const char* name, const char* styleClass) {
   label.set_name(name);
@@ -38,7 +38,7 @@ SnapshotCard::SnapshotCard(bool automatic, std::function<void(std::size_t)> onOp
     show_all();
     return;
   }
-  auto* open = Gtk::manage(new InteractiveGlow(face(false), [this] { onOpen_(index_); }, kCardRadius));
+  auto* open = Gtk::manage(new InteractiveGlow(face(false), [this] { onOpen_(index_); }, kSnapshotCardRadius));
   open->set_name("snapshot_open");
   spoken_ = open;
   pack_start(*open, Gtk::PACK_EXPAND_WIDGET);

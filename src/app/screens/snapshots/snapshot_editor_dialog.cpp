@@ -20,7 +20,7 @@ namespace rules = snapshots;
 constexpr std::uint32_t kRefreshIcon = 0xE5D5;   // refresh
 constexpr int kWidth = 340;
 
-LocalDateTime startOfDay(LocalDateTime moment) { return std::chrono::floor<std::chrono::days>(moment); }
+LocalDateTime editorStartOfDay(LocalDateTime moment) { return std::chrono::floor<std::chrono::days>(moment); }
 
 void styleButton(Gtk::Button& button, const char* name, const char* styleClass, const std::string& text) {
   button.set_name(name);
@@ -132,8 +132,8 @@ Gtk::Widget& SnapshotEditorDialog::actions() {
 // Signal handlers
 
 void SnapshotEditorDialog::onMonthRowPressed() {
-  const LocalDateTime today = startOfDay(Clock::now());
-  showDatePickerDialog(context_.modalHost(), startOfDay(draft_.month), localDate(2000, 1, 1), today)
+  const LocalDateTime today = editorStartOfDay(Clock::now());
+  showDatePickerDialog(context_.modalHost(), editorStartOfDay(draft_.month), localDate(2000, 1, 1), today)
       .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
         if (!alive.lock() || closed_ || !picked) return;
         draft_.month = *picked;

@@ -23,8 +23,7 @@ namespace {
 namespace rules = snapshots;
 
 constexpr std::uint32_t kAddIcon = 0xE145;      // add
-constexpr std::uint32_t kHistoryIcon = 0xE889;  // history
-constexpr char kDeleteFailurePrefix[] = "Error deleting snapshot: ";
+constexpr char kSnapshotDeleteFailurePrefix[] = "Error deleting snapshot: ";
 
 // The cards' looks, shared by every card: a list of ten years is 120 cards,
 // and a style provider per card costs a parse per card. The cards take a
@@ -133,7 +132,7 @@ Gtk::Widget& SnapshotManagerPanel::emptyFace() {
   auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12));
   column->set_name("snapshots_empty");
   column->set_valign(Gtk::ALIGN_CENTER);
-  auto* icon = Gtk::manage(new MaterialIcon(kHistoryIcon, 48));
+  auto* icon = Gtk::manage(new MaterialIcon(MaterialIcon::kHistory, 48));
   icon->get_style_context()->add_class("snapshot-empty-icon");
   column->pack_start(*icon, Gtk::PACK_SHRINK);
   auto* text = Gtk::manage(new Gtk::Label(rules::kEmptyText));
@@ -227,7 +226,7 @@ void SnapshotManagerPanel::confirmDelete(const std::string& snapshotId) {
                   invalidateAll(container);
                   if (alive.lock()) load();
                 },
-                [](std::exception_ptr error) { logSheetFailure(kDeleteFailurePrefix, error); });
+                [](std::exception_ptr error) { logSheetFailure(kSnapshotDeleteFailurePrefix, error); });
       });
 }
 

@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/providers/asset_class_provider.h"
-#include "app/providers/category_provider.h"
-#include "app/providers/exchange_rate_provider.h"
-#include "app/providers/starred_currencies_provider.h"
-#include "app/providers/stored_catalogue_list.h"
 #include "app/services/app_storage.h"
 #include "app/services/application_preference_key.h"
 #include "app/services/cloud/auth_service.h"
@@ -49,35 +44,28 @@ Task<nlohmann::json> backendCall() {
   return BackendClient::functions().invoke(AccountDeletion::kFunctionName, nullptr);
 }
 
-// The notifiers that hold lists read from the removed preferences.
-void rebuildPreferenceNotifiers(ProviderContainer& container) {
-  container.invalidate(categoriesProvider);
-  container.invalidate(assetClassesProvider);
-  container.invalidate(starredCurrenciesProvider);
-  container.invalidate(baseCurrencyProvider);
-}
-
 }  // namespace
 
 bool AccountDeletion::removesPreference(std::string_view key) {
+  using preference_keys::kUnreadableKeySuffix;
   if (key.ends_with(kUnreadableKeySuffix)) key.remove_suffix(std::string_view(kUnreadableKeySuffix).size());
   return isApplicationPreferenceKey(key) &&
          std::find(kDeviceSettings.begin(), kDeviceSettings.end(), key) == kDeviceSettings.end();
 }
 
-Task<void> AccountDeletion::run(ProviderContainer& container) {
+Task<void> AccountDeletion::run(std::function<void()> rebuildPreferenceLists) {
   Task<void>::Promise done;
   auto fail = [done](std::exception_ptr error) { done.setException(error); };
   backendCall().then(
-      [&container, done, fail](nlohmann::json) {
+      [rebuildPreferenceLists, done, fail](nlohmann::json) {
         runInBackground(deleteLocalData).then(
-            [&container, done, fail] {
-              rebuildPreferenceNotifiers(container);
+            [rebuildPreferenceLists, done, fail] {
+              rebuildPreferenceLists();
               AuthService::signOut().then([done] { done.setValue(); }, fail);
             },
-            [&container, fail](std::exception_ptr error) {
+            [rebuildPreferenceLists, fail](std::exception_ptr error) {
               // Preferences may be gone already: no notifier may keep an old list.
-              rebuildPreferenceNotifiers(container);
+              rebuildPreferenceLists();
               fail(error);
             });
       },

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/async/task.h"
-#include "platform/state/provider_container.h"
 
 namespace vandrelle {
 
@@ -15,22 +15,23 @@ namespace vandrelle {
 //     series go with it), then every budget, then every savings goal;
 //  3. whatever the ledger still holds but the price cache
 //     (DatabaseService::deleteAllLedgerData);
-//  4. the preferences `removesPreference` names; the catalogue, starred
-//     currency and base currency notifiers of `container` then build again
-//     from the emptied store, so no list they held is written back later;
+//  4. the preferences `removesPreference` names; then
+//     `rebuildPreferenceLists` runs on the main loop, so that the notifiers
+//     holding lists read from them build again from the emptied store and
+//     no list they held is written back later (also when a later step fails);
 //  5. the sign-out (the backend client's session entries go with it).
 // The first error ends the run and fails the task; what was deleted before
 // it stays deleted.
 //
 // Without a backend client (initializeBackendClient) the run fails at
-// step 1. Threads: main loop; `container` outlives the run.
+// step 1. Threads: main loop.
 class AccountDeletion {
  public:
   AccountDeletion() = delete;
 
   static constexpr char kFunctionName[] = "delete-account";
 
-  static Task<void> run(ProviderContainer& container);
+  static Task<void> run(std::function<void()> rebuildPreferenceLists);
 
   // The application's data keys (isApplicationPreferenceKey) with their
   // "_unreadable" copies; this device's settings (`theme_mode`,

@@ -2,7 +2,7 @@
 
 #include <glibmm/main.h>
 
-#include "app/config/supabase_config.h"
+#include "app/services/cloud/supabase_config.h"
 #include "app/services/cloud/sync_engine_state.h"
 
 namespace vandrelle {

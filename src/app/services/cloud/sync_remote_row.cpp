@@ -21,7 +21,7 @@ std::optional<nlohmann::json> readRow(const std::string& userId, std::vector<std
 }
 
 // The text of a member; "" when it is absent or not text.
-std::string textOf(const nlohmann::json& row, const char* column) {
+std::string remoteTextOf(const nlohmann::json& row, const char* column) {
   const auto found = row.find(column);
   return found != row.end() && found->is_string() ? found->get<std::string>() : "";
 }
@@ -33,8 +33,8 @@ LocalDateTime epoch() { return Clock::toLocal(std::chrono::system_clock::time_po
 std::optional<RemoteSyncRowHead> readRemoteSyncRowHead(const std::string& userId) {
   const auto row = readRow(userId, {"payload_hash", "updated_at"});
   if (!row) return std::nullopt;
-  return RemoteSyncRowHead{.payloadHash = textOf(*row, "payload_hash"),
-                           .updatedAt = parseIsoDateTime(textOf(*row, "updated_at")).value_or(epoch())};
+  return RemoteSyncRowHead{.payloadHash = remoteTextOf(*row, "payload_hash"),
+                           .updatedAt = parseIsoDateTime(remoteTextOf(*row, "updated_at")).value_or(epoch())};
 }
 
 std::optional<std::string> fetchRemoteSyncPayload(const std::string& userId) {

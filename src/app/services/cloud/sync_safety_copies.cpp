@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/data_exchange/store_safety_copy.h"
 
 namespace vandrelle {
 

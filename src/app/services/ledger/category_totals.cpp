@@ -12,7 +12,7 @@
 #include "app/services/ledger/conversion_memo.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
-#include "app/services/ledger/report_base_currency.h"
+#include "app/services/stored_base_currency.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/sql/sql_row.h"
 #include "platform/sql/sql_session.h"
@@ -55,7 +55,7 @@ CategorySums sumPerCategoryAndCurrency(SqlSession& session, const char* sql, con
 }
 
 Task<CategoryTotals> categoryTotals(const char* sql, LocalDateTime start, LocalDateTime end) {
-  const auto base = reportBaseCurrency();
+  const auto base = storedBaseCurrency();
   return ledgerExecutor().run([sql, start, end, base] {
     const auto sums = ledgerJobs()
                           .run([sql, bounds = std::vector<SqlValue>{toIsoString(start), toIsoString(end)}](

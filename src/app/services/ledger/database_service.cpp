@@ -8,17 +8,16 @@
 #include "platform/async/executor.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
-#include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/ledger/account_rows.h"
 #include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/rate_memo.h"
-#include "app/services/preference_keys.h"
 #include "app/services/ledger/record_mappers.h"
 #include "app/services/ledger/recurring_engine.h"
 #include "app/services/ledger/transaction_writes.h"
+#include "app/services/stored_base_currency.h"
 
 namespace vandrelle {
 namespace {
@@ -84,11 +83,6 @@ std::map<std::string, int> countTransactionsBy(SqlSession& session, const std::s
        session.query("SELECT " + column + " AS value, COUNT(id) AS count FROM transactions GROUP BY " + column))
     counts[row.text("value")] = static_cast<int>(row.integer("count"));
   return counts;
-}
-
-std::string baseCurrency() {
-  auto stored = AppStorage::getString(preference_keys::kUserBaseCurrency);
-  return stored && !stored->empty() ? *stored : "EUR";
 }
 
 }  // namespace
@@ -170,7 +164,7 @@ Task<void> DatabaseService::deleteAccount(const std::string& accountId) {
 Task<double> DatabaseService::getTotalNetWorth() {
   auto accounts = getAccounts();
   return ledgerExecutor().run([accounts] {
-    const auto base = baseCurrency();
+    const auto base = storedBaseCurrency();
     double total = 0;
     for (const auto& account : accounts.wait())
       total += ExchangeRateService::convertBlocking(account.currency(), base, account.balance());

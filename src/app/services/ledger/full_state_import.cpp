@@ -28,7 +28,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Preferences = std::vector<std::pair<std::string, std::string>>;
 
-constexpr char kPreferencesMember[] = "preferences";
+constexpr char kImportPreferencesMember[] = "preferences";
 
 // ---- Rows -------------------------------------------------------------------
 
@@ -225,7 +225,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     member_ = name;
     const auto inserter = inserters_.find(name);
     list_ = inserter == inserters_.end() ? nullptr : &inserter->second;
-    const bool isContent = list_ || name == kPreferencesMember;
+    const bool isContent = list_ || name == kImportPreferencesMember;
     if (isContent && !seenMembers_.insert(name).second)
       throw std::runtime_error("The backup holds its " + name + " twice");
     heldContent_ = heldContent_ || isContent;
@@ -260,7 +260,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     } else if (list_) {
       throw std::runtime_error("The backup's " + member_ + " must be a JSON array, but it is a JSON " +
                                value.type_name());
-    } else if (member_ == kPreferencesMember) {
+    } else if (member_ == kImportPreferencesMember) {
       preferences_ = preferencesToRestore(value);
     }
     // Any other member ("version", "exportedAt", ...) is never read.

@@ -12,7 +12,7 @@ namespace {
 
 std::string lowerTrimmed(std::string_view text) { return toLowerCase(trimWhiteSpace(text)); }
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool normalizerContains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kAccountTypes{{
     {"checking", "checking"},
@@ -33,17 +33,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kAccount
 // The asset class of a normalised text that names no class exactly, by the
 // words it contains, in the order of precedence.
 std::string assetClassByWords(const std::string& key) {
-  if (contains(key, "private") && contains(key, "equity")) return "private_equity";
-  if (key == "real_estate" || contains(key, "real estate")) return "real_estate";
-  if (contains(key, "stock") || contains(key, "share")) return "stocks";
-  if (contains(key, "bond")) return "bonds";
-  if (contains(key, "crypto") || contains(key, "btc") || contains(key, "eth")) return "cryptos";
-  if (contains(key, "cash")) return "cash";
-  if (contains(key, "credit") && contains(key, "card")) return "credit_card_debt";
-  if (contains(key, "mortgage")) return "mortgage";
-  if (contains(key, "loan")) return "loan";
-  if (contains(key, "debt") || contains(key, "liability")) return "debt";
-  if (contains(key, "equity")) return "stocks";
+  if (normalizerContains(key, "private") && normalizerContains(key, "equity")) return "private_equity";
+  if (key == "real_estate" || normalizerContains(key, "real estate")) return "real_estate";
+  if (normalizerContains(key, "stock") || normalizerContains(key, "share")) return "stocks";
+  if (normalizerContains(key, "bond")) return "bonds";
+  if (normalizerContains(key, "crypto") || normalizerContains(key, "btc") || normalizerContains(key, "eth")) return "cryptos";
+  if (normalizerContains(key, "cash")) return "cash";
+  if (normalizerContains(key, "credit") && normalizerContains(key, "card")) return "credit_card_debt";
+  if (normalizerContains(key, "mortgage")) return "mortgage";
+  if (normalizerContains(key, "loan")) return "loan";
+  if (normalizerContains(key, "debt") || normalizerContains(key, "liability")) return "debt";
+  if (normalizerContains(key, "equity")) return "stocks";
   std::string id = key;
   std::replace(id.begin(), id.end(), ' ', '_');
   return id;

@@ -12,7 +12,7 @@
 #include "app/services/ledger/conversion_memo.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
-#include "app/services/ledger/report_base_currency.h"
+#include "app/services/stored_base_currency.h"
 #include "platform/clock/iso_date_time.h"
 
 namespace vandrelle {
@@ -51,7 +51,7 @@ std::vector<MonthlySum> readMonthlySums(SqlSession& session, const std::string& 
 
 Task<std::vector<ReportRow>> DatabaseService::getMonthlyReport() {
   const auto current = CalendarMonth::of(Clock::now());
-  const auto base = reportBaseCurrency();
+  const auto base = storedBaseCurrency();
   return ledgerExecutor().run([current, base] {
     auto first = current;
     for (int i = 1; i < kReportMonths; ++i) first = first.previous();

@@ -28,7 +28,7 @@
 #include "app/services/ledger/ledger_store.h"
 #include "app/services/ledger/net_worth_totals.h"
 #include "app/services/ledger/record_mappers.h"
-#include "app/services/ledger/report_base_currency.h"
+#include "app/services/stored_base_currency.h"
 #include "platform/sql/sql_row.h"
 
 namespace vandrelle {
@@ -204,7 +204,7 @@ std::vector<Account> selectedAccounts(std::vector<Account> accounts, const std::
 Task<std::vector<ReportRow>> DatabaseService::getMonthlyCashFlow(const std::optional<std::string>& accountId,
                                                                  const std::vector<std::string>& accountTypes) {
   const auto current = CalendarMonth::of(Clock::now());
-  const auto base = reportBaseCurrency();
+  const auto base = storedBaseCurrency();
   return ledgerExecutor().run([=] {
     const auto accounts = selectedAccounts(getAccounts().wait(), accountId, accountTypes);
     std::set<std::string> accountIds;

@@ -41,7 +41,7 @@ std::vector<Transaction> dueOccurrences(const std::vector<RecurringTransaction>&
 
 // The ids among `candidates` that are stored: one query, the ids bound as
 // one JSON list.
-std::unordered_set<std::string> storedIds(SqlSession& session, const std::vector<Transaction>& candidates) {
+std::unordered_set<std::string> storedSeriesIds(SqlSession& session, const std::vector<Transaction>& candidates) {
   nlohmann::json ids = nlohmann::json::array();
   for (const auto& transaction : candidates) ids.push_back(transaction.id());
   std::unordered_set<std::string> stored;
@@ -64,7 +64,7 @@ int processDueRecurringTransactions(LedgerJobs& jobs, const std::vector<Recurrin
   // back and runs again, so it is overwritten rather than added to.
   auto created = std::make_shared<int>(0);
   jobs.runRated([due = std::move(due), created](SqlSession& session, const RateBook& rates) {
-        const auto stored = storedIds(session, due);
+        const auto stored = storedSeriesIds(session, due);
         std::vector<Transaction> missing;
         for (const auto& transaction : due)
           if (!stored.contains(transaction.id())) missing.push_back(transaction);

@@ -19,7 +19,7 @@
 namespace vandrelle {
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 using Price = std::optional<double>;
 using namespace std::chrono_literals;
 
@@ -37,20 +37,20 @@ class UnreadableAnswer : public std::runtime_error {
 // ---- Reading answers ------------------------------------------------------
 
 // The member `key` of `object`, or nullptr when it is absent or null.
-const Json* member(const Json& object, const char* key) {
+const PlainJson* member(const PlainJson& object, const char* key) {
   if (!object.is_object()) throw UnreadableAnswer(std::string("expected an object holding ") + key);
   auto found = object.find(key);
   if (found == object.end() || found->is_null()) return nullptr;
   return &*found;
 }
 
-const Json& firstElement(const Json& list) {
+const PlainJson& firstElement(const PlainJson& list) {
   if (!list.is_array() || list.empty()) throw UnreadableAnswer("expected a non-empty list");
   return list.front();
 }
 
 // A price: a finite number above 0.
-double numberOf(const Json& value) {
+double numberOf(const PlainJson& value) {
   if (!value.is_number()) throw UnreadableAnswer("expected a number");
   const double price = value.get<double>();
   if (!isUsableFigure(price)) throw UnreadableAnswer("a price is not a number above 0: " + value.dump());
@@ -58,7 +58,7 @@ double numberOf(const Json& value) {
 }
 
 // The last entry that is not null, scanning from the end of `list`.
-Price lastNonNull(const Json& list) {
+Price lastNonNull(const PlainJson& list) {
   if (!list.is_array()) throw UnreadableAnswer("expected a list");
   for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
     if (!entry->is_null()) return numberOf(*entry);
@@ -67,17 +67,17 @@ Price lastNonNull(const Json& list) {
 }
 
 // The last non-null entry of the non-empty list `object[key]`.
-Price lastNonNullOfList(const Json& object, const char* key) {
-  const Json* list = member(object, key);
+Price lastNonNullOfList(const PlainJson& object, const char* key) {
+  const PlainJson* list = member(object, key);
   if (!list) return std::nullopt;
   if (!list->is_array()) throw UnreadableAnswer(std::string("expected a list under ") + key);
   return list->empty() ? std::nullopt : lastNonNull(*list);
 }
 
-Json parseJson(const std::string& text) {
+PlainJson parseJson(const std::string& text) {
   try {
-    return Json::parse(text);
-  } catch (const Json::exception& e) {
+    return PlainJson::parse(text);
+  } catch (const PlainJson::exception& e) {
     // Also a number too large for a double (out_of_range), not only a syntax error.
     throw UnreadableAnswer(std::string("not JSON: ") + e.what());
   }
@@ -85,40 +85,40 @@ Json parseJson(const std::string& text) {
 
 // Yahoo quote: "quoteResponse" → "result"[0] → "regularMarketPrice".
 Price priceFromQuote(const std::string& text) {
-  const Json data = parseJson(text);
-  const Json* response = member(data, "quoteResponse");
+  const PlainJson data = parseJson(text);
+  const PlainJson* response = member(data, "quoteResponse");
   if (!response) return std::nullopt;
-  const Json* result = member(*response, "result");
+  const PlainJson* result = member(*response, "result");
   if (!result) return std::nullopt;
   if (!result->is_array()) throw UnreadableAnswer("expected a list of quotes");
   if (result->empty()) return std::nullopt;
-  const Json* price = member(result->front(), "regularMarketPrice");
+  const PlainJson* price = member(result->front(), "regularMarketPrice");
   return price ? Price(numberOf(*price)) : std::nullopt;
 }
 
 // Element 0 of "chart" → "result", or nullptr when either member is absent.
-const Json* chartResult(const Json& data) {
-  const Json* chart = member(data, "chart");
+const PlainJson* chartResult(const PlainJson& data) {
+  const PlainJson* chart = member(data, "chart");
   if (!chart) return nullptr;
-  const Json* result = member(*chart, "result");
+  const PlainJson* result = member(*chart, "result");
   return result ? &firstElement(*result) : nullptr;
 }
 
 // The last close in "indicators" → "quote"[0] → "close".
-Price lastClose(const Json& result) {
-  const Json* indicators = member(result, "indicators");
+Price lastClose(const PlainJson& result) {
+  const PlainJson* indicators = member(result, "indicators");
   if (!indicators) return std::nullopt;
-  const Json* quote = member(*indicators, "quote");
+  const PlainJson* quote = member(*indicators, "quote");
   return quote ? lastNonNullOfList(firstElement(*quote), "close") : std::nullopt;
 }
 
 // Yahoo chart, latest: the regular market price, else the last close.
 Price latestPriceFromChart(const std::string& text) {
-  const Json data = parseJson(text);
-  const Json* result = chartResult(data);
+  const PlainJson data = parseJson(text);
+  const PlainJson* result = chartResult(data);
   if (!result) return std::nullopt;
-  if (const Json* meta = member(*result, "meta")) {
-    if (const Json* price = member(*meta, "regularMarketPrice")) return numberOf(*price);
+  if (const PlainJson* meta = member(*result, "meta")) {
+    if (const PlainJson* price = member(*meta, "regularMarketPrice")) return numberOf(*price);
   }
   return lastClose(*result);
 }
@@ -127,8 +127,8 @@ Price latestPriceFromChart(const std::string& text) {
 // another figure (dividends and splits taken out), so a window without a
 // close has no price here and the next source is asked.
 Price historicalPriceFromChart(const std::string& text) {
-  const Json data = parseJson(text);
-  const Json* result = chartResult(data);
+  const PlainJson data = parseJson(text);
+  const PlainJson* result = chartResult(data);
   return result ? lastClose(*result) : std::nullopt;
 }
 
@@ -145,7 +145,7 @@ constexpr char kStooq[] = "Stooq daily CSV";
 constexpr char kCoinGeckoPrice[] = "CoinGecko simple price";
 constexpr char kCoinGeckoHistory[] = "CoinGecko coin history";
 
-bool isBlank(const std::string& text) {
+bool isBlankPrice(const std::string& text) {
   return trimAsciiSpace(text).empty();
 }
 
@@ -155,7 +155,7 @@ std::optional<std::string> fetchText(std::string_view source, const std::string&
                                      const MarketDataClient::Headers& headers = {}) {
   try {
     HttpResponse response = MarketDataClient::get(url, kPriceRequestTimeout, headers);
-    if (response.status != 200 || isBlank(response.body)) return std::nullopt;
+    if (response.status != 200 || isBlankPrice(response.body)) return std::nullopt;
     return std::move(response.body);
   } catch (const std::exception& error) {
     MarketDataClient::logFailure(source, subject, error);
@@ -261,9 +261,9 @@ Price cryptoPrice(const std::string& ticker) {
     const HttpResponse response = MarketDataClient::get(
         coinGeckoUrl("/simple/price?ids=" + percentEncode(id) + "&vs_currencies=usd"), kSimplePriceTimeout);
     if (response.status != 200) return std::nullopt;
-    const Json data = parseJson(response.body);
-    const Json* coin = member(data, id.c_str());
-    const Json* usd = coin ? member(*coin, "usd") : nullptr;
+    const PlainJson data = parseJson(response.body);
+    const PlainJson* coin = member(data, id.c_str());
+    const PlainJson* usd = coin ? member(*coin, "usd") : nullptr;
     return usd ? Price(numberOf(*usd)) : std::nullopt;
   } catch (const std::exception& error) {
     MarketDataClient::logFailure(kCoinGeckoPrice, id, error);
@@ -278,10 +278,10 @@ std::string coinGeckoDate(LocalDateTime date) {
 }
 
 Price coinHistoryPrice(const HttpResponse& response) {
-  const Json data = parseJson(response.body);
-  const Json* market = member(data, "market_data");
-  const Json* current = market ? member(*market, "current_price") : nullptr;
-  const Json* usd = current ? member(*current, "usd") : nullptr;
+  const PlainJson data = parseJson(response.body);
+  const PlainJson* market = member(data, "market_data");
+  const PlainJson* current = market ? member(*market, "current_price") : nullptr;
+  const PlainJson* usd = current ? member(*current, "usd") : nullptr;
   return usd ? Price(numberOf(*usd)) : std::nullopt;
 }
 

@@ -21,7 +21,7 @@
 namespace vandrelle {
 namespace {
 
-using Json = nlohmann::json;
+using PlainJson = nlohmann::json;
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kRateRequestTimeout = 15s;
@@ -56,7 +56,7 @@ class UnreadableRates : public std::runtime_error {
 };
 
 // Every member of a JSON object of usable rates, as doubles; throws on anything else.
-ExchangeRates ratesFromJson(const Json& object, const std::string& base) {
+ExchangeRates ratesFromJson(const PlainJson& object, const std::string& base) {
   if (!object.is_object()) throw UnreadableRates("rates are not a JSON object");
   ExchangeRates rates;
   for (const auto& [code, value] : object.items()) {
@@ -91,7 +91,7 @@ std::optional<ExchangeRates> fromPreferences(const std::string& base) {
   const auto fetchedAt = parseIsoDateTime(*stamp);
   if (!fetchedAt || !isFresh(*fetchedAt)) return std::nullopt;
   try {
-    ExchangeRates rates = ratesFromJson(Json::parse(*text), base);
+    ExchangeRates rates = ratesFromJson(PlainJson::parse(*text), base);
     fill(rates, base, *fetchedAt);
     return rates;
   } catch (const std::exception&) {
@@ -129,10 +129,10 @@ void storeInPreferences(const std::string& ratesText, const std::string& base, L
 // The rates of `base` from a status-200 answer; throws on anything else.
 ExchangeRates ratesFromAnswer(const HttpResponse& response, const std::string& base) {
   if (response.status != 200) throw UnreadableRates("status " + std::to_string(response.status));
-  Json body;
+  PlainJson body;
   try {
-    body = Json::parse(response.body);
-  } catch (const Json::exception& error) {
+    body = PlainJson::parse(response.body);
+  } catch (const PlainJson::exception& error) {
     throw UnreadableRates(std::string("not JSON text: ") + error.what());
   }
   if (!body.is_object() || !body.contains("rates")) throw UnreadableRates("no rates in the answer");
@@ -150,7 +150,7 @@ std::optional<ExchangeRates> download(const std::string& base) {
         kRateRequestTimeout);
     rates = ratesFromAnswer(response, base);
     // Throws when a code is not UTF-8 text (a strange base included).
-    ratesText = Json(rates).dump();
+    ratesText = PlainJson(rates).dump();
   } catch (const std::exception& error) {
     MarketDataClient::logFailure("Frankfurter rates", base, error);
     return std::nullopt;

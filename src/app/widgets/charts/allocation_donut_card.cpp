@@ -15,7 +15,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr EntranceMotion kEntrance{.delay = milliseconds(200), .duration = milliseconds(600), .slideY = 0.05};
+constexpr EntranceMotion kDonutEntrance{.delay = milliseconds(200), .duration = milliseconds(600), .slideY = 0.05};
 constexpr int kCompactHeight = 430;
 constexpr int kWideHeight = 320;
 constexpr int kCompactEmptyHeight = 170;
@@ -35,7 +35,7 @@ constexpr char kPrimaryText[] = "color: @vd_textPrimary;";
 }  // namespace
 
 AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, AllocationSide side)
-    : ChartCard(allocationLook(side).panelName, kWideHeight, kEntrance),
+    : ChartCard(allocationLook(side).panelName, kWideHeight, kDonutEntrance),
       side_(side),
       historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { showHistory(key); }),
       compactWatch_(*this, kChartCompactWidth, [this](bool) { rebuild(); }),

@@ -3,7 +3,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr const char* kAveragedPrefix = "avg_";
 constexpr const char* kAveragedName = "Average ";
 
 }  // namespace
@@ -22,7 +21,7 @@ std::string AllocationHistoryVariant::accountGroup(const Account& account) const
 InvestmentHolding AllocationHistoryVariant::averagedHolding(const InvestmentHolding& first, double average,
                                                             const AveragedRecordStamp& stamp) const {
   return InvestmentHolding({
-      .id = kAveragedPrefix + first.assetClass(),
+      .id = kAveragedIdPrefix + first.assetClass(),
       .accountId = "avg",
       .symbol = "AVG",
       .name = kAveragedName + first.assetClass(),
@@ -44,7 +43,7 @@ InvestmentHolding AllocationHistoryVariant::averagedHolding(const InvestmentHold
 Account AllocationHistoryVariant::averagedAccount(const Account& first, double average,
                                                   const AveragedRecordStamp& stamp) const {
   return Account({
-      .id = kAveragedPrefix + first.type(),
+      .id = kAveragedIdPrefix + first.type(),
       .name = kAveragedName + first.type(),
       .type = first.type(),
       .balance = average,

@@ -17,20 +17,20 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr EntranceMotion kEntrance{.delay = milliseconds(200), .duration = milliseconds(600), .slideY = 0.05};
-constexpr int kCompactHeight = 420;
-constexpr int kWideHeight = 320;
-constexpr int kCompactEmptyHeight = 210;
-constexpr int kWideEmptyHeight = 240;
+constexpr EntranceMotion kPieEntrance{.delay = milliseconds(200), .duration = milliseconds(600), .slideY = 0.05};
+constexpr int kPieCompactHeight = 420;
+constexpr int kPieWideHeight = 320;
+constexpr int kPieCompactEmptyHeight = 210;
+constexpr int kPieWideEmptyHeight = 240;
 // The donut's share of the height below the header in the compact layout:
 // 46 % of the card less its padding and header line.
-constexpr int kCompactDonutHeight = static_cast<int>(0.46 * (kCompactHeight - 2 * GlassCard::kDefaultPadding - 36));
-constexpr double kCompactHole = 34;
-constexpr double kWideHole = 40;
+constexpr int kPieCompactDonutHeight = static_cast<int>(0.46 * (kPieCompactHeight - 2 * GlassCard::kDefaultPadding - 36));
+constexpr double kPieCompactHole = 34;
+constexpr double kPieWideHole = 40;
 constexpr double kPieSectionRadius = 40;
 constexpr double kPieTouchedRadius = 48;
 
-Color colorOf(const std::string& category) { return Color::fromArgb(Category::getByName(category).color().value()); }
+Color sectionColorOf(const std::string& category) { return Color::fromArgb(Category::getByName(category).color().value()); }
 
 Gtk::Label& label(const std::string& text, const char* name, const std::string& css) {
   auto* made = Gtk::manage(new Gtk::Label(text));
@@ -42,7 +42,7 @@ Gtk::Label& label(const std::string& text, const char* name, const std::string& 
 }  // namespace
 
 CategoryPieChart::CategoryPieChart(const ScreenContext& context, bool isIncome)
-    : ChartCard(isIncome ? "Income categories panel" : "Spending categories panel", kWideEmptyHeight, kEntrance),
+    : ChartCard(isIncome ? "Income categories panel" : "Spending categories panel", kPieWideEmptyHeight, kPieEntrance),
       isIncome_(isIncome),
       historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { showHistory(key); }),
       compactWatch_(*this, kChartCompactWidth, [this](bool) { rebuild(); }) {
@@ -205,12 +205,12 @@ void CategoryPieChart::rebuild() {
 
 void CategoryPieChart::showLayout(bool empty) {
   const bool isCompact = compact();
-  setHeight(empty ? (isCompact ? kCompactEmptyHeight : kWideEmptyHeight) : (isCompact ? kCompactHeight : kWideHeight));
+  setHeight(empty ? (isCompact ? kPieCompactEmptyHeight : kPieWideEmptyHeight) : (isCompact ? kPieCompactHeight : kPieWideHeight));
   chartArea_.set_orientation(isCompact ? Gtk::ORIENTATION_VERTICAL : Gtk::ORIENTATION_HORIZONTAL);
   chartArea_.set_homogeneous(!isCompact);
   chartArea_.child_property_expand(donut_) = !isCompact;
-  donut_.set_size_request(-1, isCompact ? kCompactDonutHeight : -1);
-  donut_.setHoleRadius(isCompact ? kCompactHole : kWideHole);
+  donut_.set_size_request(-1, isCompact ? kPieCompactDonutHeight : -1);
+  donut_.setHoleRadius(isCompact ? kPieCompactHole : kPieWideHole);
   totalLine_.set_visible(isCompact);
   wideTotal_.set_visible(!isCompact);
 }
@@ -227,7 +227,7 @@ void CategoryPieChart::showSections() {
     const std::string share = shareText(entry.amount, total);
     sections.push_back({
         .value = entry.amount,
-        .color = colorOf(entry.name),
+        .color = sectionColorOf(entry.name),
         .radius = isTouched ? kPieTouchedRadius : kPieSectionRadius,
         .title = isTouched ? amountText(symbol(), entry.amount) : share,
         .titleSize = isTouched ? 11.0 : 10.0,
@@ -245,7 +245,7 @@ void CategoryPieChart::showLegend(const std::vector<Entry>& entries, double tota
   for (const auto& entry : entries) {
     auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
     row->set_name("legend_row");
-    row->pack_start(*Gtk::manage(new LegendSwatch(colorOf(entry.name))), Gtk::PACK_SHRINK);
+    row->pack_start(*Gtk::manage(new LegendSwatch(sectionColorOf(entry.name))), Gtk::PACK_SHRINK);
     auto& name = label(entry.name, "legend_name", "font-size: 12px; font-weight: 500; color: @vd_textPrimary;");
     name.set_xalign(0);
     name.set_ellipsize(Pango::ELLIPSIZE_END);

@@ -7,6 +7,7 @@
 
 #include "app/providers/providers.h"
 #include "app/widgets/charts/month_picker_dialog.h"
+#include "app/widgets/material_icon.h"
 #include "app/widgets/menu_popup.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/screen_css.h"
@@ -15,11 +16,8 @@
 namespace vandrelle {
 namespace {
 
-constexpr std::uint32_t kHistoryIcon = 0xE889;
 constexpr std::uint32_t kManageHistoryIcon = 0xEBE7;  // a history icon with a gear mark
 constexpr std::uint32_t kBoltIcon = 0xEA0B;
-constexpr std::uint32_t kCheckIcon = 0xE5CA;
-constexpr std::uint32_t kCalendarIcon = 0xE935;
 constexpr const char* kAmber = "#FFC107";
 
 // The menu is a window of its own, outside the card's styled tree: it takes
@@ -44,16 +42,16 @@ std::uint32_t iconOf(HistoryMenuEntry::Kind kind) {
     case HistoryMenuEntry::Kind::live:
       return kBoltIcon;
     case HistoryMenuEntry::Kind::selectMonth:
-      return kCalendarIcon;
+      return MaterialIcon::kCalendar;
     default:
-      return kHistoryIcon;
+      return MaterialIcon::kHistory;
   }
 }
 
 }  // namespace
 
 ChartHistoryButton::ChartHistoryButton(ModalHost& modalHost, OnHistorySelected onHistorySelected)
-    : modalHost_(modalHost), onHistorySelected_(std::move(onHistorySelected)), liveIcon_(kHistoryIcon, 18),
+    : modalHost_(modalHost), onHistorySelected_(std::move(onHistorySelected)), liveIcon_(MaterialIcon::kHistory, 18),
       historyIcon_(kManageHistoryIcon, 18) {
   set_name("history_button");
   set_no_show_all(true);
@@ -125,7 +123,7 @@ Gtk::Widget& ChartHistoryButton::entryItem(const HistoryMenuEntry& entry) {
   row->pack_start(*text, Gtk::PACK_EXPAND_WIDGET);
   const bool marked = entry.value == markedEntryValue(historyKey_);
   if (marked) {
-    row->pack_end(menuIcon(kCheckIcon, "@vd_primary"), Gtk::PACK_SHRINK);
+    row->pack_end(menuIcon(MaterialIcon::kCheck, "@vd_primary"), Gtk::PACK_SHRINK);
     addWidgetCss(*text, "font-weight: 700; color: @vd_primary;");
     item->get_style_context()->add_class("current");
   }

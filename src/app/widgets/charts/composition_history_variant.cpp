@@ -3,7 +3,6 @@
 namespace vandrelle {
 namespace {
 
-constexpr const char* kAveragedPrefix = "avg_";
 
 }  // namespace
 
@@ -23,8 +22,8 @@ std::string CompositionHistoryVariant::accountGroup(const Account& account) cons
 InvestmentHolding CompositionHistoryVariant::averagedHolding(const InvestmentHolding& first, double average,
                                                              const AveragedRecordStamp& stamp) const {
   return InvestmentHolding({
-      .id = kAveragedPrefix + first.id(),
-      .accountId = kAveragedPrefix + first.accountId(),
+      .id = kAveragedIdPrefix + first.id(),
+      .accountId = kAveragedIdPrefix + first.accountId(),
       .symbol = first.symbol(),
       .name = first.name(),
       .assetClass = first.assetClass(),
@@ -45,7 +44,7 @@ InvestmentHolding CompositionHistoryVariant::averagedHolding(const InvestmentHol
 Account CompositionHistoryVariant::averagedAccount(const Account& first, double average,
                                                    const AveragedRecordStamp& stamp) const {
   return Account({
-      .id = kAveragedPrefix + first.id(),
+      .id = kAveragedIdPrefix + first.id(),
       .name = first.name(),
       .type = first.type(),
       .balance = average,

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/charts/composition_pictures.h"
 #include "platform/format/number_format.h"
 
@@ -18,7 +18,7 @@ constexpr double kCaptionSize = 11;
 constexpr double kAmountSize = 20;
 constexpr double kCentreGap = 2;
 
-Glib::RefPtr<Pango::Layout> textLayout(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double size,
+Glib::RefPtr<Pango::Layout> ringTextLayout(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double size,
                                        int weight) {
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter");
@@ -168,8 +168,8 @@ void CompositionRingsCanvas::paintCentre(const Cairo::RefPtr<Cairo::Context>& cr
   const double height = get_allocated_height();
   const double b = liabilityRingSide(std::min(width, height));
   const double room = std::max(1.0, 2 * kCompositionHoleFraction * b - 8);
-  auto caption = textLayout(cr, "Total", kCaptionSize, kMedium);
-  auto amount = textLayout(cr, centreAmount_, kAmountSize, kExtraBold);
+  auto caption = ringTextLayout(cr, "Total", kCaptionSize, kMedium);
+  auto amount = ringTextLayout(cr, centreAmount_, kAmountSize, kExtraBold);
   int captionWidth = 0, captionHeight = 0, amountWidth = 0, amountHeight = 0;
   caption->get_pixel_size(captionWidth, captionHeight);
   amount->get_pixel_size(amountWidth, amountHeight);

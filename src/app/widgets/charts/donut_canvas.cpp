@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/charts/donut_accessible.h"
 
 namespace vandrelle {

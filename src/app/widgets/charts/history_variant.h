@@ -18,6 +18,9 @@ struct HistoryPositions {
   std::vector<InvestmentHolding> holdings;
 };
 
+// What the id of an averaged record starts with.
+inline constexpr char kAveragedIdPrefix[] = "avg_";
+
 // What every averaged record carries besides its template's fields.
 struct AveragedRecordStamp {
   std::string currency;  // the display currency the averages are in

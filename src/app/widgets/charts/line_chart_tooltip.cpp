@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kPaddingX = 12;
 constexpr double kPaddingY = 8;
-constexpr double kRadius = 8;
-constexpr double kGap = 10;  // between the box and the point
+constexpr double kLineTooltipRadius = 8;
+constexpr double kLineTooltipGap = 10;  // between the box and the point
 constexpr double kDotRadius = 4.5;
 constexpr double kDotRing = 2;
 
@@ -36,8 +36,8 @@ void paintDot(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint at, const Colo
 }  // namespace
 
 TooltipBox tooltipBoxFor(ChartPoint anchor, double width, double height, const PlotArea& area, double boxWidth) {
-  TooltipBox box{anchor.x - width / 2, anchor.y - kGap - height, width, height};
-  if (box.y < 0) box.y = std::min(anchor.y + kGap, area.bottom() - height);
+  TooltipBox box{anchor.x - width / 2, anchor.y - kLineTooltipGap - height, width, height};
+  if (box.y < 0) box.y = std::min(anchor.y + kLineTooltipGap, area.bottom() - height);
   box.x = std::clamp(box.x, 0.0, std::max(0.0, boxWidth - width));
   return box;
 }
@@ -75,7 +75,7 @@ void paintLineTooltip(const Cairo::RefPtr<Cairo::Context>& cr, ChartPoint anchor
     layout->get_pixel_size(textWidth, textHeight);
     const TooltipBox box =
         tooltipBoxFor(highest, textWidth + 2 * kPaddingX, textHeight + 2 * kPaddingY, area, boxWidth);
-    roundedRectangle(cr, box.x, box.y, box.width, box.height, kRadius);
+    roundedRectangle(cr, box.x, box.y, box.width, box.height, kLineTooltipRadius);
     setSource(cr, look.box);
     cr->fill();
     layout->set_width(textWidth * PANGO_SCALE);

@@ -2,7 +2,7 @@
 
 #include <gtkmm/cssprovider.h>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/charts/chart_texts.h"
@@ -14,11 +14,11 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr EntranceMotion kEntrance{.duration = milliseconds(500), .slideY = 0.05};
-constexpr int kCompactHeight = 460;
-constexpr int kWideHeight = 390;
-constexpr int kCompactEmptyHeight = 300;
-constexpr int kWideEmptyHeight = 360;
+constexpr EntranceMotion kNetWorthEntrance{.duration = milliseconds(500), .slideY = 0.05};
+constexpr int kChartCompactHeight = 460;
+constexpr int kChartWideHeight = 390;
+constexpr int kChartCompactEmptyHeight = 300;
+constexpr int kChartWideEmptyHeight = 360;
 constexpr int kCompactFilterWidth = 150;
 constexpr int kWideFilterWidth = 170;
 constexpr int kFilterHeight = 34;
@@ -74,8 +74,8 @@ void setClass(Gtk::Widget& widget, const char* name, bool on) {
 }  // namespace
 
 NetWorthChart::NetWorthChart(const ScreenContext& context, Inputs inputs)
-    : ChartCard(inputs.title + " chart", kWideHeight,
-                EntranceMotion{.delay = inputs.entranceDelay, .duration = kEntrance.duration, .slideY = kEntrance.slideY}),
+    : ChartCard(inputs.title + " chart", kChartWideHeight,
+                EntranceMotion{.delay = inputs.entranceDelay, .duration = kNetWorthEntrance.duration, .slideY = kNetWorthEntrance.slideY}),
       container_(context.container()),
       inputs_(std::move(inputs)),
       filterMenu_([this](const std::string& value) { onFilterPicked(value); }),
@@ -210,11 +210,11 @@ void NetWorthChart::rebuild() {
   const bool isCompact = compact();
   if (months_.empty()) {
     shown_.clear();
-    setHeight(isCompact ? kCompactEmptyHeight : kWideEmptyHeight);
+    setHeight(isCompact ? kChartCompactEmptyHeight : kChartWideEmptyHeight);
     body_.set_visible_child(emptyText_);
     return;
   }
-  setHeight(isCompact ? kCompactHeight : kWideHeight);
+  setHeight(isCompact ? kChartCompactHeight : kChartWideHeight);
   body_.set_visible_child(chart_);
   window_ = networth::chartWindow(static_cast<int>(months_.size()), range_, windowEnd_);
   shown_.assign(months_.begin() + window_.start, months_.begin() + window_.end + 1);

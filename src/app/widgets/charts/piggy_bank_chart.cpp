@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/charts/composition_history_variant.h"
 #include "app/widgets/charts/composition_rings.h"
 #include "platform/format/number_format.h"
@@ -15,11 +15,11 @@
 namespace vandrelle {
 namespace {
 
-constexpr EntranceMotion kEntrance{.delay = std::chrono::milliseconds(0),
+constexpr EntranceMotion kPiggyEntrance{.delay = std::chrono::milliseconds(0),
                                    .duration = std::chrono::milliseconds(500),
                                    .slideY = 0.1};
-constexpr double kCornerRadius = 24;
-constexpr int kSpacing = 12;
+constexpr double kPiggyCornerRadius = 24;
+constexpr int kPiggySpacing = 12;
 constexpr int kCompactHeaderHeight = 52;
 constexpr int kWideHeaderHeight = 28;
 constexpr int kSummaryHeight = 60;
@@ -38,7 +38,7 @@ constexpr int kWideLegendMargin = 4;
 int cardHeight(bool compact) {
   const int header = compact ? kCompactHeaderHeight : kWideHeaderHeight;
   const int body = compact ? PiggyBankChart::kCompactBodyHeight : PiggyBankChart::kWideBodyHeight;
-  return 2 * GlassCard::kDefaultPadding + header + body + kSummaryHeight + 2 * kSpacing;
+  return 2 * GlassCard::kDefaultPadding + header + body + kSummaryHeight + 2 * kPiggySpacing;
 }
 
 // A rounded square in the colour `colorOf` gives when it is drawn, so a key
@@ -57,7 +57,7 @@ Gtk::DrawingArea& square(int side, double radius, std::function<Color()> colorOf
   return *made;
 }
 
-Gtk::Label& label(const std::string& text, const char* name, const std::string& css) {
+Gtk::Label& piggyLabel(const std::string& text, const char* name, const std::string& css) {
   auto* made = Gtk::manage(new Gtk::Label(text));
   made->set_name(name);
   made->set_xalign(0);
@@ -69,7 +69,7 @@ Gtk::Box& legendKey(const char* name, const std::string& text, std::function<Col
   auto* key = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 5));
   key->set_name(name);
   key->pack_start(square(10, 3, color), Gtk::PACK_SHRINK);
-  key->pack_start(label(text, "legend_key_label", "font-size: 11px; color: @vd_textSecondary;"), Gtk::PACK_SHRINK);
+  key->pack_start(piggyLabel(text, "legend_key_label", "font-size: 11px; color: @vd_textSecondary;"), Gtk::PACK_SHRINK);
   key->get_accessible()->set_name(text);
   return *key;
 }
@@ -77,14 +77,14 @@ Gtk::Box& legendKey(const char* name, const std::string& text, std::function<Col
 }  // namespace
 
 PiggyBankChart::PiggyBankChart(const ScreenContext& context)
-    : ChartCard("Net worth composition panel", cardHeight(false), kEntrance, kCornerRadius),
+    : ChartCard("Net worth composition panel", cardHeight(false), kPiggyEntrance, kPiggyCornerRadius),
       history_(context.container(), CompositionHistoryVariant::instance(), [this] { rebuild(); }),
       historyButton_(context.modalHost(), [this](const std::optional<std::string>& key) { showHistory(key); }),
       rings_(card()),
       compactWatch_(*this, kCompositionCompactWidth, [this](bool) { rebuild(); }) {
   set_name("piggy_bank_chart");
   GlassCard& card = this->card();
-  card.set_spacing(kSpacing);
+  card.set_spacing(kPiggySpacing);
 
   liveTitle_.set_name("chart_title");
   historyTitle_.set_name("history_title");
@@ -247,7 +247,7 @@ void PiggyBankChart::showLegend() {
   for (const auto& row : compositionLegend(items_, symbol())) {
     switch (row.kind) {
       case CompositionLegendRow::Kind::kCaption: {
-        auto& caption = label(row.text, "legend_caption", "font-size: 10px; font-weight: 700; color: @vd_textSecondary;");
+        auto& caption = piggyLabel(row.text, "legend_caption", "font-size: 10px; font-weight: 700; color: @vd_textSecondary;");
         if (row.text == "LIABILITIES" && !items_.assets.empty()) caption.set_margin_top(12);
         caption.show();
         legend_.pack_start(caption, Gtk::PACK_SHRINK);
@@ -257,10 +257,10 @@ void PiggyBankChart::showLegend() {
         auto* line = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
         line->set_name("legend_row");
         line->pack_start(square(6, 1, [color = row.color] { return color; }), Gtk::PACK_SHRINK);
-        auto& name = label(row.text, "legend_name", "font-size: 10px; color: @vd_textPrimary;");
+        auto& name = piggyLabel(row.text, "legend_name", "font-size: 10px; color: @vd_textPrimary;");
         name.set_ellipsize(Pango::ELLIPSIZE_END);
         line->pack_start(name, Gtk::PACK_EXPAND_WIDGET);
-        line->pack_end(label(row.figures, "legend_figures", "font-size: 9px; color: @vd_textSecondary;"),
+        line->pack_end(piggyLabel(row.figures, "legend_figures", "font-size: 9px; color: @vd_textSecondary;"),
                        Gtk::PACK_SHRINK);
         line->get_accessible()->set_name(row.text + " " + row.figures);
         line->show_all();
@@ -268,7 +268,7 @@ void PiggyBankChart::showLegend() {
         break;
       }
       case CompositionLegendRow::Kind::kMore: {
-        auto& more = label(row.text, "legend_more", "font-size: 9px; font-style: italic; color: @vd_textSecondary;");
+        auto& more = piggyLabel(row.text, "legend_more", "font-size: 9px; font-style: italic; color: @vd_textSecondary;");
         more.show();
         legend_.pack_start(more, Gtk::PACK_SHRINK);
         break;

@@ -1,6 +1,6 @@
 #include <gtkmm/spinner.h>
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/accounts/account_holdings_section.h"
 #include "app/screens/accounts/update_balance_sheet.h"

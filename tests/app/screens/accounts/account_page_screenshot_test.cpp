@@ -1,4 +1,4 @@
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/clock/iso_date_time.h"
 #include "tests/app/screens/accounts/account_page_fixture.h"
 #include "tests/support/main_loop_pump.h"

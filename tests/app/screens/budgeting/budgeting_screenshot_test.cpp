@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screens/budgeting/new_budget_sheet.h"
 #include "app/screens/budgeting/new_goal_sheet.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/screens/budgeting/budgets_tab.h"
 #include "app/screens/budgeting/edit_goal_sheet.h"

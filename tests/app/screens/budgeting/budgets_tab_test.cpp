@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/providers.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/progress_bar.h"

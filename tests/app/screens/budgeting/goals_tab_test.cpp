@@ -22,7 +22,7 @@ using std::chrono::hours;
 
 const LocalDateTime kAfternoon = localDateTime(2026, 12, 14, 14, 0);
 
-SavingsGoal goalOf(const std::string& id, double target, double saved, std::optional<LocalDateTime> date = {}) {
+SavingsGoal tabGoalOf(const std::string& id, double target, double saved, std::optional<LocalDateTime> date = {}) {
   return SavingsGoal({.id = id, .name = "Goal " + id, .targetAmount = target, .currentAmount = saved,
                       .targetDate = date, .currency = "EUR", .colorValue = 0xFF1E88E5});
 }
@@ -58,9 +58,9 @@ class GoalsTabTest : public BudgetingTest {
 
 TEST_F(GoalsTabTest, EachCardShowsDaysRingAmountsAndNeedPerMonth) {
   auto& tab = showTab();
-  tab.show(goalList({goalOf("a", 5000, 1250, kAfternoon + hours(24 * 90 + 1)),
-                     goalOf("b", 5000, 1250, localDate(2026, 12, 15)), goalOf("c", 5000, 1250, kAfternoon + hours(34)),
-                     goalOf("d", 5000, 1250), goalOf("e", 5000, 6000), goalOf("f", 5000, 1250.6)}));
+  tab.show(goalList({tabGoalOf("a", 5000, 1250, kAfternoon + hours(24 * 90 + 1)),
+                     tabGoalOf("b", 5000, 1250, localDate(2026, 12, 15)), tabGoalOf("c", 5000, 1250, kAfternoon + hours(34)),
+                     tabGoalOf("d", 5000, 1250), tabGoalOf("e", 5000, 6000), tabGoalOf("f", 5000, 1250.6)}));
   ASSERT_EQ(6u, tab.cards().size());
   const struct {
     const char* days;
@@ -108,7 +108,7 @@ TEST_F(GoalsTabTest, LoadingFailedAndEmptyGoalLists) {
 
 TEST_F(GoalsTabTest, DeleteGoalRemovesTheCardAtOnceAndKeepsItsConfiguration) {
   world_.setPreference(preference_keys::goalConfigKey("a"), R"({"linkedAccountId":"acc"})");
-  auto& tab = openTab({goalOf("a", 5000, 100), goalOf("b", 800, 20)});
+  auto& tab = openTab({tabGoalOf("a", 5000, 100), tabGoalOf("b", 800, 20)});
   ASSERT_TRUE(WidgetFinder::activate(*tab.cards()[0], "goal_delete"));
   ASSERT_TRUE(pumpUntil([&] { return tab.cards().size() == 1; }));
   EXPECT_FALSE(sheetOpen());  // nothing asked
@@ -120,7 +120,7 @@ TEST_F(GoalsTabTest, DeleteGoalRemovesTheCardAtOnceAndKeepsItsConfiguration) {
 
 TEST_F(GoalsTabTest, AddFundsAddsAnAmountAboveZeroEvenPastTheTarget) {
   baseCurrencyProvider.notifierIn(world_.container()).set("USD");
-  auto& tab = openTab({goalOf("a", 1300, 1250)});
+  auto& tab = openTab({tabGoalOf("a", 1300, 1250)});
   ASSERT_TRUE(WidgetFinder::activate(*tab.cards()[0], "goal_add_funds"));
   ASSERT_TRUE(pumpPending());
   auto& dialog = *world_.modalHost().topContent();

@@ -10,7 +10,7 @@
 namespace vandrelle {
 namespace {
 
-std::vector<ReportRow> twelveMonths(double lastIncome, double lastExpenses) {
+std::vector<ReportRow> averagesTwelveMonths(double lastIncome, double lastExpenses) {
   std::vector<ReportRow> rows;
   for (int month = 1; month <= 12; ++month) {
     ReportRow row = ReportRow::object();
@@ -23,7 +23,7 @@ std::vector<ReportRow> twelveMonths(double lastIncome, double lastExpenses) {
 }
 
 TEST(OverviewAverages, EveryMonthCountsInTheAverages) {
-  const auto averages = OverviewAverages::of(twelveMonths(4000, 1000));
+  const auto averages = OverviewAverages::of(averagesTwelveMonths(4000, 1000));
   EXPECT_EQ("€333", amountText("€", averages.income));
   EXPECT_EQ("€83", amountText("€", averages.expenses));
   EXPECT_EQ("€250", amountText("€", averages.savings));
@@ -31,7 +31,7 @@ TEST(OverviewAverages, EveryMonthCountsInTheAverages) {
 }
 
 TEST(OverviewAverages, ZeroMonthsGiveZeroAndNoRate) {
-  for (const auto& rows : {twelveMonths(0, 0), std::vector<ReportRow>{}}) {
+  for (const auto& rows : {averagesTwelveMonths(0, 0), std::vector<ReportRow>{}}) {
     const auto averages = OverviewAverages::of(rows);
     EXPECT_EQ(0, averages.income);
     EXPECT_EQ(0, averages.savings);
@@ -40,7 +40,7 @@ TEST(OverviewAverages, ZeroMonthsGiveZeroAndNoRate) {
 }
 
 TEST(OverviewAverages, ExpensesAboveIncomeGiveNegativeSavingsAndRate) {
-  const auto averages = OverviewAverages::of(twelveMonths(1200, 2400));
+  const auto averages = OverviewAverages::of(averagesTwelveMonths(1200, 2400));
   EXPECT_LT(averages.savings, 0);
   EXPECT_EQ("€-100", amountText("€", averages.savings));
   EXPECT_EQ("-100.0%", averages.savingsRateText());

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "tests/app/screens/budgeting/transactions_tab_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"

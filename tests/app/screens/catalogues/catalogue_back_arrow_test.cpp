@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/screens/catalogues/asset_classes_screen.h"
 #include "app/screens/catalogues/categories_screen.h"
 #include "platform/ui/widget_finder.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/providers/asset_class_provider.h"
 #include "app/providers/category_provider.h"
 #include "app/screens/catalogues/asset_classes_screen.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/clock/iso_date_time.h"
 #include "tests/app/screens/holdings/holding_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"

@@ -1,5 +1,5 @@
 #include "app/config/app_theme.h"
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/home/charts_section.h"
 #include "app/screens/home/header_section.h"
 #include "app/screens/home/home_screen.h"

@@ -1,7 +1,7 @@
 #include <gtkmm/label.h>
 
-#include "app/config/theme_host.h"
-#include "app/page_index.h"
+#include "app/widgets/theme_host.h"
+#include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/home/account_card.h"
 #include "app/screens/home/accounts_carousel.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/models/currency.h"
-#include "app/page_index.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/screens/net_worth/accounts_tab.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/net_worth/net_worth_page_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/services/planning/projection_service.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"

@@ -2,8 +2,8 @@
 
 #include <gtkmm/comboboxtext.h>
 
-#include "app/config/theme_host.h"
-#include "app/page_index.h"
+#include "app/widgets/theme_host.h"
+#include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
 #include "app/services/ledger/database_service.h"

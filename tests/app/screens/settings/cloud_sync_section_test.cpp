@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_service.h"
@@ -21,7 +21,7 @@
 #include "platform/backend/backend_client.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/database/sqlite_file.h"
-#include "tests/app/screens/mfa_screen_fixture.h"
+#include "tests/app/screens/auth/mfa_screen_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/screens/settings/mfa_setup_screen.h"
-#include "app/screens/settings_appearance_section.h"
+#include "app/screens/settings/settings_appearance_section.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/app/screens/mfa_screen_fixture.h"
+#include "tests/app/screens/auth/mfa_screen_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/scoped_time_zone.h"
 #include "tests/support/screen_test.h"

@@ -1,4 +1,4 @@
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/snack_bar_host.h"

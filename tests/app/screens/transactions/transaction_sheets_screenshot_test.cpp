@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/transactions/transaction_sheet_fixture.h"

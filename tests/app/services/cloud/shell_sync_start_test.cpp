@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell_background_work.h"
+#include "app/shell/shell_background_work.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 
 namespace vandrelle {

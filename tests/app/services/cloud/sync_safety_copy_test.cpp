@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/services/cloud/sync_local_document.h"
-#include "app/services/exchange/store_safety_copy.h"
+#include "app/services/data_exchange/store_safety_copy.h"
 #include "platform/files/atomic_file.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 

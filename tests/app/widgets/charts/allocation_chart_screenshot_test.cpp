@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "platform/clock/iso_date_time.h"
 #include "tests/app/widgets/charts/allocation_chart_fixture.h"
 #include "tests/support/main_loop_pump.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/charts/month_picker_dialog.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"

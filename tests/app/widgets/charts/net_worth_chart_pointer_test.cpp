@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/charts/net_worth_chart.h"
 #include "tests/app/widgets/charts/net_worth_chart_fixture.h"
 #include "tests/support/main_loop_pump.h"

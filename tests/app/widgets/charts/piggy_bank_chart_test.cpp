@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/config/theme_host.h"
+#include "app/widgets/theme_host.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/charts/composition_pictures.h"
 #include "platform/clock/iso_date_time.h"

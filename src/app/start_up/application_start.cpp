@@ -1,0 +1,39 @@
+#include "app/start_up/application_start.h"
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "app/app.h"
+#include "app/root_scope.h"
+#include "app/start_up/start_up_error_page.h"
+#include "platform/async/main_loop.h"
+
+namespace vandrelle {
+namespace {
+
+void reportFailure(const StartUpFailure& failure) {
+  std::cout << "INIT ERROR: " << failure.text() << std::endl;
+}
+
+}  // namespace
+
+void startApplication(Gtk::Container& root, StartUpSteps steps, ShellBackgroundWork shellWork) {
+  auto shared = std::make_shared<StartUpSteps>(std::move(steps));
+  auto* scope = Gtk::manage(new RootScope(std::make_unique<ProviderContainer>()));
+  runStartUpSequence(*shared, [&root, scope, shared, shellWork = std::move(shellWork)](
+                                  std::optional<StartUpFailure> failure) {
+    if (failure) {
+      reportFailure(*failure);
+      scope->setView(*Gtk::manage(new StartUpErrorPage(failure->text())));
+    } else {
+      shared->buildCatalogues(scope->container());
+      scope->setView(*Gtk::manage(new VandrelleApp(scope->container(), shellWork)));
+    }
+    scope->show();  // shown before it is attached, so the host sizes it at once
+    root.add(*scope);
+    if (!failure) MainLoop::post([shared] { shared->runMaintenance(); });
+  });
+}
+
+}  // namespace vandrelle
