@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/config/theme_host.h"
+#include "app/screens/settings/sync_status_texts.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_service.h"
@@ -157,6 +158,8 @@ TEST_F(CloudSyncSectionTest, PausingFlipsTheTileAndThePreferenceAndTheNextRunSen
   clearRequests();
   pumpWait(SyncService::performSync());
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync paused"));
+  tap("cloud_status");
+  EXPECT_TRUE(waitForSnackBar(CloudSyncSection::kSyncPausedText)) << "a paused tap claims no completed sync";
   EXPECT_EQ(0, requestsTo("GET", "/rest/") + requestsTo("POST", "/rest/"));
 
   WidgetFinder::activate(WidgetFinder::requireByName(*section_, "cloud_pause_switch"));
@@ -171,7 +174,7 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   registerUser();
   showSection();
   tap("cloud_status");
-  const auto done = waitForSnackBar(CloudSyncSection::kSyncDone);
+  const auto done = waitForSnackBar(kSyncCompletedText);
   ASSERT_TRUE(done);
   EXPECT_EQ(SnackBarTone::done, done->tone);
   EXPECT_EQ(SnackBarStyle::floating, done->style);
