@@ -45,12 +45,13 @@ RemoteLedger readRemoteLedger(const std::string& userId) {
       .transactions = readTable<Transaction>(kCloudTransactions, userId, SyncService::transactionFromCloudRow)};
 }
 
-// The ids of the five tables in the document last agreed for the user. A
-// remote row whose id it holds and the store lacks was deleted here since
-// then: the pull never brings it back, which the next exchange would carry
-// to every other device. Without a readable agreed document nothing is
-// known deleted, and every row the store lacks is added.
-struct AgreedIds {
+// The ids of the rows deleted here or agreed deleted: those the document
+// last agreed for the user holds (a remote row among them that the store
+// lacks was deleted here since), and those an earlier agreement held and a
+// later one lacked (sync_ancestor.h). The remote tables never lose a row, so
+// the pull never brings one of these back, which the next exchange would
+// carry to every other device.
+struct KnownDeletedIds {
   IdSet accounts;
   IdSet holdings;
   IdSet accountSnapshots;
@@ -58,26 +59,14 @@ struct AgreedIds {
   IdSet transactions;
 };
 
-IdSet agreedIdsOfList(const nlohmann::json& document, const char* list) {
-  IdSet ids;
-  const auto rows = document.find(list);
-  if (rows == document.end() || !rows->is_array()) return ids;
-  for (const auto& row : *rows)
-    if (row.is_object() && row.contains("id") && row["id"].is_string()) ids.insert(row["id"].get<std::string>());
-  return ids;
-}
-
-AgreedIds agreedIdsOf(const std::string& userId) {
-  const auto ancestor = readSyncAncestor(userId, readSyncAgreement(userId).baseHash);
-  if (!ancestor) return {};
-  const auto document = nlohmann::json::parse(*ancestor, nullptr, /*allow_exceptions=*/false);
-  if (!document.is_object()) return {};
+KnownDeletedIds knownDeletedIdsOf(const std::string& userId) {
+  auto ids = agreedOrDeletedRowIds(userId, readSyncAgreement(userId).baseHash);
   namespace lists = full_state_lists;
-  return AgreedIds{.accounts = agreedIdsOfList(document, lists::kAccounts),
-                   .holdings = agreedIdsOfList(document, lists::kInvestmentHoldings),
-                   .accountSnapshots = agreedIdsOfList(document, lists::kAccountSnapshots),
-                   .holdingSnapshots = agreedIdsOfList(document, lists::kHoldingSnapshots),
-                   .transactions = agreedIdsOfList(document, lists::kTransactions)};
+  return KnownDeletedIds{.accounts = std::move(ids[lists::kAccounts]),
+                         .holdings = std::move(ids[lists::kInvestmentHoldings]),
+                         .accountSnapshots = std::move(ids[lists::kAccountSnapshots]),
+                         .holdingSnapshots = std::move(ids[lists::kHoldingSnapshots]),
+                         .transactions = std::move(ids[lists::kTransactions])};
 }
 
 template <class Record>
@@ -177,7 +166,7 @@ Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
     const SyncPullResult read{.remoteAccounts = static_cast<int>(remote.accounts.size()),
                               .remoteHoldings = static_cast<int>(remote.holdings.size()),
                               .remoteTransactions = static_cast<int>(remote.transactions.size())};
-    const auto agreed = agreedIdsOf(userId);
+    const auto agreed = knownDeletedIdsOf(userId);
     const auto accountIds = addAccounts(remote.accounts, agreed.accounts);
     addHoldings(remote.holdings, accountIds, agreed.holdings);
     addAccountSnapshots(std::move(remote.accountSnapshots), agreed.accountSnapshots);

@@ -19,7 +19,7 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-constexpr char kDefaultAccountName[] = "Imported";
+constexpr char kDefaultTransactionAccountName[] = "Imported";
 constexpr std::size_t kShortestTaughtKeyword = 4;
 
 struct AmountAndDirection {
@@ -101,7 +101,7 @@ void TransactionRowReader::read(CsvRecord row) {
   }
 
   const std::string_view accountCell = readCell(row, columns_.account);
-  const std::string_view accountName = accountCell.empty() ? kDefaultAccountName : accountCell;
+  const std::string_view accountName = accountCell.empty() ? kDefaultTransactionAccountName : accountCell;
   const std::string_view typeCell = readCell(row, columns_.accountType);
   const std::string newAccountType = normalizeAccountType(typeCell, "checking");
   const std::string cellCurrency = normalizeCurrency(readCell(row, columns_.currency), "");

@@ -211,6 +211,13 @@ TEST_F(SyncMerge, TheFallbackPullNeverBringsBackARowDeletedHereSinceTheAgreedSta
   EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), "deleted-here"));
   EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), "fresh-there"));
   EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), "deleted-there")) << "only what was deleted here stays out";
+
+  // Once the deletion is agreed on, the agreed document no longer holds the
+  // row; the remote tables still do, and it still stays out.
+  ASSERT_TRUE(await(SyncService::syncFullState(userId_)));
+  pull();
+  const auto later = transactionIds();
+  EXPECT_EQ(later.end(), std::find(later.begin(), later.end(), "deleted-here"));
 }
 
 }  // namespace
