@@ -56,9 +56,9 @@ std::string keptCopyText(const SyncStatus& status) {
 }
 
 std::string syncDoneMessage(const SyncStatus& status) {
-  std::string message = status.mergedChanges ? kMergedTitle : (status.keptCopy.empty() ? kSyncCompletedText : kKeptTitle);
-  if (!status.keptCopy.empty()) message += ". " + keptCopyText(status);
-  return message;
+  if (status.mergedChanges)
+    return status.keptCopy.empty() ? std::string(kMergedTitle) : kMergedTitle + (". " + keptCopyText(status));
+  return status.keptCopy.empty() ? kSyncCompletedText : keptCopyText(status);
 }
 
 std::string oneLineFailure(const std::string& text) {

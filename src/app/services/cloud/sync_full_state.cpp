@@ -1,5 +1,7 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <future>
+
 #include "app/services/cloud/sync_agreement.h"
 #include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
@@ -111,9 +113,15 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
   SyncDocumentMerge merged;
   try {
+    // Each decode of a large document takes a processor for a while: the
+    // three run side by side.
     const auto ancestor = readSyncAncestor(sides.userId, sides.agreed.baseHash);
-    merged = mergeSyncDocuments(ancestor ? decodedDocument(*ancestor) : nlohmann::json::object(),
-                                decodedDocument(*sides.local.text), decodedDocument(*payload));
+    auto ancestorDocument = std::async(std::launch::async, [&] {
+      return ancestor ? decodedDocument(*ancestor) : nlohmann::json::object();
+    });
+    auto localDocument = std::async(std::launch::async, [&] { return decodedDocument(*sides.local.text); });
+    const auto remoteDocument = decodedDocument(*payload);
+    merged = mergeSyncDocuments(ancestorDocument.get(), localDocument.get(), remoteDocument);
   } catch (const std::exception& refused) {
     throw refusedCloudCopy(refused.what());
   }

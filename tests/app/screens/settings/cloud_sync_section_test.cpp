@@ -316,6 +316,23 @@ TEST_F(CloudSyncSectionTest, Screenshots) {
   pumpWait(SyncService::performSync());
   shoot("synced");
 
+  // Another device added an account while this one added its own: a merge.
+  auto other = nlohmann::json::parse(pumpWait(DatabaseService::exportToJson()));
+  auto otherAccount = other["accounts"].at(0);
+  otherAccount["id"] = "from-another-device";
+  otherAccount["name"] = "Opened elsewhere";
+  other["accounts"].push_back(otherAccount);
+  pumpWait(BackendClient::rest().upsert("user_sync_state",
+                                        {{"user_id", AuthService::currentUser().value().id},
+                                         {"payload", other.dump()},
+                                         {"payload_hash", "0ther001"},
+                                         {"updated_at", "2024-01-01T00:00:00.000"}},
+                                        {"user_id"}));
+  world_.seedAccount(testkit::ScreenWorld::account("m"));
+  pumpWait(SyncService::performSync());
+  ASSERT_TRUE(SyncService::status().mergedChanges);
+  shoot("merged");
+
   failNextUpsertOf("user_sync_state", "sync row refused");
   failNextUpsertOf("accounts", "accounts refused");
   world_.seedAccount(testkit::ScreenWorld::account("b"));
