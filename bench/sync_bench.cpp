@@ -7,9 +7,13 @@
 //   decode, import committed).
 //   Idle: a run that finds both sides equal.
 //   Two devices: A's push and B's pull into an empty data folder, together.
-//   Safety copy: a pull over a full store with the copy of the local
-//   document that it keeps first, beside the same pull without one (medians
-//   of alternating rounds).
+//   Merge: B holds the agreed document with 1,000 transactions changed and
+//   1,000 added, the row holds it with 1,000 others changed and 1,000 others
+//   added; B's run merges them (download, three decodes, merge, both safety
+//   copies, import with balances computed again, export, upsert). Beside it
+//   the pull of the same remote document over B's store when only the
+//   remote side changed (medians of alternating rounds), and the write of
+//   one safety copy alone.
 // Floors in the same run: the JSON library parsing and dumping the same
 // document; for the pull also the document's rows inserted with the bare
 // SQLite C API in one transaction. Prints the load average beside the
@@ -17,7 +21,8 @@
 // run behind each wall figure: the machine is shared. A timed program; not
 // run by ctest.
 //
-//   build/bench/sync_bench
+//   build/bench/sync_bench           every figure
+//   build/bench/sync_bench merge     the floors and the merge beside its pull
 
 #include <arpa/inet.h>
 #include <glibmm/init.h>
@@ -291,9 +296,86 @@ void require(bool condition, const char* what) {
   if (!condition) throw std::runtime_error(what);
 }
 
+// The documents of one merge round: the agreed one, this device's edits of
+// it and the other device's, each changing kEdits transactions and adding
+// kEdits (ids of their own, so that every edit survives).
+constexpr int kEdits = 1000;
+
+std::string editedDocument(const nlohmann::ordered_json& agreed, int firstChanged, const std::string& side) {
+  auto document = agreed;
+  auto& rows = document["transactions"];
+  const auto pattern = rows.at(0);
+  for (int i = 0; i < kEdits; ++i) rows.at(firstChanged + i)["amount"] = 1000.0 + i;
+  for (int i = 0; i < kEdits; ++i) {
+    auto row = pattern;
+    row["id"] = side + "-" + std::to_string(i);
+    rows.push_back(std::move(row));
+  }
+  return document.dump();
+}
+
+std::string contentHashOfStore() {
+  return testkit::pumpWait(runInBackground([] { return exportLocalSyncDocument().hash; }), kDeadline);
+}
+
+// B's store and agreement as at the start of a merge round: the agreed
+// document stored and agreed on (its ancestor kept beside the store), then
+// B's own edits restored over it, and the row holding the other side's.
+void arrangeMerge(const std::string& userId, const std::string& agreed, const std::string& here,
+                  const std::string& there) {
+  testkit::pumpWait(DatabaseService::importFromJson(agreed), kDeadline);
+  nlohmann::json row{{"user_id", userId}, {"payload", agreed}, {"payload_hash", contentHashOfStore()},
+                     {"updated_at", toIsoString(Clock::now())}};
+  testkit::pumpWait(BackendClient::rest().upsert("user_sync_state", std::move(row), {"user_id"}), kDeadline);
+  exchange(userId);  // equal hashes: the agreement and its document
+  testkit::pumpWait(DatabaseService::importFromJson(here), kDeadline);
+  putChangedRow(userId, there);
+}
+
+// The pull of `there` over B's store holding `here`, only the remote side
+// changed since the agreement.
+void arrangePull(const std::string& userId, const std::string& here, const std::string& there) {
+  testkit::pumpWait(DatabaseService::importFromJson(here), kDeadline);
+  testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), contentHashOfStore()));
+  putChangedRow(userId, there);
+}
+
+void mergeBeside(const std::string& userId, const std::string& document) {
+  const auto agreedDocument = nlohmann::ordered_json::parse(document);
+  const auto here = editedDocument(agreedDocument, 0, "here");
+  const auto there = editedDocument(agreedDocument, 2 * kEdits, "there");
+  std::vector<double> merges, pulls, mergeProcessors, pullProcessors;
+  for (int round = 0; round < kCopyRounds; ++round) {
+    // Each kind goes first every other round, so that neither always
+    // follows the same preparation.
+    for (const bool merging : {round % 2 == 1, round % 2 == 0}) {
+      if (merging) arrangeMerge(userId, document, here, there);
+      else arrangePull(userId, here, there);
+      SyncFullStateResult result;
+      const auto sample = sampled([&] { result = exchange(userId); });
+      require(result.localTransactions == kTransactions + (merging ? 2 : 1) * kEdits, "rows were lost");
+      require(result.mergedChanges == merging, "the run did not merge");
+      (merging ? merges : pulls).push_back(sample.wall);
+      (merging ? mergeProcessors : pullProcessors).push_back(sample.processor);
+    }
+  }
+  std::vector<double> copyWrites;
+  for (int round = 0; round < kCopyRounds; ++round)
+    copyWrites.push_back(timed([&] { writeSafetyCopyDocument("bench-copy", document); }));
+  const double merge = median(merges), pull = median(pulls), copyWrite = median(copyWrites);
+  std::printf("  merge of two stores of %d transactions (%d changed and %d added on each side), median of %d: "
+              "%.3f s; pull of the same document: %.3f s; merge = %.2fx the pull (bar 2x)\n",
+              kTransactions, kEdits, kEdits, kCopyRounds, merge, pull, merge / pull);
+  std::printf("    merge %s; pull %s\n", roundsText(merges).c_str(), roundsText(pulls).c_str());
+  std::printf("    processor, medians: merge %.3f s; pull %.3f s\n", median(mergeProcessors), median(pullProcessors));
+  std::printf("  one safety copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
+              copyWrite, 100 * copyWrite / pull);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool mergeOnly = argc > 1 && std::string(argv[1]) == "merge";
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::deque<testkit::ScopedEnvironmentVariable> closedHosts;
   for (const char* host : {"VANDRELLE_FRANKFURTER_HOST", "VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST",
@@ -334,6 +416,12 @@ int main() {
   std::printf("  JSON floor (parse + dump): %.3f s (processor %.3f s); bare bulk insert of the rows: %.3f s\n",
               jsonFloor, floor.processor, insertFloor);
 
+  if (mergeOnly) {
+    mergeBeside(userId, document);
+    DatabaseService::close();
+    return 0;
+  }
+
   // Each push round finds a stale row whose hash is the agreed one, so only
   // the local side changed: a push, as the first run without a row.
   std::vector<double> pushes, pushProcessors;
@@ -362,8 +450,8 @@ int main() {
               idle.wall, exportTime + 0.1, idleBytes, idle.processor, exported.processor);
 
   // Device B: each round a fresh, empty data folder whose first run finds
-  // both sides differing from the agreed hash and no stamp, so it pulls the
-  // row device A pushed (an empty store keeps no safety copy).
+  // no agreed state and an empty store, so it pulls the row device A pushed
+  // (an empty store keeps no safety copy).
   std::deque<testkit::TempDataHome> deviceB;
   std::vector<double> pulls, pullProcessors;
   for (int round = 0; round < kRounds; ++round) {
@@ -371,7 +459,7 @@ int main() {
     DatabaseService::resetDatabaseForTesting();
     // As at B's start-up, before its first run: the store file made and opened.
     testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); }));
-    testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId), kStaleHash));
+    testkit::pumpWait(AppStorage::remove(preference_keys::syncStateBaseHashKey(userId)));
     testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
     const auto sample = sampled([&] {
       require(exchange(userId).localTransactions == kTransactions, "the pull lost transactions");
@@ -391,39 +479,7 @@ int main() {
   exchange(userId);
   std::printf("  idle run after the pull: %zu bytes on the wire\n", relay.bytes());
 
-  // The same pull over B's full store, alternately without a safety copy
-  // (only the remote side changed) and with one (both sides changed and no
-  // stamp: the local document is kept first).
-  // B's store holds what A pushed, whose content hash is:
-  const auto localHash = testkit::pumpWait(runInBackground([] { return exportLocalSyncDocument().hash; }), kDeadline);
-  std::vector<double> plainPulls, copiedPulls, plainProcessors, copiedProcessors;
-  for (int round = 0; round < kCopyRounds; ++round) {
-    // Each kind goes first every other round, so that neither always
-    // follows the row's upsert.
-    for (const bool copied : {round % 2 == 1, round % 2 == 0}) {
-      putChangedRow(userId, document);
-      testkit::pumpWait(AppStorage::setString(preference_keys::syncStateBaseHashKey(userId),
-                                              copied ? kStaleHash : localHash));
-      testkit::pumpWait(AppStorage::remove(preference_keys::syncStateLastStampKey(userId)));
-      const auto sample = sampled([&] { exchange(userId); });
-      (copied ? copiedPulls : plainPulls).push_back(sample.wall);
-      (copied ? copiedProcessors : plainProcessors).push_back(sample.processor);
-    }
-  }
-  const auto copies = applicationSupportDirectory() / "backups";
-  require(std::filesystem::exists(copies / ("pre-sync-" + safetyCopyStamp(Clock::now()) + ".json")),
-          "no safety copy was kept");
-  std::vector<double> copyWrites;
-  for (int round = 0; round < kCopyRounds; ++round)
-    copyWrites.push_back(timed([&] { writeSafetyCopyDocument("bench-copy", document); }));
-  const double plain = median(plainPulls), copied = median(copiedPulls), copyWrite = median(copyWrites);
-  std::printf("  pull over a full store, median of %d: %.3f s; with its safety copy: %.3f s = %+.1f%% (bar 20%%)\n",
-              kCopyRounds, plain, copied, 100 * (copied / plain - 1));
-  std::printf("    without %s; with %s\n", roundsText(plainPulls).c_str(), roundsText(copiedPulls).c_str());
-  std::printf("    processor, medians: without %.3f s; with %.3f s = %+.1f%%\n", median(plainProcessors),
-              median(copiedProcessors), 100 * (median(copiedProcessors) / median(plainProcessors) - 1));
-  std::printf("  the copy's write alone (the document to its file, flushed): %.3f s = %.1f%% of that pull\n",
-              copyWrite, 100 * copyWrite / plain);
+  mergeBeside(userId, document);
   std::printf("  load average after:  %s\n", loadAverage().c_str());
   DatabaseService::close();
   return 0;

@@ -17,6 +17,7 @@
 //   add <id> <account id> <amount>       adds an expense in EUR
 //   change <id> <amount>                 changes a transaction's amount
 //   delete <id>                          deletes a transaction
+//   balance <account id>                 answers the stored "balance"
 //   set <preference key> <value>
 //   sync                                 one sync run; answers "status"
 //   export <file>                        writes the full-state document
@@ -73,6 +74,12 @@ double amountOf(const std::string& text) {
   return amount;
 }
 
+double storedBalance(const std::string& id) {
+  for (const auto& account : finish(DatabaseService::getAccounts()))
+    if (account.id() == id) return account.balance();
+  throw std::invalid_argument("No account " + id);
+}
+
 Transaction storedTransaction(const std::string& id) {
   for (auto& transaction : finish(DatabaseService::getTransactions()))
     if (transaction.id() == id) return transaction;
@@ -100,7 +107,9 @@ Json statusAnswer() {
             {"localTransactions", status.localTransactions},
             {"remoteAccounts", status.remoteAccounts},
             {"remoteTransactions", status.remoteTransactions},
-            {"lastError", status.lastError ? Json(*status.lastError) : Json()}}}};
+            {"lastError", status.lastError ? Json(*status.lastError) : Json()},
+            {"mergedChanges", status.mergedChanges},
+            {"keptCopy", status.keptCopy}}}};
 }
 
 Transaction expense(const std::string& id, const std::string& accountId, double amount) {
@@ -138,6 +147,7 @@ const std::map<std::string, Command>& commands() {
          const auto transaction = storedTransaction(word(w, 1));
          return done(DatabaseService::deleteTransaction(transaction.id(), transaction.accountId()));
        }},
+      {"balance", [](const Words& w) { return Json{{"balance", storedBalance(word(w, 1))}}; }},
       {"set", [](const Words& w) { return done(AppStorage::setString(word(w, 1), word(w, 2))); }},
       {"sync",
        [](const Words&) {

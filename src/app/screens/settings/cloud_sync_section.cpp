@@ -87,11 +87,14 @@ void CloudSyncSection::triggerSync(const SyncStatus& shown) {
   SyncService::performSync().then(
       [&snackBars, section] {
         if (!section.isShown()) return;
-        const auto& error = SyncService::status().lastError;
+        const auto& status = SyncService::status();
+        const auto& error = status.lastError;
         if (error && !error->empty())
           floating(snackBars, kSyncFailedPrefix + oneLineFailure(*error), SnackBarTone::failed);
+        else if (status.isPaused)
+          floating(snackBars, kSyncPausedText, SnackBarTone::done);
         else
-          floating(snackBars, kSyncDone, SnackBarTone::done);
+          floating(snackBars, syncDoneMessage(status), SnackBarTone::done);
       },
       // A failed probe tells nothing new: the status tile keeps what it shows.
       [](std::exception_ptr) {});

@@ -42,7 +42,8 @@ class CloudSyncSection : public Gtk::Box {
   static constexpr std::uint32_t kSyncIcon = 0xE627;
 
   static constexpr char kSecured[] = "Account successfully secured!";
-  static constexpr char kSyncDone[] = "Sync completed successfully";
+  // A tap while paused runs nothing, so it claims no sync.
+  static constexpr char kSyncPausedText[] = "Sync is paused: nothing was synced";
   static constexpr char kSyncFailedPrefix[] = "Sync failed: ";
   static constexpr char kSchemaMissing[] = "Cloud schema is missing. Apply migrations 004, 005 and 006 in Supabase.";
   static constexpr char kSignOutText[] =

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "platform/clock/clock.h"
 
 namespace vandrelle {
 
 // What a full-state exchange does with the two sides.
-enum class SyncMove { nothing, pull, push };
+enum class SyncMove { nothing, pull, push, merge };
 
-// The inputs of the choice: the agreed state this device stored for the
-// user (`base` empty and `lastStamp` none before the first agreement, a
-// stamp that did not parse also none), the local content hash, and the
-// remote row's hash and `updated_at` (the epoch when missing or unreadable).
+// The inputs of the choice: the agreed hash this device stored for the user
+// ("" before the first agreement), the local content hash, the remote row's
+// hash, and whether the local store holds any row.
 struct SyncExchangeSides {
   std::string base;
-  std::optional<LocalDateTime> lastStamp;
   std::string localHash;
   std::string remoteHash;
-  LocalDateTime remoteUpdatedAt;
+  bool localHoldsRows = false;
 };
 
 // With L := base set and the local hash differing from it, R := base set and
@@ -27,9 +22,11 @@ struct SyncExchangeSides {
 //   equal hashes                    -> nothing
 //   R and not L                     -> pull
 //   L and not R                     -> push
-//   both or neither                 -> pull when no stamp is stored or the
-//                                      remote row is later (as instants)
-//                                      than it, else push
+//   both L and R                    -> merge
+//   neither (no agreement yet)      -> merge when the store holds rows, else
+//                                      pull
+// Replacing a side that changed since the agreement would lose its edits;
+// the merge keeps both sides' (sync_document_merge.h).
 // Threads: any; pure.
 SyncMove decideSyncMove(const SyncExchangeSides& sides);
 

@@ -1,10 +1,15 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <future>
+
 #include "app/services/cloud/sync_agreement.h"
+#include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
+#include "app/services/cloud/sync_document_merge.h"
 #include "app/services/cloud/sync_exchange_decision.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/cloud/sync_local_document.h"
+#include "app/services/cloud/sync_merged_import.h"
 #include "app/services/cloud/sync_refused_copy.h"
 #include "app/services/cloud/sync_remote_row.h"
 #include "app/services/cloud/sync_safety_copies.h"
@@ -35,23 +40,35 @@ SyncDocumentCounts storedCounts() {
   return DatabaseService::database().run([](SqlSession& session) { return countStoredDocumentRows(session); }).wait();
 }
 
+// The agreed state: its hash and stamp, and the document itself beside the
+// store, the next merge's ancestor. The ancestor goes first, so an
+// agreement never names a document that was not kept.
+void agreeOn(const std::string& userId, const std::string& hash, std::string_view document, LocalDateTime stamp) {
+  keepSyncAncestor(userId, hash, document);
+  storeSyncAgreement(userId, hash, stamp);
+}
+
 // A remote copy that holds unagreed data is fetched and kept before the
 // upsert replaces it; a row whose payload turns out missing holds nothing.
-void keepRemoteCopy(const ExchangeSides& sides) {
-  if (!sides.remote || !holdsUnagreedData(sides.remote->payloadHash, sides.agreed.baseHash)) return;
-  if (const auto payload = fetchRemoteSyncPayload(sides.userId)) keepSyncSafetyCopy(kCloudSyncCopyKind, *payload);
+std::string keepRemoteCopy(const ExchangeSides& sides) {
+  if (!sides.remote || !holdsUnagreedData(sides.remote->payloadHash, sides.agreed.baseHash)) return "";
+  if (const auto payload = fetchRemoteSyncPayload(sides.userId))
+    return keepSyncSafetyCopy(kCloudSyncCopyKind, *payload).string();
+  return "";
 }
 
 SyncFullStateResult push(const ExchangeSides& sides) {
-  keepRemoteCopy(sides);
+  auto kept = keepRemoteCopy(sides);
   SyncService::upsertFullState(sides.userId, sides.local.text, sides.local.hash).wait();
-  storeSyncAgreement(sides.userId, sides.local.hash, Clock::now());
-  return bothSides(sides.local.counts);
+  agreeOn(sides.userId, sides.local.hash, *sides.local.text, Clock::now());
+  auto result = bothSides(sides.local.counts);
+  result.keptCopy = std::move(kept);
+  return result;
 }
 
-void keepLocalCopy(const ExchangeSides& sides) {
-  if (sides.local.holdsRows && holdsUnagreedData(sides.local.hash, sides.agreed.baseHash))
-    keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text);
+std::string keepLocalCopy(const ExchangeSides& sides) {
+  if (!sides.local.holdsRows || !holdsUnagreedData(sides.local.hash, sides.agreed.baseHash)) return "";
+  return keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text).string();
 }
 
 // A row whose payload turns out missing counts as no row: the local store
@@ -61,7 +78,8 @@ void keepLocalCopy(const ExchangeSides& sides) {
 std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   auto payload = fetchRemoteSyncPayload(sides.userId);
   if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
-  keepLocalCopy(sides);
+  auto kept = keepLocalCopy(sides);
+  const auto agreed = std::make_shared<const std::string>(*payload);
   bool imported = false;
   try {
     imported = replaceLocalSyncDocument(std::move(*payload), sides.local);
@@ -70,8 +88,65 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   }
   if (!imported) return std::nullopt;
   // After the import's own preference writes, so these prevail.
-  storeSyncAgreement(sides.userId, sides.remote->payloadHash, sides.remote->updatedAt);
-  return bothSides(storedCounts());
+  agreeOn(sides.userId, sides.remote->payloadHash, *agreed, sides.remote->updatedAt);
+  auto result = bothSides(storedCounts());
+  result.keptCopy = std::move(kept);
+  return result;
+}
+
+nlohmann::json decodedDocument(const std::string& text) {
+  auto document = nlohmann::json::parse(text);
+  if (!document.is_object())
+    throw std::runtime_error(std::string("The document must be a JSON object, but it is a JSON ") +
+                             document.type_name());
+  return document;
+}
+
+// Both sides changed since the agreed state (or none was agreed and both
+// hold data): the three-way merge against the agreed document
+// (sync_document_merge.h), imported here, then pushed as the new agreed
+// state. Before anything is replaced, the local document is kept when the
+// merge takes anything from the other side, and the remote one when it
+// holds versions the merge set aside for this device's.
+std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
+  auto payload = fetchRemoteSyncPayload(sides.userId);
+  if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
+  SyncDocumentMerge merged;
+  try {
+    // Each decode of a large document takes a processor for a while: the
+    // three run side by side.
+    const auto ancestor = readSyncAncestor(sides.userId, sides.agreed.baseHash);
+    auto ancestorDocument = std::async(std::launch::async, [&] {
+      return ancestor ? decodedDocument(*ancestor) : nlohmann::json::object();
+    });
+    auto localDocument = std::async(std::launch::async, [&] { return decodedDocument(*sides.local.text); });
+    const auto remoteDocument = decodedDocument(*payload);
+    merged = mergeSyncDocuments(ancestorDocument.get(), localDocument.get(), remoteDocument);
+  } catch (const std::exception& refused) {
+    throw refusedCloudCopy(refused.what());
+  }
+  std::string kept;
+  if (merged.changedOnBoth > 0) kept = keepSyncSafetyCopy(kCloudSyncCopyKind, *payload).string();
+  payload.reset();
+  const bool takesFromOther = merged.takenFromOther > 0;
+  if (takesFromOther) {
+    if (sides.local.holdsRows) kept = keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text).string();
+    bool imported = false;
+    try {
+      imported = importMergedSyncDocument(merged.document.dump(), merged, sides.local);
+    } catch (const std::exception& refused) {
+      throw refusedCloudCopy(refused.what());
+    }
+    if (!imported) return std::nullopt;
+  }
+  // The store as merged, its balances computed again, is what both agree on.
+  const auto after = takesFromOther ? exportLocalSyncDocument() : sides.local;
+  SyncService::upsertFullState(sides.userId, after.text, after.hash).wait();
+  agreeOn(sides.userId, after.hash, *after.text, Clock::now());
+  auto result = bothSides(after.counts);
+  result.mergedChanges = takesFromOther;
+  result.keptCopy = std::move(kept);
+  return result;
 }
 
 std::optional<SyncFullStateResult> exchange(const std::string& userId) {
@@ -81,16 +156,17 @@ std::optional<SyncFullStateResult> exchange(const std::string& userId) {
   const ExchangeSides sides{userId, local, agreed, remote};
   if (!remote) return push(sides);
   const auto move = decideSyncMove(SyncExchangeSides{.base = agreed.baseHash,
-                                                     .lastStamp = agreed.lastStamp,
                                                      .localHash = local.hash,
                                                      .remoteHash = remote->payloadHash,
-                                                     .remoteUpdatedAt = remote->updatedAt});
+                                                     .localHoldsRows = local.holdsRows});
   switch (move) {
     case SyncMove::nothing:
-      storeSyncAgreement(userId, local.hash, remote->updatedAt);
+      agreeOn(userId, local.hash, *local.text, remote->updatedAt);
       return bothSides(local.counts);
     case SyncMove::pull:
       return pull(sides);
+    case SyncMove::merge:
+      return merge(sides);
     case SyncMove::push:
       break;
   }

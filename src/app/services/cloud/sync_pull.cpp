@@ -3,10 +3,13 @@
 #include <map>
 #include <set>
 
+#include "app/services/cloud/sync_agreement.h"
+#include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_cloud_tables.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/cloud/sync_paged_read.h"
 #include "app/services/ledger/database_service.h"
+#include "app/services/ledger/full_state_lists.h"
 
 namespace vandrelle {
 namespace {
@@ -42,6 +45,30 @@ RemoteLedger readRemoteLedger(const std::string& userId) {
       .transactions = readTable<Transaction>(kCloudTransactions, userId, SyncService::transactionFromCloudRow)};
 }
 
+// The ids of the rows deleted here or agreed deleted: those the document
+// last agreed for the user holds (a remote row among them that the store
+// lacks was deleted here since), and those an earlier agreement held and a
+// later one lacked (sync_ancestor.h). The remote tables never lose a row, so
+// the pull never brings one of these back, which the next exchange would
+// carry to every other device.
+struct KnownDeletedIds {
+  IdSet accounts;
+  IdSet holdings;
+  IdSet accountSnapshots;
+  IdSet holdingSnapshots;
+  IdSet transactions;
+};
+
+KnownDeletedIds knownDeletedIdsOf(const std::string& userId) {
+  auto ids = agreedOrDeletedRowIds(userId, readSyncAgreement(userId).baseHash);
+  namespace lists = full_state_lists;
+  return KnownDeletedIds{.accounts = std::move(ids[lists::kAccounts]),
+                         .holdings = std::move(ids[lists::kInvestmentHoldings]),
+                         .accountSnapshots = std::move(ids[lists::kAccountSnapshots]),
+                         .holdingSnapshots = std::move(ids[lists::kHoldingSnapshots]),
+                         .transactions = std::move(ids[lists::kTransactions])};
+}
+
 template <class Record>
 IdSet idsOf(const std::vector<Record>& records) {
   IdSet ids;
@@ -61,24 +88,32 @@ IdSet storedIds(std::string sql) {
       .wait();
 }
 
+// The ids not to add: those stored, and those deleted here since the
+// agreed state.
+IdSet storedOrDeleted(std::string sql, const IdSet& deletedHere) {
+  auto ids = storedIds(std::move(sql));
+  ids.insert(deletedHere.begin(), deletedHere.end());
+  return ids;
+}
+
 bool isBlank(const Value<std::string>& text) { return text.optional().value_or("").empty(); }
 
 // Gives the ids of the local accounts and of those added.
-IdSet addAccounts(const std::vector<Account>& remote) {
+IdSet addAccounts(const std::vector<Account>& remote, const IdSet& deletedHere) {
   auto ids = idsOf(DatabaseService::getAccounts().wait());
   for (const auto& account : remote) {
-    if (account.id().empty() || ids.contains(account.id())) continue;
+    if (account.id().empty() || ids.contains(account.id()) || deletedHere.contains(account.id())) continue;
     DatabaseService::insertAccount(account).wait();
     ids.insert(account.id());
   }
   return ids;
 }
 
-void addHoldings(const std::vector<InvestmentHolding>& remote, const IdSet& accountIds) {
+void addHoldings(const std::vector<InvestmentHolding>& remote, const IdSet& accountIds, const IdSet& deletedHere) {
   auto ids = idsOf(DatabaseService::getInvestmentHoldings().wait());
   for (const auto& holding : remote) {
     if (holding.id().empty() || holding.accountId().empty() || !accountIds.contains(holding.accountId())) continue;
-    if (ids.contains(holding.id())) continue;
+    if (ids.contains(holding.id()) || deletedHere.contains(holding.id())) continue;
     DatabaseService::insertInvestmentHolding(holding).wait();
     ids.insert(holding.id());
   }
@@ -102,21 +137,21 @@ std::vector<std::vector<Companion>> newSnapshotsByOwner(std::vector<Companion> r
 }
 
 // One write per account.
-void addAccountSnapshots(std::vector<AccountSnapshotsCompanion> remote) {
-  auto groups = newSnapshotsByOwner(std::move(remote), storedIds("SELECT id FROM account_snapshots"),
+void addAccountSnapshots(std::vector<AccountSnapshotsCompanion> remote, const IdSet& deletedHere) {
+  auto groups = newSnapshotsByOwner(std::move(remote), storedOrDeleted("SELECT id FROM account_snapshots", deletedHere),
                                     [](const AccountSnapshotsCompanion& row) -> const auto& { return row.accountId; });
   for (auto& rows : groups) DatabaseService::insertAccountSnapshots(std::move(rows)).wait();
 }
 
 // One write per holding.
-void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote) {
-  auto groups = newSnapshotsByOwner(std::move(remote), storedIds("SELECT id FROM holding_snapshots"),
+void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote, const IdSet& deletedHere) {
+  auto groups = newSnapshotsByOwner(std::move(remote), storedOrDeleted("SELECT id FROM holding_snapshots", deletedHere),
                                     [](const HoldingSnapshotsCompanion& row) -> const auto& { return row.holdingId; });
   for (auto& rows : groups) DatabaseService::insertHoldingSnapshots(std::move(rows)).wait();
 }
 
-void addTransactions(std::vector<Transaction> remote) {
-  const auto ids = storedIds("SELECT id FROM transactions");
+void addTransactions(std::vector<Transaction> remote, const IdSet& deletedHere) {
+  const auto ids = storedOrDeleted("SELECT id FROM transactions", deletedHere);
   std::vector<Transaction> added;
   for (auto& transaction : remote)
     if (!ids.contains(transaction.id())) added.push_back(std::move(transaction));
@@ -131,11 +166,12 @@ Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
     const SyncPullResult read{.remoteAccounts = static_cast<int>(remote.accounts.size()),
                               .remoteHoldings = static_cast<int>(remote.holdings.size()),
                               .remoteTransactions = static_cast<int>(remote.transactions.size())};
-    const auto accountIds = addAccounts(remote.accounts);
-    addHoldings(remote.holdings, accountIds);
-    addAccountSnapshots(std::move(remote.accountSnapshots));
-    addHoldingSnapshots(std::move(remote.holdingSnapshots));
-    addTransactions(std::move(remote.transactions));
+    const auto agreed = knownDeletedIdsOf(userId);
+    const auto accountIds = addAccounts(remote.accounts, agreed.accounts);
+    addHoldings(remote.holdings, accountIds, agreed.holdings);
+    addAccountSnapshots(std::move(remote.accountSnapshots), agreed.accountSnapshots);
+    addHoldingSnapshots(std::move(remote.holdingSnapshots), agreed.holdingSnapshots);
+    addTransactions(std::move(remote.transactions), agreed.transactions);
     return read;
   });
 }

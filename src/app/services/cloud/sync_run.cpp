@@ -65,7 +65,8 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
         [self](std::optional<SyncFullStateResult> result) {
           if (result) {
             succeeded(*result);
-            logLine("SyncService: Cloud sync completed successfully.");
+            logLine(result->mergedChanges ? "SyncService: Merged changes from another device."
+                                          : "SyncService: Cloud sync completed successfully.");
           } else {
             emit({.isSyncing = false});
             logLine("SyncService: The store changed during the sync; nothing was replaced.");
@@ -84,7 +85,9 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
           .localTransactions = counts.localTransactions,
           .remoteAccounts = counts.remoteAccounts,
           .remoteTransactions = counts.remoteTransactions,
-          .clearError = true});
+          .clearError = true,
+          .mergedChanges = counts.mergedChanges,
+          .keptCopy = counts.keptCopy});
   }
 
   void exchangeFailed(std::exception_ptr error) {

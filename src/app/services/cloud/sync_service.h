@@ -52,7 +52,9 @@ class SyncService {
   // its "manual" snapshot of the current month); the holdings whose id the
   // store lacks and whose account is stored or was pulled (each with its
   // "manual" snapshot); the new account snapshots; the new holding snapshots,
-  // one write per holding; the new transactions in one write. A row with an
+  // one write per holding; the new transactions in one write. A row that the
+  // document last agreed for the user holds and the store lacks was deleted
+  // here since, and is not added back (sync_ancestor.h). A row with an
   // empty id (or empty owner or month for snapshots, empty account for
   // holdings) is skipped. A failed request or write ends the pull at once;
   // what was written before stays. Gives the numbers of remote rows read.
@@ -97,8 +99,9 @@ class SyncService {
   // A run keeps one copy of the whole store, the full-state document, in the
   // signed-in user's row of `user_sync_state`, and decides by the local and
   // remote content hashes and the agreed state stored for the user whether to
-  // push the local document or to replace the local store with the remote
-  // one (sync_exchange_decision.h). When that exchange fails for want of an
+  // push the local document, to replace the local store with the remote
+  // one, or, when both changed, to merge them row by row against the agreed
+  // document (sync_exchange_decision.h, sync_document_merge.h). When that exchange fails for want of an
   // answer or with a refusal, the per-table pull and push above run instead.
   //
   // Threads: the loop, the runs' state, the timer and the status belong to
@@ -134,7 +137,10 @@ class SyncService {
 
   // The full-state exchange for `userId` (sync_full_state.cpp), on the sync
   // executor. Before it replaces a side that holds unagreed data it keeps
-  // that side's document (sync_safety_copies.h). Gives none when a pull found
+  // that side's document (sync_safety_copies.h); the result names the copy
+  // and whether the other device's changes were merged. Once both sides
+  // agree, the agreed document is kept beside the store (sync_ancestor.h).
+  // Gives none when a pull or a merge found
   // a write committed to the store since the export: nothing was replaced,
   // and the next run decides. Fails with what failed (a copy that could not
   // be written included); a failed import has changed nothing.

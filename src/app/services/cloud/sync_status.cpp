@@ -12,6 +12,8 @@ SyncStatus SyncStatus::copyWith(const SyncStatusChange& change) const {
   next.localTransactions = change.localTransactions.value_or(localTransactions);
   next.remoteAccounts = change.remoteAccounts.value_or(remoteAccounts);
   next.remoteTransactions = change.remoteTransactions.value_or(remoteTransactions);
+  next.mergedChanges = change.mergedChanges.value_or(mergedChanges);
+  next.keptCopy = change.keptCopy.value_or(keptCopy);
   if (change.clearError) {
     next.lastError.reset();
   } else if (change.lastError) {

@@ -21,6 +21,8 @@ struct SyncStatusChange {
   std::optional<int> remoteTransactions;
   std::optional<std::string> lastError;
   bool clearError = false;
+  std::optional<bool> mergedChanges;
+  std::optional<std::string> keptCopy;
 };
 
 // What the cloud sync engine is doing and what its last run found, as one
@@ -40,6 +42,11 @@ struct SyncStatus {
   int remoteTransactions = 0;
   // Text of the last failure.
   std::optional<std::string> lastError;
+  // Whether the last successful run merged another device's changes into
+  // the store, and the safety copy it kept of data it replaced ("" when it
+  // lost nothing), so that such a run is never told as a plain success.
+  bool mergedChanges = false;
+  std::string keptCopy;
 
   //   status.copyWith({.isSyncing = false, .lastError = "..."})
   SyncStatus copyWith(const SyncStatusChange& change) const;

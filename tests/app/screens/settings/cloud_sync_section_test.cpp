@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/widgets/theme_host.h"
+#include "app/screens/settings/sync_status_texts.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_service.h"
@@ -157,6 +158,8 @@ TEST_F(CloudSyncSectionTest, PausingFlipsTheTileAndThePreferenceAndTheNextRunSen
   clearRequests();
   pumpWait(SyncService::performSync());
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync paused"));
+  tap("cloud_status");
+  EXPECT_TRUE(waitForSnackBar(CloudSyncSection::kSyncPausedText)) << "a paused tap claims no completed sync";
   EXPECT_EQ(0, requestsTo("GET", "/rest/") + requestsTo("POST", "/rest/"));
 
   WidgetFinder::activate(WidgetFinder::requireByName(*section_, "cloud_pause_switch"));
@@ -171,7 +174,7 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   registerUser();
   showSection();
   tap("cloud_status");
-  const auto done = waitForSnackBar(CloudSyncSection::kSyncDone);
+  const auto done = waitForSnackBar(kSyncCompletedText);
   ASSERT_TRUE(done);
   EXPECT_EQ(SnackBarTone::done, done->tone);
   EXPECT_EQ(SnackBarStyle::floating, done->style);
@@ -312,6 +315,23 @@ TEST_F(CloudSyncSectionTest, Screenshots) {
   world_.seedAccount(testkit::ScreenWorld::account("a"));
   pumpWait(SyncService::performSync());
   shoot("synced");
+
+  // Another device added an account while this one added its own: a merge.
+  auto other = nlohmann::json::parse(pumpWait(DatabaseService::exportToJson()));
+  auto otherAccount = other["accounts"].at(0);
+  otherAccount["id"] = "from-another-device";
+  otherAccount["name"] = "Opened elsewhere";
+  other["accounts"].push_back(otherAccount);
+  pumpWait(BackendClient::rest().upsert("user_sync_state",
+                                        {{"user_id", AuthService::currentUser().value().id},
+                                         {"payload", other.dump()},
+                                         {"payload_hash", "0ther001"},
+                                         {"updated_at", "2024-01-01T00:00:00.000"}},
+                                        {"user_id"}));
+  world_.seedAccount(testkit::ScreenWorld::account("m"));
+  pumpWait(SyncService::performSync());
+  ASSERT_TRUE(SyncService::status().mergedChanges);
+  shoot("merged");
 
   failNextUpsertOf("user_sync_state", "sync row refused");
   failNextUpsertOf("accounts", "accounts refused");

@@ -20,6 +20,10 @@ SyncStatus synced() {
                     .remoteTransactions = 120};
 }
 
+SyncStatus merged() {
+  return synced().copyWith({.mergedChanges = true, .keptCopy = "/data/backups/pre-sync-20250301-140500.json"});
+}
+
 struct StatusCase {
   const char* label;
   SyncStatus status;
@@ -44,6 +48,13 @@ const std::vector<StatusCase> kStatusCases = {
     {"synced", synced(), "Last sync completed", "Last: 2025-03-01 14:05 \u00B7 Local 4A/120T \u00B7 Cloud 4A/120T"},
     {"a multi-line failure is one line", SyncStatus{.lastError = "first\nsecond"}, "Sync issue detected",
      "Last: Never \u00B7 Local 0A/0T \u00B7 Cloud 0A/0T \u00B7 first second"},
+    {"a merge names where the earlier data is", merged(), "Merged changes from another device",
+     "Last: 2025-03-01 14:05 \u00B7 Local 4A/120T \u00B7 Cloud 4A/120T \u00B7 Earlier data kept in /data/backups"},
+    {"a copy kept without a merge", synced().copyWith({.keptCopy = "/data/backups/pre-sync-cloud-1.json"}),
+     "Earlier data kept in a copy",
+     "Last: 2025-03-01 14:05 \u00B7 Local 4A/120T \u00B7 Cloud 4A/120T \u00B7 Earlier data kept in /data/backups"},
+    {"a failure after a merge tells the failure", merged().copyWith({.lastError = "boom"}), "Sync issue detected",
+     "Last: 2025-03-01 14:05 \u00B7 Local 4A/120T \u00B7 Cloud 4A/120T \u00B7 boom"},
 };
 
 TEST(SyncStatusTexts, TitleAndSubtitleFollowTheStatus) {
@@ -51,6 +62,14 @@ TEST(SyncStatusTexts, TitleAndSubtitleFollowTheStatus) {
     EXPECT_EQ(c.title, syncStatusTitle(c.status)) << c.label;
     EXPECT_EQ(c.subtitle, syncStatusSubtitle(c.status)) << c.label;
   }
+}
+
+// "Sync completed successfully" only for a run that lost nothing.
+TEST(SyncStatusTexts, TheManualSyncsMessageSaysWhatTheRunMergedOrKept) {
+  EXPECT_EQ(kSyncCompletedText, syncDoneMessage(synced()));
+  EXPECT_EQ("Merged changes from another device. Earlier data kept in /data/backups", syncDoneMessage(merged()));
+  EXPECT_EQ("Earlier data kept in /data/backups",
+            syncDoneMessage(synced().copyWith({.keptCopy = "/data/backups/pre-sync-cloud-1.json"})));
 }
 
 TEST(SyncStatusTexts, AFailureIsCutToTwoHundredCharactersWithoutSplittingOne) {

@@ -113,6 +113,16 @@ TEST_P(SyncFullStateExchange, MovesTheDocumentAndStoresTheAgreement) {
       EXPECT_EQ(c.kept == Kept::cloudCopy, fetchedPayload()) << "fetched only to be kept";
       break;
     }
+    case SyncMove::merge: {
+      // No agreed document is kept for these bases: the merge is the union.
+      EXPECT_EQ((std::vector<std::string>{"a1", "r1", "r2"}), accountIds());
+      EXPECT_EQ((SyncFullStateResult{3, 4, 3, 4, true, (backups / "pre-sync-20240415-120000.json").string()}), result);
+      const auto row = syncRow();
+      EXPECT_EQ(row["payload_hash"], storedBase());
+      EXPECT_EQ(kNow, storedStamp());
+      EXPECT_EQ(3u, nlohmann::json::parse(row["payload"].get<std::string>())["accounts"].size()) << "the merge is pushed";
+      break;
+    }
   }
 }
 
@@ -125,20 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "2024-04-10T08:00:00.000", SyncMove::pull, Kept::nothing},
         ExchangeCase{"OnlyLocalChanged", "remote01", "2024-04-01T00:00:00.000", true, "remote01",
                      "2024-04-10T08:00:00.000", SyncMove::push, Kept::nothing},
+        // Which side changed later no longer decides: both keep their edits.
         ExchangeCase{"BothChangedRemoteLater", "old", "2024-04-01T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::pull, Kept::localCopy},
+                     "2024-04-10T08:00:00.000", SyncMove::merge, Kept::localCopy},
         ExchangeCase{"BothChangedRemoteEarlier", "old", "2024-04-12T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
-        ExchangeCase{"BothChangedAtTheSameInstant", "old", "2024-04-10T08:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
-        ExchangeCase{"FirstRunWithARow", std::nullopt, std::nullopt, true, "remote01", "2024-04-10T08:00:00.000",
-                     SyncMove::pull, Kept::localCopy},
-        ExchangeCase{"NoBaseButAStampAfterTheRow", std::nullopt, "2024-04-12T00:00:00.000", true, "remote01",
-                     "2024-04-10T08:00:00.000", SyncMove::push, Kept::cloudCopy},
-        ExchangeCase{"UnparsableStamp", "old", "yesterday", true, "remote01", "2024-04-10T08:00:00.000",
-                     SyncMove::pull, Kept::localCopy},
+                     "2024-04-10T08:00:00.000", SyncMove::merge, Kept::localCopy},
         ExchangeCase{"NoUpdatedAt", "old", "2024-04-01T00:00:00.000", true, "remote01", std::nullopt,
-                     SyncMove::push, Kept::cloudCopy},
+                     SyncMove::merge, Kept::localCopy},
+        // A first run whose store holds data merges it with the copy it finds.
+        ExchangeCase{"FirstRunWithARow", std::nullopt, std::nullopt, true, "remote01", "2024-04-10T08:00:00.000",
+                     SyncMove::merge, Kept::localCopy},
+        ExchangeCase{"NoBaseButAStampAfterTheRow", std::nullopt, "2024-04-12T00:00:00.000", true, "remote01",
+                     "2024-04-10T08:00:00.000", SyncMove::merge, Kept::localCopy},
         ExchangeCase{"NoRow", "old", "2024-04-12T00:00:00.000", false, "", std::nullopt, SyncMove::push, Kept::nothing},
         ExchangeCase{"FirstRunWithoutARow", std::nullopt, std::nullopt, false, "", std::nullopt, SyncMove::push, Kept::nothing}),
     [](const testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });

@@ -266,15 +266,20 @@ TEST_P(SyncServiceHostileDocument, EndsTheRunWithAClearErrorAndChangesNothing) {
   const auto lines = linesOf(runCapturingLog());
   const auto requests = requestLog();
 
-  // A first run pulls: the local store is kept before the import refuses.
-  ASSERT_EQ(3u, lines.size());
+  // A first run over local rows merges: a document that cannot be read is
+  // refused before anything is kept; one that reads but cannot be stored is
+  // refused by the import, after the local store was kept.
+  const bool readable = std::string(GetParam()) == "bad date";
+  ASSERT_EQ(readable ? 3u : 2u, lines.size());
   EXPECT_EQ(startLine(), lines[0]);
-  EXPECT_TRUE(lines[1].starts_with("SyncService: Kept a copy of the replaced data in ")) << lines[1];
-  ASSERT_TRUE(lines[2].starts_with("SyncService Error: ")) << lines[2];
-  const auto error = lines[2].substr(std::string("SyncService Error: ").size());
+  if (readable)
+    EXPECT_TRUE(lines[1].starts_with("SyncService: Kept a copy of the replaced data in ")) << lines[1];
+  const auto& failure = lines.back();
+  ASSERT_TRUE(failure.starts_with("SyncService Error: ")) << failure;
+  const auto error = failure.substr(std::string("SyncService Error: ").size());
   EXPECT_EQ(error, SyncService::status().lastError);
   for (const char* stored : {"last read", "<", "fifth", "rt1", "categ"})
-    EXPECT_EQ(std::string::npos, lines[2].find(stored)) << lines[2];
+    EXPECT_EQ(std::string::npos, failure.find(stored)) << failure;
   EXPECT_FALSE(SyncService::status().isSyncing);
   EXPECT_EQ(std::nullopt, SyncService::status().lastSyncAt);
   EXPECT_EQ((std::vector<std::string>{"a1"}), accountIds());
@@ -308,7 +313,7 @@ TEST_F(SyncServiceRun, NoLogLineCarriesATokenTheKeyOrThePayload) {
   storeAgreement(localHash(), "2024-04-20T00:00:00.000");
   log += runCapturingLog();
 
-  EXPECT_EQ(7u, linesOf(log).size()) << log;  // the second run keeps a copy before its pull
+  EXPECT_EQ(6u, linesOf(log).size()) << log;  // start and end or error, of each run
   for (const auto& secret : {session.accessToken, session.refreshToken, std::string(testkit::TestDevBackend::kAnonKey),
                              std::string("secret-row")})
     EXPECT_EQ(std::string::npos, log.find(secret)) << log;

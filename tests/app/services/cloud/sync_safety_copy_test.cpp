@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 
+#include "app/services/app_storage.h"
 #include "app/services/cloud/sync_local_document.h"
 #include "app/services/data_exchange/store_safety_copy.h"
+#include "app/services/preference_keys.h"
 #include "platform/files/atomic_file.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 
@@ -27,7 +29,9 @@ mode_t modeOf(const fs::path& path) {
   return status.st_mode & 0777;
 }
 
-// The two moves that replace a side holding unagreed data.
+// The two merges that replace a side holding unagreed data: one that takes
+// the other device's rows into the store, one that pushes over a remote
+// version of a row this device changed too.
 enum class Replaced { localStore, remoteCopy };
 
 struct ReplacementCase {
@@ -37,20 +41,26 @@ struct ReplacementCase {
 };
 
 const ReplacementCase kReplacementCases[] = {
-    {"a first pull over local rows", Replaced::localStore, "pre-sync"},
-    {"a push over a changed remote copy", Replaced::remoteCopy, "pre-sync-cloud"},
+    {"a first merge over local rows", Replaced::localStore, "pre-sync"},
+    {"a merge that pushes over a remote version", Replaced::remoteCopy, "pre-sync-cloud"},
 };
 
 class SyncSafetyCopy : public SyncEngineTest {
  protected:
   fs::path backups() const { return home_.supportDirectory() / "backups"; }
 
-  // A remote copy of two accounts, and an agreed state that makes the run
-  // replace the local store (none agreed yet: a first run pulls) or the
-  // remote copy (both sides changed, the row older than the agreed stamp).
+  // A first run over local rows: a remote copy of two other accounts,
+  // merged into the store; or one of the local account renamed, which the
+  // merge replaces by this device's version.
   void arrange(Replaced replaced) {
-    putSyncRow(remoteDocument(), kRemoteHash, kRowTime);
-    if (replaced == Replaced::remoteCopy) storeAgreement("old", "2024-04-12T00:00:00.000");
+    await(AppStorage::remove(preference_keys::syncStateBaseHashKey(userId_)));
+    putSyncRow(replaced == Replaced::localStore ? remoteDocument() : renamedLocalAccount(), kRemoteHash, kRowTime);
+  }
+
+  std::string renamedLocalAccount() {
+    auto document = nlohmann::ordered_json::parse(await(DatabaseService::exportToJson()));
+    document["accounts"][0]["name"] = "Renamed there";
+    return document.dump();
   }
 
   // The number of copies in the backups folder by kind.
@@ -74,7 +84,7 @@ TEST_F(SyncSafetyCopy, TheCopyIsNamedInOneLogLineThatCarriesNoPayloadTextAndIsPr
   EXPECT_EQ(0700u, modeOf(backups()));
   for (const char* payloadText : {"Entry t1", "Local", "Remote r1", "rt1"})
     EXPECT_EQ(std::string::npos, log.find(payloadText)) << payloadText << " in\n" << log;
-  EXPECT_EQ((std::vector<std::string>{"r1", "r2"}), accountIds()) << "the pull went ahead";
+  EXPECT_EQ((std::vector<std::string>{"a1", "r1", "r2"}), accountIds()) << "the merge went ahead";
 }
 
 TEST_F(SyncSafetyCopy, AnEleventhCopyRemovesTheOldestOfItsKindOnly) {
@@ -152,10 +162,11 @@ TEST_F(SyncSafetyCopy, ATransactionSavedDuringTheDownloadStaysAndTheNextPullKeep
   EXPECT_NE(std::string::npos, log.find("SyncService: The store changed during the sync; nothing was replaced."))
       << log;
 
-  // Now both sides changed and the row is the later one: a pull, which
-  // keeps the transaction in its copy first.
+  // Now both sides changed: a merge, which keeps the store as it was, the
+  // transaction included, in its copy first.
   runCapturingLog();
-  EXPECT_EQ((std::vector<std::string>{"r1", "r2"}), accountIds());
+  EXPECT_EQ((std::vector<std::string>{"a1", "r1", "r2"}), accountIds());
+  EXPECT_EQ((std::vector<std::string>{"rt1", "rt2", "rt3", "saved-meanwhile", "t1"}), transactionIds());
   const auto copy = nlohmann::json::parse(readWholeFile(backups() / ("pre-sync-" + std::string(kCopyStamp) + ".json")));
   std::vector<std::string> kept;
   for (const auto& row : copy["transactions"]) kept.push_back(row["id"]);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,43 @@ class SyncTwoDevices : public testing::Test {
     return count;
   }
 
+  // The next exchange's read of the sync row is refused, so the run falls
+  // back to the per-table copy.
+  void failExchange() const {
+    server_.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"status", 503}});
+  }
+  // The fallback's first read too: the run fails as without a network.
+  void failExchangeAndFallback() const {
+    failExchange();
+    server_.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", "/rest/v1/accounts"}, {"status", 503}});
+  }
+
+  static double amountOn(SyncDevice& device, const std::string& id) {
+    const auto document = device.document();
+    for (const auto& row : document["transactions"])
+      if (row["id"] == id) return row["amount"];
+    ADD_FAILURE() << "no transaction " << id;
+    return 0;
+  }
+
+  // Both devices hold the same, exactly these transactions (each once) and
+  // these accounts with the balances their expenses make.
+  void expectBothHold(std::vector<std::string> transactions, const std::map<std::string, double>& spent) {
+    std::sort(transactions.begin(), transactions.end());
+    const auto shared = a_.sharedState();
+    EXPECT_EQ(shared, b_.sharedState()) << "the devices differ";
+    for (auto* device : {&a_, &b_}) {
+      const auto state = device->sharedState();
+      EXPECT_EQ(transactions, idsOf(state, "transactions")) << (device == &a_ ? "A" : "B");
+      std::vector<std::string> accounts;
+      for (const auto& [id, amount] : spent) {
+        accounts.push_back(id);
+        EXPECT_DOUBLE_EQ(-amount, device->command("balance " + id)["balance"].get<double>()) << id;
+      }
+      EXPECT_EQ(accounts, idsOf(state, "accounts"));
+    }
+  }
+
   testkit::TestDevBackend server_;
   SyncDevice a_{server_};
   SyncDevice b_{server_};
@@ -93,32 +132,32 @@ TEST_F(SyncTwoDevices, EveryEditReachesTheOtherDeviceAndAgreedDevicesMoveNoDocum
 }
 
 // Both edit before either syncs: A pushes first, so B finds both sides
-// changed and the row later than its agreement, and pulls.
-TEST_F(SyncTwoDevices, ATrueConflictKeepsTheLosingSideWholeInTheCopyItsLogNames) {
+// changed and merges; A then takes the merge.
+TEST_F(SyncTwoDevices, BothEditBeforeEitherSyncsAndBothKeepEveryEdit) {
   agreeOnOneAccount();
   a_.command("add from-a acc-1 3");
   b_.command("add from-b acc-1 4");
   b_.command("change t1 1");
-  const auto losing = b_.sharedState();
+  const auto before = b_.sharedState();
 
   a_.sync();
-  b_.sync();
+  const auto merged = b_.sync()["status"];
+  a_.sync();
 
-  EXPECT_EQ(a_.sharedState(), b_.sharedState());
-  EXPECT_EQ((std::vector<std::string>{"from-a", "t1", "t2"}), idsOf(b_.sharedState(), "transactions"));
+  expectBothHold({"from-a", "from-b", "t1", "t2"}, {{"acc-1", 1 + 40 + 3 + 4}});
+  EXPECT_EQ(1.0, amountOn(a_, "t1")) << "B's edit reached A";
+  EXPECT_TRUE(merged["mergedChanges"]);
   const auto copy = b_.lastSafetyCopy();
   ASSERT_FALSE(copy.empty()) << b_.log();
+  EXPECT_EQ(copy.string(), merged["keptCopy"]) << "the status names the copy";
   EXPECT_EQ(b_.backupsFolder(), copy.parent_path());
-  EXPECT_EQ(losing, sharedStateOf(json::parse(readWholeFile(copy))));
+  EXPECT_EQ(before, sharedStateOf(json::parse(readWholeFile(copy))));
   EXPECT_TRUE(a_.lastSafetyCopy().empty()) << "A's push replaced only what both had agreed on";
-
-  b_.command("restore " + copy.string());
-  EXPECT_EQ(losing, b_.sharedState()) << "the copy gives back the store it replaced";
   for (const auto* device : {&a_, &b_})
     EXPECT_EQ(std::string::npos, device->log().find("Entry from-")) << "payload text in the log:\n" << device->log();
 }
 
-TEST_F(SyncTwoDevices, SigningInReplacesTheFoldersAnonymousDataAndTheCopyHoldsIt) {
+TEST_F(SyncTwoDevices, SigningInKeepsTheFoldersOwnDataBesideTheAccounts) {
   a_.command(kSignUp);
   a_.command("account acc-1 Checking");
   a_.command("add t1 acc-1 12.5");
@@ -126,14 +165,74 @@ TEST_F(SyncTwoDevices, SigningInReplacesTheFoldersAnonymousDataAndTheCopyHoldsIt
   b_.command("account own Wallet");
   b_.command("add own-1 own 5");
   b_.sync();  // as its anonymous user
-  const auto anonymous = b_.sharedState();
 
   b_.command(kSignIn);
   b_.sync();
+  a_.sync();
 
-  EXPECT_EQ(a_.sharedState(), b_.sharedState());
+  expectBothHold({"own-1", "t1"}, {{"acc-1", 12.5}, {"own", 5}});
   ASSERT_FALSE(b_.lastSafetyCopy().empty()) << b_.log();
-  EXPECT_EQ(anonymous, sharedStateOf(json::parse(readWholeFile(b_.lastSafetyCopy()))));
+}
+
+// A's run fails while it is offline; its edit waits for the next one.
+TEST_F(SyncTwoDevices, AnEditMadeOfflineSurvivesTheOtherDevicesSync) {
+  agreeOnOneAccount();
+  a_.command("add a-coffee acc-1 2");
+  failExchangeAndFallback();
+  EXPECT_FALSE(a_.command("sync")["status"]["lastError"].is_null()) << "A is offline";
+  b_.command("add b-lunch acc-1 6");
+  b_.sync();
+
+  a_.sync();
+  b_.sync();
+
+  expectBothHold({"a-coffee", "b-lunch", "t1", "t2"}, {{"acc-1", 12.5 + 40 + 2 + 6}});
+}
+
+TEST_F(SyncTwoDevices, ARowDeletedOnBStaysDeletedForTwoMoreRounds) {
+  agreeOnOneAccount();
+  b_.command("delete t2");
+  a_.command("add a-0 acc-1 1");  // A edits too before it hears of the deletion
+  b_.sync();
+  a_.sync();
+  b_.sync();
+  expectBothHold({"a-0", "t1"}, {{"acc-1", 12.5 + 1}});
+
+  for (int round = 1; round <= 2; ++round) {
+    const auto n = std::to_string(round);
+    a_.command("add a-" + n + " acc-1 1");
+    b_.command("add b-" + n + " acc-1 1");
+    a_.sync();
+    b_.sync();
+    a_.sync();
+  }
+
+  expectBothHold({"a-0", "a-1", "a-2", "b-1", "b-2", "t1"}, {{"acc-1", 12.5 + 5}});
+}
+
+// The per-table copies on the backend keep every row they were ever sent;
+// a device whose exchange fails takes from them only what it never saw
+// deleted.
+TEST_F(SyncTwoDevices, AForcedFullStateFailureBringsNoDeletedRowBack) {
+  agreeOnOneAccount();
+  failExchange();
+  a_.sync();  // the fallback sends every row to the per-table copies
+  b_.command("delete t2");
+  b_.sync();
+  a_.sync();
+  expectBothHold({"t1"}, {{"acc-1", 12.5}});
+
+  b_.command("delete t1");
+  b_.command("add b-1 acc-1 3");
+  failExchange();
+  b_.sync();  // B's deletion of t1 is not agreed yet, t2's is
+  failExchange();
+  a_.sync();  // A takes B's new row; t2 it saw deleted, and it stays out
+  b_.sync();
+  a_.sync();
+  b_.sync();
+
+  expectBothHold({"b-1"}, {{"acc-1", 3}});
 }
 
 // The restore counts as a local change: the older store goes up at the next
