@@ -14,6 +14,8 @@
 #include "app/services/cloud/sync_remote_row.h"
 #include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
+#include "platform/backend/json_reader.h"
+#include "platform/backend/json_writer.h"
 
 namespace vandrelle {
 namespace {
@@ -94,8 +96,10 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   return result;
 }
 
+// The platform's reader: several times faster than nlohmann's on documents
+// of tens of megabytes.
 nlohmann::json decodedDocument(const std::string& text) {
-  auto document = nlohmann::json::parse(text);
+  auto document = readJsonText(text);
   if (!document.is_object())
     throw std::runtime_error(std::string("The document must be a JSON object, but it is a JSON ") +
                              document.type_name());
@@ -133,7 +137,7 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
     if (sides.local.holdsRows) kept = keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text).string();
     bool imported = false;
     try {
-      imported = importMergedSyncDocument(merged.document.dump(), merged, sides.local);
+      imported = importMergedSyncDocument(writeJsonText(merged.document), merged, sides.local);
     } catch (const std::exception& refused) {
       throw refusedCloudCopy(refused.what());
     }
