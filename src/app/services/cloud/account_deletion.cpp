@@ -66,23 +66,17 @@ bool AccountDeletion::removesPreference(std::string_view key) {
 }
 
 Task<void> AccountDeletion::run(ProviderContainer& container) {
-  Task<void>::Promise done;
-  auto fail = [done](std::exception_ptr error) { done.setException(error); };
-  backendCall().then(
-      [&container, done, fail](nlohmann::json) {
-        runInBackground(deleteLocalData).then(
-            [&container, done, fail] {
-              rebuildPreferenceNotifiers(container);
-              AuthService::signOut().then([done] { done.setValue(); }, fail);
-            },
-            [&container, fail](std::exception_ptr error) {
-              // Preferences may be gone already: no notifier may keep an old list.
-              rebuildPreferenceNotifiers(container);
-              fail(error);
-            });
-      },
-      fail);
-  return done.task();
+  return backendCall()
+      .next([&container](nlohmann::json) {
+        auto deleted = runInBackground(deleteLocalData);
+        // Whatever the outcome, preferences may be gone already: no notifier
+        // may keep an old list. Registered first, so it runs before the next
+        // step; an error still travels on through `deleted`.
+        const auto rebuild = [&container] { rebuildPreferenceNotifiers(container); };
+        deleted.then(rebuild, [rebuild](std::exception_ptr) { rebuild(); });
+        return deleted;
+      })
+      .next([] { return AuthService::signOut(); });
 }
 
 }  // namespace vandrelle
