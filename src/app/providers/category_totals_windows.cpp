@@ -8,19 +8,14 @@ namespace vandrelle {
 namespace {
 
 // Tries window `index` and, while no total is positive, the next ones.
-void tryWindow(std::shared_ptr<const std::vector<DateWindow>> windows, std::size_t index,
-               CategoryTotalsReport report, Task<CategoryTotals>::Promise done) {
+Task<CategoryTotals> tryWindow(std::shared_ptr<const std::vector<DateWindow>> windows, std::size_t index,
+                               CategoryTotalsReport report) {
   const DateWindow& window = (*windows)[index];
-  report(window.start, window.end)
-      .then(
-          [windows, index, report, done](CategoryTotals totals) {
-            if (hasPositiveTotal(totals) || index + 1 == windows->size()) {
-              done.setValue(std::move(totals));
-            } else {
-              tryWindow(windows, index + 1, report, done);
-            }
-          },
-          [done](std::exception_ptr error) { done.setException(error); });
+  return report(window.start, window.end).next([windows, index, report](CategoryTotals totals) {
+    if (hasPositiveTotal(totals) || index + 1 == windows->size())
+      return Task<CategoryTotals>::capture([&] { return std::move(totals); });
+    return tryWindow(windows, index + 1, report);
+  });
 }
 
 }  // namespace
@@ -43,14 +38,12 @@ bool hasPositiveTotal(const CategoryTotals& totals) {
 }
 
 Task<CategoryTotals> categoryTotalsOverWindows(const CategoryTotalsReport& report, LocalDateTime now) {
-  Task<CategoryTotals>::Promise done;
   auto windows = std::make_shared<const std::vector<DateWindow>>(categoryTotalsWindows(now));
   try {
-    tryWindow(windows, 0, report, done);
+    return tryWindow(windows, 0, report);
   } catch (...) {
-    done.setException(std::current_exception());
+    return Task<CategoryTotals>::fromException(std::current_exception());
   }
-  return done.task();
 }
 
 }  // namespace vandrelle

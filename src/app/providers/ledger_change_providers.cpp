@@ -16,7 +16,8 @@ Stream<LedgerChange> changesOf(std::set<std::string> tables) {
 
 // A query stream's first run is queued behind the runs already queued, and
 // delivered after them; the stream is dropped once it delivered.
-void afterQueuedStreamRuns(const Task<void>::Promise& done) try {
+Task<void> afterQueuedStreamRuns() try {
+  Task<void>::Promise done;
   auto subscription = std::make_shared<Subscription>();
   auto finish = [done, subscription](std::exception_ptr error) {
     if (!subscription->active()) return;
@@ -25,8 +26,9 @@ void afterQueuedStreamRuns(const Task<void>::Promise& done) try {
   };
   *subscription = DatabaseService::database().watch<bool>({}, [](SqlSession&) { return true; }).listen(
       [finish](const bool&) { finish(nullptr); }, finish);
+  return done.task();
 } catch (...) {
-  done.setException(std::current_exception());
+  return Task<void>::fromException(std::current_exception());
 }
 
 }  // namespace
@@ -39,14 +41,11 @@ const StreamProvider<LedgerChange> netWorthInputsChangedProvider(
 // The job runs after every job issued before it, so the stream runs those
 // queued by their commits are in the queue before the barrier stream's run.
 Task<void> afterLedgerNotifications() {
-  Task<void>::Promise done;
   try {
-    DatabaseService::database().run([](SqlSession&) {}).then(
-        [done] { afterQueuedStreamRuns(done); }, [done](std::exception_ptr error) { done.setException(error); });
+    return DatabaseService::database().run([](SqlSession&) {}).next(afterQueuedStreamRuns);
   } catch (...) {
-    done.setException(std::current_exception());
+    return Task<void>::fromException(std::current_exception());
   }
-  return done.task();
 }
 
 }  // namespace vandrelle

@@ -69,24 +69,18 @@ Gtk::Widget* buildUpdateOfferDialog(const AppUpdateInfo& offer, const ModalAnswe
 }  // namespace
 
 Task<void> showUpdateOfferDialog(ModalHost& host, const AppUpdateInfo& offer) {
-  Task<void>::Promise closed;
-  host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) { return buildUpdateOfferDialog(offer, answer); })
-      .then([closed](std::optional<bool>) { closed.setValue(); });
-  return closed.task();
+  return host
+      .present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) { return buildUpdateOfferDialog(offer, answer); })
+      .next([](std::optional<bool>) {});
 }
 
 Task<void> offerUpdate(ModalHost& host, Gtk::Widget& shell) {
-  Task<void>::Promise done;
   PageContext page(host, shell);
-  UpdateCheckService::checkForUpdate().then([page, done](std::optional<AppUpdateInfo> offer) {
+  return UpdateCheckService::checkForUpdate().next([page](std::optional<AppUpdateInfo> offer) {
     const bool putOff = offer && AppStorage::getString(keys::kDismissedUpdateVersion) == offer->latestVersion;
-    if (!offer || putOff || !page.isShown()) {
-      done.setValue();
-      return;
-    }
-    showUpdateOfferDialog(page.modalHost(), *offer).then([done] { done.setValue(); });
+    if (!offer || putOff || !page.isShown()) return Task<void>::capture([] {});
+    return showUpdateOfferDialog(page.modalHost(), *offer);
   });
-  return done.task();
 }
 
 }  // namespace vandrelle

@@ -56,13 +56,10 @@ Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, c
 
 Task<bool> showConfirmationDialog(ModalHost& host, const std::string& message, const std::string& title,
                                   const ConfirmationLook& look) {
-  Task<bool>::Promise confirmed;
-  host.present<bool>(ModalKind::dialog, [&](const ModalAnswer<bool>& answer) {
-        return buildConfirmationDialog(message, title, look, answer);
-      })
-      .then([confirmed](std::optional<bool> answer) { confirmed.setValue(answer.value_or(false)); },
-            [confirmed](std::exception_ptr error) { confirmed.setException(error); });
-  return confirmed.task();
+  return host
+      .present<bool>(ModalKind::dialog,
+                     [&](const ModalAnswer<bool>& answer) { return buildConfirmationDialog(message, title, look, answer); })
+      .next([](std::optional<bool> answer) { return answer.value_or(false); });
 }
 
 }  // namespace vandrelle

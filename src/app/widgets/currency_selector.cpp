@@ -40,13 +40,12 @@ void CurrencySelector::showSelected() {
 }
 
 void CurrencySelector::onTapped() {
-  showCurrencyPicker(context_, selectedCode_).then([this, alive = std::weak_ptr<bool>(alive_)](
-                                                        const std::optional<std::string>& picked) {
-    if (!alive.lock() || !picked) return;
+  showCurrencyPicker(context_, selectedCode_).then(liveness_.guard([this](const std::optional<std::string>& picked) {
+    if (!picked) return;
     selectedCode_ = *picked;
     showSelected();
     if (onChanged_) onChanged_(*picked);
-  });
+  }));
 }
 
 }  // namespace vandrelle

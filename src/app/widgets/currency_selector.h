@@ -10,6 +10,7 @@
 
 #include "app/screen_context.h"
 #include "app/widgets/material_icon.h"
+#include "platform/async/liveness.h"
 
 namespace vandrelle {
 
@@ -48,12 +49,13 @@ class CurrencySelector : public Gtk::Button {
   const ScreenContext& context_;
   std::string selectedCode_;
   std::function<void(const std::string&)> onChanged_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Box row_;
   Gtk::Label text_;
   MaterialIcon arrow_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

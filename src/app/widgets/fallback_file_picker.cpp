@@ -247,10 +247,10 @@ void FallbackFilePicker::goTo(std::string folder) {
   const unsigned generation = ++listingGeneration_;
   runInBackground([folder = currentFolder_, extensions = options_.allowedExtensions] {
     return listFolder(folder, extensions);
-  }).then([this, alive = std::weak_ptr<int>(alive_), generation](FolderListing listing) {
-    if (!alive.lock() || generation != listingGeneration_) return;
+  }).then(liveness_.guard([this, generation](FolderListing listing) {
+    if (generation != listingGeneration_) return;
     showListing(std::move(listing));
-  });
+  }));
 }
 
 void FallbackFilePicker::showListing(FolderListing listing) {

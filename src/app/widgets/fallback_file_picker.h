@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/widgets/material_icon.h"
+#include "platform/async/liveness.h"
 #include "platform/async/task.h"
 #include "platform/files/folder_listing.h"
 #include "platform/state/scoped_connection.h"
@@ -96,7 +97,6 @@ class FallbackFilePicker : public Gtk::Box {
   std::vector<FolderEntry> entries_;
   bool listed_ = false;
   unsigned listingGeneration_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   ScopedConnection hostAllocation_;
 
   // Widgets
@@ -121,6 +121,8 @@ class FallbackFilePicker : public Gtk::Box {
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Button cancel_;
   Gtk::Button save_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -95,10 +95,9 @@ void AccountHoldingsSection::showRows(const std::vector<InvestmentHolding>& all)
 
 void AccountHoldingsSection::confirmDelete(const InvestmentHolding& holding, bool swiped) {
   ProviderContainer& container = context_.container();
-  const auto alive = std::weak_ptr<bool>(alive_);
-  const auto putBack = [this, alive, swiped, id = holding.id()] {
-    if (swiped && alive.lock()) restore(id);
-  };
+  const auto putBack = liveness_.guard([this, swiped, id = holding.id()] {
+    if (swiped) restore(id);
+  });
   showConfirmationDialog(context_.modalHost(), "Are you sure you want to delete " + holding.name() + "?",
                          kDeleteTitle)
       .then([&container, putBack, id = holding.id()](bool confirmed) {

@@ -13,6 +13,7 @@
 #include "app/screens/accounts/account_list_section.h"
 #include "app/screens/accounts/holding_row.h"
 #include "app/widgets/entrance.h"
+#include "platform/async/liveness.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
 
@@ -68,11 +69,12 @@ class AccountHoldingsSection : public AccountListSection {
   Account account_;
   std::map<std::string, Row> rows_;
   ScopedConnection holdingsWatch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Label empty_;
   Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 12};
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

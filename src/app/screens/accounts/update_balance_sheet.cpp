@@ -52,15 +52,16 @@ void UpdateBalancePanel::submit() {
   save_.set_sensitive(false);
   ProviderContainer& container = context_.container();
   DatabaseService::updateAccount(*updated).then(
-      [&container, alive = std::weak_ptr<bool>(alive_), this] {
+      [&container, finish = liveness_.guard([this] { saved(); })] {
         invalidateAll(container);
-        if (alive.lock()) saved();
+        finish();
       },
-      [alive = std::weak_ptr<bool>(alive_), this](std::exception_ptr error) {
+      [takeAnotherPress = liveness_.guard([this] {
+         saving_ = false;
+         save_.set_sensitive(true);
+       })](std::exception_ptr error) {
         logSheetFailure(kFailurePrefix, error);
-        if (!alive.lock()) return;
-        saving_ = false;
-        save_.set_sensitive(true);
+        takeAnotherPress();
       });
 }
 

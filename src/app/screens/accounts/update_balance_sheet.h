@@ -9,6 +9,7 @@
 #include "app/models/account.h"
 #include "app/widgets/labeled_text_field.h"
 #include "app/widgets/primary_button.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -45,12 +46,13 @@ class UpdateBalancePanel : public Gtk::Box {
   Account account_;
   bool saving_ = false;
   std::optional<ModalHost::RouteId> route_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   LabeledTextField field_;
   Gtk::Label hint_;
   PrimaryButton save_;
+
+  Liveness liveness_;
 };
 
 // Opens the sheet for `account` and returns at once.

@@ -34,19 +34,11 @@ std::shared_ptr<DeviceAuthentication> platform() {
 }  // namespace
 
 Task<bool> BiomAuth::isSupported() {
-  Task<bool>::Promise result;
   auto service = platform();
-  service->canCheckBiometrics().then(
-      [result, service](bool biometrics) {
-        if (biometrics) {
-          result.setValue(true);
-          return;
-        }
-        service->isDeviceSupported().then([result](bool supported) { result.setValue(supported); },
-                                          [result](std::exception_ptr error) { result.setException(error); });
-      },
-      [result](std::exception_ptr error) { result.setException(error); });
-  return result.task();
+  return service->canCheckBiometrics().next([service](bool biometrics) {
+    if (biometrics) return Task<bool>::capture([] { return true; });
+    return service->isDeviceSupported();
+  });
 }
 
 Task<bool> BiomAuth::authenticate() { return platform()->authenticate(prompt()); }

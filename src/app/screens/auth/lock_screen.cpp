@@ -55,8 +55,6 @@ LockScreen::LockScreen(std::function<Gtk::Widget*()> makeChild)
   authenticate();
 }
 
-LockScreen::~LockScreen() { *alive_ = false; }
-
 void LockScreen::replaceChild() {
   if (!open_) return;
   dropped_.dropChild(*this);
@@ -75,13 +73,9 @@ void LockScreen::authenticate() {
     return;
   }
   BiomAuth::isSupported().then(
-      [this, alive = alive_](bool supported) {
-        if (*alive) onSupportKnown(supported);
-      },
+      liveness_.guard([this](bool supported) { onSupportKnown(supported); }),
       // No service answers at all: the device offers no authentication.
-      [this, alive = alive_](std::exception_ptr) {
-        if (*alive) onSupportKnown(false);
-      });
+      liveness_.guard([this](std::exception_ptr) { onSupportKnown(false); }));
 }
 
 void LockScreen::onSupportKnown(bool supported) {
@@ -90,12 +84,8 @@ void LockScreen::onSupportKnown(bool supported) {
     return;
   }
   BiomAuth::authenticate().then(
-      [this, alive = alive_](bool granted) {
-        if (*alive) onAnswer(granted);
-      },
-      [this, alive = alive_](std::exception_ptr) {
-        if (*alive) fail();
-      });
+      liveness_.guard([this](bool granted) { onAnswer(granted); }),
+      liveness_.guard([this](std::exception_ptr) { fail(); }));
 }
 
 void LockScreen::onAnswer(bool granted) {

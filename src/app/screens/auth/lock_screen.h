@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/widgets/primary_button.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
@@ -33,7 +34,6 @@ class LockScreen : public Gtk::EventBox {
   static constexpr char kFailureText[] = "Authentication failed. Please try again.";
 
   explicit LockScreen(std::function<Gtk::Widget*()> makeChild);
-  ~LockScreen() override;
 
   bool isOpen() const { return open_; }
   bool isBusy() const { return busy_; }
@@ -58,7 +58,6 @@ class LockScreen : public Gtk::EventBox {
   bool open_ = false;
   bool busy_ = false;
   std::string failureText_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   DroppedWidgets dropped_;  // the children replaced
 
   // Widgets (of the closed view)
@@ -67,6 +66,8 @@ class LockScreen : public Gtk::EventBox {
   Gtk::Label failure_;
   Gtk::Spinner spinner_;
   PrimaryButton unlock_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

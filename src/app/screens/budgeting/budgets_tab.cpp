@@ -73,12 +73,8 @@ void BudgetsTab::chooseHistory(const std::optional<std::string>& key) { history_
 
 Task<BudgetHistory> BudgetsTab::fetchHistory(const std::string& key) {
   const BudgetHistoryWindow window = budgetHistoryWindow(key, Clock::now());
-  Task<BudgetHistory>::Promise promise;
-  DatabaseService::getSpendingByCategory(window.window.start, window.window.end)
-      .then([promise, count = window.monthCount](
-                CategoryTotals spending) { promise.setValue(BudgetHistory{std::move(spending), count}); },
-            [promise](std::exception_ptr error) { promise.setException(error); });
-  return promise.task();
+  return DatabaseService::getSpendingByCategory(window.window.start, window.window.end)
+      .next([count = window.monthCount](CategoryTotals spending) { return BudgetHistory{std::move(spending), count}; });
 }
 
 void BudgetsTab::rebuild() {

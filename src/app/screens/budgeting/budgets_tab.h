@@ -17,6 +17,7 @@
 #include "app/widgets/charts/history_load.h"
 #include "app/widgets/page_switch_box.h"
 #include "app/widgets/responsive_columns.h"
+#include "platform/async/liveness.h"
 #include "platform/state/async_value.h"
 #include "platform/state/scoped_connection.h"
 
@@ -92,7 +93,6 @@ class BudgetsTab : public Gtk::Box {
   HistoryLoad<BudgetHistory> history_;
   std::vector<BudgetCard*> cards_;  // managed by their entrances in cardColumns_
   std::string symbol_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   AsyncFaces faces_{"budgets"};
@@ -105,6 +105,8 @@ class BudgetsTab : public Gtk::Box {
   Gtk::Spinner historySpinner_;
   ResponsiveColumns cardColumns_{kTwoColumnsAbove, kCardGap};
   ScopedConnection currencyWatch_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

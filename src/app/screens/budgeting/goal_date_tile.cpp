@@ -19,11 +19,11 @@ GoalDateTile::GoalDateTile(ModalHost& host, std::optional<LocalDateTime> date, L
 void GoalDateTile::onPressed() {
   const PickerDays days = limits_(Clock::now(), date_);
   showDatePickerDialog(host_, days.shownFirst, days.first, days.last)
-      .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
-        if (!alive.lock() || !picked) return;
+      .then(liveness_.guard([this](const std::optional<LocalDateTime>& picked) {
+        if (!picked) return;
         date_ = *picked;
         showDate();
-      });
+      }));
 }
 
 void GoalDateTile::showDate() {

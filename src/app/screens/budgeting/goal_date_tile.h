@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/widgets/date_row_button.h"
+#include "platform/async/liveness.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/modal_host.h"
 
@@ -48,7 +49,7 @@ class GoalDateTile : public DateRowButton {
   ModalHost& host_;
   std::optional<LocalDateTime> date_;
   Limits limits_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -7,17 +7,20 @@ namespace vandrelle {
 void SheetWrite::start(std::vector<AwaitedStep> steps, std::string failurePrefix, std::function<void()> afterWrite) {
   if (running_) return;
   running_ = true;
-  std::weak_ptr<bool> alive = alive_;
+  const auto closeSheet = liveness_.guard([this] {
+    if (route_) host_.close(*route_);
+  });
   runAwaitedSteps(
       std::move(steps),
-      [alive, this, afterWrite = std::move(afterWrite)] {
+      [afterWrite = std::move(afterWrite), closeSheet] {
         if (afterWrite) afterWrite();
         // Still running: the closing sheet takes no second press.
-        if (alive.lock() && route_) host_.close(*route_);
+        closeSheet();
       },
-      [alive, this, failurePrefix = std::move(failurePrefix)](std::exception_ptr error) {
+      [failurePrefix = std::move(failurePrefix),
+       takeAnotherPress = liveness_.guard([this] { running_ = false; })](std::exception_ptr error) {
         logSheetFailure(failurePrefix, error);
-        if (alive.lock()) running_ = false;
+        takeAnotherPress();
       });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/screens/transactions/awaited_steps.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -36,7 +37,7 @@ class SheetWrite {
   ModalHost& host_;
   std::optional<ModalHost::RouteId> route_;
   bool running_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

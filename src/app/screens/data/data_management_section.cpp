@@ -98,17 +98,16 @@ Task<void> DataManagementSection::exportHoldingsCsv(const Context& context) {
 Task<void> DataManagementSection::backupData(const Context& context) {
   const FlowEnd end(context, "Backup failed: ");
   const auto fileName = suggestedFileName("backup", "json");
-  DatabaseService::exportToJson().then(
-      [context, end, fileName](std::string document) {
-        saveJsonContent(context.page, std::move(document), "Save Backup", fileName)
-            .then(
-                [end](bool written) {
-                  if (!written) return end.quietly();
-                  end.report("Backup saved successfully!", SnackBarTone::done);
-                },
-                end.onError());
-      },
-      end.onError());
+  DatabaseService::exportToJson()
+      .next([context, fileName](std::string document) {
+        return saveJsonContent(context.page, std::move(document), "Save Backup", fileName);
+      })
+      .then(
+          [end](bool written) {
+            if (!written) return end.quietly();
+            end.report("Backup saved successfully!", SnackBarTone::done);
+          },
+          end.onError());
   return end.task();
 }
 

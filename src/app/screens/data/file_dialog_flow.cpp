@@ -13,12 +13,6 @@ using Chosen = std::optional<std::string>;
 // same in open mode).
 constexpr const char* kOpenTitle = "Select File";
 
-// Hands a failure on to `promise`.
-template <class T>
-auto failInto(typename Task<T>::Promise promise) {
-  return [promise](std::exception_ptr error) { promise.setException(error); };
-}
-
 // The chooser's answer, or the browser's when the chooser cannot be reached
 // and the page is still shown.
 Task<Chosen> chooseFile(const PageContext& context, Task<Chosen> chooser, FallbackFilePickerOptions browser) {
@@ -33,7 +27,8 @@ Task<Chosen> chooseFile(const PageContext& context, Task<Chosen> chooser, Fallba
                      return;
                    }
                    FallbackFilePicker::show(context.modalHost(), browser)
-                       .then([chosen](Chosen path) { chosen.setValue(std::move(path)); }, failInto<Chosen>(chosen));
+                       .then([chosen](Chosen path) { chosen.setValue(std::move(path)); },
+                             [chosen](std::exception_ptr failed) { chosen.setException(failed); });
                  } catch (...) {
                    chosen.setException(error);
                  }
@@ -45,36 +40,21 @@ Task<Chosen> chooseFile(const PageContext& context, Task<Chosen> chooser, Fallba
 
 Task<bool> saveText(const PageContext& context, std::string text, const std::string& title,
                     const std::string& suggestedName, const std::string& extension) {
-  Task<bool>::Promise saved;
-  chooseFile(context, DesktopFileChooser::save(context.window(), title, suggestedName),
-             {.allowedExtensions = {extension}, .isSaveMode = true, .suggestedFileName = suggestedName})
-      .then(
-          [saved, text = std::move(text)](Chosen path) mutable {
-            if (!path) {
-              saved.setValue(false);
-              return;
-            }
-            writeTextFile(*path, std::move(text)).then([saved] { saved.setValue(true); }, failInto<bool>(saved));
-          },
-          failInto<bool>(saved));
-  return saved.task();
+  return chooseFile(context, DesktopFileChooser::save(context.window(), title, suggestedName),
+                    {.allowedExtensions = {extension}, .isSaveMode = true, .suggestedFileName = suggestedName})
+      .next([text = std::move(text)](Chosen path) mutable {
+        if (!path) return Task<bool>::capture([] { return false; });
+        return writeTextFile(*path, std::move(text)).next([] { return true; });
+      });
 }
 
 Task<Chosen> pickText(const PageContext& context, const std::string& extension) {
-  Task<Chosen>::Promise picked;
-  chooseFile(context, DesktopFileChooser::open(context.window(), kOpenTitle),
-             {.allowedExtensions = {extension}, .isSaveMode = false})
-      .then(
-          [picked](Chosen path) {
-            if (!path) {
-              picked.setValue(std::nullopt);
-              return;
-            }
-            readTextFile(*path).then([picked](std::string text) { picked.setValue(std::move(text)); },
-                                     failInto<Chosen>(picked));
-          },
-          failInto<Chosen>(picked));
-  return picked.task();
+  return chooseFile(context, DesktopFileChooser::open(context.window(), kOpenTitle),
+                    {.allowedExtensions = {extension}, .isSaveMode = false})
+      .next([](Chosen path) {
+        if (!path) return Task<Chosen>::capture([] { return Chosen(); });
+        return readTextFile(*path).next([](std::string text) { return Chosen(std::move(text)); });
+      });
 }
 
 }  // namespace vandrelle::file_dialog_flow

@@ -22,19 +22,11 @@ template <class Result>
 Task<std::optional<Result>> importPickedCsv(const PageContext& context,
                                             std::function<Task<Result>(std::string)> import) {
   using Picked = std::optional<Result>;
-  typename Task<Picked>::Promise imported;
-  const auto fail = [imported](std::exception_ptr error) { imported.setException(error); };
-  CsvImportService::pickCsvContent(context).then(
-      [imported, fail, import = std::move(import)](std::optional<std::string> text) {
-        if (!text || trimWhiteSpace(*text).empty()) {
-          imported.setValue(Picked());
-          return;
-        }
-        import(std::move(*text)).then([imported](Result result) { imported.setValue(Picked(std::move(result))); },
-                                      fail);
-      },
-      fail);
-  return imported.task();
+  return CsvImportService::pickCsvContent(context).next(
+      [import = std::move(import)](std::optional<std::string> text) {
+        if (!text || trimWhiteSpace(*text).empty()) return Task<Picked>::capture([] { return Picked(); });
+        return import(std::move(*text)).next([](Result result) { return Picked(std::move(result)); });
+      });
 }
 
 }  // namespace vandrelle

@@ -92,9 +92,8 @@ HoldingSheetPanel::HoldingSheetPanel(const ScreenContext& context, Setup setup)
   show_all();
   if (edited_ && !values_.acquisitionDate) {
     DatabaseService::getSnapshotsForHolding(edited_->id())
-        .then([this, alive = std::weak_ptr<bool>(alive_)](const std::vector<DriftHoldingSnapshot>& snapshots) {
-          if (alive.lock()) onInferredStart(snapshots);
-        });
+        .then(liveness_.guard(
+            [this](const std::vector<DriftHoldingSnapshot>& snapshots) { onInferredStart(snapshots); }));
   }
 }
 
@@ -134,12 +133,12 @@ void HoldingSheetPanel::onSymbolChanged(const std::string& text) {
 void HoldingSheetPanel::onDateRowPressed() {
   const LocalDateTime today = startOfDay(Clock::now());
   showDatePickerDialog(context_.modalHost(), values_.acquisitionDate.value_or(today), localDate(2000, 1, 1), today)
-      .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
-        if (!alive.lock() || !shown() || !picked) return;
+      .then(liveness_.guard([this](const std::optional<LocalDateTime>& picked) {
+        if (!shown() || !picked) return;
         values_.acquisitionDate = *picked;
         showDate();
         if (facts().marketPriced) lookup_.lookUpNow(values_.symbolText);
-      });
+      }));
 }
 
 void HoldingSheetPanel::onPeriodSelected(std::size_t position) {
@@ -371,19 +370,20 @@ void HoldingSheetPanel::submit() {
   showSaving();
   ProviderContainer& container = context_.container();
   ModalHost& host = context_.modalHost();
+  const auto closeSheet = liveness_.guard([this, &host] {
+    if (!shown()) return;
+    saving_ = false;
+    showSaving();
+    if (route_) host.close(*route_);
+    closed();
+  });
   runAwaitedSteps(
       writeSteps(*plan.save),
-      [&container, &host, alive = std::weak_ptr<bool>(alive_), this] {
+      [&container, closeSheet] {
         invalidateAll(container);
-        if (!alive.lock() || !shown()) return;
-        saving_ = false;
-        showSaving();
-        if (route_) host.close(*route_);
-        closed();
+        closeSheet();
       },
-      [alive = std::weak_ptr<bool>(alive_), this](std::exception_ptr error) {
-        if (alive.lock()) saveFailed(error);
-      });
+      liveness_.guard([this](std::exception_ptr error) { saveFailed(error); }));
 }
 
 void HoldingSheetPanel::saveFailed(std::exception_ptr error) {

@@ -27,6 +27,7 @@
 #include "app/widgets/material_icon.h"
 #include "app/widgets/primary_button.h"
 #include "app/widgets/segmented_choice.h"
+#include "platform/async/liveness.h"
 #include "platform/async/task.h"
 #include "platform/ui/modal_host.h"
 
@@ -122,7 +123,6 @@ class HoldingSheetPanel : public Gtk::Box {
   bool saving_ = false;
   bool closed_ = false;
   std::optional<ModalHost::RouteId> route_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   SymbolPriceLookup lookup_;
 
   // Widgets
@@ -134,6 +134,8 @@ class HoldingSheetPanel : public Gtk::Box {
   LabeledTextField* rate_ = nullptr;       // managed by fields_
   DateRowButton* dateButton_ = nullptr;    // managed by fields_
   PrimaryButton save_;
+
+  Liveness liveness_;
 };
 
 // Opens the sheet for adding a holding (or a liability, in a line of

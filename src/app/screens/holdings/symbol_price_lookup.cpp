@@ -66,11 +66,8 @@ void SymbolPriceLookup::stop() {
 void SymbolPriceLookup::start(std::string symbol) {
   const unsigned request = counter_;
   priceOf(symbol, callbacks_.subject())
-      .then([this, alive = std::weak_ptr<bool>(alive_), request](
-                const std::optional<double>& price) { if (alive.lock()) answered(request, price); },
-            [this, alive = std::weak_ptr<bool>(alive_), request](std::exception_ptr) {
-              if (alive.lock()) answered(request, std::nullopt);
-            });
+      .then(liveness_.guard([this, request](const std::optional<double>& price) { answered(request, price); }),
+            liveness_.guard([this, request](std::exception_ptr) { answered(request, std::nullopt); }));
 }
 
 void SymbolPriceLookup::answered(unsigned request, std::optional<double> price) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/async/liveness.h"
 #include "platform/clock/clock.h"
 
 namespace vandrelle {
@@ -65,7 +66,7 @@ class SymbolPriceLookup {
   unsigned answers_ = 0;
   bool lookingUp_ = false;
   bool stopped_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

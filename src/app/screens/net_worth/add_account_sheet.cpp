@@ -64,16 +64,15 @@ void AddAccountPanel::submit() {
   saving_ = true;
   ProviderContainer& container = context_.container();
   ModalHost& host = context_.modalHost();
-  std::weak_ptr<bool> alive = alive_;
   runAwaitedSteps(
       {[account = *account] { return DatabaseService::insertAccount(account); }},
-      [&container, &host, alive, this] {
+      [&container, closeSheet = liveness_.guard([this, &host] { if (route_) host.close(*route_); })] {
         invalidateAll(container);
-        if (alive.lock() && route_) host.close(*route_);
+        closeSheet();
       },
-      [alive, this](std::exception_ptr error) {
+      [takeAnotherPress = liveness_.guard([this] { saving_ = false; })](std::exception_ptr error) {
         logSheetFailure("Error creating account: ", error);
-        if (alive.lock()) saving_ = false;
+        takeAnotherPress();
       });
 }
 

@@ -12,6 +12,7 @@
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "app/widgets/primary_button.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -55,7 +56,6 @@ class AddAccountPanel : public Gtk::Box {
   std::string currency_ = "EUR";
   std::optional<ModalHost::RouteId> route_;
   bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   LabeledTextField name_;
@@ -64,6 +64,8 @@ class AddAccountPanel : public Gtk::Box {
   LabeledDropDown typeField_;
   LabeledDropDown currencyField_;
   PrimaryButton create_;
+
+  Liveness liveness_;
 };
 
 // Opens the add-account sheet over the page, its fields empty, "checking"

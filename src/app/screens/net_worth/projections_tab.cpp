@@ -127,11 +127,11 @@ void ProjectionsTab::onValuePressed(AssumptionField field) {
                                               .current = projections::fieldValue(assumptions_, field),
                                               .min = row.dialogMin,
                                               .max = row.dialogMax})
-      .then([alive = std::weak_ptr<bool>(alive_), this, field](std::optional<double> typed) {
-        if (!alive.lock() || !typed) return;
+      .then(liveness_.guard([this, field](std::optional<double> typed) {
+        if (!typed) return;
         projections::setField(assumptions_, field, *typed);
         showProjection();
-      });
+      }));
 }
 
 void ProjectionsTab::onWithdrawalType(std::size_t position) {
@@ -144,11 +144,11 @@ void ProjectionsTab::onWithdrawalType(std::size_t position) {
 void ProjectionsTab::fetchStartValue() {
   const unsigned request = ++startRequest_;
   DatabaseService::getTotalNetWorth().then(
-      [alive = std::weak_ptr<bool>(alive_), this, request](double total) {
-        if (!alive.lock() || request != startRequest_) return;
+      liveness_.guard([this, request](double total) {
+        if (request != startRequest_) return;
         startValue_ = total;
         showProjection();
-      },
+      }),
       [](std::exception_ptr) {});
 }
 

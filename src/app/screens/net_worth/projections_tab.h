@@ -15,6 +15,7 @@
 #include "app/screens/net_worth/projection_summary_card.h"
 #include "app/widgets/glass_card.h"
 #include "app/widgets/segmented_choice.h"
+#include "platform/async/liveness.h"
 #include "platform/state/scoped_connection.h"
 
 namespace vandrelle {
@@ -76,7 +77,6 @@ class ProjectionsTab : public Gtk::Box {
   projections::ProjectionAssumptions assumptions_;
   double startValue_ = 0;
   unsigned startRequest_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::array<AssumptionSliderRow*, 8> rows_{};  // managed by assumptionsCard_, in the rows' order
 
   // Widgets
@@ -91,6 +91,8 @@ class ProjectionsTab : public Gtk::Box {
   ScopedConnection seriesWatch_;
   ScopedConnection netWorthWatch_;
   ScopedConnection currencyWatch_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

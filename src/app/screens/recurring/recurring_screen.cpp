@@ -81,9 +81,7 @@ Gtk::Widget& RecurringScreen::buildList(const std::vector<RecurringTransaction>&
   for (const auto& series : allSeries) {
     auto* card = Gtk::manage(new RecurringSeriesCard(
         series, symbol,
-        [this, series, alive = std::weak_ptr<bool>(alive_)](RecurringAction action) {
-          if (alive.lock()) act(series, action);
-        }));
+        liveness_.guard([this, series](RecurringAction action) { act(series, action); })));
     const EntranceMotion motion{.delay = std::chrono::milliseconds(kCardStaggerMs * position++), .slideY = 0.05};
     cards->pack_start(*Gtk::manage(new Entrance(*card, motion)), Gtk::PACK_SHRINK);
   }

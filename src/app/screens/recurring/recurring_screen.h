@@ -14,6 +14,7 @@
 #include "app/widgets/async_section.h"
 #include "app/widgets/floating_add_button.h"
 #include "app/widgets/max_width_frame.h"
+#include "platform/async/liveness.h"
 #include "platform/state/scoped_connection.h"
 
 namespace vandrelle {
@@ -69,7 +70,6 @@ class RecurringScreen : public Gtk::Overlay {
 
   const ScreenContext& context_;
   ScopedConnection seriesWatch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::ScrolledWindow scroller_;
@@ -79,6 +79,8 @@ class RecurringScreen : public Gtk::Overlay {
   Gtk::Label subtitle_;
   AsyncSection<std::vector<RecurringTransaction>> list_;
   FloatingAddButton add_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -133,11 +133,11 @@ void RecurringSheetPanel::onCategoryChosen(std::size_t position) {
 
 void RecurringSheetPanel::onDateRowPressed() {
   showDatePickerDialog(context_.modalHost(), draft_.firstDate, localDate(1900, 1, 1), Clock::now() + kPickerReach)
-      .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
-        if (!alive.lock() || !picked) return;
+      .then(liveness_.guard([this](const std::optional<LocalDateTime>& picked) {
+        if (!picked) return;
         draft_.firstDate = *picked;
         showDraft();
-      });
+      }));
 }
 
 void RecurringSheetPanel::showDraft() {
@@ -165,54 +165,41 @@ void RecurringSheetPanel::submit() {
   ModalHost& host = context_.modalHost();
   const RecurringTransaction series = *checked.series;
   const bool editing = editing_;
-  std::weak_ptr<bool> alive = alive_;
   runAwaitedSteps(
       {[series, editing] {
          return editing ? DatabaseService::updateRecurringTransaction(series)
                         : DatabaseService::insertRecurringTransaction(series);
        },
        processRecurringSeries},
-      [&container, &host, alive, this] {
+      [&container, closeSheet = liveness_.guard([this, &host] { if (route_) host.close(*route_); })] {
         invalidateAll(container);
-        if (alive.lock() && route_) host.close(*route_);
+        closeSheet();
       },
-      [alive, this](std::exception_ptr error) {
+      [takeAnotherPress = liveness_.guard([this] { saving_ = false; })](std::exception_ptr error) {
         logSheetFailure("Error saving recurring transaction: ", error);
-        if (alive.lock()) saving_ = false;
+        takeAnotherPress();
       });
 }
 
 Task<void> processRecurringSeries() {
-  Task<void>::Promise done;
-  DatabaseService::processRecurringTransactions().then([done](int) { done.setValue(); },
-                                                       [done](std::exception_ptr error) { done.setException(error); });
-  return done.task();
+  return DatabaseService::processRecurringTransactions().next([](int) {});
 }
 
 Task<void> showRecurringDialog(const ScreenContext& context, const std::optional<RecurringTransaction>& existing) {
-  Task<void>::Promise opened;
-  auto failed = [opened](std::exception_ptr error) { opened.setException(error); };
-  DatabaseService::getAccounts().then(
-      [&context, existing, opened, failed](std::vector<Account> accounts) {
-        DatabaseService::getInvestmentHoldings().then(
-            [&context, existing, opened, accounts = std::move(accounts)](std::vector<InvestmentHolding> holdings) {
-              if (!accounts.empty()) {
-                auto* panel = Gtk::manage(new RecurringSheetPanel(
-                    context, {.existing = existing,
-                              .accounts = accounts,
-                              .liabilities = liabilityHoldings(holdings),
-                              .baseCurrency = context.container().read(baseCurrencyProvider),
-                              .now = Clock::now()}));
-                panel->setRoute(pushTransactionSheet(
-                    context.modalHost(), *panel,
-                    existing ? "Edit Recurring Transaction" : "New Recurring Transaction"));
-              }
-              opened.setValue();
-            },
-            failed);
-      },
-      failed);
-  return opened.task();
+  return DatabaseService::getAccounts().next([&context, existing](std::vector<Account> accounts) {
+    return DatabaseService::getInvestmentHoldings().next(
+        [&context, existing, accounts = std::move(accounts)](std::vector<InvestmentHolding> holdings) {
+          if (accounts.empty()) return;
+          auto* panel = Gtk::manage(new RecurringSheetPanel(
+              context, {.existing = existing,
+                        .accounts = accounts,
+                        .liabilities = liabilityHoldings(holdings),
+                        .baseCurrency = context.container().read(baseCurrencyProvider),
+                        .now = Clock::now()}));
+          panel->setRoute(pushTransactionSheet(context.modalHost(), *panel,
+                                               existing ? "Edit Recurring Transaction" : "New Recurring Transaction"));
+        });
+  });
 }
 
 }  // namespace vandrelle

@@ -18,6 +18,7 @@
 #include "app/widgets/labeled_text_field.h"
 #include "app/widgets/primary_button.h"
 #include "app/widgets/segmented_choice.h"
+#include "platform/async/liveness.h"
 #include "platform/async/task.h"
 #include "platform/ui/modal_host.h"
 
@@ -92,7 +93,6 @@ class RecurringSheetPanel : public Gtk::Box {
   std::optional<std::size_t> categoryPosition_;  // the entry chosen last, as names repeat
   std::optional<ModalHost::RouteId> route_;
   bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   LabeledTextField description_;
@@ -105,6 +105,8 @@ class RecurringSheetPanel : public Gtk::Box {
   SegmentedChoice kind_;
   DateRowButton dateRow_;
   PrimaryButton save_;
+
+  Liveness liveness_;
 };
 
 // Loads the accounts and then every holding, each time it is called; with

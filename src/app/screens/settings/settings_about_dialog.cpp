@@ -51,10 +51,8 @@ Gtk::Widget* buildAboutDialog(const ModalAnswer<bool>& answer) {
 }  // namespace
 
 Task<void> showAboutDialog(ModalHost& host) {
-  Task<void>::Promise closed;
-  host.present<bool>(ModalKind::dialog, [](const ModalAnswer<bool>& answer) { return buildAboutDialog(answer); })
-      .then([closed](std::optional<bool>) { closed.setValue(); });
-  return closed.task();
+  return host.present<bool>(ModalKind::dialog, [](const ModalAnswer<bool>& answer) { return buildAboutDialog(answer); })
+      .next([](std::optional<bool>) {});
 }
 
 }  // namespace vandrelle

@@ -88,19 +88,16 @@ bool AppearanceSecuritySection::onDarkSwitchSet(bool on) {
 }
 
 void AppearanceSecuritySection::writeLockFlag(bool on) {
-  auto settle = [this, on, alive = std::weak_ptr<bool>(alive_)](bool written) {
-    if (!alive.lock()) return;
+  auto settle = liveness_.guard([this, on](bool written) {
     if (written) lockEnabled_ = on;
     showLockFlag();
-  };
+  });
   AppStorage::setString(keys::kBiometricEnabled, on ? "true" : "false")
       .then([settle] { settle(true); }, [settle](std::exception_ptr) { settle(false); });
 }
 
 void AppearanceSecuritySection::openTwoFactorPage() {
-  MfaSettingsScreen::open(context_, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.lock()) showFactors();
-  });
+  MfaSettingsScreen::open(context_, liveness_.guard([this] { showFactors(); }));
 }
 
 void AppearanceSecuritySection::showLockFlag() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/widgets/settings_tile.h"
+#include "platform/async/liveness.h"
 #include "platform/state/scoped_connection.h"
 
 namespace vandrelle {
@@ -57,7 +58,6 @@ class AppearanceSecuritySection : public Gtk::Box {
   const ScreenContext& context_;
   bool lockEnabled_;
   bool showingState_ = false;  // set while the section moves a switch itself
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   ScopedConnection themeWatch_;
   // The palette shown changes also when the desktop's preference does.
   ScopedConnection paletteWatch_;
@@ -67,6 +67,8 @@ class AppearanceSecuritySection : public Gtk::Box {
   Gtk::Switch* darkSwitch_;          // managed by its tile
   SettingsTile* lockTile_ = nullptr;  // managed by this box
   SettingsTile* factorTile_ = nullptr;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

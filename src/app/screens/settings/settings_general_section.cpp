@@ -75,13 +75,15 @@ std::string GeneralSettingsSection::refreshSubtitle(std::optional<LocalDateTime>
 void GeneralSettingsSection::onRefreshTapped() {
   ProviderContainer& container = context_.container();
   SnackBarHost& snackBars = context_.snackBarHost();
-  auto settle = [&container, &snackBars, alive = std::weak_ptr<bool>(alive_), this](bool updated) {
-    container.invalidate(exchangeRatesProvider);
-    if (!alive.lock()) return;
+  auto showOutcome = liveness_.guard([&snackBars, this](bool updated) {
     showRefreshTime();
     snackBars.show(SnackBar{.message = updated ? kRatesUpdated : kRatesNotUpdated,
                             .style = SnackBarStyle::floating,
                             .tone = updated ? SnackBarTone::done : SnackBarTone::failed});
+  });
+  auto settle = [&container, showOutcome](bool updated) {
+    container.invalidate(exchangeRatesProvider);
+    showOutcome(updated);
   };
   ExchangeRateService::refreshOrFail(container.read(baseCurrencyProvider))
       .then([settle](ExchangeRates) { settle(true); }, [settle](std::exception_ptr) { settle(false); });

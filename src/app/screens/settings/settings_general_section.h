@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/widgets/settings_tile.h"
+#include "platform/async/liveness.h"
 #include "platform/clock/clock.h"
 
 namespace vandrelle {
@@ -46,10 +47,11 @@ class GeneralSettingsSection : public Gtk::Box {
   void showRefreshTime();
 
   const ScreenContext& context_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   SettingsTile* refreshTile_ = nullptr;  // managed by this box
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

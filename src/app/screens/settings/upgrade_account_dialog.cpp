@@ -73,13 +73,12 @@ UpgradeAccountDialog::UpgradeAccountDialog(ModalAnswer<bool> answer, ModalHost& 
 }
 
 Task<bool> UpgradeAccountDialog::show(ModalHost& host) {
-  Task<bool>::Promise linked;
-  host.present<bool>(ModalKind::dialog,
+  return host
+      .present<bool>(ModalKind::dialog,
                      [&host](const ModalAnswer<bool>& answer) {
                        return Gtk::manage(new UpgradeAccountDialog(answer, host));
                      })
-      .then([linked](std::optional<bool> answer) { linked.setValue(answer.value_or(false)); });
-  return linked.task();
+      .next([](std::optional<bool> answer) { return answer.value_or(false); });
 }
 
 void UpgradeAccountDialog::upgrade() {

@@ -134,12 +134,12 @@ Gtk::Widget& SnapshotEditorDialog::actions() {
 void SnapshotEditorDialog::onMonthRowPressed() {
   const LocalDateTime today = editorStartOfDay(Clock::now());
   showDatePickerDialog(context_.modalHost(), editorStartOfDay(draft_.month), localDate(2000, 1, 1), today)
-      .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
-        if (!alive.lock() || closed_ || !picked) return;
+      .then(liveness_.guard([this](const std::optional<LocalDateTime>& picked) {
+        if (closed_ || !picked) return;
         draft_.month = *picked;
         showMonth();
         fetchPrice(*picked);
-      });
+      }));
 }
 
 void SnapshotEditorDialog::onNumberChanged() {
@@ -155,12 +155,12 @@ void SnapshotEditorDialog::fetchPrice(LocalDateTime day) {
   showFetching();
   // A later pick asks again; only the answer to the newest request counts.
   const unsigned request = ++fetchRequests_;
-  const auto done = [this, request, alive = std::weak_ptr<bool>(alive_)](std::optional<double> price) {
-    if (!alive.lock() || closed_ || request != fetchRequests_) return;
+  const auto done = liveness_.guard([this, request](std::optional<double> price) {
+    if (closed_ || request != fetchRequests_) return;
     fetching_ = false;
     showFetching();
     if (price) price_.setText(formatFixed(*price, 2));  // the change runs the total
-  };
+  });
   DatabaseService::fetchAndCachePrice(setup_.owner.symbol, setup_.owner.assetClass, day)
       .then(done, [done](std::exception_ptr) { done(std::nullopt); });
 }
@@ -172,9 +172,7 @@ void SnapshotEditorDialog::save() {
   const auto snapshot =
       rules::snapshotToSave(draft_, setup_.owner, setup_.existing ? setup_.existing->id : newId_);
   const std::string holdingId = setup_.owner.id;
-  const auto finish = [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.lock()) close();
-  };
+  const auto finish = liveness_.guard([this] { close(); });
   runAwaitedSteps(
       {[snapshot] { return DatabaseService::insertHoldingSnapshot(snapshot); },
        [holdingId] { return DatabaseService::fillSnapshotGaps(holdingId); }},

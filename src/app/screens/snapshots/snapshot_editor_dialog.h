@@ -15,6 +15,7 @@
 #include "app/screens/snapshots/snapshot_draft.h"
 #include "app/widgets/date_row_button.h"
 #include "app/widgets/labeled_text_field.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -85,7 +86,6 @@ class SnapshotEditorDialog : public Gtk::Box {
   bool saving_ = false;
   bool closed_ = false;
   std::optional<ModalHost::RouteId> route_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Label title_;
@@ -100,6 +100,8 @@ class SnapshotEditorDialog : public Gtk::Box {
   Gtk::Button cancel_;
   Gtk::Button save_;
   Gtk::Spinner saveSpinner_;
+
+  Liveness liveness_;
 };
 
 // Opens the editor over the top route: for a new snapshot of `owner`

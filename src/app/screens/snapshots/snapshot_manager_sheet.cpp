@@ -150,13 +150,13 @@ void SnapshotManagerPanel::load() {
   const std::string assetClass = holding_.assetClass();
   DatabaseService::getSnapshotsForHolding(holding_.id())
       .then(
-          [this, assetClass, alive = std::weak_ptr<bool>(alive_)](const std::vector<DriftHoldingSnapshot>& rows) {
-            if (!alive.lock() || closed_) return;
+          liveness_.guard([this, assetClass](const std::vector<DriftHoldingSnapshot>& rows) {
+            if (closed_) return;
             showRows(rules::oneRowPerMonth(rows, assetClass, toMonthKey(Clock::now())));
-          },
-          [this, alive = std::weak_ptr<bool>(alive_)](std::exception_ptr error) {
-            if (alive.lock() && !closed_) showLoadFailure(error);
-          });
+          }),
+          liveness_.guard([this](std::exception_ptr error) {
+            if (!closed_) showLoadFailure(error);
+          }));
 }
 
 void SnapshotManagerPanel::showRows(std::vector<DriftHoldingSnapshot> rows) {
@@ -181,15 +181,14 @@ void SnapshotManagerPanel::showLoadFailure(std::exception_ptr error) {
 }
 
 Gtk::Widget* SnapshotManagerPanel::card(bool automatic) {
-  const auto alive = std::weak_ptr<bool>(alive_);
   auto* made = new SnapshotCard(
       automatic,
-      [this, alive](std::size_t index) {
-        if (alive.lock() && index < rows_.size()) openEditor(rows_[index]);
-      },
-      [this, alive](std::size_t index) {
-        if (alive.lock() && index < rows_.size()) confirmDelete(rows_[index].id);
-      });
+      liveness_.guard([this](std::size_t index) {
+        if (index < rows_.size()) openEditor(rows_[index]);
+      }),
+      liveness_.guard([this](std::size_t index) {
+        if (index < rows_.size()) confirmDelete(rows_[index].id);
+      }));
   return made;
 }
 
@@ -199,32 +198,31 @@ void SnapshotManagerPanel::bindCard(Gtk::Widget& card, std::size_t index) {
 
 void SnapshotManagerPanel::openEditor(const std::optional<DriftHoldingSnapshot>& existing) {
   if (closed_) return;
-  const auto alive = std::weak_ptr<bool>(alive_);
   SnapshotEditorDialog::Setup setup{
       .owner = {.id = holding_.id(), .currency = holding_.currency(), .symbol = holding_.symbol(),
                 .assetClass = holding_.assetClass()},
       .existing = existing,
-      .onSaved = [this, alive, &container = context_.container()] {
+      .onSaved = [reload = liveness_.guard([this] { load(); }), &container = context_.container()] {
         invalidateAll(container);
-        if (alive.lock()) load();
+        reload();
       },
-      .onFailed = [this, alive](std::exception_ptr error) {
-        if (!alive.lock() || closed_) return;
+      .onFailed = liveness_.guard([this](std::exception_ptr error) {
+        if (closed_) return;
         context_.snackBarHost().show({.message = rules::kSaveErrorPrefix + errorMessage(error)});
-      }};
+      })};
   showSnapshotEditor(context_, std::move(setup));
 }
 
 void SnapshotManagerPanel::confirmDelete(const std::string& snapshotId) {
   ProviderContainer& container = context_.container();
   showConfirmationDialog(context_.modalHost(), rules::kDeleteMessage, rules::kDeleteTitle)
-      .then([this, &container, snapshotId, alive = std::weak_ptr<bool>(alive_)](bool confirmed) {
+      .then([&container, snapshotId, reload = liveness_.guard([this] { load(); })](bool confirmed) {
         if (!confirmed) return;
         DatabaseService::deleteHoldingSnapshot(snapshotId)
             .then(
-                [this, &container, alive] {
+                [&container, reload] {
                   invalidateAll(container);
-                  if (alive.lock()) load();
+                  reload();
                 },
                 [](std::exception_ptr error) { logSheetFailure(kSnapshotDeleteFailurePrefix, error); });
       });

@@ -15,6 +15,7 @@
 #include "app/widgets/scroll_column.h"
 #include "app/widgets/virtual_list.h"
 #include "app/widgets/window_height_share.h"
+#include "platform/async/liveness.h"
 
 namespace vandrelle {
 
@@ -74,7 +75,6 @@ class SnapshotManagerPanel : public Gtk::Box {
   std::vector<DriftHoldingSnapshot> rows_;
   bool loading_ = true;
   bool closed_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   WindowHeightShare height_;
 
   // Widgets
@@ -91,6 +91,8 @@ class SnapshotManagerPanel : public Gtk::Box {
   ScrollColumn scrollColumn_;
   Gtk::Box listFrame_{Gtk::ORIENTATION_VERTICAL, 0};
   VirtualList list_;  // kinds: hand-entered, engine rows
+
+  Liveness liveness_;
 };
 
 // Opens the value history of `holding` and returns at once.

@@ -104,18 +104,17 @@ void AddTransactionPanel::submit() {
   const std::string category = transaction->category();
   const char* categoryKey =
       transaction->isIncome() ? keys::kLastTransactionCategoryIncome : keys::kLastTransactionCategoryExpense;
-  std::weak_ptr<bool> alive = alive_;
   runAwaitedSteps(
       {[this, expense = *transaction] { return write(expense); },
        [accountId] { return AppStorage::setString(keys::kLastTransactionAccountId, accountId); },
        [categoryKey, category] { return AppStorage::setString(categoryKey, category); }},
-      [&container, &host, alive, this] {
+      [&container, closeSheet = liveness_.guard([this, &host] { if (route_) host.close(*route_); })] {
         invalidateAll(container);
-        if (alive.lock() && route_) host.close(*route_);
+        closeSheet();
       },
-      [alive, this](std::exception_ptr error) {
+      [takeAnotherPress = liveness_.guard([this] { saving_ = false; })](std::exception_ptr error) {
         logSheetFailure("Error saving transaction: ", error);
-        if (alive.lock()) saving_ = false;
+        takeAnotherPress();
       });
 }
 

@@ -14,6 +14,7 @@
 #include "app/screens/transactions/transaction_form.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/primary_button.h"
+#include "platform/async/liveness.h"
 #include "platform/async/task.h"
 #include "platform/ui/modal_host.h"
 
@@ -69,12 +70,13 @@ class AddTransactionPanel : public Gtk::Box {
   std::optional<std::string> receivingId_;
   std::optional<ModalHost::RouteId> route_;
   bool saving_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   TransactionForm form_;
   LabeledDropDown receiving_;
   PrimaryButton add_;
+
+  Liveness liveness_;
 };
 
 // Opens the add sheet over the page, unless `accounts` holds no account a

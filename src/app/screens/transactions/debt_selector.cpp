@@ -74,11 +74,11 @@ void DebtSelector::rebuild() {
 // at a higher priority than default idle work.
 void DebtSelector::resetGoneChoiceAfterFrame() {
   Glib::signal_idle().connect_once(
-      [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.lock() || !chosen_ || transaction_form::positionOfId(debts_, chosen_)) return;
+      liveness_.guard([this] {
+        if (!chosen_ || transaction_form::positionOfId(debts_, chosen_)) return;
         chosen_.reset();
         onChosen_(chosen_);
-      },
+      }),
       Glib::PRIORITY_DEFAULT_IDLE);
 }
 

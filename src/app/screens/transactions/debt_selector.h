@@ -12,6 +12,7 @@
 
 #include "app/models/investment_holding.h"
 #include "app/widgets/labeled_drop_down.h"
+#include "platform/async/liveness.h"
 #include "platform/state/provider_container.h"
 
 namespace vandrelle {
@@ -46,12 +47,13 @@ class DebtSelector : public Gtk::Box {
   OnChosen onChosen_;
   std::vector<InvestmentHolding> debts_;
   sigc::connection watch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Spinner spinner_;
   Gtk::Label note_;
   LabeledDropDown choice_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -93,11 +93,10 @@ void EditTransactionPanel::submit() {
 void EditTransactionPanel::askToDelete() {
   if (busy_) return;
   showConfirmationDialog(context_.modalHost(), "This action cannot be undone.", "Delete Transaction?")
-      .then([this, alive = std::weak_ptr<bool>(alive_), id = original_.id(),
-             accountId = original_.accountId()](bool confirmed) {
-        if (!confirmed || !alive.lock() || busy_) return;
+      .then(liveness_.guard([this, id = original_.id(), accountId = original_.accountId()](bool confirmed) {
+        if (!confirmed || busy_) return;
         runWrite(DatabaseService::deleteTransaction(id, accountId), "Error deleting transaction: ");
-      });
+      }));
 }
 
 void EditTransactionPanel::runWrite(Task<void> write, const char* failurePrefix) {
@@ -105,13 +104,13 @@ void EditTransactionPanel::runWrite(Task<void> write, const char* failurePrefix)
   ProviderContainer& container = context_.container();
   ModalHost& host = context_.modalHost();
   write.then(
-      [this, &container, &host, alive = std::weak_ptr<bool>(alive_)] {
+      [&container, closeSheet = liveness_.guard([this, &host] { if (route_) host.close(*route_); })] {
         invalidateAll(container);
-        if (alive.lock() && route_) host.close(*route_);
+        closeSheet();
       },
-      [this, alive = std::weak_ptr<bool>(alive_), failurePrefix](std::exception_ptr error) {
+      [takeAnotherPress = liveness_.guard([this] { busy_ = false; }), failurePrefix](std::exception_ptr error) {
         logSheetFailure(failurePrefix, error);
-        if (alive.lock()) busy_ = false;
+        takeAnotherPress();
       });
 }
 

@@ -14,6 +14,7 @@
 #include "app/screen_context.h"
 #include "app/screens/transactions/transaction_form.h"
 #include "app/widgets/primary_button.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/modal_host.h"
 
 namespace vandrelle {
@@ -56,12 +57,13 @@ class EditTransactionPanel : public Gtk::Box {
   std::string shownAmount_;
   std::optional<ModalHost::RouteId> route_;
   bool busy_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   TransactionForm form_;
   PrimaryButton save_;
   Gtk::Button delete_;
+
+  Liveness liveness_;
 };
 
 // Opens the edit sheet for `transaction` over the page.

@@ -92,11 +92,11 @@ void TransactionForm::onCategoryChosen(std::size_t position) {
 
 void TransactionForm::onDateRowPressed() {
   showDatePickerDialog(context_.modalHost(), draft_.date, firstDay(), lastDay(Clock::now()))
-      .then([this, alive = std::weak_ptr<bool>(alive_)](const std::optional<LocalDateTime>& picked) {
-        if (!alive.lock() || !picked) return;
+      .then(liveness_.guard([this](const std::optional<LocalDateTime>& picked) {
+        if (!picked) return;
         draft_.date = *picked;
         changed();
-      });
+      }));
 }
 
 void TransactionForm::changed() {

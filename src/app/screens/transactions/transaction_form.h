@@ -18,6 +18,7 @@
 #include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/labeled_text_field.h"
 #include "app/widgets/segmented_choice.h"
+#include "platform/async/liveness.h"
 #include "platform/clock/clock.h"
 
 namespace vandrelle {
@@ -93,7 +94,6 @@ class TransactionForm : public Gtk::Box {
   std::function<void()> onSubmit_;
   std::function<void()> onChanged_;
   std::optional<bool> listedKind_;  // the kind whose categories the field lists
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   SegmentedChoice kind_;
@@ -106,6 +106,8 @@ class TransactionForm : public Gtk::Box {
   LabeledDropDown category_;
   Gtk::Box extraRows_;
   std::unique_ptr<DebtSelector> debt_;  // while the category is "Debt Repayment"
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

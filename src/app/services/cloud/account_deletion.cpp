@@ -54,23 +54,16 @@ bool AccountDeletion::removesPreference(std::string_view key) {
 }
 
 Task<void> AccountDeletion::run(std::function<void()> rebuildPreferenceLists) {
-  Task<void>::Promise done;
-  auto fail = [done](std::exception_ptr error) { done.setException(error); };
-  backendCall().then(
-      [rebuildPreferenceLists, done, fail](nlohmann::json) {
-        runInBackground(deleteLocalData).then(
-            [rebuildPreferenceLists, done, fail] {
-              rebuildPreferenceLists();
-              AuthService::signOut().then([done] { done.setValue(); }, fail);
-            },
-            [rebuildPreferenceLists, fail](std::exception_ptr error) {
-              // Preferences may be gone already: no notifier may keep an old list.
-              rebuildPreferenceLists();
-              fail(error);
-            });
-      },
-      fail);
-  return done.task();
+  return backendCall()
+      .next([rebuildPreferenceLists](nlohmann::json) {
+        auto deleted = runInBackground(deleteLocalData);
+        // Whatever the outcome, preferences may be gone already: no notifier
+        // may keep an old list. Registered first, so it runs before the next
+        // step; an error still travels on through `deleted`.
+        deleted.then(rebuildPreferenceLists, [rebuildPreferenceLists](std::exception_ptr) { rebuildPreferenceLists(); });
+        return deleted;
+      })
+      .next([] { return AuthService::signOut(); });
 }
 
 }  // namespace vandrelle

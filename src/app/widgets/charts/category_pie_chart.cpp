@@ -137,14 +137,10 @@ void CategoryPieChart::showHistory(const std::optional<std::string>& key) {
       return Task<CategoryTotals>::fromException(std::current_exception());
     }
   };
-  std::weak_ptr<bool> alive = alive_;
-  fetch().then(
-      [alive, this, request, key = *key](CategoryTotals figures) {
-        if (alive.lock()) onFetched(request, key, std::move(figures));
-      },
-      [alive, this, request](std::exception_ptr) {
-        if (alive.lock()) onFetchFailed(request);
-      });
+  fetch().then(liveness_.guard([this, request, key = *key](CategoryTotals figures) {
+                 onFetched(request, key, std::move(figures));
+               }),
+               liveness_.guard([this, request](std::exception_ptr) { onFetchFailed(request); }));
 }
 
 void CategoryPieChart::onFetched(unsigned request, const std::string& key, CategoryTotals figures) {

@@ -18,6 +18,7 @@
 #include "app/widgets/charts/chart_history_button.h"
 #include "app/widgets/charts/compact_width_watch.h"
 #include "app/widgets/charts/donut_canvas.h"
+#include "platform/async/liveness.h"
 #include "platform/ui/dropped_widgets.h"
 
 namespace vandrelle {
@@ -90,7 +91,6 @@ class CategoryPieChart : public ChartCard {
   bool loading_ = false;
   unsigned requests_ = 0;
   std::vector<Entry> shown_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Box header_{Gtk::ORIENTATION_HORIZONTAL, 8};
@@ -111,6 +111,8 @@ class CategoryPieChart : public ChartCard {
   Gtk::Spinner spinner_;
   Gtk::Label emptyText_;
   CompactWidthWatch compactWatch_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

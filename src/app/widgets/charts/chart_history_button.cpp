@@ -140,9 +140,9 @@ void ChartHistoryButton::onEntryChosen(const std::string& value) {
     return;
   }
   MonthPickerDialog::show(modalHost_, Clock::now())
-      .then([alive = std::weak_ptr<bool>(alive_), this](const std::optional<std::string>& month) {
-        if (alive.lock() && month) onHistorySelected_(*month);
-      });
+      .then(liveness_.guard([this](const std::optional<std::string>& month) {
+        if (month) onHistorySelected_(*month);
+      }));
 }
 
 }  // namespace vandrelle

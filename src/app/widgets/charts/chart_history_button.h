@@ -13,6 +13,7 @@
 #include "app/services/ledger/report_rows.h"
 #include "app/widgets/charts/history_menu_entries.h"
 #include "app/widgets/material_icon.h"
+#include "platform/async/liveness.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/scoped_connection.h"
@@ -69,7 +70,6 @@ class ChartHistoryButton : public Gtk::Box {
   std::optional<std::string> historyKey_;
   std::vector<ReportRow> series_;
   ScopedConnection seriesWatch_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // Widgets
   Gtk::Button button_;
@@ -77,6 +77,8 @@ class ChartHistoryButton : public Gtk::Box {
   MaterialIcon historyIcon_;
   Gtk::Menu menu_;
   DroppedWidgets droppedItems_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

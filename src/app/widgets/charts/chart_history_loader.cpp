@@ -29,47 +29,22 @@ void ChartHistoryLoader::choose(const std::optional<std::string>& key) {
 
 Task<HistoryPositions> ChartHistoryLoader::fetch(const std::string& key) {
   if (isHistoryRangeKey(key)) return fetchRange(key);
-  Task<HistoryPositions>::Promise promise;
-  DatabaseService::getHistoricalPositions({key}).then(
-      [promise](std::vector<MonthPositions> months) {
-        promise.settleWith([&] {
-          if (months.size() != 1) throw std::logic_error("One month asked, another number given");
-          return HistoryPositions{std::move(months[0].accounts), std::move(months[0].holdings)};
-        });
-      },
-      [promise](std::exception_ptr error) { promise.setException(error); });
-  return promise.task();
+  return DatabaseService::getHistoricalPositions({key}).next([](std::vector<MonthPositions> months) {
+    if (months.size() != 1) throw std::logic_error("One month asked, another number given");
+    return HistoryPositions{std::move(months[0].accounts), std::move(months[0].holdings)};
+  });
 }
 
 Task<HistoryPositions> ChartHistoryLoader::fetchRange(const std::string& key) {
-  Task<HistoryPositions>::Promise promise;
-  std::weak_ptr<bool> alive = alive_;
-  auto fail = [promise](std::exception_ptr error) { promise.setException(error); };
-  currentSeries().then(
-      [alive, this, promise, key, fail](std::vector<ReportRow> series) {
-        if (!alive.lock()) return;
-        const LocalDateTime now = Clock::now();
-        std::vector<std::string> months;
-        try {
-          months = historyRangeMonths(series, key, now);
-        } catch (...) {
-          promise.setException(std::current_exception());
-          return;
-        }
-        if (months.empty()) {
-          promise.setValue(HistoryPositions{});
-          return;
-        }
-        DatabaseService::getHistoricalPositions(std::move(months))
-            .then(
-                [alive, this, promise, now](std::vector<MonthPositions> loaded) {
-                  if (!alive.lock()) return;
-                  promise.settleWith([&] { return averageHistoryPositions(loaded, variant_, currency_, rates_, now); });
-                },
-                fail);
-      },
-      fail);
-  return promise.task();
+  return currentSeries().next(liveness_.guardStep([this, key](std::vector<ReportRow> series) {
+    const LocalDateTime now = Clock::now();
+    auto months = historyRangeMonths(series, key, now);
+    if (months.empty()) return Task<HistoryPositions>::capture([] { return HistoryPositions{}; });
+    return DatabaseService::getHistoricalPositions(std::move(months))
+        .next(liveness_.guardStep([this, now](std::vector<MonthPositions> loaded) {
+          return averageHistoryPositions(loaded, variant_, currency_, rates_, now);
+        }));
+  }));
 }
 
 Task<std::vector<ReportRow>> ChartHistoryLoader::currentSeries() {

@@ -9,6 +9,7 @@
 #include "app/services/ledger/report_rows.h"
 #include "app/widgets/charts/history_load.h"
 #include "app/widgets/charts/history_variant.h"
+#include "platform/async/liveness.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/scoped_connection.h"
 
@@ -60,8 +61,9 @@ class ChartHistoryLoader {
   std::string currency_ = "EUR";
   ExchangeRates rates_;
   ScopedConnection seriesWait_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   HistoryLoad<HistoryPositions> load_;
+
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/async/liveness.h"
 #include "platform/async/task.h"
 
 namespace vandrelle {
@@ -44,20 +45,18 @@ class HistoryLoad {
     }
     loading_ = true;
     onChange_();
-    std::weak_ptr<bool> alive = alive_;
-    start(*key).then(
-        [alive, this, request, key = *key](T value) {
-          if (!alive.lock() || request != requests_) return;
-          key_ = key;
-          value_ = std::move(value);
-          loading_ = false;
-          onChange_();
-        },
-        [alive, this, request](std::exception_ptr) {
-          if (!alive.lock() || request != requests_) return;
-          loading_ = false;
-          onChange_();
-        });
+    start(*key).then(liveness_.guard([this, request, key = *key](T value) {
+                       if (request != requests_) return;
+                       key_ = key;
+                       value_ = std::move(value);
+                       loading_ = false;
+                       onChange_();
+                     }),
+                     liveness_.guard([this, request](std::exception_ptr) {
+                       if (request != requests_) return;
+                       loading_ = false;
+                       onChange_();
+                     }));
   }
 
   const std::optional<std::string>& key() const { return key_; }
@@ -80,7 +79,7 @@ class HistoryLoad {
   std::optional<T> value_;
   bool loading_ = false;
   unsigned requests_ = 0;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle
