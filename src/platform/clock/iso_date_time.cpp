@@ -28,6 +28,18 @@ bool readDigits(std::string_view text, std::size_t& pos, int width, int& out) {
   return true;
 }
 
+// The local wall time of a zoned text, through microseconds since the epoch
+// (the clock's own nanoseconds hold only the years 1678 to 2262); nullopt
+// when it falls outside the four-digit years the text form writes, so that
+// every text read writes back to a text that reads the same.
+std::optional<LocalDateTime> localOfZoned(LocalDateTime wall, int offsetMinutes) {
+  const auto instant = wall.time_since_epoch() - minutes{offsetMinutes};
+  const LocalDateTime local = Clock::fromEpochMicroseconds(instant.count());
+  const int localYear = static_cast<int>(year_month_day{floor<days>(local)}.year());
+  if (localYear < -9999 || localYear > 9999) return std::nullopt;
+  return local;
+}
+
 }  // namespace
 
 std::string toIsoDate(LocalDateTime value) {
@@ -122,9 +134,7 @@ std::optional<LocalDateTime> parseIsoDateTime(std::string_view text) {
   LocalDateTime wall = LocalDateTime{local_days{ymd}.time_since_epoch()} + hours{h} + minutes{mi} +
                        seconds{s} + microseconds{micros};
   if (!offsetMinutes) return wall;
-  // An instant with a zone: convert to this machine's local wall time.
-  const sys_time<microseconds> instant{wall.time_since_epoch() - minutes{*offsetMinutes}};
-  return Clock::toLocal(time_point_cast<system_clock::duration>(instant));
+  return localOfZoned(wall, *offsetMinutes);
 }
 
 }  // namespace vandrelle

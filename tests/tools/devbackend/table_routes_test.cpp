@@ -368,7 +368,8 @@ TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {
                {"/rest/v1/accounts?order=rowid.asc", "42703"},
                {"/rest/v1/accounts?name=like.x", "PGRST100"},
                {"/rest/v1/accounts?limit=-1", "PGRST100"},
-               {"/rest/v1/accounts?balance=eq.lots", "22P02"}};
+               {"/rest/v1/accounts?balance=eq.lots", "22P02"},
+               {"/rest/v1/accounts?select=id,%FF%FE", "42703"}};  // a column named in bytes that are not UTF-8
   for (const auto& c : reads) {
     const auto answer = server.send("GET", c.target, nullptr, alice.token);
     EXPECT_EQ(400, answer.status) << c.target;

@@ -1,5 +1,7 @@
 #include "app/services/exchange/json_object_entries.h"
 
+#include "platform/backend/nesting_bounded_json.h"
+
 namespace vandrelle {
 namespace {
 
@@ -42,7 +44,8 @@ class TopLevelKeys final : public nlohmann::json_sax<Json> {
 }  // namespace
 
 std::optional<std::vector<std::pair<std::string, Json>>> readJsonObjectEntries(std::string_view text) {
-  Json members = Json::parse(text, nullptr, false);  // sorted by key: quick to fill
+  // Sorted by key, quick to fill; as deep as the app reads any JSON.
+  Json members = parseNestingBoundedJsonOrDiscarded<Json>(text);
   if (!members.is_object()) return std::nullopt;
   TopLevelKeys order;
   Json::sax_parse(text, &order);
