@@ -15,20 +15,20 @@
 
 namespace {
 
+// The server with one user signed up, whose token every request carries.
 struct SignedInServer {
+  SignedInServer()
+      : token(server
+                  .call("POST", "/auth/v1/signup",
+                        {{"email", "fuzz@example.com"}, {"password", "correct horse 1"}, {"data", nlohmann::json::object()}})
+                  .value("access_token", "")) {}
+
   vandrelle::testkit::TestDevBackend server;
   std::string token;
 };
 
 SignedInServer& signedInServer() {
-  static SignedInServer world = [] {
-    SignedInServer made;
-    made.token = made.server
-                     .call("POST", "/auth/v1/signup",
-                           {{"email", "fuzz@example.com"}, {"password", "correct horse 1"}, {"data", nlohmann::json::object()}})
-                     .value("access_token", "");
-    return made;
-  }();
+  static SignedInServer world;
   return world;
 }
 
@@ -72,7 +72,7 @@ void checkRequest(bool isWrite, const std::string& path, const std::string& body
   try {
     fuzz::requireProperty(readJsonText(answer.body).is_object(), "a refusal is a JSON object");
   } catch (const JsonTextError& error) {
-    fuzz::failProperty(std::string("a refusal is not JSON: ") + error.what());
+    fuzz::failProperty("a refusal (" + std::to_string(answer.status) + ") is not JSON: " + error.what());
   }
   if (isWrite && before.status == 200)
     fuzz::requireProperty(send("GET", table + "?select=*", "").body == before.body, "a refused write changed rows");

@@ -18,7 +18,7 @@ constexpr char kInitialStore[] =
     R"("originalDescription":"CAFE 123","isReconciled":true,"tags":"a,b",)"
     R"("metadata":"{\"import_source\":\"csv\"}","linkedHoldingId":"h1"}],)"
     R"("budgets":[{"id":"b1","category":"Food","monthlyLimit":400,"currency":"EUR","periodType":"monthly",)"
-    R"("rolloverAmount":0,"alertThresholds":"75,90,100"}],)"
+    R"("rolloverAmount":0,"alertThresholds":"75,90,100","isEnvelopeBudget":false}],)"
     R"("investmentHoldings":[{"id":"h1","accountId":"a1","symbol":"AAPL","name":"Apple","assetClass":"stocks",)"
     R"("region":"us","countryCode":"","sector":"","units":3,"price":150.5,"currency":"USD","costBasis":400,)"
     R"("appreciationRate":7,"appreciationRatePeriod":"annual","acquisitionDate":"2023-01-01T00:00:00.000"}],)"

@@ -12,15 +12,24 @@
 #include "app/services/exchange/holding_cells.h"
 #include "app/services/exchange/lenient_iso_date_time.h"
 #include "app/services/exchange/transaction_direction.h"
+#include "app/services/ledger/storable_values.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/clock/iso_date_time.h"
 
 namespace {
 
+// The store writes the date, or refuses it naming its year: a date beyond
+// the years 1 to 9999 that the store's texts hold.
 void requireStorable(const std::optional<vandrelle::LocalDateTime>& date) {
   if (!date) return;
-  vandrelle::fuzz::requireProperty(vandrelle::parseIsoDateTime(vandrelle::toIsoString(*date)) == date,
-                                   "a date read from a cell is stored as a text that reads back the same");
+  try {
+    vandrelle::requireStorableDate(*date, "cell");
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  const auto stored = vandrelle::toIsoString(*date);
+  vandrelle::fuzz::requireProperty(vandrelle::parseIsoDateTime(stored) == date,
+                                   "a date read from a cell is stored as a text that reads back the same: " + stored);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/services/app_storage.h"
@@ -25,6 +27,11 @@ std::filesystem::path preferenceFile() {
   return file;
 }
 
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::optional<std::string> freshLoadError() {
   vandrelle::AppStorage::resetForTesting();
   return vandrelle::fuzz::errorOf(vandrelle::AppStorage::init());
@@ -38,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   writeTextFileBlocking(file, text);
   if (freshLoadError()) {
-    fuzz::requireProperty(readTextFileBlocking(file) == text, "a refused preference file was left unchanged");
+    fuzz::requireProperty(bytesOf(file) == text, "a refused preference file was left unchanged");
     return 0;
   }
   auto expected = AppStorage::getAllPreferences();

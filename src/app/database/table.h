@@ -22,7 +22,9 @@ namespace vandrelle {
 // A companion type proper, as opposed to the NoCompanion of a table without
 // one. A concept at namespace scope, not a class member: clang looks up a
 // member named in an out-of-line definition's requires-clause before it
-// knows the class, and refuses it.
+// knows the class, and refuses it. Clang also instantiates the constrained
+// members in an explicit instantiation of a table without companion, so the
+// private helpers they call carry no constraint and compile for NoCompanion.
 template <class Companion>
 concept TableCompanion = !std::same_as<Companion, NoCompanion>;
 
@@ -122,15 +124,13 @@ class Table : public TableDefinition {
     std::vector<SqlValue> values;
   };
   Bound boundRow(const Row& row) const;
-  Bound boundCompanion(const Companion& companion) const
-    requires TableCompanion<Companion>;
+  Bound boundCompanion(const Companion& companion) const;
   int insertRow(SqlSession& session, Statement kind, const Row& row) const;
-  int insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
-    requires TableCompanion<Companion>;
+  int insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const;
   // The SET values of an update, after its integrity check.
-  Bound boundUpdate(const Companion& companion) const
-    requires TableCompanion<Companion>;
+  Bound boundUpdate(const Companion& companion) const;
   ColumnValues columnValues(Bound bound) const;
+  std::string companionText(const Companion& companion) const;
 
   std::string rowTypeName_;
   std::string companionTypeName_;

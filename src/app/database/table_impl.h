@@ -111,9 +111,7 @@ typename Table<Row, Companion>::Bound Table<Row, Companion>::boundRow(const Row&
 }
 
 template <class Row, class Companion>
-typename Table<Row, Companion>::Bound Table<Row, Companion>::boundCompanion(const Companion& companion) const
-  requires TableCompanion<Companion>
-{
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundCompanion(const Companion& companion) const {
   Bound bound;
   bound.values.reserve(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -210,7 +208,7 @@ template <class Row, class Companion>
 bool Table<Row, Companion>::equal(const Companion& a, const Companion& b) const
   requires TableCompanion<Companion>
 {
-  return &a == &b || carried(a) == carried(b);
+  return &a == &b || columnValues(boundCompanion(a)) == columnValues(boundCompanion(b));
 }
 
 template <class Row, class Companion>
@@ -218,7 +216,7 @@ std::size_t Table<Row, Companion>::hash(const Companion& companion) const
   requires TableCompanion<Companion>
 {
   std::size_t seed = 0;
-  for (const auto& value : carried(companion)) {
+  for (const auto& value : columnValues(boundCompanion(companion))) {
     seed = combineHash(seed, std::hash<std::string>()(value.column));
     seed = combineHash(seed, hashSqlValue(value.value));
   }
@@ -229,6 +227,11 @@ template <class Row, class Companion>
 std::string Table<Row, Companion>::text(const Companion& companion) const
   requires TableCompanion<Companion>
 {
+  return companionText(companion);
+}
+
+template <class Row, class Companion>
+std::string Table<Row, Companion>::companionText(const Companion& companion) const {
   std::string text = companionTypeName_ + "(";
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     text += columns()[i].getter() + ": ";
@@ -247,11 +250,9 @@ int Table<Row, Companion>::insertRow(SqlSession& session, Statement kind, const 
 }
 
 template <class Row, class Companion>
-int Table<Row, Companion>::insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
-  requires TableCompanion<Companion>
-{
+int Table<Row, Companion>::insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const {
   const Bound bound = boundCompanion(companion);
-  checkIntegrity(bound.columns, bound.nulls, true, [&] { return text(companion); });
+  checkIntegrity(bound.columns, bound.nulls, true, [&] { return companionText(companion); });
   return session.execute(statement(kind, bound.columns), bound.values);
 }
 
@@ -280,11 +281,9 @@ int Table<Row, Companion>::insertOrReplace(SqlSession& session, const Companion&
 }
 
 template <class Row, class Companion>
-typename Table<Row, Companion>::Bound Table<Row, Companion>::boundUpdate(const Companion& companion) const
-  requires TableCompanion<Companion>
-{
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundUpdate(const Companion& companion) const {
   Bound bound = boundCompanion(companion);
-  checkIntegrity(bound.columns, bound.nulls, false, [&] { return text(companion); });
+  checkIntegrity(bound.columns, bound.nulls, false, [&] { return companionText(companion); });
   return bound;
 }
 

@@ -13,8 +13,8 @@ namespace vandrelle {
 // members' order) with the nesting bound of readJsonText: copying, writing
 // and comparing a value recurse once per level, so a deeper document would
 // overflow the stack of whoever next touches it. Throws JsonTextError (too
-// deep) past kMaxJsonNesting and the library's parse_error for text that is
-// not JSON.
+// deep) past kMaxJsonNesting and the library's exceptions for text that is
+// not JSON: parse_error, or out_of_range for a number beyond a double.
 //
 // Threads: any.
 template <class Json>
@@ -39,7 +39,8 @@ Json parseNestingBoundedJsonOrDiscarded(std::string_view text) {
     return parseNestingBoundedJson<Json>(text);
   } catch (const JsonTextError&) {
     return Json(Json::value_t::discarded);
-  } catch (const typename Json::parse_error&) {
+  } catch (const typename Json::exception&) {
+    // A parse error, or a number beyond a double (out_of_range).
     return Json(Json::value_t::discarded);
   }
 }

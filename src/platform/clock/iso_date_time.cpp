@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/clock/civil_days.h"
+
 namespace vandrelle {
 namespace {
 
@@ -35,17 +37,18 @@ bool readDigits(std::string_view text, std::size_t& pos, int width, int& out) {
 std::optional<LocalDateTime> localOfZoned(LocalDateTime wall, int offsetMinutes) {
   const auto instant = wall.time_since_epoch() - minutes{offsetMinutes};
   const LocalDateTime local = Clock::fromEpochMicroseconds(instant.count());
-  const int localYear = static_cast<int>(year_month_day{floor<days>(local)}.year());
+  const std::int64_t localYear = civilFromDays(floor<days>(local).time_since_epoch().count()).year;
   if (localYear < -9999 || localYear > 9999) return std::nullopt;
   return local;
 }
 
 }  // namespace
 
+// Through the civil date of the count of days, not std::chrono::year, which
+// holds only ±32,767 and would write another year for one beyond.
 std::string toIsoDate(LocalDateTime value) {
-  const year_month_day ymd{floor<days>(value)};
-  return pad(static_cast<int>(ymd.year()), 4) + "-" + pad(static_cast<unsigned>(ymd.month()), 2) + "-" +
-         pad(static_cast<unsigned>(ymd.day()), 2);
+  const CivilDate date = civilFromDays(floor<days>(value).time_since_epoch().count());
+  return pad(date.year, 4) + "-" + pad(date.month, 2) + "-" + pad(date.day, 2);
 }
 
 std::string toMonthKey(LocalDateTime value) { return toIsoDate(value).substr(0, 7); }

@@ -375,6 +375,11 @@ TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {
     EXPECT_EQ(400, answer.status) << c.target;
     EXPECT_EQ(c.code, codeOf(answer)) << c.target;
   }
+  // A request the HTTP layer itself refuses is answered in JSON too.
+  const auto unreadable = server.send("GET", "/rest/v1/KeGET%20accounts?ep-transselect=id,%C3%BF%C3%BEactions?select=id",
+                                      nullptr, alice.token);
+  EXPECT_EQ(400, unreadable.status);
+  EXPECT_TRUE(nlohmann::json::parse(unreadable.body, nullptr, false).is_object()) << unreadable.body;
   const auto wrongTarget =
       server.send("POST", "/rest/v1/accounts?on_conflict=id", accountRow(alice.id, "a", "x"), alice.token, kMerge);
   EXPECT_EQ("42P10", codeOf(wrongTarget));
