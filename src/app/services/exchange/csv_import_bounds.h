@@ -13,8 +13,10 @@ inline constexpr std::size_t kMaxImportRows = 200000;  // the header included
 inline constexpr std::size_t kMaxImportColumns = 256;
 inline constexpr std::size_t kMaxImportCellBytes = 10000;
 
-// Throws std::invalid_argument saying which bound the table passes and
-// where, before anything is read from it.
+// Throws std::invalid_argument saying which bound the table passes, or
+// which cell is not UTF-8 text (a store row must be), and where, before
+// anything is read from it. The file step refuses such files already; this
+// holds for every caller.
 //
 // Threads: any.
 void requireImportableCsv(const CsvTable& table);
