@@ -29,6 +29,16 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   addTableRoutes(server_, context_, pageCursors_);
   server_.set_post_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) { finish(request, response); });
+  // The HTTP layer's own refusals (a request it cannot route or read) come
+  // without a body; the hosted API answers every refusal in JSON.
+  server_.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        response.set_content(R"({"message":"The request was refused with status )" +
+                                 std::to_string(response.status) + R"("})",
+                             "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   server_.set_payload_max_length(kMaxTableBodyBytes);
   server_.set_keep_alive_max_count(kKeepAliveRequests);
   // Headers and body go out in separate writes; without this a small answer

@@ -1,20 +1,31 @@
 #include "tools/devbackend/dev_context.h"
 
 #include "platform/backend/json_writer.h"
+#include "platform/backend/nesting_bounded_json.h"
 #include "tools/devbackend/api_failure.h"
 #include "tools/devbackend/dev_time.h"
 #include "tools/devbackend/jwt.h"
 
 namespace vandrelle::devbackend {
 
+namespace {
+
+// A refusal quotes what the request sent, which need not be UTF-8; its
+// bytes that are not become U+FFFD so that the refusal itself goes out.
+void answerRefusal(httplib::Response& response, int status, const nlohmann::json& body) {
+  answerJsonText(response, status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace
+
 httplib::Server::Handler guarded(RouteWork work) {
   return [work = std::move(work)](const httplib::Request& request, httplib::Response& response) {
     try {
       work(request, response);
     } catch (const ApiFailure& failure) {
-      answerJson(response, failure.status(), failure.body());
+      answerRefusal(response, failure.status(), failure.body());
     } catch (const std::exception& error) {
-      answerJson(response, 500, {{"code", "unexpected_failure"}, {"message", error.what()}});
+      answerRefusal(response, 500, {{"code", "unexpected_failure"}, {"message", error.what()}});
     }
   };
 }
@@ -35,7 +46,7 @@ void answerJsonText(httplib::Response& response, int status, std::string text) {
 
 nlohmann::json jsonBody(const httplib::Request& request) {
   if (request.body.empty()) return nlohmann::json::object();
-  auto body = nlohmann::json::parse(request.body, nullptr, false);
+  auto body = parseNestingBoundedJsonOrDiscarded<nlohmann::json>(request.body);
   if (!body.is_object()) throw ApiFailure::auth(400, "bad_json", "Could not parse request body as JSON");
   return body;
 }

@@ -19,6 +19,15 @@
 
 namespace vandrelle {
 
+// A companion type proper, as opposed to the NoCompanion of a table without
+// one. A concept at namespace scope, not a class member: clang looks up a
+// member named in an out-of-line definition's requires-clause before it
+// knows the class, and refuses it. Clang also instantiates the constrained
+// members in an explicit instantiation of a table without companion, so the
+// private helpers they call carry no constraint and compile for NoCompanion.
+template <class Companion>
+concept TableCompanion = !std::same_as<Companion, NoCompanion>;
+
 // A store table with its row type and companion: maps result rows to rows,
 // gives rows and companions their column values, JSON and text forms,
 // equality and hash, and runs the table's writes with bound values after the
@@ -36,7 +45,6 @@ class Table : public TableDefinition {
   using RowType = Row;
   using CompanionType = Companion;
   using Json = nlohmann::ordered_json;
-  static constexpr bool kHasCompanion = !std::same_as<Companion, NoCompanion>;
 
   Table(std::string name, std::string rowTypeName, std::string companionTypeName,
         std::vector<FieldDeclaration<Row, Companion>> fields, std::vector<std::string> primaryKey = {"id"});
@@ -59,32 +67,32 @@ class Table : public TableDefinition {
   // Companion operations, in column order.
   // What the companion carries, a NULL in a non-null column included.
   ColumnValues carried(const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   // The columns to write; a NULL in a non-null column throws RowTypeError.
   ColumnValues columnsOf(const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   bool equal(const Companion& a, const Companion& b) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   std::size_t hash(const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   std::string text(const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
 
   // Writes; each returns the number of changed rows. An insert names only
   // the carried columns, so the others take their SQL defaults.
   int insert(SqlSession& session, const Row& row) const;
   int insertOrReplace(SqlSession& session, const Row& row) const;
   int insert(SqlSession& session, const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   int insertOrReplace(SqlSession& session, const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   // Sets the companion's present columns on the rows matching `where`; a
   // companion with no present column changes nothing and runs no statement.
   int update(SqlSession& session, const Companion& companion, std::string_view where,
              const std::vector<SqlValue>& params = {}) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   int updateById(SqlSession& session, const std::string& id, const Companion& companion) const
-    requires kHasCompanion;
+    requires TableCompanion<Companion>;
   int deleteWhere(SqlSession& session, std::string_view where, const std::vector<SqlValue>& params = {}) const;
   int deleteById(SqlSession& session, const std::string& id) const;
   // Empties the table and marks it changed (the update hook misses it).
@@ -116,15 +124,13 @@ class Table : public TableDefinition {
     std::vector<SqlValue> values;
   };
   Bound boundRow(const Row& row) const;
-  Bound boundCompanion(const Companion& companion) const
-    requires kHasCompanion;
+  Bound boundCompanion(const Companion& companion) const;
   int insertRow(SqlSession& session, Statement kind, const Row& row) const;
-  int insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
-    requires kHasCompanion;
+  int insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const;
   // The SET values of an update, after its integrity check.
-  Bound boundUpdate(const Companion& companion) const
-    requires kHasCompanion;
+  Bound boundUpdate(const Companion& companion) const;
   ColumnValues columnValues(Bound bound) const;
+  std::string companionText(const Companion& companion) const;
 
   std::string rowTypeName_;
   std::string companionTypeName_;

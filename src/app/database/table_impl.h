@@ -111,9 +111,7 @@ typename Table<Row, Companion>::Bound Table<Row, Companion>::boundRow(const Row&
 }
 
 template <class Row, class Companion>
-typename Table<Row, Companion>::Bound Table<Row, Companion>::boundCompanion(const Companion& companion) const
-  requires kHasCompanion
-{
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundCompanion(const Companion& companion) const {
   Bound bound;
   bound.values.reserve(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -190,14 +188,14 @@ std::string Table<Row, Companion>::text(const Row& row) const {
 
 template <class Row, class Companion>
 ColumnValues Table<Row, Companion>::carried(const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   return columnValues(boundCompanion(companion));
 }
 
 template <class Row, class Companion>
 ColumnValues Table<Row, Companion>::columnsOf(const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   Bound bound = boundCompanion(companion);
   for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -208,17 +206,17 @@ ColumnValues Table<Row, Companion>::columnsOf(const Companion& companion) const
 
 template <class Row, class Companion>
 bool Table<Row, Companion>::equal(const Companion& a, const Companion& b) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
-  return &a == &b || carried(a) == carried(b);
+  return &a == &b || columnValues(boundCompanion(a)) == columnValues(boundCompanion(b));
 }
 
 template <class Row, class Companion>
 std::size_t Table<Row, Companion>::hash(const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   std::size_t seed = 0;
-  for (const auto& value : carried(companion)) {
+  for (const auto& value : columnValues(boundCompanion(companion))) {
     seed = combineHash(seed, std::hash<std::string>()(value.column));
     seed = combineHash(seed, hashSqlValue(value.value));
   }
@@ -227,8 +225,13 @@ std::size_t Table<Row, Companion>::hash(const Companion& companion) const
 
 template <class Row, class Companion>
 std::string Table<Row, Companion>::text(const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
+  return companionText(companion);
+}
+
+template <class Row, class Companion>
+std::string Table<Row, Companion>::companionText(const Companion& companion) const {
   std::string text = companionTypeName_ + "(";
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     text += columns()[i].getter() + ": ";
@@ -247,11 +250,9 @@ int Table<Row, Companion>::insertRow(SqlSession& session, Statement kind, const 
 }
 
 template <class Row, class Companion>
-int Table<Row, Companion>::insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const
-  requires kHasCompanion
-{
+int Table<Row, Companion>::insertCompanion(SqlSession& session, Statement kind, const Companion& companion) const {
   const Bound bound = boundCompanion(companion);
-  checkIntegrity(bound.columns, bound.nulls, true, [&] { return text(companion); });
+  checkIntegrity(bound.columns, bound.nulls, true, [&] { return companionText(companion); });
   return session.execute(statement(kind, bound.columns), bound.values);
 }
 
@@ -267,31 +268,29 @@ int Table<Row, Companion>::insertOrReplace(SqlSession& session, const Row& row) 
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insert(SqlSession& session, const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   return insertCompanion(session, Statement::Insert, companion);
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::insertOrReplace(SqlSession& session, const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   return insertCompanion(session, Statement::InsertOrReplace, companion);
 }
 
 template <class Row, class Companion>
-typename Table<Row, Companion>::Bound Table<Row, Companion>::boundUpdate(const Companion& companion) const
-  requires kHasCompanion
-{
+typename Table<Row, Companion>::Bound Table<Row, Companion>::boundUpdate(const Companion& companion) const {
   Bound bound = boundCompanion(companion);
-  checkIntegrity(bound.columns, bound.nulls, false, [&] { return text(companion); });
+  checkIntegrity(bound.columns, bound.nulls, false, [&] { return companionText(companion); });
   return bound;
 }
 
 template <class Row, class Companion>
 int Table<Row, Companion>::update(SqlSession& session, const Companion& companion, std::string_view where,
                                   const std::vector<SqlValue>& params) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   Bound bound = boundUpdate(companion);
   if (!bound.columns) return 0;
@@ -308,7 +307,7 @@ inline void requireIdKey(const TableDefinition& table) {
 
 template <class Row, class Companion>
 int Table<Row, Companion>::updateById(SqlSession& session, const std::string& id, const Companion& companion) const
-  requires kHasCompanion
+  requires TableCompanion<Companion>
 {
   detail::requireIdKey(*this);
   Bound bound = boundUpdate(companion);

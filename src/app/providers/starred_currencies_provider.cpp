@@ -6,6 +6,7 @@
 
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/nesting_bounded_json.h"
 
 namespace vandrelle {
 namespace {
@@ -29,10 +30,12 @@ std::vector<std::string> StarredCurrenciesNotifier::build(Ref&) {
   const auto stored = AppStorage::getString(preference_keys::kUserStarredCurrencies);
   if (!stored || stored->empty()) return defaultStarredCurrencies();
   try {
-    const auto decoded = nlohmann::json::parse(*stored);
+    const auto decoded = parseNestingBoundedJson<nlohmann::json>(*stored);
     if (!decoded.is_array()) return defaultStarredCurrencies();
     return decoded.get<std::vector<std::string>>();
   } catch (const nlohmann::json::exception&) {
+    return defaultStarredCurrencies();
+  } catch (const JsonTextError&) {
     return defaultStarredCurrencies();
   }
 }

@@ -12,6 +12,7 @@
 
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/nesting_bounded_json.h"
 
 namespace vandrelle {
 
@@ -95,7 +96,7 @@ template <class Entry>
 std::vector<Entry> StoredCatalogueList<Entry>::decodeStored() const {
   const std::optional<std::string> stored = AppStorage::getString(key_);
   if (!stored || stored->empty()) return {};
-  const auto decoded = nlohmann::ordered_json::parse(*stored);
+  const auto decoded = parseNestingBoundedJson<nlohmann::ordered_json>(*stored);
   if (!decoded.is_array()) throw std::invalid_argument("the stored " + description_ + " are not a JSON array");
   std::vector<Entry> entries;
   entries.reserve(decoded.size());

@@ -82,6 +82,10 @@ Json parseDocument(const std::filesystem::path& file, const std::string& text) {
   } catch (const Json::parse_error& error) {
     throw std::runtime_error("The preference file " + file.string() + " is not valid JSON at " +
                              positionOf(text, error.byte) + " and was left unchanged");
+  } catch (const Json::out_of_range&) {
+    // The library's message would quote the number, and this file holds tokens.
+    throw std::runtime_error("The preference file " + file.string() +
+                             " holds a number beyond the range of a double and was left unchanged");
   }
   if (!document.is_object()) {
     throw std::runtime_error("The preference file " + file.string() +

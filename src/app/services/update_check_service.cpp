@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/async/executor.h"
+#include "platform/backend/nesting_bounded_json.h"
 #include "platform/http/http_client.h"
 #include "platform/text/ascii.h"
 
@@ -74,8 +75,10 @@ std::string UpdateCheckService::updateHost() {
 
 std::optional<AppUpdateInfo> UpdateCheckService::offerOf(std::string_view manifestText) {
   try {
-    return offerOfManifest(nlohmann::json::parse(manifestText));
+    return offerOfManifest(parseNestingBoundedJson<nlohmann::json>(manifestText));
   } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  } catch (const JsonTextError&) {
     return std::nullopt;
   }
 }

@@ -24,6 +24,14 @@ std::optional<std::string> optionalText(const nlohmann::json& json, const char* 
   return found->get<std::string>();
 }
 
+// Absent or null reads as false.
+bool optionalFlag(const nlohmann::json& json, const char* name) {
+  const auto found = json.find(name);
+  if (found == json.end() || found->is_null()) return false;
+  if (!found->is_boolean()) throw std::invalid_argument(std::string("The answer's ") + name + " is not true or false");
+  return found->get<bool>();
+}
+
 AuthFactor factorFromJson(const nlohmann::json& json) {
   return AuthFactor{.id = text(json, "id"),
                     .friendlyName = optionalText(json, "friendly_name"),
@@ -46,7 +54,7 @@ AuthUser authUserFromJson(const nlohmann::json& json) {
   AuthUser user{.id = text(json, "id")};
   const auto email = optionalText(json, "email");
   if (email && !email->empty()) user.email = email;
-  user.isAnonymous = json.value("is_anonymous", false);
+  user.isAnonymous = optionalFlag(json, "is_anonymous");
   if (const auto factors = json.find("factors"); factors != json.end() && factors->is_array())
     for (const auto& factor : *factors) user.factors.push_back(factorFromJson(factor));
   return user;

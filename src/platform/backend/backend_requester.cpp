@@ -1,6 +1,7 @@
 #include "platform/backend/backend_requester.h"
 
 #include "platform/backend/auth_error.h"
+#include "platform/backend/nesting_bounded_json.h"
 #include "platform/backend/server_text.h"
 
 namespace vandrelle {
@@ -33,21 +34,21 @@ nlohmann::json BackendRequester::auth(const std::string& method, const std::stri
                                       const std::optional<std::string>& accessToken) const {
   const auto response = send(method, pathAndQuery, body, accessToken);
   if (response.status < 200 || response.status > 299) {
-    const auto parsed = nlohmann::json::parse(response.body, nullptr, false);
+    const auto parsed = parseNestingBoundedJsonOrDiscarded<nlohmann::json>(response.body);
     const std::string code = parsed.is_object() && parsed.contains("code") && parsed["code"].is_string()
                                  ? parsed["code"].get<std::string>()
                                  : parsed.is_object() ? parsed.value("error_code", "") : "";
     throw AuthError(backendErrorMessage(response), static_cast<int>(response.status), code);
   }
   if (response.body.empty()) return nullptr;
-  auto parsed = nlohmann::json::parse(response.body, nullptr, false);
+  auto parsed = parseNestingBoundedJsonOrDiscarded<nlohmann::json>(response.body);
   if (parsed.is_discarded())
     throw AuthError("The backend's answer is not JSON", static_cast<int>(response.status), "");
   return parsed;
 }
 
 std::string backendErrorMessage(const HttpResponse& response) {
-  const auto parsed = nlohmann::json::parse(response.body, nullptr, false);
+  const auto parsed = parseNestingBoundedJsonOrDiscarded<nlohmann::json>(response.body);
   if (parsed.is_object())
     for (const char* name : {"msg", "message", "error_description", "error"})
       if (const auto found = parsed.find(name); found != parsed.end() && found->is_string())

@@ -3,6 +3,7 @@
 #include "platform/async/executor.h"
 #include "platform/backend/function_error.h"
 #include "platform/http/http_client.h"
+#include "platform/backend/nesting_bounded_json.h"
 
 namespace vandrelle {
 
@@ -15,7 +16,7 @@ Task<nlohmann::json> FunctionsClient::invoke(const std::string& name, const nloh
     if (response.status < 200 || response.status > 299)
       throw FunctionError(name, static_cast<int>(response.status), backendErrorMessage(response));
     if (response.body.empty()) return nullptr;
-    return nlohmann::json::parse(response.body, nullptr, false);
+    return parseNestingBoundedJsonOrDiscarded<nlohmann::json>(response.body);
   });
 }
 

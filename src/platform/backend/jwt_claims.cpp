@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/backend/base64_url.h"
+#include "platform/backend/nesting_bounded_json.h"
 
 namespace vandrelle {
 
@@ -13,7 +14,7 @@ nlohmann::json decodeJwtClaims(std::string_view token) {
     throw std::invalid_argument("The access token is not a JSON web token");
   const auto payload = base64UrlDecode(token.substr(first + 1, second - first - 1));
   if (!payload) throw std::invalid_argument("The access token's claims are not base64url");
-  auto claims = nlohmann::json::parse(*payload, nullptr, false);
+  auto claims = parseNestingBoundedJsonOrDiscarded<nlohmann::json>(*payload);
   if (!claims.is_object()) throw std::invalid_argument("The access token's claims are not a JSON object");
   return claims;
 }

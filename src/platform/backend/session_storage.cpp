@@ -1,6 +1,7 @@
 #include "platform/backend/session_storage.h"
 
 #include "platform/backend/auth_json.h"
+#include "platform/backend/nesting_bounded_json.h"
 
 namespace vandrelle {
 
@@ -20,7 +21,7 @@ std::optional<AuthSession> SessionStorage::loadSession() const {
   const auto stored = preferences_.get(sessionKey_);
   if (!stored) return std::nullopt;
   try {
-    return authSessionFromJson(nlohmann::json::parse(*stored));
+    return authSessionFromJson(parseNestingBoundedJson<nlohmann::json>(*stored));
   } catch (const std::exception&) {
     return std::nullopt;  // a damaged entry is no session; the next sign-in replaces it
   }

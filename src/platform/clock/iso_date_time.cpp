@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/clock/civil_days.h"
+
 namespace vandrelle {
 namespace {
 
@@ -28,12 +30,25 @@ bool readDigits(std::string_view text, std::size_t& pos, int width, int& out) {
   return true;
 }
 
+// The local wall time of a zoned text, through microseconds since the epoch
+// (the clock's own nanoseconds hold only the years 1678 to 2262); nullopt
+// when it falls outside the four-digit years the text form writes, so that
+// every text read writes back to a text that reads the same.
+std::optional<LocalDateTime> localOfZoned(LocalDateTime wall, int offsetMinutes) {
+  const auto instant = wall.time_since_epoch() - minutes{offsetMinutes};
+  const LocalDateTime local = Clock::fromEpochMicroseconds(instant.count());
+  const std::int64_t localYear = civilFromDays(floor<days>(local).time_since_epoch().count()).year;
+  if (localYear < -9999 || localYear > 9999) return std::nullopt;
+  return local;
+}
+
 }  // namespace
 
+// Through the civil date of the count of days, not std::chrono::year, which
+// holds only ±32,767 and would write another year for one beyond.
 std::string toIsoDate(LocalDateTime value) {
-  const year_month_day ymd{floor<days>(value)};
-  return pad(static_cast<int>(ymd.year()), 4) + "-" + pad(static_cast<unsigned>(ymd.month()), 2) + "-" +
-         pad(static_cast<unsigned>(ymd.day()), 2);
+  const CivilDate date = civilFromDays(floor<days>(value).time_since_epoch().count());
+  return pad(date.year, 4) + "-" + pad(date.month, 2) + "-" + pad(date.day, 2);
 }
 
 std::string toMonthKey(LocalDateTime value) { return toIsoDate(value).substr(0, 7); }
@@ -122,9 +137,7 @@ std::optional<LocalDateTime> parseIsoDateTime(std::string_view text) {
   LocalDateTime wall = LocalDateTime{local_days{ymd}.time_since_epoch()} + hours{h} + minutes{mi} +
                        seconds{s} + microseconds{micros};
   if (!offsetMinutes) return wall;
-  // An instant with a zone: convert to this machine's local wall time.
-  const sys_time<microseconds> instant{wall.time_since_epoch() - minutes{*offsetMinutes}};
-  return Clock::toLocal(time_point_cast<system_clock::duration>(instant));
+  return localOfZoned(wall, *offsetMinutes);
 }
 
 }  // namespace vandrelle

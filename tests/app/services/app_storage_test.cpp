@@ -296,6 +296,20 @@ TEST_F(AppStorageTest, LoadErrorNamesTheFileLineAndColumnButNotTheText) {
   }
 }
 
+TEST_F(AppStorageTest, ANumberBeyondADoubleIsRefusedAtLoadWithoutQuotingIt) {
+  const std::string text = R"({"vandrel.k":"v","other":[1e4000]})";
+  writeFile(text);
+  try {
+    pumpWait(AppStorage::init());
+    FAIL() << "init succeeded";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ("The preference file " + file().string() +
+                  " holds a number beyond the range of a double and was left unchanged",
+              std::string(error.what()));
+  }
+  EXPECT_EQ(text, readWholeFile(file()));
+}
+
 TEST_F(AppStorageTest, WriteAfterAFailedLoadFailsAndKeepsNothing) {
   writeFile(R"({"vandrel.k":)");
   EXPECT_THROW(pumpWait(AppStorage::init()), std::runtime_error);

@@ -30,11 +30,17 @@ const CivilCase kCivilCases[] = {
     {0, 3, 1, -719468},
     {275760, 9, 13, 100'000'000},
     {-271821, 4, 20, -100'000'000},
+    {67560, 7, 31, daysFromCivil(67560, 7, 31)},  // a year std::chrono::year would wrap to 2024
 };
 
 TEST(CivilDays, CountsDaysFromTheEpochFarBeyondChronoYears) {
   for (const auto& c : kCivilCases) {
     EXPECT_EQ(c.days, daysFromCivil(c.year, c.month, c.day)) << c.year << "-" << c.month << "-" << c.day;
+    if (c.day > daysInMonth(c.year, c.month)) continue;
+    const CivilDate date = civilFromDays(c.days);
+    EXPECT_EQ(c.year, date.year) << c.days;
+    EXPECT_EQ(c.month, date.month) << c.days;
+    EXPECT_EQ(c.day, date.day) << c.days;
   }
 }
 

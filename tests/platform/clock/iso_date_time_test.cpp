@@ -48,6 +48,14 @@ const ParseCase kParseCases[] = {
     {"2024-01-05T10:30:15Z", localDateTime(2024, 1, 5, 10, 30, 15)},
     {"2024-01-05T10:30:15+02:00", localDateTime(2024, 1, 5, 8, 30, 15)},
     {"2024-01-05T00:30:00-01:00", localDateTime(2024, 1, 5, 1, 30)},
+    // Zoned texts beyond the years a clock's nanoseconds hold.
+    {"60240331T0230Z", localDateTime(6024, 3, 31, 2, 30)},
+    {"4048-04-01T0000+02", localDateTime(4048, 3, 31, 22, 0)},
+    {"6048-04-01T0900-00", localDateTime(6048, 4, 1, 9, 0)},
+    {"12010102T0244-01", localDateTime(1201, 1, 2, 3, 44)},
+    {"0001-01-01T00:30:00.5+01:00", localDateTime(0, 12, 31, 23, 30, 0, 500)},
+    {"9999-12-31T23:30-01:00", std::nullopt},  // the year 10000, which no text form holds
+    {"-9999-01-01T00:30+01:00", std::nullopt},
     {"2023-02-29", std::nullopt},
     {"2024-04-31", std::nullopt},
     {"2024-13-01", std::nullopt},
@@ -66,7 +74,10 @@ const ParseCase kParseCases[] = {
 TEST(IsoDateTime, ParsesDatesAndTimesAndRefusesImpossibleOnes) {
   // Zone offsets convert to local time; the cases are written for UTC.
   testkit::ScopedEnvironmentVariable utc("TZ", "UTC");
-  for (const auto& c : kParseCases) EXPECT_EQ(c.expected, parseIsoDateTime(c.text)) << c.text;
+  for (const auto& c : kParseCases) {
+    EXPECT_EQ(c.expected, parseIsoDateTime(c.text)) << c.text;
+    if (c.expected) EXPECT_EQ(c.expected, parseIsoDateTime(toIsoString(*c.expected))) << c.text;
+  }
 }
 
 TEST(IsoDateTime, DateAndMonthKeysArePaddedAndNeverRoundTheTimeUp) {

@@ -368,12 +368,18 @@ TEST(DevBackendServer, MissingTablesAndUnknownColumnsAreRefusedByName) {
                {"/rest/v1/accounts?order=rowid.asc", "42703"},
                {"/rest/v1/accounts?name=like.x", "PGRST100"},
                {"/rest/v1/accounts?limit=-1", "PGRST100"},
-               {"/rest/v1/accounts?balance=eq.lots", "22P02"}};
+               {"/rest/v1/accounts?balance=eq.lots", "22P02"},
+               {"/rest/v1/accounts?select=id,%FF%FE", "42703"}};  // a column named in bytes that are not UTF-8
   for (const auto& c : reads) {
     const auto answer = server.send("GET", c.target, nullptr, alice.token);
     EXPECT_EQ(400, answer.status) << c.target;
     EXPECT_EQ(c.code, codeOf(answer)) << c.target;
   }
+  // A request the HTTP layer itself refuses is answered in JSON too.
+  const auto unreadable = server.send("GET", "/rest/v1/KeGET%20accounts?ep-transselect=id,%C3%BF%C3%BEactions?select=id",
+                                      nullptr, alice.token);
+  EXPECT_EQ(400, unreadable.status);
+  EXPECT_TRUE(nlohmann::json::parse(unreadable.body, nullptr, false).is_object()) << unreadable.body;
   const auto wrongTarget =
       server.send("POST", "/rest/v1/accounts?on_conflict=id", accountRow(alice.id, "a", "x"), alice.token, kMerge);
   EXPECT_EQ("42P10", codeOf(wrongTarget));

@@ -16,6 +16,7 @@
 #include "app/services/ledger/account_writes.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/ledger/ledger_store.h"
+#include "app/services/data_exchange/csv_import_bounds.h"
 #include "app/services/ledger/pending_holding_links.h"
 #include "app/services/ledger/pending_link_resolution.h"
 #include "app/services/ledger/transaction_writes.h"
@@ -30,6 +31,7 @@ namespace {
 
 CsvTransactionImportResult readTransactionFile(std::string text, TransactionImportBasis basis) {
   const CsvTable table = decodeCsv(std::move(text));
+  requireImportableCsv(table);
   if (table.size() < 2) return {};
   const auto headers = normalizeHeaders(table.front());
   const TransactionColumns columns = findTransactionColumns(headers);

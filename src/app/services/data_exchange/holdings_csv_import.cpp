@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/services/data_exchange/csv_import_bounds.h"
 #include "app/services/data_exchange/holding_import_run.h"
 #include "platform/csv/csv_reader.h"
 #include "app/services/ledger/ledger_store.h"
@@ -27,7 +28,10 @@ Task<CsvHoldingImportResult> csv_import::parseHoldingsCSV(std::string text) {
   Task<CsvHoldingImportResult>::Promise imported;
   ledgerJobs()
       .runRated([state](SqlSession& session, const RateBook& rates) {
-        if (!state->table) state->table = decodeCsv(std::move(state->text));
+        if (!state->table) {
+          state->table = decodeCsv(std::move(state->text));
+          requireImportableCsv(*state->table);
+        }
         state->result = applyHoldingImport(session, rates, *state->table, Clock::now());
       })
       .whenSettled([state, imported](const auto&, std::exception_ptr error) {

@@ -1,5 +1,7 @@
 #include "app/services/data_exchange/json_object_entries.h"
 
+#include "platform/backend/nesting_bounded_json.h"
+
 namespace vandrelle {
 namespace {
 
@@ -41,8 +43,9 @@ class TopLevelKeys final : public nlohmann::json_sax<PlainJson> {
 
 }  // namespace
 
-std::optional<std::vector<std::pair<std::string, PlainJson>>> readJsonObjectEntries(std::string_view text) {
-  PlainJson members = PlainJson::parse(text, nullptr, false);  // sorted by key: quick to fill
+std::optional<std::vector<std::pair<std::string, PlainJson>>> readPlainJsonObjectEntries(std::string_view text) {
+  // Sorted by key, quick to fill; as deep as the app reads any JSON.
+  PlainJson members = parseNestingBoundedJsonOrDiscarded<PlainJson>(text);
   if (!members.is_object()) return std::nullopt;
   TopLevelKeys order;
   PlainJson::sax_parse(text, &order);

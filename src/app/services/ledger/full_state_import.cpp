@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/backend/json_reader.h"
 #include "platform/sql/sql_bulk_fill.h"
 #include "platform/text/white_space_trim.h"
 #include "app/services/app_storage.h"
@@ -184,11 +185,13 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return scalar(Json::binary({})); }
 
   bool start_object(std::size_t) override {
+    enterContainer();
     if (builder_.building() || level_ != Level::Start) return openValue(Json::object());
     level_ = Level::Document;
     return true;
   }
   bool start_array(std::size_t) override {
+    enterContainer();
     if (!builder_.building() && level_ == Level::Document && list_) {
       level_ = Level::List;
       index_ = 0;
@@ -197,11 +200,13 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     return openValue(Json::array());
   }
   bool end_object() override {
+    --depth_;
     if (builder_.building()) return closeValue();
     level_ = Level::Start;  // the document is complete
     return true;
   }
   bool end_array() override {
+    --depth_;
     if (builder_.building()) return closeValue();
     level_ = Level::Document;  // the list is complete
     return true;
@@ -220,6 +225,14 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
 
  private:
   enum class Level { Start, Document, List };
+
+  // Copying, writing and comparing a row recurse once per level of its
+  // values, so a deep one would overflow the worker's stack.
+  void enterContainer() {
+    if (++depth_ > kMaxJsonNesting)
+      throw std::runtime_error("The backup is not valid JSON: its values nest deeper than " +
+                               std::to_string(kMaxJsonNesting) + " levels");
+  }
 
   void beginMember(const std::string& name) {
     member_ = name;
@@ -273,6 +286,7 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   std::string member_;
   const Inserter* list_ = nullptr;  // the member's list, when it names one
   std::size_t index_ = 0;           // of the next row in the list
+  std::size_t depth_ = 0;           // of open arrays and objects, the document's own included
   std::set<std::string> seenMembers_;
   bool heldContent_ = false;
   Preferences preferences_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/backend/nesting_bounded_json.h"
 #include "platform/clock/iso_date_time.h"
 #include "app/services/ledger/storable_values.h"
 
@@ -28,7 +29,7 @@ std::string joinTags(const std::vector<std::string>& tags) {
 }
 
 nlohmann::ordered_json parseMetadata(const std::string& text) {
-  auto value = nlohmann::ordered_json::parse(text);
+  auto value = parseNestingBoundedJson<nlohmann::ordered_json>(text);
   if (!value.is_object()) throw std::runtime_error("Transaction metadata is not a JSON object: " + text);
   return value;
 }

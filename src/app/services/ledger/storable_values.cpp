@@ -3,11 +3,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/clock/civil_days.h"
+
 namespace vandrelle {
 
 void requireStorableDate(LocalDateTime value, std::string_view field) {
-  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(value)};
-  const int year = static_cast<int>(date.year());
+  // The civil year, not std::chrono::year, which wraps beyond ±32,767 and
+  // would let the year 67560 pass as 2024.
+  const std::int64_t year = civilFromDays(std::chrono::floor<std::chrono::days>(value).time_since_epoch().count()).year;
   if (year >= 1 && year <= 9999) return;
   throw std::invalid_argument(std::string(field) + ": the year " + std::to_string(year) +
                               " is outside 1 to 9999");

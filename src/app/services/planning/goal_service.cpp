@@ -9,6 +9,7 @@
 #include "app/services/ledger/database_service.h"
 #include "app/services/ledger/ledger_jobs.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/nesting_bounded_json.h"
 #include "platform/clock/clock.h"
 
 namespace vandrelle {
@@ -122,7 +123,7 @@ std::optional<GoalConfig> GoalService::getConfig(const std::string& goalId) {
   const auto text = AppStorage::getString(preference_keys::goalConfigKey(goalId));
   if (!text) return std::nullopt;
   try {
-    return GoalConfig::fromMap(nlohmann::ordered_json::parse(*text));
+    return GoalConfig::fromMap(parseNestingBoundedJson<nlohmann::ordered_json>(*text));
   } catch (const std::exception&) {
     return std::nullopt;  // unreadable settings leave the goal without automation
   }

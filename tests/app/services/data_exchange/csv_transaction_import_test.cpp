@@ -249,6 +249,14 @@ TEST_F(CsvImportServiceTest, EpochCellBeyondTheDateRangeFailsTheReadAndNothingIs
   EXPECT_EQ(before, everything()) << "no account either";
 }
 
+TEST_F(CsvImportServiceTest, ACellBeyondTheImportBoundFailsTheReadSayingWhere) {
+  const std::string before = everything();
+  const auto read = CsvImportService::parseCSV("Date,Description,Amount\n2024-03-05,Coop,-12.50\n2024-03-06," +
+                                               std::string(20000, 'x') + ",1\n");
+  EXPECT_NE(std::string::npos, failureOf(read).find("Row 3, column 2 of the file holds 20000 characters"));
+  EXPECT_EQ(before, everything());
+}
+
 TEST_F(CsvImportServiceTest, HeaderAloneGivesTheEmptyResult) {
   const auto result = parse("Date,Description,Amount\r\n");
   EXPECT_TRUE(result.transactions.empty());

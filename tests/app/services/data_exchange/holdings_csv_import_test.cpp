@@ -206,6 +206,26 @@ TEST_F(HoldingsCsvImportTest, DateCountBeyondTheRepresentableRangeFailsTheWholeI
   EXPECT_EQ(before, storeDocument());
 }
 
+TEST_F(HoldingsCsvImportTest, ACellBeyondTheImportBoundFailsTheWholeImportSayingWhere) {
+  const auto before = storeDocument();
+
+  const std::string error =
+      importError("Date,Ticker,Units,Price,Account\n2024-01,VWCE,8,100," + std::string(20000, 'B') + "\n");
+
+  EXPECT_NE(std::string::npos, error.find("Row 2, column 5 of the file holds 20000 characters")) << error;
+  EXPECT_EQ(before, storeDocument());
+}
+
+// An account named in bytes that are not UTF-8 would be a row no backup can write.
+TEST_F(HoldingsCsvImportTest, ACellThatIsNotUtf8FailsTheWholeImportAndTheStoreStillExports) {
+  const auto before = storeDocument();
+
+  const std::string error = importError("Date,Ticker,Units,Price,Account\n2024-01,VWCE,8,100,Broker \xFF\n");
+
+  EXPECT_NE(std::string::npos, error.find("Row 2, column 5 of the file is not UTF-8 text")) << error;
+  EXPECT_EQ(before, storeDocument());
+}
+
 TEST_F(HoldingsCsvImportTest, StoredAccountIsRetypedOnlyByATypeCellThatNamesAType) {
   struct Case {
     const char* label;

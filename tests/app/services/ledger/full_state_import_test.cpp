@@ -68,9 +68,15 @@ TEST_F(FullStateImportTest, TwoTransactionsSharingAnIdFailAndChangeNoTableOrPref
 }
 
 struct RefusedDocumentCase {
-  const char* text;
+  const char* text;  // or, when null, the backup fixture's file
   const char* error;
+  const char* fixture = nullptr;
 };
+
+std::string fixtureText(const char* name) {
+  std::ifstream file(std::filesystem::path(VANDRELLE_BACKUP_FIXTURES) / name);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 constexpr RefusedDocumentCase kRefusedDocuments[] = {
     {"not json", "The backup is not valid JSON"},
@@ -90,6 +96,11 @@ constexpr RefusedDocumentCase kRefusedDocuments[] = {
     {R"({"preferences":null})", "The backup's preferences must be a JSON object, but they are a JSON null"},
     {R"({"preferences":{"user_base_currency":"GBP","theme_mode":5}})",
      "The backup's preference theme_mode must be a text, but it is a JSON number"},
+    // 20,000 levels of arrays in one member: the name, the type the import
+    // fills in, and the key the error names.
+    {nullptr, "The backup is not valid JSON: its values nest deeper than 64 levels", "deep_account_name.json"},
+    {nullptr, "The backup is not valid JSON: its values nest deeper than 64 levels", "deep_account_type.json"},
+    {nullptr, "The backup is not valid JSON: its values nest deeper than 64 levels", "deep_budget_id.json"},
 };
 
 TEST_F(FullStateImportTest, ADocumentThatIsNotAStoreIsRefusedAndChangesNothing) {
@@ -98,10 +109,13 @@ TEST_F(FullStateImportTest, ADocumentThatIsNotAStoreIsRefusedAndChangesNothing) 
   const std::string before = exportText();
 
   for (const auto& c : kRefusedDocuments) {
-    const std::string error = importText(c.text);
-    EXPECT_NE(std::string::npos, error.find(c.error)) << c.text << " gave: " << error;
-    EXPECT_EQ(before, exportText()) << c.text;
-    EXPECT_EQ("USD", preference("user_base_currency")) << c.text;
+    const std::string text = c.text ? c.text : fixtureText(c.fixture);
+    const std::string label = c.text ? c.text : c.fixture;
+    ASSERT_FALSE(text.empty() && !c.text) << label;
+    const std::string error = importText(text);
+    EXPECT_NE(std::string::npos, error.find(c.error)) << label << " gave: " << error;
+    EXPECT_EQ(before, exportText()) << label;
+    EXPECT_EQ("USD", preference("user_base_currency")) << label;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/preference_keys.h"
+#include "platform/clock/civil_days.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -264,6 +265,13 @@ TEST_F(TransactionWritesTest, ValuesThatNoReadCouldParseAreRefusedAndNothingIsSt
        "Transaction.date: the year 10000 is outside 1 to 9999"},
       {"year 0", [&] { return DatabaseService::insertTransaction(withDate(0)); },
        "Transaction.date: the year 0 is outside 1 to 9999"},
+      // 65,536 years after 2024, where std::chrono::year wraps back to 2024.
+      {"year 67560",
+       [&] {
+         const LocalDateTime farOut{std::chrono::days{daysFromCivil(67560, 6, 1)}};
+         return DatabaseService::insertTransaction(transaction("bad", "a", 1, true, "EUR", farOut));
+       },
+       "Transaction.date: the year 67560 is outside 1 to 9999"},
       {"a list as metadata", [&] { return DatabaseService::insertTransaction(withMetadata({1, 2})); },
        "Transaction.metadata: a JSON array where a JSON object or null belongs"},
       {"a text as metadata", [&] { return DatabaseService::insertTransaction(withMetadata("note")); },
