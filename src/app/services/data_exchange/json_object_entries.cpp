@@ -43,7 +43,7 @@ class TopLevelKeys final : public nlohmann::json_sax<PlainJson> {
 
 }  // namespace
 
-std::optional<std::vector<std::pair<std::string, PlainJson>>> readPlainJsonObjectEntries(std::string_view text) {
+std::optional<std::vector<std::pair<std::string, PlainJson>>> readJsonObjectEntries(std::string_view text) {
   // Sorted by key, quick to fill; as deep as the app reads any JSON.
   PlainJson members = parseNestingBoundedJsonOrDiscarded<PlainJson>(text);
   if (!members.is_object()) return std::nullopt;
