@@ -251,7 +251,7 @@ TEST_F(CsvImportServiceTest, EpochCellBeyondTheDateRangeFailsTheReadAndNothingIs
 
 TEST_F(CsvImportServiceTest, ACellBeyondTheImportBoundFailsTheReadSayingWhere) {
   const std::string before = everything();
-  const auto read = CsvImportService::parseCSV("Date,Description,Amount\n2024-03-05,Coop,-12.50\n2024-03-06," +
+  const auto read = csv_import::parseCSV("Date,Description,Amount\n2024-03-05,Coop,-12.50\n2024-03-06," +
                                                std::string(20000, 'x') + ",1\n");
   EXPECT_NE(std::string::npos, failureOf(read).find("Row 3, column 2 of the file holds 20000 characters"));
   EXPECT_EQ(before, everything());
