@@ -126,6 +126,10 @@ void StubFileChooserPortal::handleRequest(const gchar* sender, const gchar* meth
                   .currentName = stringOption(options, "current_name")};
   gboolean modal = FALSE;
   if (g_variant_lookup(options, "modal", "b", &modal)) request.modal = modal != FALSE;
+  if (GVariant* folder = g_variant_lookup_value(options, "current_folder", G_VARIANT_TYPE_BYTESTRING)) {
+    request.currentFolder = g_variant_get_bytestring(folder);
+    g_variant_unref(folder);
+  }
   if (GVariant* filters = g_variant_lookup_value(options, "filters", nullptr)) {
     request.hasFilters = g_variant_n_children(filters) > 0;
     g_variant_unref(filters);

@@ -31,6 +31,7 @@ class StubFileChooserPortal {
     std::string parentWindow;
     std::string title;
     std::optional<std::string> currentName;
+    std::optional<std::string> currentFolder;  // the folder the dialog opens in
     std::optional<bool> modal;
     bool hasFilters = false;  // a "filters" option with at least one filter
   };

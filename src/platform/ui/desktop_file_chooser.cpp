@@ -1,8 +1,11 @@
 #include "platform/ui/desktop_file_chooser.h"
 
 #include <giomm/file.h>
+#include <glibmm/miscutils.h>
 #include <gtkmm/filechoosernative.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/files/file_chooser_portal.h"
@@ -11,6 +14,22 @@ namespace vandrelle {
 namespace {
 
 using Chosen = std::optional<std::string>;
+
+// The folder of the last file chosen in this run; the dialogs open there, or
+// in the home folder before any choice (not in the working folder, which a
+// desktop launch leaves anywhere, nor at the chooser's "Recent").
+std::string& lastFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// HOME as it is now: GLib keeps the first answer it read.
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : Glib::get_home_dir();
+}
+
+std::string startingFolder() { return lastFolder().empty() ? homeFolder() : lastFolder(); }
 
 struct ChooserRequest {
   Gtk::FileChooserAction action;
@@ -23,6 +42,7 @@ Chosen chosenPath(const Glib::RefPtr<Gtk::FileChooserNative>& dialog) {
   if (!file) return std::nullopt;
   const std::string path = file->get_path();
   if (path.empty()) throw std::runtime_error("The chosen file " + file->get_uri() + " is not on this computer");
+  lastFolder() = std::filesystem::path(path).parent_path().string();
   return path;
 }
 
@@ -34,6 +54,7 @@ void runDialog(Gtk::Window* parent, const ChooserRequest& request, const Task<Ch
   dialog->set_modal(false);
   dialog->set_select_multiple(false);
   dialog->set_local_only(true);
+  dialog->set_current_folder(startingFolder());
   if (request.action == Gtk::FILE_CHOOSER_ACTION_SAVE) {
     dialog->set_do_overwrite_confirmation(true);
     dialog->set_current_name(request.suggestedName);
@@ -85,5 +106,7 @@ Task<Chosen> DesktopFileChooser::save(Gtk::Window* parent, const std::string& ti
 Task<Chosen> DesktopFileChooser::open(Gtk::Window* parent, const std::string& title) {
   return choose(parent, {Gtk::FILE_CHOOSER_ACTION_OPEN, title, ""});
 }
+
+void DesktopFileChooser::forgetLastFolderForTesting() { lastFolder().clear(); }
 
 }  // namespace vandrelle

@@ -26,6 +26,9 @@ class FileChooserUnavailable : public std::runtime_error {
 // FileChooserUnavailable and no dialog opens. A portal that answers and then
 // refuses the request ends as a cancel, with GTK's warning in the log.
 //
+// Both dialogs open in the folder of the file chosen last in this run, or in
+// the home folder before the first choice.
+//
 // The tasks give the chosen file's local path, or nullopt when the user
 // cancelled; a chosen file that has no local path (a remote location) fails
 // with std::runtime_error.
@@ -40,6 +43,9 @@ class DesktopFileChooser {
                                                const std::string& suggestedName);
   // One existing file of any type (no filter).
   static Task<std::optional<std::string>> open(Gtk::Window* parent, const std::string& title);
+
+  // Back to the home folder, as at the start of a run.
+  static void forgetLastFolderForTesting();
 };
 
 }  // namespace vandrelle

@@ -10,6 +10,7 @@
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/stub_file_chooser_portal.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle {
 namespace {
@@ -61,6 +62,24 @@ TEST_F(DesktopFileChooserTest, OpenAsksForAnyFileWithoutFilters) {
   EXPECT_EQ("OpenFile", portal.requests()[0].method);
   EXPECT_FALSE(portal.requests()[0].hasFilters);
   EXPECT_EQ(false, portal.requests()[0].modal);
+}
+
+TEST_F(DesktopFileChooserTest, DialogsOpenInTheHomeFolderThenWhereTheLastFileWasChosen) {
+  testkit::TempDirectory home;
+  testkit::ScopedEnvironmentVariable homeVariable{"HOME", home.path().string()};
+  const auto exports = home.path() / "exports";
+  DesktopFileChooser::forgetLastFolderForTesting();
+  StubFileChooserPortal portal;
+  portal.answerWithCancel();
+  pumpWait(DesktopFileChooser::save(window_.get(), "Save Backup", "b.json"));
+  portal.answerWithFile(exports / "bank.csv");
+  pumpWait(DesktopFileChooser::open(window_.get(), "Select File"));
+  pumpWait(DesktopFileChooser::save(window_.get(), "Save Backup", "b.json"));
+  pumpWait(DesktopFileChooser::open(window_.get(), "Select File"));
+  ASSERT_EQ(4u, portal.requests().size());
+  EXPECT_EQ(home.path().string(), portal.requests()[0].currentFolder);
+  EXPECT_EQ(exports.string(), portal.requests()[2].currentFolder);
+  EXPECT_EQ(exports.string(), portal.requests()[3].currentFolder);
 }
 
 TEST_F(DesktopFileChooserTest, CancelAndRefusalOfAnAnsweringPortalGiveNothing) {

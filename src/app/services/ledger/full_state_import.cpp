@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -219,8 +220,10 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     beginMember(name);
     return true;
   }
+  // The user reads one sentence; the parser's own words go to the log.
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    throw std::runtime_error(std::string("The backup is not valid JSON: ") + error.what());
+    std::cerr << "Full-state import: " << error.what() << '\n';
+    throw std::runtime_error("The backup is not valid JSON.");
   }
 
  private:

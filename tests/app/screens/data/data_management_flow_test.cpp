@@ -187,7 +187,7 @@ TEST_F(DataManagementFlowTest, RestoreOfTextThatIsNotJsonFailsAndChangesNothing)
   std::ofstream(files_.path() / "notes.json") << "not json";
   portal.answerWithFile(files_.path() / "notes.json");
   pumpWait(DataManagementSection::restoreData(context(), refresh()));
-  EXPECT_EQ(0u, message().find("Restore failed: The backup is not valid JSON: ")) << message();
+  EXPECT_EQ("Restore failed: The backup is not valid JSON.", message());
   EXPECT_EQ(SnackBarTone::failed, tone());
   EXPECT_EQ(before, pumpWait(DatabaseService::exportToJson()));
   EXPECT_EQ(0, refreshes_);
