@@ -65,10 +65,15 @@ void BudgetProgressPreview::rebuild() {
   const std::string symbol = ExchangeRateService::symbolFor(container().read(baseCurrencyProvider));
   Gtk::Box& body = card_.body();
   deleteChildren(body);
+  std::vector<std::string> rowTexts;
   for (std::size_t i = 0; i < std::min(kShown, budgets->size()); ++i) {
     const Budget& budget = (*budgets)[i];
-    body.pack_start(budgetRow(budget, spentOn(spending, budget.category()), symbol), Gtk::PACK_SHRINK);
+    const double spent = spentOn(spending, budget.category());
+    body.pack_start(budgetRow(budget, spent, symbol), Gtk::PACK_SHRINK);
+    rowTexts.push_back(budget.category());
+    rowTexts.push_back(budgetAmountsText(symbol, spent, budget.monthlyLimit()));
   }
+  card_.nameRows(rowTexts);
   body.show_all();
 }
 

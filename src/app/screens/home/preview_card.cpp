@@ -22,10 +22,17 @@ PreviewCard::PreviewCard(EntranceMotion motion, Gtk::Box& body, const std::strin
                          std::function<void()> onTap)
     : PreviewCard(motion, body, *Gtk::manage(new InteractiveGlow(headedCard(heading, body), std::move(onTap),
                                                                  kCornerRadius))) {
+  heading_ = heading;
   glow_.get_accessible()->set_name(heading);
 }
 
 PreviewCard::PreviewCard(EntranceMotion motion, Gtk::Box& body, InteractiveGlow& glow)
     : Entrance(glow, motion), body_(body), glow_(glow) {}
+
+void PreviewCard::nameRows(const std::vector<std::string>& rowTexts) {
+  std::string name = heading_;
+  for (const auto& text : rowTexts) name += ", " + text;
+  glow_.get_accessible()->set_name(name);
+}
 
 }  // namespace vandrelle

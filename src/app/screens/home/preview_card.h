@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/widgets/entrance.h"
 #include "app/widgets/interactive_glow.h"
@@ -25,12 +26,17 @@ class PreviewCard : public Entrance {
   Gtk::Box& body() { return body_; }
   InteractiveGlow& glow() { return glow_; }
 
+  // The card's accessible name: its heading, then every text its rows show,
+  // so a screen reader reads what the eye reads.
+  void nameRows(const std::vector<std::string>& rowTexts);
+
  private:
   PreviewCard(EntranceMotion motion, Gtk::Box& body, const std::string& heading, std::function<void()> onTap);
   PreviewCard(EntranceMotion motion, Gtk::Box& body, InteractiveGlow& glow);
 
   Gtk::Box& body_;
   InteractiveGlow& glow_;
+  std::string heading_;
 };
 
 }  // namespace vandrelle

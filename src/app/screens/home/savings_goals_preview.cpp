@@ -52,6 +52,18 @@ Gtk::Widget& goalEntry(const SavingsGoal& goal, const std::string& symbol, const
   return *entry;
 }
 
+// What the first `count` entries of a layout show: name, percent, amounts.
+std::vector<std::string> goalTexts(const std::vector<SavingsGoal>& goals, const std::string& symbol,
+                                   const GoalLook& look, std::size_t count) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < std::min(count, goals.size()); ++i) {
+    texts.push_back(goals[i].name());
+    texts.push_back(progressPercentText(goals[i].progress()));
+    texts.push_back(goalAmountsText(symbol, goals[i].currentAmount(), goals[i].targetAmount(), look.separator));
+  }
+  return texts;
+}
+
 }  // namespace
 
 SavingsGoalsPreview::SavingsGoalsPreview(const ScreenContext& context)
@@ -83,6 +95,12 @@ void SavingsGoalsPreview::rebuild() {
   deleteChildren(body);
   auto* choice = Gtk::manage(new WidthChoice(kWideAbove, *tiles, *rows));
   choice->set_name("goal_layout");
+  // The card is named after the layout on screen, once the width chose it.
+  choice->signal_size_allocate().connect(
+      [this, choice, wideTexts = goalTexts(*goals, symbol, kTile, kTiles),
+       narrowTexts = goalTexts(*goals, symbol, kRow, kRows)](Gtk::Allocation&) {
+        card_.nameRows(choice->showsWide() ? wideTexts : narrowTexts);
+      });
   body.pack_start(*choice, Gtk::PACK_SHRINK);
   body.show_all();
 }

@@ -78,6 +78,9 @@ TEST_F(HomeSectionsTest, BudgetsShowTheFirstThreeWithTheirAmountsAndBarColours) 
     EXPECT_EQ(c.colour, barOf(*shown[i]).fill()) << c.name;
     EXPECT_EQ(BudgetProgressPreview::kBarHeight, barOf(*shown[i]).get_allocated_height());
   }
+  EXPECT_EQ("Budget Progress, Groceries, €320 / €400, Restaurants and Bars, €801 / €1000, Shopping, €120 / €100",
+            std::string(section.card().glow().get_accessible()->get_name()))
+      << "the card reads out every text its rows show";
   ASSERT_TRUE(WidgetFinder::activate(section.card().glow()));
   EXPECT_EQ(page_index::kBudgeting, pageIndex());
 }
@@ -162,6 +165,8 @@ TEST_F(HomeSectionsTest, GoalsAreFourTilesAboveFourHundredAndTwoRowsAtIt) {
   auto& full = dynamic_cast<ProgressRing&>(WidgetFinder::requireByName(*goalRows[1], "progress_ring"));
   EXPECT_EQ("100%", full.centreText());
   EXPECT_DOUBLE_EQ(1, full.progress());
+  const auto cardName = [&] { return std::string(section.card().glow().get_accessible()->get_name()); };
+  EXPECT_EQ("Savings Goals, Car, 25%, €1,250 of €5,000, Dream, 100%, €6,000 of €5,000", cardName());
 
   resize(900);
   ASSERT_TRUE(pumpUntil([&] { return layout.showsWide(); }));
@@ -172,6 +177,10 @@ TEST_F(HomeSectionsTest, GoalsAreFourTilesAboveFourHundredAndTwoRowsAtIt) {
   EXPECT_EQ("0%", dynamic_cast<ProgressRing&>(WidgetFinder::requireByName(*tiles[2], "progress_ring")).centreText())
       << "a target of 0";
   EXPECT_EQ(tiles[0]->get_allocated_width(), tiles[1]->get_allocated_width());
+  EXPECT_EQ("Savings Goals, Car, 25%, €1,250 / €5,000, Dream, 100%, €6,000 / €5,000, Emergency, 0%, €0 / €0, "
+            "Flat, 10%, €10 / €100",
+            cardName())
+      << "the wide layout's four tiles";
 
   ASSERT_TRUE(WidgetFinder::activate(section.card().glow()));
   EXPECT_EQ(page_index::kBudgeting, pageIndex());
