@@ -53,7 +53,9 @@ CatalogueCard::CatalogueCard(Gtk::Widget& marker, const std::string& name, const
   auto* bin = Gtk::manage(new Gtk::Label(MaterialIcon::glyph(MaterialIcon::kDeleteOutline)));
   bin->get_style_context()->add_class("material-icon");
   delete_.add(*bin);
-  delete_.get_accessible()->set_name("Delete");
+  // Each bin names its entry: a list of bare "Delete"s says nothing to a
+  // screen reader.
+  delete_.get_accessible()->set_name("Delete " + name);
   delete_.set_tooltip_text("Delete");
   delete_.set_valign(Gtk::ALIGN_CENTER);
   delete_.signal_clicked().connect([this] { onDelete_(); });

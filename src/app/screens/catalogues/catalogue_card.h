@@ -13,7 +13,7 @@ namespace vandrelle {
 // One entry of a catalogue page on a glass card: the marker (a managed
 // widget, such as an icon badge), the name in semi-bold with the tags below
 // it when there are any, and a delete button (an outlined bin in `danger`,
-// accessible name "Delete").
+// tooltip "Delete", accessible name "Delete " and the entry's name).
 //
 // Children named "card_name", "card_tags", "card_delete"; the card's
 // accessible name is the entry's name.

@@ -224,7 +224,8 @@ TEST_F(CategoriesScreenTest, EscapeClosesTheSheetWithoutAdding) {
 TEST_F(CategoriesScreenTest, ControlsCarryTheirNames) {
   showPage<CategoriesScreen>();
   EXPECT_EQ("Add Category", WidgetFinder::requireByName(page(), "floating_add_button").get_accessible()->get_name());
-  EXPECT_EQ("Delete", WidgetFinder::requireByName(card("Salary"), "card_delete").get_accessible()->get_name());
+  EXPECT_EQ("Delete Salary",
+            WidgetFinder::requireByName(card("Salary"), "card_delete").get_accessible()->get_name());
   EXPECT_EQ("Back", WidgetFinder::requireByName(page(), "back_button").get_accessible()->get_name());
   NewCategoryPanel& panel = openSheet();
   EXPECT_EQ("Is Income?", WidgetFinder::requireByName(panel, "is_income_switch").get_accessible()->get_name());
