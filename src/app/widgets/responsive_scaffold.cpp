@@ -24,17 +24,25 @@ ResponsiveScaffold::ResponsiveScaffold(Gtk::Widget& body, int selectedIndex, std
 
 void ResponsiveScaffold::setSelectedIndex(int index) {
   selected_ = index;
+  showSelected();
+}
+
+void ResponsiveScaffold::showSelected() {
+  showingSelected_ = true;
   for (std::size_t i = 0; i < items_.size(); ++i) {
+    const bool selected = static_cast<int>(i) == selected_;
     auto style = items_[i]->get_style_context();
-    if (static_cast<int>(i) == index) {
+    if (selected) {
       style->add_class("selected");
     } else {
       style->remove_class("selected");
     }
+    items_[i]->set_active(selected);
   }
+  showingSelected_ = false;
 }
 
-Gtk::Button& ResponsiveScaffold::makeItem(const NavigationItem& item, int index) {
+Gtk::ToggleButton& ResponsiveScaffold::makeItem(const NavigationItem& item, int index) {
   auto* icon = Gtk::manage(new MaterialIcon(item.icon, 24));
   icon->get_style_context()->add_class("nav-icon");
   auto* indicator = Gtk::manage(new Gtk::Box());
@@ -50,13 +58,16 @@ Gtk::Button& ResponsiveScaffold::makeItem(const NavigationItem& item, int index)
   column->pack_start(*indicator, Gtk::PACK_SHRINK);
   column->pack_start(*label, Gtk::PACK_SHRINK);
 
-  auto* button = Gtk::manage(new Gtk::Button());
+  auto* button = Gtk::manage(new Gtk::ToggleButton());
   button->set_name("nav_item_" + std::to_string(index));
   button->get_style_context()->add_class("nav-item");
   button->set_relief(Gtk::RELIEF_NONE);
   button->add(*column);
   button->get_accessible()->set_name(item.label);
   button->signal_clicked().connect([this, index] {
+    if (showingSelected_) return;
+    // A press toggles the item; which one is on stays the owner's choice.
+    showSelected();
     if (onSelected_) onSelected_(index);
   });
   items_.push_back(button);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
-#include <gtkmm/button.h>
+#include <gtkmm/togglebutton.h>
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,8 @@ struct NavigationItem {
 // handler with its number; the owner then sets the selected index. One
 // layout for every window size.
 //
-// Items named "nav_item_<number>", their labels their accessible names.
+// Items named "nav_item_<number>", their labels their accessible names; the
+// selected one is also toggled on, so assistive tools read it as checked.
 //
 // Threads: main loop only.
 class ResponsiveScaffold : public Gtk::Box {
@@ -35,11 +36,13 @@ class ResponsiveScaffold : public Gtk::Box {
   int selectedIndex() const { return selected_; }
 
  private:
-  Gtk::Button& makeItem(const NavigationItem& item, int index);
+  Gtk::ToggleButton& makeItem(const NavigationItem& item, int index);
+  void showSelected();
 
   std::function<void(int)> onSelected_;
   int selected_;
-  std::vector<Gtk::Button*> items_;  // managed by bar_
+  bool showingSelected_ = false;  // a toggle's own "clicked" while it is set
+  std::vector<Gtk::ToggleButton*> items_;  // managed by bar_
 
   // Widgets
   Gtk::Box bar_;
