@@ -17,14 +17,16 @@ constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much 
 
 // One rule set on the screen for every tile, above the app's style sheet:
 // a page of many tiles parses no style text, and the tiles' styles stay
-// shareable (a provider of their own would make each one unique).
+// shareable (a provider of their own would make each one unique). Screen
+// rules reach every widget, so the classes carry the tile's name: the account
+// page's own "account-name" would otherwise restyle them once it is opened.
 void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
   static const bool installed = addScreenCss(
-    ".account-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
-    ".account-subtitle { font-size: 13px; color: @vd_textSecondary; }"
-    ".account-balance { font-size: 18px; font-weight: 800; }"
-    ".account-balance.gain { color: @vd_success; }"
-    ".account-balance.loss { color: @vd_danger; }"
+    ".account-tile-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
+    ".account-tile-subtitle { font-size: 13px; color: @vd_textSecondary; }"
+    ".account-tile-balance { font-size: 18px; font-weight: 800; }"
+    ".account-tile-balance.gain { color: @vd_success; }"
+    ".account-tile-balance.loss { color: @vd_danger; }"
     ".account-badge-icon { color: #ffffff; }"
     "button.account-delete label { color: @vd_textSecondary; }");
   (void)installed;
@@ -84,10 +86,10 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
 
   auto* texts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2));
   texts->set_valign(Gtk::ALIGN_CENTER);
-  texts->pack_start(tileText(account.name(), "account_name", "account-name"), Gtk::PACK_SHRINK);
-  texts->pack_start(tileText(subtitle, "account_subtitle", "account-subtitle"), Gtk::PACK_SHRINK);
+  texts->pack_start(tileText(account.name(), "account_name", "account-tile-name"), Gtk::PACK_SHRINK);
+  texts->pack_start(tileText(subtitle, "account_subtitle", "account-tile-subtitle"), Gtk::PACK_SHRINK);
   balance_->set_name("account_balance");
-  styleTilePart(*balance_, "account-balance");
+  styleTilePart(*balance_, "account-tile-balance");
   balance_->get_style_context()->add_class(net_worth::showsAsGain(account) ? "gain" : "loss");
 
   auto* face = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 14));

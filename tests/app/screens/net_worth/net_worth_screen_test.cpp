@@ -1,5 +1,7 @@
 #include "app/screens/net_worth/net_worth_screen.h"
 
+#include <pango/pango-font.h>
+
 #include <cmath>
 
 #include "app/widgets/theme_host.h"
@@ -7,6 +9,7 @@
 #include "app/shell/page_index.h"
 #include "app/providers/exchange_rate_provider.h"
 #include "app/providers/providers.h"
+#include "app/screens/accounts/account_detail_screen.h"
 #include "app/screens/net_worth/accounts_tab.h"
 #include "app/screens/net_worth/allocation_tab.h"
 #include "app/widgets/charts/asset_class_allocation_chart.h"
@@ -270,6 +273,20 @@ TEST_F(NetWorthScreenTest, ATileTapSelectsItsAccountAndOpensTheAccountPage) {
   });
   ASSERT_TRUE(WidgetFinder::activate(tileOf("a"), "account_tile_body"));
   EXPECT_EQ((std::vector<std::string>{"a 3"}), seen) << "the account is selected before the page changes";
+}
+
+TEST_F(NetWorthScreenTest, TileNamesKeepTheirSizeOnceAnAccountPageWasMade) {
+  world_.seedAccount(Account({.id = "a", .name = "Main", .type = "checking", .currency = "EUR"}));
+  showPage();
+  ASSERT_TRUE(waitForTiles(1));
+  // Made after the tiles, as a person opens an account after the list: its
+  // style rules, added to the screen's, come last.
+  auto* accountPage = Gtk::manage(new AccountDetailScreen(world_.context()));
+  ASSERT_TRUE(waitForNextFrame(*page_));
+  const auto font = WidgetFinder::requireByName(tileOf("a"), "account_name").get_style_context()->get_font();
+  EXPECT_EQ(Pango::WEIGHT_SEMIBOLD, font.get_weight());
+  EXPECT_DOUBLE_EQ(16.0 * 72 / 96, static_cast<double>(font.get_size()) / PANGO_SCALE) << "16 px";
+  delete accountPage;
 }
 
 TEST_F(NetWorthScreenTest, BalancesShowTheirOwnSymbolAndColourBySign) {
