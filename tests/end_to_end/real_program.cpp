@@ -40,8 +40,8 @@ void RealProgram::SetUp() {
 
 std::string RealProgram::programErrors() const { return readFile(folder_.path() / "stderr"); }
 
-void RealProgram::start(const std::map<std::string, std::string>& environment,
-                        const std::vector<std::string>& arguments) {
+std::map<std::string, std::string> RealProgram::programEnvironment(
+    const std::map<std::string, std::string>& environment) const {
   std::map<std::string, std::string> all = {{"XDG_DATA_HOME", dataHome().string()},
                                             {"HOME", homeFolder().string()},
                                             {"VANDRELLE_UPDATE_HOST", updateHost_.baseUrl()},
@@ -50,7 +50,12 @@ void RealProgram::start(const std::map<std::string, std::string>& environment,
                                             {"VANDRELLE_COINGECKO_HOST", marketDataHost_.baseUrl()},
                                             {"VANDRELLE_FRANKFURTER_HOST", marketDataHost_.baseUrl()}};
   for (const auto& [name, value] : environment) all[name] = value;
-  program_ = std::make_unique<HostProcess>(arguments, all, folder_.path() / "stderr");
+  return all;
+}
+
+void RealProgram::start(const std::map<std::string, std::string>& environment,
+                        const std::vector<std::string>& arguments) {
+  program_ = std::make_unique<HostProcess>(arguments, programEnvironment(environment), folder_.path() / "stderr");
 }
 
 unsigned long RealProgram::waitForWindow() {

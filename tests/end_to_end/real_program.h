@@ -37,6 +37,8 @@ class RealProgram : public ::testing::Test {
   // top, and `arguments` after the program name.
   void start(const std::map<std::string, std::string>& environment = {},
              const std::vector<std::string>& arguments = {});
+  // The fixture's environment for the program with `environment` on top.
+  std::map<std::string, std::string> programEnvironment(const std::map<std::string, std::string>& environment) const;
   // The program's one window once it is mapped, or 0 when none came.
   unsigned long waitForWindow();
 
