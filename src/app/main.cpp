@@ -1,9 +1,11 @@
 #include <gtkmm.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "app/start_up/application_start.h"
 #include "app/services/ledger/database_service.h"
+#include "app/shell/auth_link_listener.h"
 #include "app/shell/url_launcher.h"
 #include "embedding/app_entry_point.h"
 #include "platform/async/main_loop.h"
@@ -30,12 +32,26 @@ void takeApplicationIdentifier() {
     vandrelle::setApplicationId(id);
 }
 
+// The application's start-up, whose backend step also starts the listener
+// for the confirmation and reset links: a link completes through the backend
+// client, and the host hands the links over once the root view shows, after
+// every step.
+vandrelle::StartUpSteps startUpListeningForLinks(VandrelleMessenger* messenger) {
+  vandrelle::StartUpSteps steps = vandrelle::applicationStartUpSteps(vandrelle::configuredBackend());
+  steps.initializeBackend = [initialize = std::move(steps.initializeBackend), messenger] {
+    initialize();
+    vandrelle::listenForAuthLinks(messenger);
+  };
+  return steps;
+}
+
 }  // namespace
 
 // Entry point that the host's embedding calls once the window exists. The
 // command-line arguments are not read by the application's own code; the
-// messenger carries download links to the host's URL launcher. The root view
-// arrives once start-up has run.
+// messenger carries download links to the host's URL launcher and brings the
+// links the desktop opened the program with. The root view arrives once
+// start-up has run.
 extern "C" __attribute__((visibility("default"))) void vandrelle_app_main(int, char**, GtkContainer* root,
                                                                           VandrelleMessenger* messenger) {
   // Outside start-up's error handling: the binding and the one way onto the
@@ -45,7 +61,7 @@ extern "C" __attribute__((visibility("default"))) void vandrelle_app_main(int, c
   takeApplicationIdentifier();
   vandrelle::UrlLauncher::useMessenger(messenger);
   closeStoreOnShutdown();
-  vandrelle::startApplication(*Glib::wrap(root), vandrelle::applicationStartUpSteps(vandrelle::configuredBackend()),
+  vandrelle::startApplication(*Glib::wrap(root), startUpListeningForLinks(messenger),
                               vandrelle::applicationShellBackgroundWork());
 }
 

@@ -10,6 +10,7 @@
 struct _MyApplication {
   GtkApplication parent_instance;
   char** entrypoint_arguments;  // owned; NULL before the command line is handled and after dispose
+  GPtrArray* opened_links;      // owned GFiles of the links on the command line, until the first frame
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
@@ -21,8 +22,28 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 constexpr char kViewBackground[] = "#000000";
 
-void first_frame_cb(MyApplication*, VandrelleView* view) {
+// The links go out once the application library has attached its root
+// view: it starts listening for them before that.
+void first_frame_cb(MyApplication* self, VandrelleView* view) {
   gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+  if (self->opened_links == nullptr) return;
+  GPtrArray* links = g_steal_pointer(&self->opened_links);
+  if (links->len > 0)
+    g_application_open(G_APPLICATION(self), reinterpret_cast<GFile**>(links->pdata), static_cast<gint>(links->len),
+                       "");
+  g_ptr_array_unref(links);
+}
+
+// Every argument that is an absolute URI (a scheme, then ":"), such as the
+// confirmation link a mail program opens the desktop entry with.
+GPtrArray* linksAmong(gchar** arguments) {
+  GPtrArray* links = g_ptr_array_new_with_free_func(g_object_unref);
+  for (gchar** argument = arguments; *argument != nullptr; ++argument) {
+    gchar* scheme = g_uri_parse_scheme(*argument);
+    if (scheme != nullptr) g_ptr_array_add(links, g_file_new_for_uri(*argument));
+    g_free(scheme);
+  }
+  return links;
 }
 
 void applyTitleRule(GtkWindow* window) {
@@ -70,6 +91,8 @@ gboolean my_application_local_command_line(GApplication* application, gchar*** a
   gchar** afterProgramName = (*arguments)[0] != nullptr ? *arguments + 1 : *arguments;
   g_strfreev(self->entrypoint_arguments);
   self->entrypoint_arguments = g_strdupv(afterProgramName);
+  g_clear_pointer(&self->opened_links, g_ptr_array_unref);
+  self->opened_links = linksAmong(afterProgramName);
 
   GError* error = nullptr;
   if (!g_application_register(application, nullptr, &error)) {
@@ -85,6 +108,7 @@ gboolean my_application_local_command_line(GApplication* application, gchar*** a
 
 void my_application_dispose(GObject* object) {
   g_clear_pointer(&MY_APPLICATION(object)->entrypoint_arguments, g_strfreev);
+  g_clear_pointer(&MY_APPLICATION(object)->opened_links, g_ptr_array_unref);
   G_OBJECT_CLASS(my_application_parent_class)->dispose(object);
 }
 
@@ -101,7 +125,7 @@ static void my_application_init(MyApplication*) {}
 MyApplication* my_application_new(void) {
   g_set_prgname(VANDRELLE_APPLICATION_ID);
   return MY_APPLICATION(g_object_new(MY_TYPE_APPLICATION, "application-id", VANDRELLE_APPLICATION_ID, "flags",
-                                     G_APPLICATION_NON_UNIQUE, nullptr));
+                                     G_APPLICATION_NON_UNIQUE | G_APPLICATION_HANDLES_OPEN, nullptr));
 }
 
 gboolean my_application_wants_header_bar(gboolean is_x11_screen, const gchar* window_manager_name) {

@@ -5,7 +5,10 @@
 // The desktop host's GTK application: non-unique, it hands every command-line
 // argument after the program name to the application library untouched,
 // builds the one window with the view that runs the library, and shows the
-// window once the view reports its first frame.
+// window once the view reports its first frame. The arguments that are links
+// (the desktop entry passes the link it is opened with) then also go to the
+// application's "open", which the GTK application plug-in hands on to the
+// library's link listener.
 //
 // Threads: main loop only.
 

@@ -1,7 +1,6 @@
 // The real program syncing its fresh store with the local backend server,
 // seen from the settings page's cloud-sync block.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -21,15 +20,6 @@ namespace {
 
 constexpr const char* kSynced = "Last sync completed";
 constexpr const char* kWaiting = "Sync waiting";
-
-// The id of the user whose session the program stored in its preference file.
-std::string storedSessionUser(const std::filesystem::path& supportFolder) {
-  const auto preferences = nlohmann::json::parse(readFile(supportFolder / "preferences.json"));
-  for (const auto& [key, value] : preferences.items()) {
-    if (key.ends_with("-auth-token")) return nlohmann::json::parse(value.get<std::string>())["user"]["id"];
-  }
-  return "";
-}
 
 TEST_F(RealProgram, TheSettingsPageReachesACompletedSyncAndTheServerHoldsTheUsersRow) {
   start();

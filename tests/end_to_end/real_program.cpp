@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {
@@ -10,6 +12,16 @@ namespace vandrelle::testkit {
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string storedSessionUser(const std::filesystem::path& supportFolder) {
+  const auto text = readFile(supportFolder / "preferences.json");
+  if (text.empty()) return "";
+  const auto preferences = nlohmann::json::parse(text);
+  for (const auto& [key, value] : preferences.items()) {
+    if (key.ends_with("-auth-token")) return nlohmann::json::parse(value.get<std::string>())["user"]["id"];
+  }
+  return "";
 }
 
 void RealProgram::SetUp() {
@@ -28,12 +40,22 @@ void RealProgram::SetUp() {
 
 std::string RealProgram::programErrors() const { return readFile(folder_.path() / "stderr"); }
 
-void RealProgram::start(const std::map<std::string, std::string>& environment) {
+std::map<std::string, std::string> RealProgram::programEnvironment(
+    const std::map<std::string, std::string>& environment) const {
   std::map<std::string, std::string> all = {{"XDG_DATA_HOME", dataHome().string()},
                                             {"HOME", homeFolder().string()},
-                                            {"VANDRELLE_UPDATE_HOST", updateHost_.baseUrl()}};
+                                            {"VANDRELLE_UPDATE_HOST", updateHost_.baseUrl()},
+                                            {"VANDRELLE_YAHOO_HOST", marketDataHost_.baseUrl()},
+                                            {"VANDRELLE_STOOQ_HOST", marketDataHost_.baseUrl()},
+                                            {"VANDRELLE_COINGECKO_HOST", marketDataHost_.baseUrl()},
+                                            {"VANDRELLE_FRANKFURTER_HOST", marketDataHost_.baseUrl()}};
   for (const auto& [name, value] : environment) all[name] = value;
-  program_ = std::make_unique<HostProcess>(std::vector<std::string>{}, all, folder_.path() / "stderr");
+  return all;
+}
+
+void RealProgram::start(const std::map<std::string, std::string>& environment,
+                        const std::vector<std::string>& arguments) {
+  program_ = std::make_unique<HostProcess>(arguments, programEnvironment(environment), folder_.path() / "stderr");
 }
 
 unsigned long RealProgram::waitForWindow() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/host/host_process.h"
 #include "tests/host/private_x_server.h"
@@ -20,7 +21,9 @@ namespace vandrelle::testkit {
 // private X server and a private session bus (with the accessibility bus and
 // no desktop portal), against the local backend server on the port the
 // build's settings name, with a fresh data home and a fresh home folder. The
-// update check asks a local server, which has no manifest.
+// update check asks a local server, which has no manifest, and the price and
+// rate services a local server that knows no quote, so nothing leaves
+// 127.0.0.1.
 class RealProgram : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -30,8 +33,12 @@ class RealProgram : public ::testing::Test {
   std::filesystem::path homeFolder() const { return folder_.path() / "home"; }
   std::string programErrors() const;
 
-  // Starts the program with the fixture's environment and `environment` on top.
-  void start(const std::map<std::string, std::string>& environment = {});
+  // Starts the program with the fixture's environment and `environment` on
+  // top, and `arguments` after the program name.
+  void start(const std::map<std::string, std::string>& environment = {},
+             const std::vector<std::string>& arguments = {});
+  // The fixture's environment for the program with `environment` on top.
+  std::map<std::string, std::string> programEnvironment(const std::map<std::string, std::string>& environment) const;
   // The program's one window once it is mapped, or 0 when none came.
   unsigned long waitForWindow();
 
@@ -39,10 +46,14 @@ class RealProgram : public ::testing::Test {
   PrivateXServer xServer_;
   PrivateSessionBus bus_{BusServices::accessibility};
   LocalHttpServer updateHost_;
+  LocalHttpServer marketDataHost_;
   std::unique_ptr<devbackend::DevBackendServer> backend_;
   std::unique_ptr<HostProcess> program_;
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The id of the user whose session the program stored in its preference
+// file in `supportFolder`, empty when it holds none.
+std::string storedSessionUser(const std::filesystem::path& supportFolder);
 
 }  // namespace vandrelle::testkit

@@ -139,6 +139,26 @@ TEST_F(HostProgram, WindowStaysUnmappedUntilFirstFrameThenMapsAt1280By720) {
   EXPECT_EQ(720, window->height);
 }
 
+TEST_F(HostProgram, LinksOnTheCommandLineReachTheApplicationsListenerOnceItsRootIsAttached) {
+  const auto gate = folder_.path() / "attach";
+  const auto waiting = folder_.path() / "waiting";
+  const auto links = folder_.path() / "links";
+  const std::vector<std::string> arguments = {"--flag", "vandrelle://auth-callback?code=abc&type=signup",
+                                              "/home/user/file.csv", "mailto:user@vandrelle.test", "plain"};
+  HostProcess& host = start(arguments, {{"VANDRELLE_STAND_IN_ATTACH_WHEN", gate.string()},
+                                        {"VANDRELLE_STAND_IN_WAITING", waiting.string()},
+                                        {"VANDRELLE_STAND_IN_LINKS", links.string()}});
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(waiting); })) << readFile(stderrFile(0));
+  EXPECT_FALSE(std::filesystem::exists(links)) << "a link went out before the application listened";
+
+  std::ofstream(gate).put('\n');
+  ASSERT_TRUE(mappedWindow(host)) << readFile(stderrFile(0));
+  ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(links); })) << readFile(stderrFile(0));
+  EXPECT_EQ("open vandrelle://auth-callback?code=abc&type=signup\nopen mailto:user@vandrelle.test\n", readFile(links));
+  EXPECT_EQ(arguments, splitRecord(readFile(record(0)))) << "the application still gets every argument";
+  EXPECT_EQ(std::string::npos, readFile(stderrFile(0)).find("incoming link")) << readFile(stderrFile(0));
+}
+
 TEST_F(HostProgram, UrlLauncherHandsTheLinkToTheDesktopDefaultHandler) {
   const auto data = folder_.path() / "data";
   const auto config = folder_.path() / "config";

@@ -7,10 +7,14 @@
 //                                   ran a poll that found it missing
 //   VANDRELLE_STAND_IN_OPEN_URL     ask the URL launcher to open this link ...
 //   VANDRELLE_STAND_IN_REPLY        ... and write its reply here ("<status> <value>")
+//   VANDRELLE_STAND_IN_LINKS        file that receives a line "<method> <argument>" for each call on the
+//                                   GTK application channel; the handler is set with the root, as the
+//                                   application sets its link listener before its root view
 #include <string>
 #include <type_traits>
 
 #include "embedding/app_entry_point.h"
+#include "embedding/gtk_application_plugin.h"
 #include "embedding/url_launcher_plugin.h"
 
 namespace {
@@ -33,7 +37,19 @@ void recordArguments(int argc, char** argv) {
   writeFile("VANDRELLE_STAND_IN_RECORD", record);
 }
 
+VandrelleReply recordLinkCall(const gchar* method, const gchar* argument, gpointer) {
+  static std::string calls;
+  calls.append(method).append(" ").append(argument ? argument : "").push_back('\n');
+  writeFile("VANDRELLE_STAND_IN_LINKS", calls);
+  return vandrelle_reply_success("true");
+}
+
+VandrelleMessenger* hostMessenger = nullptr;  // not owned; the view keeps it while the root exists
+
 void attachRoot(GtkContainer* root) {
+  if (g_getenv("VANDRELLE_STAND_IN_LINKS"))
+    vandrelle_messenger_set_handler(hostMessenger, VANDRELLE_GTK_APPLICATION_CHANNEL, recordLinkCall, nullptr,
+                                    nullptr);
   GtkWidget* label = gtk_label_new("Stand-in application");
   gtk_widget_set_name(label, "stand_in_root");
   gtk_widget_show(label);
@@ -63,6 +79,7 @@ void openUrl(VandrelleMessenger* messenger, const char* url) {
 extern "C" __attribute__((visibility("default"))) void vandrelle_app_main(int argc, char** argv, GtkContainer* root,
                                                                           VandrelleMessenger* messenger) {
   recordArguments(argc, argv);
+  hostMessenger = messenger;
   if (const char* url = g_getenv("VANDRELLE_STAND_IN_OPEN_URL")) openUrl(messenger, url);
   if (g_getenv("VANDRELLE_STAND_IN_ATTACH_WHEN")) {
     g_timeout_add(kAttachPollMs, attachWhenAllowed, g_object_ref(root));
