@@ -256,5 +256,26 @@ TEST_F(SyncTwoDevices, ARestoredOlderBackupIsPushedAndThenPulledByTheOtherDevice
   EXPECT_EQ(older, b_.sharedState());
 }
 
+// Signing out on B ends B's session only: A goes on syncing, and can still
+// delete the account, while B keeps its local data.
+TEST_F(SyncTwoDevices, SigningOutOnBLeavesASyncingAndAbleToDeleteTheAccount) {
+  agreeOnOneAccount();
+  b_.command("signout");
+  a_.command("add after acc-1 3");
+  a_.sync();
+  EXPECT_EQ(3u, idsOf(a_.sharedState(), "transactions").size());
+
+  a_.command("deleteaccount");
+  const auto left = a_.sharedState();
+  EXPECT_TRUE(left["transactions"].empty() && left["accounts"].empty()) << left.dump();
+  EXPECT_EQ((std::vector<std::string>{"t1", "t2"}), idsOf(b_.sharedState(), "transactions"))
+      << "B's local data stays when it signs out";
+  EXPECT_DOUBLE_EQ(-52.5, b_.command("balance acc-1")["balance"].get<double>());
+  EXPECT_NE(200, server_.send("POST", "/auth/v1/token?grant_type=password",
+                              {{"email", "owner@example.com"}, {"password", "secret-words"}})
+                     .status)
+      << "the account is gone";
+}
+
 }  // namespace
 }  // namespace vandrelle
