@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/sync_refused_copy.h"
 
 #include "platform/backend/auth_error.h"
 #include "platform/backend/function_error.h"
@@ -33,6 +34,8 @@ std::optional<int> answeredStatus(std::exception_ptr error) {
     return refused.status();
   } catch (const FunctionError& refused) {
     return refused.status();
+  } catch (const RefusedCloudCopy&) {
+    return 200;  // answered, but not with a copy this device can take
   } catch (...) {
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/cloud/sync_refused_copy.h"
 #include "platform/backend/auth_error.h"
 #include "platform/backend/function_error.h"
 #include "platform/backend/rest_error.h"
@@ -45,6 +46,8 @@ TEST(CloudFailureText, EachKindOfFailureIsOneSentenceWithoutItsDetail) {
       {"another refusal", std::make_exception_ptr(RestError(400, "PGRST204", serverText)),
        "The cloud refused the request. Please try again later."},
       {"a success that was not what was asked", std::make_exception_ptr(RestError(200, "", serverText)),
+       "The cloud's answer could not be used. Please try again later."},
+      {"a cloud copy the import refused", std::make_exception_ptr(refusedCloudCopy(serverText)),
        "The cloud's answer could not be used. Please try again later."},
       {"no backend in this build", std::make_exception_ptr(std::runtime_error("The app is not connected to its backend")),
        "The app is not connected to its backend"},

@@ -277,7 +277,7 @@ TEST_P(SyncServiceHostileDocument, EndsTheRunWithAClearErrorAndChangesNothing) {
     EXPECT_TRUE(lines[1].starts_with("SyncService: Kept a copy of the replaced data in ")) << lines[1];
   const auto& failure = lines.back();
   ASSERT_TRUE(failure.starts_with("SyncService Error: ")) << failure;
-  EXPECT_EQ("Something went wrong on this device. Please try again.", SyncService::status().lastError)
+  EXPECT_EQ("The cloud's answer could not be used. Please try again later.", SyncService::status().lastError)
       << "the log keeps the detail";
   for (const char* stored : {"last read", "<", "fifth", "rt1", "categ"})
     EXPECT_EQ(std::string::npos, failure.find(stored)) << failure;
