@@ -13,6 +13,8 @@
 //
 //   signup <email> <password>            registers; answers "user"
 //   signin <email> <password>            answers "user"
+//   signout                              ends this device's session
+//   deleteaccount                        deletes the account and its data
 //   account <id> <name>                  adds a checking account in EUR
 //   add <id> <account id> <amount>       adds an expense in EUR
 //   change <id> <amount>                 changes a transaction's amount
@@ -38,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/services/app_storage.h"
+#include "app/services/cloud/account_deletion.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/backend_setup.h"
 #include "app/services/cloud/sync_service.h"
@@ -128,6 +131,8 @@ const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table{
       {"signup", [](const Words& w) { return signedInAs(AuthService::signUp(word(w, 1), word(w, 2))); }},
       {"signin", [](const Words& w) { return signedInAs(AuthService::signIn(word(w, 1), word(w, 2))); }},
+      {"signout", [](const Words&) { return done(AuthService::signOut()); }},
+      {"deleteaccount", [](const Words&) { return done(AccountDeletion::run([] {})); }},
       {"account",
        [](const Words& w) {
          return done(DatabaseService::insertAccount(

@@ -32,6 +32,7 @@ HttpResponse TestDevBackend::send(const std::string& method, const std::string& 
   // Room for the tables' largest bodies; the limits are safety nets.
   HttpRequest request{.method = method, .url = url() + pathAndQuery, .totalTimeout = std::chrono::seconds(60)};
   request.headers = {{"apikey", kAnonKey}, {"Authorization", "Bearer " + (bearer.empty() ? kAnonKey : bearer)}};
+  if (pathAndQuery.starts_with("/auth/")) request.headers.emplace_back("X-Supabase-Api-Version", "2024-01-01");
   request.headers.insert(request.headers.end(), headers.begin(), headers.end());
   request.maxResponseBytes = 256u * 1024 * 1024;
   if (!body.is_null()) {

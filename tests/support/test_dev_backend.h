@@ -32,7 +32,8 @@ class TestDevBackend {
   using Headers = std::vector<std::pair<std::string, std::string>>;
 
   // A request with the anon key and, when given, a bearer token and more
-  // headers.
+  // headers; an authentication request names the API version, as the
+  // application's client does.
   HttpResponse send(const std::string& method, const std::string& pathAndQuery, const nlohmann::json& body = nullptr,
                     const std::string& bearer = "", const Headers& headers = {}) const;
   // The JSON answer of `send`, which must be a success.

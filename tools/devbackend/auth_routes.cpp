@@ -11,6 +11,7 @@ namespace vandrelle::devbackend {
 namespace {
 
 constexpr std::size_t kShortestPassword = 6;
+constexpr char kPasswordGuesses[] = "password";
 constexpr std::int64_t kFlowStateSeconds = 600;
 
 std::string checkedEmail(const nlohmann::json& body) {
@@ -67,9 +68,13 @@ nlohmann::json signUpWithEmail(DevContext& context, const nlohmann::json& body) 
 nlohmann::json passwordGrant(DevContext& context, const nlohmann::json& body) {
   const auto email = textMember(body, "email").value_or("");
   const auto password = textMember(body, "password").value_or("");
+  context.attempts.check(kPasswordGuesses, email);
   const auto user = context.store.queryOne("SELECT * FROM users WHERE email = ? AND is_anonymous = 0", {email});
-  if (user.is_null() || !user["password_hash"].is_string() || !passwordMatches(password, user["password_hash"].get<std::string>()))
+  if (user.is_null() || !user["password_hash"].is_string() ||
+      !passwordMatches(password, user["password_hash"].get<std::string>())) {
+    context.attempts.recordFailure(kPasswordGuesses, email);
     throw ApiFailure::auth(400, "invalid_credentials", "Invalid login credentials");
+  }
   if (user["email_confirmed_at"].is_null()) throw ApiFailure::auth(400, "email_not_confirmed", "Email not confirmed");
   return startSession(context, user["id"], "aal1", "password");
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "tools/devbackend/auth_api_version.h"
 #include "tools/devbackend/auth_routes.h"
 #include "tools/devbackend/factor_routes.h"
 #include "tools/devbackend/function_routes.h"
@@ -20,7 +21,7 @@ bool isDevHook(const httplib::Request& request) { return request.path.starts_wit
 }  // namespace
 
 DevBackendServer::DevBackendServer(DevBackendOptions options)
-    : options_(std::move(options)), store_(options_.dataFile), context_{options_, store_} {
+    : options_(std::move(options)), store_(options_.dataFile), context_{options_, store_, attempts_} {
   server_.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) { return screen(request, response); });
   addAuthRoutes(server_, context_);
@@ -68,9 +69,10 @@ void DevBackendServer::serve() { server_.listen_after_bind(); }
 
 void DevBackendServer::stop() { server_.stop(); }
 
-// After every route but the hooks': an armed cut.
+// After every route but the hooks': the API version, then an armed cut.
 void DevBackendServer::finish(const httplib::Request& request, httplib::Response& response) {
   if (isDevHook(request)) return;
+  markApiVersion(request, response);
   if (const auto cut = hooks_.takeCut(request)) cutShort(response, cut->bytes);
 }
 

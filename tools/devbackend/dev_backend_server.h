@@ -44,6 +44,7 @@ class DevBackendServer {
 
   DevBackendOptions options_;
   DevStore store_;
+  AttemptLimits attempts_;
   DevContext context_;
   DevHooks hooks_;
   LateFaults lateFaults_;

@@ -3,6 +3,7 @@
 #include "platform/backend/json_writer.h"
 #include "platform/backend/nesting_bounded_json.h"
 #include "tools/devbackend/api_failure.h"
+#include "tools/devbackend/auth_api_version.h"
 #include "tools/devbackend/dev_time.h"
 #include "tools/devbackend/jwt.h"
 
@@ -23,9 +24,10 @@ httplib::Server::Handler guarded(RouteWork work) {
     try {
       work(request, response);
     } catch (const ApiFailure& failure) {
-      answerRefusal(response, failure.status(), failure.body());
+      answerRefusal(response, failure.status(), refusalInRequestedVersion(request, failure.status(), failure.body()));
     } catch (const std::exception& error) {
-      answerRefusal(response, 500, {{"code", "unexpected_failure"}, {"message", error.what()}});
+      const nlohmann::json body = {{"code", "unexpected_failure"}, {"message", error.what()}};
+      answerRefusal(response, 500, refusalInRequestedVersion(request, 500, body));
     }
   };
 }

@@ -7,15 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "tools/devbackend/attempt_limits.h"
 #include "tools/devbackend/dev_backend_options.h"
 #include "tools/devbackend/dev_store.h"
 
 namespace vandrelle::devbackend {
 
-// What every route works with: the options of this run and the store.
+// What every route works with: the options of this run, the store and the
+// counts of failed guesses.
 struct DevContext {
   const DevBackendOptions& options;
   DevStore& store;
+  AttemptLimits& attempts;
 };
 
 // The signed-in user behind a request's bearer token.
@@ -28,7 +31,8 @@ struct Caller {
 using RouteWork = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 // Wraps a route so that an ApiFailure becomes its answer and any other
-// exception a 500 with its message.
+// exception a 500 with its message, each in the API version the request
+// asked for.
 httplib::Server::Handler guarded(RouteWork work);
 
 void answerJson(httplib::Response& response, int status, const nlohmann::json& body);

@@ -197,8 +197,13 @@ void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& ho
     hooks.clearLog();
     answerJson(response, 200, nlohmann::json::object());
   }));
+  server.Post("/_dev/attempt-clock", guarded([&](const httplib::Request& request, httplib::Response& response) {
+    context.attempts.advanceClock(jsonBody(request).value("advance_seconds", std::int64_t{0}));
+    answerJson(response, 200, nlohmann::json::object());
+  }));
   server.Post("/_dev/reset", guarded([&](const httplib::Request&, httplib::Response& response) {
     hooks.reset();
+    context.attempts.clear();
     context.store.transaction([&] { context.store.clearAll(); });
     answerJson(response, 200, nlohmann::json::object());
   }));

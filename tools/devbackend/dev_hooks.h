@@ -81,8 +81,9 @@ class DevHooks {
 // {"method","path","status","count","body"}, GET and DELETE /_dev/requests,
 // POST /_dev/hold {"method","path","milliseconds","query"} ("query"
 // optional), POST /_dev/release (every hold in progress ends), POST /_dev/cut
-// {"method","path","bytes"}, POST /_dev/reset (every row, failure, hold, cut
-// and log entry gone).
+// {"method","path","bytes"}, POST /_dev/attempt-clock {"advance_seconds"}
+// (the clock of the attempt limits stops and moves on), POST /_dev/reset (every row,
+// failure, hold, cut, log entry and failed guess gone).
 // Sends the first bytes of `response`'s body as a cut arms it.
 void cutShort(httplib::Response& response, std::size_t bytes);
 

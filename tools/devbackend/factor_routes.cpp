@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kSecretBytes = 20;  // 160 bits
 constexpr std::int64_t kChallengeSeconds = 300;
 constexpr char kIssuer[] = "Vandrelle";
+constexpr char kCodeGuesses[] = "factor";
 
 bool hasVerifiedFactor(DevStore& store, const std::string& userId) {
   return !store.queryOne("SELECT id FROM factors WHERE user_id = ? AND status = 'verified'", {userId}).is_null();
@@ -64,6 +65,7 @@ nlohmann::json challenge(DevContext& context, const Caller& caller, const std::s
 nlohmann::json verify(DevContext& context, const Caller& caller, const std::string& factorId,
                       const nlohmann::json& body) {
   const auto factor = ownFactor(context.store, caller, factorId);
+  context.attempts.check(kCodeGuesses, factorId);
   const auto challengeId = textMember(body, "challenge_id").value_or("");
   const auto found = context.store.queryOne("SELECT * FROM challenges WHERE id = ? AND factor_id = ?",
                                             {challengeId, factorId});
@@ -73,8 +75,10 @@ nlohmann::json verify(DevContext& context, const Caller& caller, const std::stri
     throw ApiFailure::auth(422, "mfa_challenge_expired", "Challenge has expired, verify against another challenge or create a new challenge.");
   }
   const auto secret = base32Decode(factor["secret"].get<std::string>());
-  if (!totpCodeAccepted(secret, textMember(body, "code").value_or(""), nowUnix()))
+  if (!totpCodeAccepted(secret, textMember(body, "code").value_or(""), nowUnix())) {
+    context.attempts.recordFailure(kCodeGuesses, factorId);
     throw ApiFailure::auth(422, "mfa_verification_failed", "Invalid TOTP code entered");
+  }
   context.store.execute("DELETE FROM challenges WHERE id = ?", {challengeId});
   context.store.execute("UPDATE factors SET status = 'verified', updated_at = ? WHERE id = ?", {nowIso(), factorId});
   context.store.execute(

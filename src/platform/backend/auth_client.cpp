@@ -195,7 +195,7 @@ Task<void> AuthClient::signOut() {
   return inBackground([token](AuthClient& self) {
     if (!token) return;
     try {
-      self.requester_.auth("POST", "/auth/v1/logout?scope=global", nullptr, token);
+      self.requester_.auth("POST", "/auth/v1/logout?scope=local", nullptr, token);
     } catch (const AuthError& error) {
       if (!sessionAlreadyGone(error.status())) throw;
     }

@@ -60,6 +60,8 @@ class AuthClient : public std::enable_shared_from_this<AuthClient> {
   Task<void> resetPasswordForEmail(const std::string& email);
   // Either or both; the session's user is replaced by the answer.
   Task<AuthUser> updateUser(const std::optional<std::string>& email, const std::optional<std::string>& password);
+  // Drops the local session at once, then ends this session only on the
+  // server (scope=local): the user's other devices stay signed in.
   Task<void> signOut();
   Task<AuthSession> refreshSession();
   // Completes a confirmation or reset link with the kept verifier.

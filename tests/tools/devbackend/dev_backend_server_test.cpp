@@ -55,6 +55,30 @@ TEST(DevBackendServer, RefreshTokensWorkOnce) {
   EXPECT_EQ("refresh_token_not_found", nlohmann::json::parse(again.body)["code"]);
 }
 
+// Two devices of one user: a local sign-out ends the caller's session and its
+// refresh token only; a global one ends them all.
+TEST(DevBackendServer, ALocalSignOutEndsOnlyTheCallersSession) {
+  TestDevBackend server;
+  signUpSession(server, "two@example.com");
+  const nlohmann::json credentials = {{"email", "two@example.com"}, {"password", "correct horse"}};
+  const auto a = server.call("POST", "/auth/v1/token?grant_type=password", credentials);
+  const auto b = server.call("POST", "/auth/v1/token?grant_type=password", credentials);
+  const auto refresh = [&](const nlohmann::json& session) {
+    return server.send("POST", "/auth/v1/token?grant_type=refresh_token", {{"refresh_token", session["refresh_token"]}});
+  };
+
+  EXPECT_EQ(204, server.send("POST", "/auth/v1/logout?scope=local", nullptr, b["access_token"]).status);
+  EXPECT_NE(200, server.send("GET", "/auth/v1/user", nullptr, b["access_token"]).status);
+  EXPECT_EQ(400, refresh(b).status) << "B's refresh token went with its session";
+  EXPECT_EQ(200, server.send("GET", "/auth/v1/user", nullptr, a["access_token"]).status);
+  const auto renewed = refresh(a);
+  ASSERT_EQ(200, renewed.status) << "A's session goes on";
+
+  const auto c = server.call("POST", "/auth/v1/token?grant_type=password", credentials);
+  EXPECT_EQ(204, server.send("POST", "/auth/v1/logout?scope=global", nullptr, c["access_token"]).status);
+  EXPECT_EQ(400, refresh(nlohmann::json::parse(renewed.body)).status) << "a global sign-out ends every session";
+}
+
 TEST(DevBackendServer, OneUsersRequestsNeverSeeAnothersData) {
   TestDevBackend server;
   const auto alice = signUpSession(server, "alice@example.com");

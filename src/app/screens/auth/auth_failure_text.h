@@ -8,7 +8,8 @@ namespace vandrelle {
 
 // What a cloud screen says about a failed backend call: the server's own
 // message for an authentication error, `fallback` for anything else (no
-// answer, a local failure).
+// answer, a local failure). A rate limit (429) always reads "Too many
+// attempts. Please wait a few minutes and try again.", here and below.
 std::string authFailureText(std::exception_ptr error, std::string_view fallback);
 
 // The error as a snack bar reports it after "Error: ": the server's message

@@ -3,6 +3,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/switch.h>
 
+#include <iostream>
+
 #include "app/services/cloud/supabase_config.h"
 #include "app/providers/auth_providers.h"
 #include "app/providers/sync_status_provider.h"
@@ -11,6 +13,7 @@
 #include "app/screens/settings/sync_status_texts.h"
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/cloud_failure_text.h"
 #include "app/services/cloud/sync_service.h"
 #include "app/services/preference_keys.h"
 #include "app/utils/confirmation_dialog.h"
@@ -18,6 +21,7 @@
 #include "app/widgets/settings_tile.h"
 #include "app/screens/settings/upgrade_account_dialog.h"
 #include "app/widgets/material_icon.h"
+#include "platform/async/error_message.h"
 #include "platform/backend/backend_client.h"
 #include "platform/ui/page_context.h"
 
@@ -102,9 +106,17 @@ void CloudSyncSection::triggerSync(const SyncStatus& shown) {
 
 void CloudSyncSection::handleSignOut() {
   const ConfirmationLook look{.confirmLabel = "Sign Out"};
-  showConfirmationDialog(context_.modalHost(), kSignOutText, "Sign Out", look).then([](bool confirmed) {
-    // The providers follow the session; a failed sign-out leaves the tiles.
-    if (confirmed) AuthService::signOut().then([] {}, [](std::exception_ptr) {});
+  SnackBarHost& snackBars = context_.snackBarHost();
+  const PageContext section(context_.modalHost(), *this);
+  showConfirmationDialog(context_.modalHost(), kSignOutText, "Sign Out", look).then([&snackBars, section](bool confirmed) {
+    if (!confirmed) return;
+    // The providers follow the session, which ends here first; only telling
+    // the backend can fail.
+    AuthService::signOut().then([] {}, [&snackBars, section](std::exception_ptr error) {
+      std::cerr << "AuthService: Sign-out: " << errorMessage(error) << '\n';
+      if (section.isShown())
+        floating(snackBars, kSignedOutLocallyPrefix + cloudFailureSentence(error), SnackBarTone::failed);
+    });
   });
 }
 

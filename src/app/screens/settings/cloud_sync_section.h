@@ -46,6 +46,8 @@ class CloudSyncSection : public Gtk::Box {
   static constexpr char kSyncPausedText[] = "Sync is paused: nothing was synced";
   static constexpr char kSyncFailedPrefix[] = "Sync failed: ";
   static constexpr char kSchemaMissing[] = "Cloud schema is missing. Apply migrations 004, 005 and 006 in Supabase.";
+  // This device is signed out even when the backend could not be told.
+  static constexpr char kSignedOutLocallyPrefix[] = "Signed out on this device. ";
   static constexpr char kSignOutText[] =
       "Are you sure you want to sign out? Your device will stop syncing with the cloud, but your local data will "
       "remain safe.";

@@ -1,7 +1,10 @@
 #include "app/screens/settings/settings_account_deletion.h"
 
 #include "app/providers/providers.h"
+#include <iostream>
+
 #include "app/services/cloud/account_deletion.h"
+#include "app/services/cloud/cloud_failure_text.h"
 #include "app/utils/confirmation_dialog.h"
 #include "platform/async/error_message.h"
 
@@ -24,8 +27,9 @@ void deleteWithSpinner(const ScreenContext& context, const PageContext& section,
           },
           [&host, &snackBars, spinner, section, done](std::exception_ptr error) {
             host.close(spinner);
+            std::cerr << "AccountDeletion: " << errorMessage(error) << '\n';
             if (section.isShown())
-              snackBars.show(SnackBar{.message = texts::kFailedPrefix + errorMessage(error),
+              snackBars.show(SnackBar{.message = texts::kFailedPrefix + cloudFailureSentence(error),
                                       .tone = SnackBarTone::failed});
             done.setValue();
           });

@@ -2,6 +2,7 @@
 
 #include "app/widgets/system_theme.h"
 #include "app/widgets/theme_host.h"
+#include "app/providers/auth_providers.h"
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/settings/mfa_settings_screen.h"
@@ -12,6 +13,7 @@
 #include "app/widgets/settings_section_title.h"
 #include "app/widgets/material_icon.h"
 #include "app/widgets/settings_tile.h"
+#include "platform/backend/backend_client.h"
 
 namespace vandrelle {
 namespace {
@@ -28,6 +30,11 @@ Gtk::Switch& rowSwitch(const char* name, const char* accessibleName) {
 }
 
 bool storedLockFlag() { return AppStorage::getString(keys::kBiometricEnabled) == "true"; }
+
+std::string userIdIn(ProviderContainer& container) {
+  const auto& user = container.read(currentUserProvider);
+  return user ? user->id : "";
+}
 
 }  // namespace
 
@@ -68,6 +75,11 @@ AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& contex
   lockSwitch_->signal_state_set().connect(sigc::mem_fun(*this, &AppearanceSecuritySection::onLockSwitchSet), false);
   darkSwitch_->signal_state_set().connect(sigc::mem_fun(*this, &AppearanceSecuritySection::onDarkSwitchSet), false);
   themeWatch_ = container.watch(themeModeProvider, [this] { showThemeMode(); });
+  // Without a backend client there is no user, and none to follow.
+  if (BackendClient::isInitialized()) {
+    shownUserId_ = userIdIn(container);
+    userWatch_ = container.watch(currentUserProvider, [this, &container] { onUserChanged(userIdIn(container)); });
+  }
   paletteWatch_ = sigc::connection(ThemeHost::instance().signalChanged().connect([this] { showThemeMode(); }));
   showLockFlag();
   showFactors();
@@ -94,6 +106,14 @@ void AppearanceSecuritySection::writeLockFlag(bool on) {
   });
   AppStorage::setString(keys::kBiometricEnabled, on ? "true" : "false")
       .then([settle] { settle(true); }, [settle](std::exception_ptr) { settle(false); });
+}
+
+// Another user (a deleted account, a sign-out) brings other factors; the
+// same user's factors are read when the list closes.
+void AppearanceSecuritySection::onUserChanged(const std::string& userId) {
+  if (userId == shownUserId_) return;
+  shownUserId_ = userId;
+  showFactors();
 }
 
 void AppearanceSecuritySection::openTwoFactorPage() {

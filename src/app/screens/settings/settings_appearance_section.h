@@ -4,6 +4,7 @@
 #include <gtkmm/switch.h>
 
 #include <memory>
+#include <string>
 
 #include "app/widgets/settings_tile.h"
 #include "platform/async/liveness.h"
@@ -31,7 +32,8 @@ class ScreenContext;
 // Two-Factor Auth: "Enabled" when the session's user has any factor, else
 // "Not set up"; it opens the authenticator list (MfaSettingsScreen) as a
 // full page above the shell and reads the factors again once that page
-// closes, however it closes.
+// closes, however it closes, and whenever another user takes the session's
+// place (a deleted account, a sign-out).
 //
 // Rows named "settings_biometric_lock", "settings_two_factor",
 // "settings_delete_account", "settings_dark_mode"; switches
@@ -49,6 +51,7 @@ class AppearanceSecuritySection : public Gtk::Box {
   bool onDarkSwitchSet(bool on);
   void writeLockFlag(bool on);
   void openTwoFactorPage();
+  void onUserChanged(const std::string& userId);
 
   // Rebuild from state
   void showLockFlag();
@@ -59,6 +62,8 @@ class AppearanceSecuritySection : public Gtk::Box {
   bool lockEnabled_;
   bool showingState_ = false;  // set while the section moves a switch itself
   ScopedConnection themeWatch_;
+  ScopedConnection userWatch_;
+  std::string shownUserId_;  // whose factors the row shows; "" for none
   // The palette shown changes also when the desktop's preference does.
   ScopedConnection paletteWatch_;
 

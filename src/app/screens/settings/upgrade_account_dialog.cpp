@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 
 #include "app/screens/auth/auth_failure_text.h"
+#include "app/screens/auth/auth_field_rules.h"
 #include "app/widgets/dialog_parts.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/widgets/material_icon.h"
@@ -86,6 +87,12 @@ void UpgradeAccountDialog::upgrade() {
   const std::string email(trimWhiteSpace(email_.text()));
   if (email.empty() || password_.text().empty()) {
     error_ = kBothNeeded;
+    showState();
+    return;
+  }
+  // The sign-in page's rule, so that the account opens on another computer.
+  if (const auto tooShort = auth_field_rules::passwordProblem(password_.text(), auth_field_rules::Mode::signIn)) {
+    error_ = *tooShort;
     showState();
     return;
   }

@@ -22,7 +22,8 @@ namespace vandrelle {
 // (hidden), the error in `danger`, "Cancel" and "Secure Account".
 //
 // "Secure Account" (or Enter in "Password"): an empty field says so and asks
-// nothing; otherwise the account is updated and, half a second later so the
+// nothing, and so does a password the sign-in page would refuse ("At least 8
+// characters"); otherwise the account is updated and, half a second later so the
 // user sees it settle, the dialog answers true. A failure shows the error's
 // text without its prefixes, up to its first comma. While the request runs
 // both buttons are disabled and "Secure Account" spins; a dialog closed

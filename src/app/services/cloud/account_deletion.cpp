@@ -9,6 +9,8 @@
 #include "app/services/app_storage.h"
 #include "app/services/application_preference_key.h"
 #include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/sync_ancestor.h"
+#include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
 #include "platform/async/executor.h"
@@ -23,8 +25,9 @@ namespace keys = preference_keys;
 constexpr std::array<std::string_view, 3> kDeviceSettings{keys::kThemeMode, keys::kBiometricEnabled,
                                                           keys::kDismissedUpdateVersion};
 
-// Background code: waits on each ledger and preference step in turn.
-void deleteLocalData() {
+// Background code: waits on each ledger and preference step in turn; then
+// the files the sync kept of the account's rows.
+void deleteLocalData(const std::string& userId) {
   for (const Account& account : DatabaseService::getAccounts().wait()) DatabaseService::deleteAccount(account.id()).wait();
   for (const Budget& budget : DatabaseService::getBudgets().wait()) DatabaseService::deleteBudget(budget.id()).wait();
   for (const SavingsGoal& goal : DatabaseService::getSavingsGoals().wait())
@@ -34,6 +37,8 @@ void deleteLocalData() {
   for (const auto& [key, value] : AppStorage::getAllPreferences())
     if (AccountDeletion::removesPreference(key)) removals.push_back(AppStorage::remove(key));
   for (const auto& removal : removals) removal.wait();
+  removeSyncSafetyCopies();
+  if (!userId.empty()) forgetSyncAncestor(userId);
 }
 
 // The backend function, called as the current session with no body.
@@ -54,9 +59,11 @@ bool AccountDeletion::removesPreference(std::string_view key) {
 }
 
 Task<void> AccountDeletion::run(std::function<void()> rebuildPreferenceLists) {
+  const auto user = BackendClient::isInitialized() ? AuthService::currentUser() : std::nullopt;
+  const std::string userId = user ? user->id : "";
   return backendCall()
-      .next([rebuildPreferenceLists](nlohmann::json) {
-        auto deleted = runInBackground(deleteLocalData);
+      .next([rebuildPreferenceLists, userId](nlohmann::json) {
+        auto deleted = runInBackground([userId] { deleteLocalData(userId); });
         // Whatever the outcome, preferences may be gone already: no notifier
         // may keep an old list. Registered first, so it runs before the next
         // step; an error still travels on through `deleted`.

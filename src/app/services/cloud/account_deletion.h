@@ -15,7 +15,8 @@ namespace vandrelle {
 //     series go with it), then every budget, then every savings goal;
 //  3. whatever the ledger still holds but the price cache
 //     (DatabaseService::deleteAllLedgerData);
-//  4. the preferences `removesPreference` names; then
+//  4. the preferences `removesPreference` names, the sync's safety copies
+//     and the user's agreed sync document with its deleted rows; then
 //     `rebuildPreferenceLists` runs on the main loop, so that the notifiers
 //     holding lists read from them build again from the emptied store and
 //     no list they held is written back later (also when a later step fails);

@@ -65,6 +65,14 @@ std::optional<std::string> storedAncestorHash(const fs::path& file) {
 
 }  // namespace
 
+void forgetSyncAncestor(const std::string& userId) {
+  for (const auto& file : {ancestorFileOf(userId), deletedRowsFileOf(userId)}) {
+    std::error_code error;
+    fs::remove(file, error);
+    if (error) throw std::runtime_error("Cannot remove " + file.string() + ": " + error.message());
+  }
+}
+
 void keepSyncAncestor(const std::string& userId, const std::string& hash, std::string_view document) {
   const auto file = ancestorFileOf(userId);
   if (storedAncestorHash(file) == hash) return;

@@ -35,6 +35,10 @@ SyncRowIds readSyncDeletedRowIds(const std::string& userId);
 // logged, without its text, and adds nothing).
 SyncRowIds agreedOrDeletedRowIds(const std::string& userId, const std::string& baseHash);
 
+// Removes the user's agreed document and deleted rows (the account is gone);
+// throws naming a file that cannot be removed.
+void forgetSyncAncestor(const std::string& userId);
+
 // The agreed document, when the file holds the one whose hash is
 // `baseHash`; none when no state was agreed, the file is missing or
 // unreadable, or it holds another state (an agreement stored by a version

@@ -29,8 +29,8 @@ std::string withoutQuotedText(const std::string& text) {
 
 }  // namespace
 
-std::runtime_error refusedCloudCopy(const std::string& importError) {
-  return std::runtime_error("The cloud copy was not restored: " + withoutQuotedText(withoutLastRead(importError)));
+RefusedCloudCopy refusedCloudCopy(const std::string& importError) {
+  return RefusedCloudCopy("The cloud copy was not restored: " + withoutQuotedText(withoutLastRead(importError)));
 }
 
 }  // namespace vandrelle

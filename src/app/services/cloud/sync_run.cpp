@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/cloud_failure_text.h"
 #include "app/services/cloud/sync_engine_state.h"
 #include "app/services/cloud/sync_exchange_failure.h"
 #include "platform/async/error_message.h"
@@ -96,7 +97,7 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     // whatever the fallback does, so that the failure is never hidden.
     if (!missingSchema) logLine("SyncService Error: " + errorMessage(error));
     if (!exchangeFailureCallsForFallback(error)) {
-      emit({.isSyncing = false, .lastError = errorMessage(error)});
+      emit({.isSyncing = false, .lastError = cloudFailureSentence(error)});
       return finish();
     }
     auto self = shared_from_this();
@@ -122,7 +123,7 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     if (SyncService::isMissingCloudSchemaError(exchangeError)) {
       SyncService::markCloudSchemaMissing();
     } else {
-      emit({.isSyncing = false, .lastError = errorMessage(exchangeError)});
+      emit({.isSyncing = false, .lastError = cloudFailureSentence(exchangeError)});
     }
     finish();
   }

@@ -27,4 +27,9 @@ bool holdsUnagreedData(const std::string& hash, const std::string& baseHash);
 // Threads: background code only (blocks on the file system).
 std::filesystem::path keepSyncSafetyCopy(const std::string& kind, std::string_view document);
 
+// Removes every copy of both kinds (they hold the account's rows); the other
+// safety copies stay. Throws naming a copy that cannot be removed.
+// Threads: background code only.
+void removeSyncSafetyCopies();
+
 }  // namespace vandrelle

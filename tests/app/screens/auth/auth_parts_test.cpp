@@ -99,5 +99,23 @@ TEST(LinkFailureText, ShowsTheMessageUpToItsFirstComma) {
   for (const auto& c : cases) EXPECT_EQ(c.shown, linkFailureText(c.error));
 }
 
+// However a server words its rate limit, every cloud page says the same.
+TEST(AuthFailureText, TooManyAttemptsIsOneSentenceWhateverTheServerSays) {
+  constexpr char kSentence[] = "Too many attempts. Please wait a few minutes and try again.";
+  const std::vector<std::exception_ptr> limited = {
+      std::make_exception_ptr(AuthError("Too many attempts. Please wait a few minutes and try again.", 429,
+                                        "over_request_rate_limit")),
+      std::make_exception_ptr(AuthError("Request rate limit reached, slow down", 429, "over_request_rate_limit")),
+      std::make_exception_ptr(AuthError("The backend answered with status 429", 429, "")),
+  };
+  for (const auto& error : limited) {
+    EXPECT_EQ(kSentence, authFailureText(error, "fallback"));
+    EXPECT_EQ(kSentence, errorDescription(error));
+    EXPECT_EQ(kSentence, linkFailureText(error));
+  }
+  const auto wrongCode = std::make_exception_ptr(AuthError("Invalid TOTP code entered", 422, "mfa_verification_failed"));
+  EXPECT_EQ("Invalid TOTP code entered", authFailureText(wrongCode, "fallback"));
+}
+
 }  // namespace
 }  // namespace vandrelle

@@ -186,11 +186,11 @@ TEST_F(CloudSyncSectionTest, AManualSyncTellsItsOutcome) {
   failNextUpsertOf("accounts", "accounts refused");
   tap("cloud_status");
   const auto failed = waitForSnackBar(std::string(CloudSyncSection::kSyncFailedPrefix) +
-                                      "RestError(message: sync row refused, status: 503, code: )");
+                                      "The cloud service is having trouble. Please try again later.");
   ASSERT_TRUE(failed);
   EXPECT_EQ(SnackBarTone::failed, failed->tone);
   EXPECT_TRUE(waitForTitle("cloud_status", "Sync issue detected"));
-  EXPECT_TRUE(subtitleOf("cloud_status").ends_with("\u00B7 RestError(message: sync row refused, status: 503, code: )"))
+  EXPECT_TRUE(subtitleOf("cloud_status").ends_with("\u00B7 The cloud service is having trouble. Please try again later."))
       << subtitleOf("cloud_status");
 
   // A paused run only reports the pause, so the message repeats the failure.
@@ -262,6 +262,26 @@ TEST_F(CloudSyncSectionTest, SigningOutAsksFirstAndThenOffersCloudSyncAgain) {
   EXPECT_TRUE(waitForTitle("cloud_enable_sync", "Enable Cloud Sync"));
   // The local store is left as it was, sync-state keys included.
   EXPECT_EQ(before, storeDocument());
+}
+
+// Sign-out ends the session here first; a backend that then fails is told
+// as a sentence, its own words staying out of it.
+TEST_F(CloudSyncSectionTest, ASignOutTheBackendFailsStillEndsHereAndSaysSo) {
+  registerUser();
+  showSection();
+  arm("fail", {{"method", "POST"},
+               {"path", "/auth/v1/logout"},
+               {"status", 500},
+               {"body", {{"code", "unexpected_failure"}, {"message", "db-7 is down"}}}});
+  tap("cloud_account_linked");
+  ASSERT_TRUE(waitForLabel("confirmation_title", "Sign Out"));
+  press("confirmation_delete");
+  const auto said = waitForSnackBar(std::string(CloudSyncSection::kSignedOutLocallyPrefix) +
+                                    "The cloud service is having trouble. Please try again later.");
+  ASSERT_TRUE(said) << (world_.context().snackBarHost().current() ? world_.context().snackBarHost().current()->message
+                                                                  : std::string("no snack bar"));
+  EXPECT_EQ(SnackBarTone::failed, said->tone);
+  EXPECT_TRUE(waitForTitle("cloud_enable_sync", "Enable Cloud Sync"));
 }
 
 TEST_F(CloudSyncSectionTest, TheSignInTilesOpenTheSignInPage) {

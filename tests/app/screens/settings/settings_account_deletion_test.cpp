@@ -1,5 +1,7 @@
 #include "app/screens/settings/settings_account_deletion.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "app/services/preference_keys.h"
 #include "platform/backend/backend_client.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/files/application_support.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
@@ -250,8 +253,9 @@ TEST_F(AccountDeletionFlowTest, AFunctionAnswering500ShowsTheFailureAndDeletesNo
   confirmBoth();
   ASSERT_TRUE(pumpUntil([&] { return rig_.snackBarHost().current().has_value(); }));
   const SnackBar shown = *rig_.snackBarHost().current();
-  EXPECT_EQ(0u, shown.message.rfind(texts::kFailedPrefix, 0)) << shown.message;
-  EXPECT_GT(shown.message.size(), std::string(texts::kFailedPrefix).size()) << "the error follows";
+  EXPECT_EQ(std::string(texts::kFailedPrefix) + "The cloud service is having trouble. Please try again later.",
+            shown.message)
+      << "a sentence, not the function's name, status or text";
   EXPECT_EQ(SnackBarTone::failed, shown.tone);
   EXPECT_EQ(0u, rig_.modalHost().depth()) << "the spinner closed";
   expectNothingDeleted();
@@ -318,6 +322,39 @@ TEST_F(AccountDeletionFlowTest, TwoFactorShowsEnabledForAFactorThatWasNeverVerif
   show();
   EXPECT_EQ("Enabled", WidgetFinder::labelText(WidgetFinder::requireByName(rig_.modalHost(), "settings_two_factor"),
                                                "tile_subtitle"));
+}
+
+void writeSmallFile(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "{}";
+}
+
+// The second factor's row and the files the sync keeps of the account's rows
+// go with the account; what is not the account's stays.
+TEST_F(AccountDeletionFlowTest, NeitherTheSecondFactorNorTheSyncCopiesOutliveTheAccount) {
+  pumpWait(AuthService::signOut());
+  pumpWait(AuthService::signUp("person@example.com", "correct horse"));
+  pumpWait(AuthService::enrollTotp("Phone"));
+  const std::string userId = AuthService::currentUser()->id;
+  const auto folder = applicationSupportDirectory();
+  const std::vector<std::filesystem::path> removed = {
+      folder / "backups" / "pre-sync-20250301-140500.json", folder / "backups" / "pre-sync-cloud-20250301-140500.json",
+      folder / ("sync-ancestor-" + userId + ".json"), folder / ("sync-deleted-" + userId + ".txt")};
+  const std::vector<std::filesystem::path> kept = {folder / "backups" / "pre-restore-20250301-140500.json",
+                                                   folder / "sync-ancestor-another-user.json"};
+  for (const auto& file : removed) writeSmallFile(file);
+  for (const auto& file : kept) writeSmallFile(file);
+  show();
+  auto& factorTile = WidgetFinder::requireByName(rig_.modalHost(), "settings_two_factor");
+  ASSERT_EQ("Enabled", WidgetFinder::labelText(factorTile, "tile_subtitle"));
+
+  confirmBoth();
+  ASSERT_TRUE(pumpUntil([&] { return rig_.snackBarHost().current().has_value(); }));
+  ASSERT_EQ(texts::kDeleted, rig_.snackBarHost().current()->message);
+  EXPECT_TRUE(pumpUntil([&] { return WidgetFinder::labelText(factorTile, "tile_subtitle") == "Not set up"; }))
+      << WidgetFinder::labelText(factorTile, "tile_subtitle");
+  for (const auto& file : removed) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 }  // namespace

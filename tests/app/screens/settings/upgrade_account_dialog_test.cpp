@@ -114,6 +114,27 @@ TEST_F(UpgradeAccountDialogTest, ARefusalShowsTheMessageUpToItsFirstComma) {
   EXPECT_FALSE(answer().has_value()) << "the dialog stays";
 }
 
+// The sign-in page's rule: an account linked here must open on another
+// computer, whose sign-in page refuses anything shorter.
+TEST_F(UpgradeAccountDialogTest, APasswordShorterThanEightCharactersIsRefusedWithoutARequest) {
+  startAnonymous();
+  UpgradeAccountDialog& dialog = open();
+  for (const char* shortOne : {"abcdef", "Secr3t!", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}) {
+    fill("ada@example.com", shortOne);
+    press("upgrade_account_secure");
+    EXPECT_EQ("At least 8 characters", dialog.errorMessage()) << shortOne;
+  }
+  EXPECT_TRUE(waitForLabel("upgrade_account_error", "At least 8 characters"));
+  EXPECT_EQ(0, requestsTo("PUT", "/auth/v1/user"));
+  EXPECT_TRUE(AuthService::isAnonymous());
+
+  fill("ada@example.com", "abcdefgh");  // eight lower-case letters pass, as on the sign-in page
+  press("upgrade_account_secure");
+  ASSERT_TRUE(pumpUntil([&] { return answer().has_value(); }));
+  EXPECT_EQ(true, answer());
+  EXPECT_EQ(1, requestsTo("PUT", "/auth/v1/user"));
+}
+
 TEST_F(UpgradeAccountDialogTest, ARegisteredUserIsToldSoWithoutARequest) {
   registerUser("ada@example.com");
   clearRequests();

@@ -185,6 +185,23 @@ TEST_F(AuthServiceTest, WrongPasswordFailsWithTheServersMessage) {
   EXPECT_EQ("Invalid login credentials", failureOf(AuthService::signIn("user@example.com", "wrong password")));
 }
 
+// The client names the API version, so it reads the limit's own code.
+TEST_F(AuthServiceTest, RepeatedWrongPasswordsMeetTheServersRateLimitWithItsCode) {
+  registerUser("guessed@example.com");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ("Invalid login credentials", failureOf(AuthService::signIn("guessed@example.com", "wrong password")));
+  const auto limited = AuthService::signIn("guessed@example.com", kPassword);
+  pumpUntil([&] { return limited.isReady(); });
+  try {
+    limited.wait();
+    ADD_FAILURE() << "the sixth attempt went through";
+  } catch (const AuthError& refused) {
+    EXPECT_EQ(429, refused.status());
+    EXPECT_EQ("over_request_rate_limit", refused.code());
+    EXPECT_EQ("Too many attempts. Please wait a few minutes and try again.", refused.message());
+  }
+}
+
 TEST_F(AuthServiceTest, TotpEnrolmentAndVerificationRaiseTheSessionToAal2) {
   registerUser("totp@example.com");
   EXPECT_EQ(AssuranceLevel::aal1, AuthService::getAssuranceLevel());

@@ -76,8 +76,8 @@ std::filesystem::path SyncDevice::lastSafetyCopy() const {
   return text.substr(start, text.find('\n', start) - start);
 }
 
-std::filesystem::path SyncDevice::backupsFolder() const {
-  return folder_.path() / "sync_device_driver" / "backups";
-}
+std::filesystem::path SyncDevice::backupsFolder() const { return dataFolder() / "backups"; }
+
+std::filesystem::path SyncDevice::dataFolder() const { return folder_.path() / "sync_device_driver"; }
 
 }  // namespace vandrelle::testkit

@@ -38,6 +38,8 @@ class SyncDevice {
   // The copy named in the last "Kept a copy of the replaced data in" line.
   std::filesystem::path lastSafetyCopy() const;
   std::filesystem::path backupsFolder() const;
+  // Its application-support folder: the store, preferences, sync files.
+  std::filesystem::path dataFolder() const;
 
  private:
   TempDirectory folder_;

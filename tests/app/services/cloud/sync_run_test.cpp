@@ -171,7 +171,8 @@ TEST_F(SyncServiceRun, ABadAnswerToTheRowReadEndsTheRunWithoutTheFallback) {
 
   ASSERT_EQ(2u, lines.size());
   EXPECT_TRUE(lines[1].starts_with("SyncService Error: RestError(")) << lines[1];
-  EXPECT_EQ(lines[1].substr(std::string("SyncService Error: ").size()), SyncService::status().lastError);
+  EXPECT_EQ("The cloud's answer could not be used. Please try again later.", SyncService::status().lastError)
+      << "the log keeps the detail";
   EXPECT_TRUE(queriesOf("POST", "/rest/v1/user_sync_state").empty());
   EXPECT_TRUE(queriesOf("POST", "/rest/v1/accounts").empty());
   EXPECT_EQ(1u, queriesOf("GET", "/rest/v1/accounts").size());  // the probe alone
@@ -208,7 +209,7 @@ TEST_F(SyncServiceRun, WhenTheFallbackFailsTooTheExchangeFailureIsReportedAndThe
                                       "SyncService Error: RestError(message: sync row refused, status: 503, code: )"}),
             lines);
   auto expected = succeeded;
-  expected.lastError = "RestError(message: sync row refused, status: 503, code: )";
+  expected.lastError = "The cloud service is having trouble. Please try again later.";  // the log has the rest
   EXPECT_EQ(expected, SyncService::status());
 }
 
@@ -276,8 +277,8 @@ TEST_P(SyncServiceHostileDocument, EndsTheRunWithAClearErrorAndChangesNothing) {
     EXPECT_TRUE(lines[1].starts_with("SyncService: Kept a copy of the replaced data in ")) << lines[1];
   const auto& failure = lines.back();
   ASSERT_TRUE(failure.starts_with("SyncService Error: ")) << failure;
-  const auto error = failure.substr(std::string("SyncService Error: ").size());
-  EXPECT_EQ(error, SyncService::status().lastError);
+  EXPECT_EQ("The cloud's answer could not be used. Please try again later.", SyncService::status().lastError)
+      << "the log keeps the detail";
   for (const char* stored : {"last read", "<", "fifth", "rt1", "categ"})
     EXPECT_EQ(std::string::npos, failure.find(stored)) << failure;
   EXPECT_FALSE(SyncService::status().isSyncing);

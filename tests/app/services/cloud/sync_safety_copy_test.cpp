@@ -120,8 +120,9 @@ TEST_F(SyncSafetyCopy, ACopyThatCannotBeWrittenEndsTheRunWithItsErrorAndReplaces
 
     const auto& error = SyncService::status().lastError;
     ASSERT_TRUE(error) << c.name;
-    EXPECT_NE(std::string::npos, error->find("backups")) << *error;
-    EXPECT_NE(std::string::npos, log.find("SyncService Error: " + *error)) << log;
+    EXPECT_EQ("Something went wrong on this device. Please try again.", *error) << c.name;
+    EXPECT_NE(std::string::npos, log.find("SyncService Error: ")) << log;
+    EXPECT_NE(std::string::npos, log.find("backups")) << "the log names the folder:\n" << log;
     EXPECT_EQ((std::vector<std::string>{"a1"}), accountIds()) << c.name;
     EXPECT_EQ(kRemoteHash, syncRow()["payload_hash"]) << c.name;
     EXPECT_EQ(agreedBase, storedBase()) << c.name;

@@ -256,5 +256,70 @@ TEST_F(SyncTwoDevices, ARestoredOlderBackupIsPushedAndThenPulledByTheOtherDevice
   EXPECT_EQ(older, b_.sharedState());
 }
 
+// Signing out on B ends B's session only: A goes on syncing, and can still
+// delete the account, while B keeps its local data.
+TEST_F(SyncTwoDevices, SigningOutOnBLeavesASyncingAndAbleToDeleteTheAccount) {
+  agreeOnOneAccount();
+  b_.command("signout");
+  a_.command("add after acc-1 3");
+  a_.sync();
+  EXPECT_EQ(3u, idsOf(a_.sharedState(), "transactions").size());
+
+  a_.command("deleteaccount");
+  const auto left = a_.sharedState();
+  EXPECT_TRUE(left["transactions"].empty() && left["accounts"].empty()) << left.dump();
+  EXPECT_EQ((std::vector<std::string>{"t1", "t2"}), idsOf(b_.sharedState(), "transactions"))
+      << "B's local data stays when it signs out";
+  EXPECT_DOUBLE_EQ(-52.5, b_.command("balance acc-1")["balance"].get<double>());
+  EXPECT_NE(200, server_.send("POST", "/auth/v1/token?grant_type=password",
+                              {{"email", "owner@example.com"}, {"password", "secret-words"}})
+                     .status)
+      << "the account is gone";
+}
+
+// The files a device keeps of the account's rows beside its store: the sync
+// safety copies and the agreed document with its deleted rows.
+std::vector<std::string> syncKeepingsOf(const SyncDevice& device) {
+  std::vector<std::string> names;
+  for (const auto& folder : {device.dataFolder(), device.backupsFolder()}) {
+    if (!std::filesystem::exists(folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const auto name = entry.path().filename().string();
+      if (name.starts_with("pre-sync-") || name.starts_with("sync-ancestor-") || name.starts_with("sync-deleted-"))
+        names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool holdsKeepingStartingWith(const std::vector<std::string>& names, const std::string& start) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return name.starts_with(start); });
+}
+
+// Deleting the account on A leaves no copy of its rows on A; B, whose
+// session went with the account, is told so in a sentence and keeps its own
+// store, and its log keeps the server's words.
+TEST_F(SyncTwoDevices, DeletingTheAccountLeavesNoCopyOfItsRowsAndTheOtherDeviceIsToldInASentence) {
+  agreeOnOneAccount();
+  b_.command("delete t2");
+  b_.command("add from-b acc-1 4");
+  a_.command("add from-a acc-1 3");
+  b_.sync();
+  a_.sync();  // merges B's edits: a safety copy, the agreed document, the deleted row
+  const auto before = syncKeepingsOf(a_);
+  for (const char* start : {"pre-sync-", "sync-ancestor-", "sync-deleted-"})
+    ASSERT_TRUE(holdsKeepingStartingWith(before, start)) << start << " missing before the deletion";
+
+  a_.command("deleteaccount");
+  EXPECT_EQ(std::vector<std::string>{}, syncKeepingsOf(a_));
+  EXPECT_TRUE(a_.sharedState()["transactions"].empty());
+
+  const auto status = b_.command("sync")["status"];
+  EXPECT_EQ("Your cloud session has ended. Sign in again to keep syncing.", status["lastError"]);
+  EXPECT_EQ((std::vector<std::string>{"from-b", "t1"}), idsOf(b_.sharedState(), "transactions"));
+  EXPECT_NE(std::string::npos, b_.log().find("The token's session has ended")) << b_.log();
+}
+
 }  // namespace
 }  // namespace vandrelle
