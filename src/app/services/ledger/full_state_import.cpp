@@ -220,9 +220,10 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     beginMember(name);
     return true;
   }
-  // The user reads one sentence; the parser's own words go to the log.
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    std::cerr << "Full-state import: " << error.what() << '\n';
+  // The user reads one sentence; the log keeps where the text broke, but not
+  // the parser's words, which quote the document (a pulled one is private).
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    std::cerr << "Full-state import: the document is not JSON from byte " << position << " on\n";
     throw std::runtime_error("The backup is not valid JSON.");
   }
 

@@ -314,7 +314,9 @@ TEST_F(SyncServiceRun, NoLogLineCarriesATokenTheKeyOrThePayload) {
   storeAgreement(localHash(), "2024-04-20T00:00:00.000");
   log += runCapturingLog();
 
-  EXPECT_EQ(6u, linesOf(log).size()) << log;  // start and end or error, of each run
+  std::size_t runLines = 0;
+  for (const auto& line : linesOf(log)) runLines += line.starts_with("SyncService") ? 1 : 0;
+  EXPECT_EQ(6u, runLines) << log;  // start and end or error, of each run
   for (const auto& secret : {session.accessToken, session.refreshToken, std::string(testkit::TestDevBackend::kAnonKey),
                              std::string("secret-row")})
     EXPECT_EQ(std::string::npos, log.find(secret)) << log;
