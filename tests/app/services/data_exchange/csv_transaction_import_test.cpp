@@ -196,6 +196,24 @@ TEST_F(CsvImportServiceTest, ValueDateColumnLeavesTheAmountToTheAmountColumn) {
              result.transactions, result.accountsToCreate.at(0).id());
 }
 
+// With no column of its own, the direction is read from the account type
+// column, which also names the account.
+TEST_F(CsvImportServiceTest, AccountTypeColumnWithoutATypeColumnAlsoGivesTheDirection) {
+  const auto result = parse(
+      "Date,Description,Amount,Account Type\n"
+      "2024-03-01,Card refund,-12.50,Credit card\n"
+      "2024-03-02,Coffee,-3,Checking\n");
+
+  ASSERT_EQ(2u, result.transactions.size());
+  EXPECT_TRUE(result.transactions[0].isIncome()) << "\"credit\" in the type cell";
+  EXPECT_DOUBLE_EQ(12.5, result.transactions[0].amount());
+  EXPECT_FALSE(result.transactions[1].isIncome()) << "the sign decides";
+  ASSERT_EQ(2u, result.accountsToCreate.size());
+  EXPECT_EQ("Credit card", result.accountsToCreate[0].name());
+  EXPECT_EQ("line_of_credit", result.accountsToCreate[0].type());
+  EXPECT_EQ("Checking", result.accountsToCreate[1].name());
+}
+
 TEST_F(CsvImportServiceTest, DebitAndCreditColumnsOfACarriageReturnFileGiveEveryRealRow) {
   const auto result = parse(fixture("split_cr.csv"));
   EXPECT_EQ(1, result.skippedRows) << "blank and empty-cell lines are not rows; the row at 0 is skipped";
