@@ -344,6 +344,49 @@ TEST_F(CsvImportServiceTest, WriteNeedingARateRunsAgainWholeOnceTheRateIsFetched
       << "the attempt before the rate download left nothing behind";
 }
 
+// The account may appear between reading the file and writing it (another
+// window, a sync): the write finds it by name, in any case, and creates
+// nothing; only a type cell that names a type retypes it.
+TEST_F(CsvImportServiceTest, AccountCreatedBetweenTheReadAndTheWriteIsUsedNotCreatedAgain) {
+  const struct {
+    const char* label;
+    const char* file;
+    const char* typeAfter;
+  } cases[] = {
+      {"no type cell", "Date,Description,Amount,Account\n2024-03-01,Salary,100,Revolut\n2024-03-02,Coffee,-3,revolut\n",
+       "savings"},
+      {"a type cell naming a type",
+       "Date,Description,Amount,Account,Account Type,Type\n"
+       "2024-03-01,Salary,100,Revolut,Current,in\n2024-03-02,Coffee,-3,revolut,Checking,out\n",
+       "checking"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    await(DatabaseService::database().run([](SqlSession& session) {
+      session.execute("DELETE FROM transactions");
+      session.execute("DELETE FROM account_snapshots");
+      session.execute("DELETE FROM accounts");
+    }));
+    const auto result = parse(c.file);
+    ASSERT_EQ(1u, result.accountsToCreate.size());
+    storeAccount("stored", "REVOLUT", "savings");
+
+    save(result);
+
+    const auto after = accounts();
+    ASSERT_EQ(1u, after.size());
+    EXPECT_EQ("stored", after[0].id());
+    EXPECT_EQ("REVOLUT", after[0].name());
+    EXPECT_EQ(c.typeAfter, after[0].type());
+    EXPECT_NEAR(97, after[0].balance(), 1e-9);
+    const auto transactions = storedTransactions();
+    ASSERT_EQ(2u, transactions.size());
+    for (const auto& transaction : transactions) EXPECT_EQ("stored", transaction.accountId());
+    EXPECT_EQ(0, countRows("SELECT COUNT(*) AS count FROM account_snapshots WHERE account_id = ?",
+                           {result.accountsToCreate[0].id()}));
+  }
+}
+
 TEST_F(CsvImportServiceTest, WriteFailingBeforeTheCommitLeavesEveryTableAndPreference) {
   storeAccount("risparmio", "Risparmio", "savings");
   auto result = parse(
