@@ -65,13 +65,23 @@ std::string positionOf(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+[[noreturn]] void failAsNotJson(const std::filesystem::path& file, std::string_view text, std::size_t offset) {
+  throw std::runtime_error("The preference file " + file.string() + " is not valid JSON at " +
+                           positionOf(text, offset) + " and was left unchanged");
+}
+
 // The file's document. Nesting is capped, since writing a document walks it
-// recursively. Errors name the file and the place, never the text read: the
-// file holds session tokens.
+// recursively. The parser reads a NUL byte as the end of the text, so only
+// the text before the first NUL goes to it, and a NUL left over makes the
+// file corrupt at that byte: a write would drop whatever follows it. Errors
+// name the file and the place, never the text read: the file holds session
+// tokens.
 Json parseDocument(const std::filesystem::path& file, const std::string& text) {
+  const std::size_t nul = text.find('\0');
+  const std::string_view beforeNul = std::string_view(text).substr(0, nul);
   Json document;
   try {
-    document = Json::parse(text, [](int depth, Json::parse_event_t event, Json&) {
+    document = Json::parse(beforeNul.begin(), beforeNul.end(), [](int depth, Json::parse_event_t event, Json&) {
       const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
       if (opens && depth >= AppStorage::kMaxNesting) throw TooDeep();
       return true;
@@ -80,13 +90,13 @@ Json parseDocument(const std::filesystem::path& file, const std::string& text) {
     throw std::runtime_error("The preference file " + file.string() + " is nested deeper than " +
                              std::to_string(AppStorage::kMaxNesting) + " levels and was left unchanged");
   } catch (const Json::parse_error& error) {
-    throw std::runtime_error("The preference file " + file.string() + " is not valid JSON at " +
-                             positionOf(text, error.byte) + " and was left unchanged");
+    failAsNotJson(file, text, error.byte);
   } catch (const Json::out_of_range&) {
     // The library's message would quote the number, and this file holds tokens.
     throw std::runtime_error("The preference file " + file.string() +
                              " holds a number beyond the range of a double and was left unchanged");
   }
+  if (nul != std::string::npos) failAsNotJson(file, text, nul + 1);
   if (!document.is_object()) {
     throw std::runtime_error("The preference file " + file.string() +
                              " does not hold a JSON object and was left unchanged");

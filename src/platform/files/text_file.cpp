@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,10 +64,33 @@ const char* utf16Name(std::string_view bytes) {
   return nullptr;
 }
 
+// UTF-16 without a byte-order mark: in more than half of the first byte
+// pairs exactly one byte is NUL, always the same one. Its NULs are valid
+// UTF-8, so without this check such a file reads as text whose every other
+// character is NUL.
+const char* unmarkedUtf16Name(std::string_view bytes) {
+  const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
+  std::size_t highNul = 0;
+  std::size_t lowNul = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const bool first = bytes[2 * i] == '\0';
+    const bool second = bytes[2 * i + 1] == '\0';
+    if (second && !first) ++highNul;
+    if (first && !second) ++lowNul;
+  }
+  if (2 * highNul > pairs) return "UTF-16 (little-endian)";
+  if (2 * lowNul > pairs) return "UTF-16 (big-endian)";
+  return nullptr;
+}
+
 void requireUtf8(const std::filesystem::path& path, std::string_view bytes) {
   if (const char* encoding = utf16Name(bytes)) {
     throw std::runtime_error("Cannot read " + path.string() + ": it is " + encoding +
                              " text (it begins with a UTF-16 byte-order mark); save it as UTF-8 and try again");
+  }
+  if (const char* encoding = unmarkedUtf16Name(bytes)) {
+    throw std::runtime_error("Cannot read " + path.string() + ": it is " + encoding +
+                             " text (without a byte-order mark); save it as UTF-8 and try again");
   }
   if (const auto offset = invalidUtf8Offset(bytes)) {
     char byte[8];

@@ -12,7 +12,8 @@ namespace vandrelle {
 // read at once, written at once.
 //
 // Reading checks the bytes and refuses anything that is not UTF-8 text: a
-// file that begins with a UTF-16 byte-order mark is named as UTF-16, other
+// file that begins with a UTF-16 byte-order mark is named as UTF-16, and so
+// is one whose bytes alternate with NULs (UTF-16 without a mark), other
 // invalid bytes are named by their offset; nothing guesses another encoding,
 // since that could change letters silently. A UTF-8 byte-order mark stays in
 // the text. An empty file reads as "".

@@ -9,23 +9,6 @@
 
 namespace vandrelle {
 
-namespace {
-
-// Another connection or process held the file past the busy time-out: worth
-// another try, not a broken file.
-bool isLockConflict(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const SqlError& sqlError) {
-    const int primary = sqlError.code() & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
-
 SqlConnection::SqlConnection(Options options)
     : options_(std::move(options)), link_(std::make_shared<SqlStreamLink>(*this)) {
   worker_ = std::thread([this] { workLoop(); });

@@ -39,7 +39,10 @@ namespace vandrelle {
 // opens and prepares again). Jobs issued meanwhile wait for the opening.
 // Every handle waits up to `busyTimeout` for a lock another connection or
 // process holds, so several connections share one file through SQLite's own
-// locking.
+// locking. A statement that still meets the lock is stepped again while
+// nothing of it has taken effect (SqlSession), for up to `lockWaitLimit` in
+// all: a write beside another instance's long import waits for it instead
+// of failing after the busy time-out.
 //
 // After each job, the tables changed by what it committed (update hook plus
 // SqlSession::markChanged) make every watching query stream run again. The
@@ -67,6 +70,7 @@ class SqlConnection {
     std::function<std::filesystem::path()> locateFile;
     std::function<void(SqlSession&)> prepare;  // may be empty
     std::chrono::milliseconds busyTimeout{5000};
+    std::chrono::milliseconds lockWaitLimit{std::chrono::minutes(2)};
   };
 
   explicit SqlConnection(Options options);

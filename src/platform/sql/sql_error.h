@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -14,5 +15,10 @@ class SqlError : public std::runtime_error {
  private:
   int code_;
 };
+
+// Whether `error` is an SqlError saying that another connection or process
+// held the file (SQLITE_BUSY or SQLITE_LOCKED, any extended code): worth
+// another try once the store is free, not a broken file.
+bool isLockConflict(std::exception_ptr error);
 
 }  // namespace vandrelle

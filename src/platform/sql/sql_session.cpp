@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 #include "platform/sql/sql_connection.h"
 #include "platform/sql/sql_error.h"
@@ -117,15 +119,45 @@ std::shared_ptr<const std::vector<std::string>> columnNames(sqlite3_stmt* statem
   return names;
 }
 
+bool anotherStatementSteps(sqlite3* db, sqlite3_stmt* self) {
+  for (sqlite3_stmt* other = sqlite3_next_stmt(db, nullptr); other; other = sqlite3_next_stmt(db, other))
+    if (other != self && sqlite3_stmt_busy(other)) return true;
+  return false;
+}
+
+bool isCommitStatement(sqlite3_stmt* statement) { return std::string_view(sqlite3_sql(statement)) == "COMMIT"; }
+
 }  // namespace
+
+bool SqlSession::mayStepAgainAfterBusy(int rc, sqlite3_stmt* statement,
+                                       std::optional<std::chrono::steady_clock::time_point>& busySince,
+                                       int& retries) {
+  if ((rc & 0xff) != SQLITE_BUSY) return false;
+  if (!sqlite3_get_autocommit(db_) && !isCommitStatement(statement)) return false;
+  if (anotherStatementSteps(db_, statement)) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (!busySince) busySince = now;
+  if (now - *busySince >= connection_.options_.lockWaitLimit) return false;
+  // The busy handler has waited already, unless SQLite gave up at once.
+  const auto pause = std::chrono::milliseconds(10) * (1 << std::min(retries, 7));
+  ++retries;
+  std::this_thread::sleep_for(pause);
+  return true;
+}
 
 template <class OnRow>
 void SqlSession::step(sqlite3_stmt* statement, OnRow&& onRow) {
   std::shared_ptr<const std::vector<std::string>> names;
+  std::optional<std::chrono::steady_clock::time_point> busySince;
+  int retries = 0;
   for (;;) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return;
-    if (rc != SQLITE_ROW) fail();
+    if (rc != SQLITE_ROW) {
+      if (names || !mayStepAgainAfterBusy(rc, statement, busySince, retries)) fail();
+      sqlite3_reset(statement);
+      continue;
+    }
     if (!names) names = columnNames(statement);
     const int count = sqlite3_column_count(statement);
     std::vector<SqlValue> values;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +33,16 @@ class SqlSession {
   ~SqlSession();
   SqlSession& operator=(const SqlSession&) = delete;
 
+  // A statement that meets another connection's lock after the busy time-out
+  // (or at once, where SQLite will not wait for fear of a deadlock) is
+  // stepped again from its start, pausing a little longer each time, while
+  // nothing of it has taken effect: no row was delivered yet, and either no
+  // transaction is open (its own implicit one was rolled back; BEGIN
+  // IMMEDIATE included) or it is a scope's COMMIT (which stays open when the
+  // lock is busy). Not while another statement of the session is still
+  // stepping, whose snapshot would keep it failing. It gives up with the
+  // lock error once the connection's lock wait limit has passed.
+  //
   // Runs one statement with bound values; returns the number of changed rows.
   // Every statement takes exactly one value per parameter; text holding more
   // than one statement is refused (executeScript runs several).
@@ -104,6 +115,10 @@ class SqlSession {
   template <class OnRow>
   void step(sqlite3_stmt* statement, OnRow&& onRow);
   [[noreturn]] void fail() const;
+  // Whether a statement that failed with `rc` before giving any row may be
+  // stepped again now; pauses first. `busySince` is set at the first busy.
+  bool mayStepAgainAfterBusy(int rc, sqlite3_stmt* statement,
+                             std::optional<std::chrono::steady_clock::time_point>& busySince, int& retries);
 
   SqlConnection& connection_;
   sqlite3* db_;

@@ -296,6 +296,44 @@ TEST_F(AppStorageTest, LoadErrorNamesTheFileLineAndColumnButNotTheText) {
   }
 }
 
+// Whatever follows the object but white space makes the file corrupt, NUL
+// bytes too (a parser may read a NUL as the end of the text): a write would
+// otherwise drop that tail.
+TEST_F(AppStorageTest, TextAfterTheObjectFailsTheLoadAtItsPlaceAndKeepsTheFileWhole) {
+  using namespace std::string_literals;
+  const struct {
+    const char* label;
+    std::string text;
+    const char* position;
+  } cases[] = {
+      {"NUL bytes, then another object", "{\"vandrel.k\":\"v\"}\0\0\0{\"vandrel.t\":\"tail\"}"s, "line 1, column 18"},
+      {"a NUL on the next line", "{\"vandrel.k\":\"v\"}\n\0"s, "line 2, column 1"},
+      {"a NUL inside a value", "{\"vandrel.k\":\"v\0w\"}"s, "line 1, column 16"},
+      {"another value", "{\"vandrel.k\":\"v\"}\n[1]", "line 2, column 1"},
+      {"a word", "{\"vandrel.k\":\"v\"} x", "line 1, column 19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AppStorage::resetForTesting();
+    writeFile(c.text);
+    try {
+      pumpWait(AppStorage::init());
+      ADD_FAILURE() << "init succeeded";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ("The preference file " + file().string() + " is not valid JSON at " + c.position +
+                    " and was left unchanged",
+                std::string(error.what()));
+    }
+    EXPECT_FALSE(AppStorage::getString("k"));
+    EXPECT_THROW(pumpWait(AppStorage::setString("k", "overwritten")), std::runtime_error);
+    EXPECT_EQ(c.text, readWholeFile(file()));
+  }
+  AppStorage::resetForTesting();
+  writeFile("{\"vandrel.k\":\"v\"}\r\n\t \n");
+  pumpWait(AppStorage::init());
+  EXPECT_EQ("v", AppStorage::getString("k")) << "white space after the object is no tail";
+}
+
 TEST_F(AppStorageTest, ANumberBeyondADoubleIsRefusedAtLoadWithoutQuotingIt) {
   const std::string text = R"({"vandrel.k":"v","other":[1e4000]})";
   writeFile(text);

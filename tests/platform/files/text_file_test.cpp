@@ -103,12 +103,28 @@ TEST(TextFile, RefusesTextThatIsNotUtf8SayingWhy) {
        "it is UTF-16 (little-endian) text (it begins with a UTF-16 byte-order mark); save it as UTF-8 and try again"},
       {"UTF-16BE", std::string("\xFE\xFF\0C\0a", 6),
        "it is UTF-16 (big-endian) text (it begins with a UTF-16 byte-order mark); save it as UTF-8 and try again"},
+      {"UTF-16LE without a mark", std::string("D\0a\0t\0e\0\t\0C\0a\0f\0f\0\xE8\0\n\0", 22),
+       "it is UTF-16 (little-endian) text (without a byte-order mark); save it as UTF-8 and try again"},
+      {"UTF-16BE without a mark", std::string("\0D\0a\0t\0e\0\n", 10),
+       "it is UTF-16 (big-endian) text (without a byte-order mark); save it as UTF-8 and try again"},
+      {"UTF-16LE without a mark, one character", std::string("x\0", 2),
+       "it is UTF-16 (little-endian) text (without a byte-order mark); save it as UTF-8 and try again"},
   };
   TempDirectory folder;
   for (const auto& c : cases) {
     const auto path = folder.path() / (std::string(c.label) + ".csv");
     putBytes(path, c.bytes);
     EXPECT_EQ("Cannot read " + path.string() + ": " + c.reason, readError(path)) << c.label;
+  }
+}
+
+// A few NUL bytes are text, not a sign of UTF-16.
+TEST(TextFile, ReadsUtf8TextHoldingSomeNulBytes) {
+  TempDirectory folder;
+  const std::string texts[] = {std::string("a,\0b\n", 5), std::string("\0", 1), std::string("ab\0\0cd", 6)};
+  for (const auto& text : texts) {
+    putBytes(folder.path() / "nul.csv", text);
+    EXPECT_EQ(text, pumpWait(readTextFile(folder.path() / "nul.csv"))) << text.size();
   }
 }
 

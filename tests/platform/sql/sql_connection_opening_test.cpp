@@ -206,6 +206,7 @@ TEST(SqlConnectionOpening, LockConflictWhileOpeningIsTriedAgainByTheNextJob) {
   std::atomic<int> prepares{0};
   auto options = sharedFileOptions(file, prepares);
   options.busyTimeout = 20ms;
+  options.lockWaitLimit = 50ms;
   SqlConnection connection(options);
 
   int firstCode = SQLITE_OK;
@@ -220,6 +221,54 @@ TEST(SqlConnectionOpening, LockConflictWhileOpeningIsTriedAgainByTheNextJob) {
   EXPECT_EQ(std::nullopt, errorOf(connection.run(insertOne)));
   EXPECT_EQ(2, prepares);
   EXPECT_EQ(2, connection.openCount());
+}
+
+// Another instance may hold the store longer than the busy time-out (a
+// long import): a write waits for it within the lock wait limit.
+TEST(SqlConnectionOpening, WriteMeetingALockLongerThanTheBusyTimeOutWaitsForItWithinTheLimit) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  std::atomic<int> prepares{0};
+  auto options = sharedFileOptions(file, prepares);
+  options.busyTimeout = 20ms;
+  SqlConnection connection(options);
+  pumpWait(connection.run(insertOne));
+
+  LockHolder holder(file);
+  auto single = connection.run(insertOne);
+  auto scoped = connection.run([](SqlSession& s) { s.transaction([&] { insertOne(s); }); });
+  std::this_thread::sleep_for(300ms);  // fifteen busy time-outs
+  EXPECT_FALSE(single.isReady());
+  holder.release();
+
+  EXPECT_EQ(std::nullopt, errorOf(single));
+  EXPECT_EQ(std::nullopt, errorOf(scoped));
+  EXPECT_EQ(3, pumpWait(connection.run([](SqlSession& s) { return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n"); })));
+}
+
+TEST(SqlConnectionOpening, WriteMeetingALockBeyondTheLimitFailsWithTheLockError) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  std::atomic<int> prepares{0};
+  auto options = sharedFileOptions(file, prepares);
+  options.busyTimeout = 20ms;
+  options.lockWaitLimit = 200ms;
+  SqlConnection connection(options);
+  pumpWait(connection.run(insertOne));
+
+  LockHolder holder(file);
+  for (const auto& write : {connection.run(insertOne),
+                            connection.run([](SqlSession& s) { s.transaction([&] { insertOne(s); }); })}) {
+    int code = SQLITE_OK;
+    try {
+      pumpWait(write);
+    } catch (const SqlError& error) {
+      code = error.code() & 0xff;
+    }
+    EXPECT_EQ(SQLITE_BUSY, code);
+  }
+  holder.release();
+  EXPECT_EQ(1, pumpWait(connection.run([](SqlSession& s) { return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n"); })));
 }
 
 }  // namespace

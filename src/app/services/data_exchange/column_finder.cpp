@@ -19,17 +19,13 @@ int leftmostHeader(std::span<const std::string> headers, Matches matches) {
 
 std::vector<int> findColumns(std::span<const std::string> headers, std::span<const ColumnRole> roles) {
   std::vector<int> columns;
-  std::vector<bool> takenByName(headers.size(), false);
+  columns.reserve(roles.size());
   for (const ColumnRole& role : roles) {
-    columns.push_back(leftmostHeader(headers, [&](std::size_t i) {
+    int column = leftmostHeader(headers, [&](std::size_t i) {
       return std::find(role.aliases.begin(), role.aliases.end(), headers[i]) != role.aliases.end();
-    }));
-    if (columns.back() >= 0) takenByName[static_cast<std::size_t>(columns.back())] = true;
-  }
-  for (std::size_t r = 0; r < roles.size(); ++r) {
-    if (columns[r] >= 0) continue;
-    columns[r] = leftmostHeader(
-        headers, [&](std::size_t i) { return !takenByName[i] && headerContainsAlias(headers[i], roles[r].aliases); });
+    });
+    if (column < 0) column = findHeaderIndex(headers, role.aliases);
+    columns.push_back(column);
   }
   return columns;
 }

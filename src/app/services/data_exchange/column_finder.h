@@ -14,14 +14,13 @@ struct ColumnRole {
 };
 
 // The column of each role, in the order of `roles`; -1 for a role without one.
-// Exact names first, so that a header naming one role never answers for
-// another merely by containing its alias:
-// 1. each role gets the leftmost header equal to one of its aliases;
-// 2. each role still without a column gets the leftmost header that contains
-//    one of its aliases and that no role took in step 1.
-// "Booking Date, Value Date, Description, Amount" thus reads the amount from
-// "Amount", not from "Value Date", and "Account Type" does not double as the
-// "type" column.
+// Each role is found on its own, whatever columns other roles took, so one
+// column may serve several roles:
+// 1. the leftmost header equal to one of the role's aliases;
+// 2. else the leftmost header that contains one of them.
+// Exact names come first so that "Booking Date, Value Date, Description,
+// Amount" reads the amount from "Amount", not from "Value Date"; without a
+// "Type" column, "Account Type" is also the direction column.
 //
 // Threads: any.
 std::vector<int> findColumns(std::span<const std::string> headers, std::span<const ColumnRole> roles);

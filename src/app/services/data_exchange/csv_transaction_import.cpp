@@ -10,6 +10,7 @@
 #include "app/services/data_exchange/column_date_order.h"
 #include "app/services/data_exchange/csv_header_helpers.h"
 #include "app/services/data_exchange/fixed_decimals.h"
+#include "app/services/data_exchange/import_account_writes.h"
 #include "app/services/data_exchange/transaction_columns.h"
 #include "app/services/data_exchange/transaction_import_basis.h"
 #include "app/services/data_exchange/transaction_row_reader.h"
@@ -47,11 +48,15 @@ CsvTransactionImportResult readTransactionFile(std::string text, TransactionImpo
 // but the store and `linked`.
 void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactionImportResult& result,
                  const std::string& month, std::atomic<int>& linked) {
-  for (const auto& account : result.accountsToCreate) writeNewAccount(session, account, month);
+  const auto replaced = writeImportAccounts(session, result, month);
   for (const auto& account : result.accountsToRetype) retypeAccount(session, account.id(), account.type());
   linked = 0;
   if (result.transactions.empty()) return;
-  writeTransactions(session, result.transactions, rates);
+  if (replaced.empty()) {
+    writeTransactions(session, result.transactions, rates);
+  } else {
+    writeTransactions(session, withStoredAccounts(result.transactions, replaced), rates);
+  }
   linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
 }
 

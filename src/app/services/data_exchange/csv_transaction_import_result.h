@@ -31,6 +31,10 @@ struct CsvTransactionImportResult {
   // Accounts the file names that the store lacks, in the order first named,
   // with the type of their last row that named one.
   std::vector<Account> accountsToCreate;
+  // The ids of the accounts of `accountsToCreate` whose type a type cell
+  // named: should another write store an account of that name before this
+  // one, it is retyped only then.
+  std::vector<std::string> accountsWithNamedType;
   // Stored accounts whose type the file changes, with the new type.
   std::vector<Account> accountsToRetype;
   // The user's keyword rules with what this file taught; stored by the write

@@ -29,6 +29,7 @@ const Account& ImportAccountBook::accountFor(const Naming& naming) {
   auto found = byLowerName_.find(key);
   if (found == byLowerName_.end()) {
     createdNames_.push_back(key);
+    if (naming.recognizedType) typedNames_.push_back(key);
     return byLowerName_
         .emplace(std::move(key), Account({.id = newUuid(),
                                           .name = std::string(naming.name),
@@ -42,6 +43,8 @@ const Account& ImportAccountBook::accountFor(const Naming& naming) {
                                           .targetAllocationPct = 0}))
         .first->second;
   }
+  if (naming.recognizedType && bookContains(createdNames_, found->first) && !bookContains(typedNames_, found->first))
+    typedNames_.push_back(found->first);
   if (naming.recognizedType && *naming.recognizedType != found->second.type())
     return retype(found->second, *naming.recognizedType);
   return found->second;
@@ -64,6 +67,12 @@ std::vector<Account> ImportAccountBook::retyped() const {
   std::vector<Account> accounts;
   for (const auto& name : retypedNames_) accounts.push_back(byLowerName_.at(name));
   return accounts;
+}
+
+std::vector<std::string> ImportAccountBook::createdWithNamedType() const {
+  std::vector<std::string> ids;
+  for (const auto& name : typedNames_) ids.push_back(byLowerName_.at(name).id());
+  return ids;
 }
 
 }  // namespace vandrelle

@@ -44,6 +44,8 @@ class ImportAccountBook {
   // Stored accounts whose type changes, in the order first retyped, with
   // their last type; an account retyped back to its stored type included.
   std::vector<Account> retyped() const;
+  // The ids of the accounts of created() whose type a row's type cell named.
+  std::vector<std::string> createdWithNamedType() const;
 
  private:
   const Account& retype(Account& account, const std::string& type);
@@ -51,6 +53,7 @@ class ImportAccountBook {
   std::unordered_map<std::string, Account> byLowerName_;
   std::vector<std::string> createdNames_;  // keys of byLowerName_
   std::vector<std::string> retypedNames_;  // keys of byLowerName_
+  std::vector<std::string> typedNames_;    // keys of byLowerName_, of created accounts
 };
 
 }  // namespace vandrelle

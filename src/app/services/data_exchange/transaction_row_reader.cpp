@@ -154,6 +154,7 @@ CsvTransactionImportResult TransactionRowReader::finish() && {
   result_.importedCount = static_cast<int>(result_.transactions.size());
   result_.accountsToCreate = accounts_.created();
   result_.accountsCreated = static_cast<int>(result_.accountsToCreate.size());
+  result_.accountsWithNamedType = accounts_.createdWithNamedType();
   result_.accountsToRetype = accounts_.retyped();
   result_.rulesToStore = std::move(rules_);
   return std::move(result_);

@@ -226,9 +226,11 @@ class DatabaseService {
   static Task<void> cleanupDuplicateAutoSnapshots();
   // The background maintenance that start-up queues: the recurring engine,
   // the pending holding links, the duplicate clean-up and the gap filling of
-  // every account and holding, each awaited. The first error stops it and is
-  // logged as one line "Background maintenance error: <error>"; the task
-  // itself always completes without error. Steps continue on the main loop.
+  // every account and holding, each awaited. A step that meets another
+  // instance's lock on the store runs again after a pause (a few times); any
+  // other first error stops it and is logged as one line "Background
+  // maintenance error: <error>"; the task itself always completes without
+  // error. Steps continue on the main loop.
   static Task<void> runBackgroundMaintenance();
 
   // Per-table sync (holding_snapshot_batch.cpp, account_snapshot_batch.cpp).

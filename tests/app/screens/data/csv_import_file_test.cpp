@@ -80,6 +80,7 @@ struct RefusedFile {
 
 constexpr RefusedFile kRefusedFiles[] = {
     {"utf16_tab.csv", "it is UTF-16 (little-endian) text"},
+    {"utf16_no_mark.csv", "it is UTF-16 (little-endian) text"},
     {"windows1252.csv", "it is not UTF-8 text (byte 0xE8 at offset 41)"},
 };
 

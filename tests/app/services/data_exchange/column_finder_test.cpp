@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,68 +20,108 @@ std::vector<std::string> normalized(const std::vector<std::string>& cells) {
   return headers;
 }
 
-struct TransactionCase {
+// The roles of a header row, column by column: each column's role names in
+// the order of the role table, "" for a column no role reads. A role without
+// any column is left out, so a case shows every role the file answers.
+template <std::size_t N>
+std::vector<std::string> rolesByColumn(std::size_t columnCount, const std::array<int, N>& columnOfRole,
+                                       const std::array<const char*, N>& roleNames) {
+  std::vector<std::string> roles(columnCount);
+  for (std::size_t r = 0; r < N; ++r) {
+    const int column = columnOfRole[r];
+    if (column < 0) continue;
+    std::string& names = roles.at(static_cast<std::size_t>(column));
+    names += (names.empty() ? "" : " ") + std::string(roleNames[r]);
+  }
+  return roles;
+}
+
+std::vector<std::string> transactionRoles(const std::vector<std::string>& cells) {
+  const TransactionColumns c = findTransactionColumns(normalized(cells));
+  return rolesByColumn<14>(
+      cells.size(),
+      {c.date, c.description, c.amount, c.debit, c.credit, c.currency, c.account, c.accountType, c.type,
+       c.category, c.linkedHoldingId, c.linkedHoldingSymbol, c.linkedHoldingName, c.linkedHoldingAccount},
+      {"date", "description", "amount", "debit", "credit", "currency", "account", "accountType", "type",
+       "category", "linkedId", "linkedSymbol", "linkedName", "linkedAccount"});
+}
+
+std::vector<std::string> holdingRoles(const std::vector<std::string>& cells) {
+  const HoldingColumns c = findHoldingColumns(normalized(cells));
+  return rolesByColumn<14>(cells.size(),
+                           {c.date, c.ticker, c.isin, c.name, c.assetClass, c.units, c.price, c.marketValue,
+                            c.currency, c.rate, c.ratePeriod, c.account, c.accountType, c.source},
+                           {"date", "ticker", "isin", "name", "assetClass", "units", "price", "marketValue",
+                            "currency", "rate", "ratePeriod", "account", "accountType", "source"});
+}
+
+struct HeaderRoleCase {
   const char* label;
   std::vector<std::string> headers;
-  TransactionColumns columns;
+  std::vector<std::string> roles;  // per column, as rolesByColumn writes them
 };
 
-TEST(ColumnFinder, FindsTransactionColumnsByExactNameFirst) {
-  const std::vector<TransactionCase> cases = {
-      {"value date left of amount",
+// Each role takes the leftmost header equal to one of its aliases, else the
+// leftmost header containing one, whichever roles that header serves already.
+TEST(ColumnFinder, TransactionHeaderRowsGiveEachColumnItsRoles) {
+  const std::vector<HeaderRoleCase> cases = {
+      {"an exact amount header wins over a value date left of it",
        {"Booking Date", "Value Date", "Description", "Amount"},
-       {.date = 0, .description = 2, .amount = 3}},
-      {"account type without type",
+       {"date", "", "description", "amount"}},
+      {"without an amount header the value date is also the amount",
+       {"Booking Date", "Value Date", "Description", "Betrag"},
+       {"date", "amount", "description", ""}},
+      {"account type without type is also the account and the direction",
        {"Date", "Description", "Amount", "Account Type"},
-       {.date = 0, .description = 1, .amount = 2, .accountType = 3}},
+       {"date", "description", "amount", "account accountType type"}},
       {"account type left of type",
        {"Date", "Description", "Amount", "Account Type", "Type"},
-       {.date = 0, .description = 1, .amount = 2, .accountType = 3, .type = 4}},
-      {"a contained alias when no header is exact",
+       {"date", "description", "amount", "account accountType", "type"}},
+      {"account type left of account",
+       {"Date", "Description", "Amount", "Account Type", "Account"},
+       {"date", "description", "amount", "accountType type", "account"}},
+      {"contained aliases when no header is exact",
        {"Transaction Date", "Payee Name", "Amount EUR", "Card Number"},
-       {.date = 0, .description = 1, .amount = 2, .account = 3}},
-      {"defaults without matching headers", {"x", "y", "z"}, {.date = 0, .description = 1, .amount = 2}},
+       {"date", "description", "amount", "account"}},
+      {"defaults without matching headers", {"x", "y", "z"}, {"date", "description", "amount"}},
       {"debit and credit leave no amount column",
        {"Date", "Payee", "Debit", "Credit"},
-       {.date = 0, .description = 1, .debit = 2, .credit = 3}},
+       {"date", "description", "debit", "credit"}},
       {"the transactions export",
        {"Date", "Description", "Original Description", "Category", "Amount", "Type", "Currency", "Account",
         "Account Type", "Tags", "Reconciled", "Linked Holding Id", "Linked Holding Symbol", "Linked Holding Name",
         "Linked Holding Account"},
-       {.date = 0,
-        .description = 1,
-        .amount = 4,
-        .currency = 6,
-        .account = 7,
-        .accountType = 8,
-        .type = 5,
-        .category = 3,
-        .linkedHoldingId = 11,
-        .linkedHoldingSymbol = 12,
-        .linkedHoldingName = 13,
-        .linkedHoldingAccount = 14}},
+       {"date", "description", "", "category", "amount", "type", "currency", "account", "accountType", "", "",
+        "linkedId", "linkedSymbol", "linkedName", "linkedAccount"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.columns, findTransactionColumns(normalized(c.headers))) << c.label;
+  for (const auto& c : cases) EXPECT_EQ(c.roles, transactionRoles(c.headers)) << c.label;
 }
 
-TEST(ColumnFinder, FindsTheHoldingsExportColumns) {
-  const auto headers = normalized({"Date", "Ticker", "Name", "Asset Class", "Units", "Price", "Market Value",
-                                   "Currency", "Appreciation Rate", "Appreciation Rate Period", "Account",
-                                   "Account Type", "Source"});
-  const HoldingColumns expected{.date = 0,
-                                .ticker = 1,
-                                .name = 2,
-                                .assetClass = 3,
-                                .units = 4,
-                                .price = 5,
-                                .marketValue = 6,
-                                .currency = 7,
-                                .rate = 8,
-                                .ratePeriod = 9,
-                                .account = 10,
-                                .accountType = 11,
-                                .source = 12};
-  EXPECT_EQ(expected, findHoldingColumns(headers));
+TEST(ColumnFinder, HoldingHeaderRowsGiveEachColumnItsRoles) {
+  const std::vector<HeaderRoleCase> cases = {
+      {"the holdings export",
+       {"Date", "Ticker", "Name", "Asset Class", "Units", "Price", "Market Value", "Currency", "Appreciation Rate",
+        "Appreciation Rate Period", "Account", "Account Type", "Source"},
+       {"date", "ticker", "name", "assetClass", "units", "price", "marketValue", "currency", "rate", "ratePeriod",
+        "account", "accountType", "source"}},
+      {"a broker statement names the security once, for ticker and name",
+       {"Statement date", "Portfolio", "ISIN", "Security name", "Asset type", "Quantity", "Price", "Market value",
+        "Currency"},
+       {"date", "account", "isin", "ticker name", "assetClass", "units", "price", "marketValue", "currency"}},
+      {"account type left of an account header that only contains the alias",
+       {"Date", "Ticker", "Account Type", "Account No", "Units"},
+       {"date", "ticker", "assetClass account accountType", "", "units"}},
+      {"account type left of an exact account header",
+       {"Date", "Ticker", "Account Type", "Account", "Units"},
+       {"date", "ticker", "assetClass accountType", "account", "units"}},
+      {"asset class left of a ticker header that only contains an alias",
+       {"Date", "Asset Class", "Ticker Symbol", "Units", "Price"},
+       {"date", "ticker assetClass", "", "units", "price"}},
+      {"asset class left of an exact ticker header",
+       {"Date", "Asset Class", "Ticker", "Units", "Price"},
+       {"date", "assetClass", "ticker", "units", "price"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.roles, holdingRoles(c.headers)) << c.label;
 }
 
 // Each role of an export header is the leftmost header that holds one of its

@@ -196,6 +196,24 @@ TEST_F(CsvImportServiceTest, ValueDateColumnLeavesTheAmountToTheAmountColumn) {
              result.transactions, result.accountsToCreate.at(0).id());
 }
 
+// With no column of its own, the direction is read from the account type
+// column, which also names the account.
+TEST_F(CsvImportServiceTest, AccountTypeColumnWithoutATypeColumnAlsoGivesTheDirection) {
+  const auto result = parse(
+      "Date,Description,Amount,Account Type\n"
+      "2024-03-01,Card refund,-12.50,Credit card\n"
+      "2024-03-02,Coffee,-3,Checking\n");
+
+  ASSERT_EQ(2u, result.transactions.size());
+  EXPECT_TRUE(result.transactions[0].isIncome()) << "\"credit\" in the type cell";
+  EXPECT_DOUBLE_EQ(12.5, result.transactions[0].amount());
+  EXPECT_FALSE(result.transactions[1].isIncome()) << "the sign decides";
+  ASSERT_EQ(2u, result.accountsToCreate.size());
+  EXPECT_EQ("Credit card", result.accountsToCreate[0].name());
+  EXPECT_EQ("line_of_credit", result.accountsToCreate[0].type());
+  EXPECT_EQ("Checking", result.accountsToCreate[1].name());
+}
+
 TEST_F(CsvImportServiceTest, DebitAndCreditColumnsOfACarriageReturnFileGiveEveryRealRow) {
   const auto result = parse(fixture("split_cr.csv"));
   EXPECT_EQ(1, result.skippedRows) << "blank and empty-cell lines are not rows; the row at 0 is skipped";
@@ -324,6 +342,49 @@ TEST_F(CsvImportServiceTest, WriteNeedingARateRunsAgainWholeOnceTheRateIsFetched
   EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM account_snapshots WHERE account_id = ?",
                          {result.accountsToCreate.at(0).id()}))
       << "the attempt before the rate download left nothing behind";
+}
+
+// The account may appear between reading the file and writing it (another
+// window, a sync): the write finds it by name, in any case, and creates
+// nothing; only a type cell that names a type retypes it.
+TEST_F(CsvImportServiceTest, AccountCreatedBetweenTheReadAndTheWriteIsUsedNotCreatedAgain) {
+  const struct {
+    const char* label;
+    const char* file;
+    const char* typeAfter;
+  } cases[] = {
+      {"no type cell", "Date,Description,Amount,Account\n2024-03-01,Salary,100,Revolut\n2024-03-02,Coffee,-3,revolut\n",
+       "savings"},
+      {"a type cell naming a type",
+       "Date,Description,Amount,Account,Account Type,Type\n"
+       "2024-03-01,Salary,100,Revolut,Current,in\n2024-03-02,Coffee,-3,revolut,Checking,out\n",
+       "checking"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    await(DatabaseService::database().run([](SqlSession& session) {
+      session.execute("DELETE FROM transactions");
+      session.execute("DELETE FROM account_snapshots");
+      session.execute("DELETE FROM accounts");
+    }));
+    const auto result = parse(c.file);
+    ASSERT_EQ(1u, result.accountsToCreate.size());
+    storeAccount("stored", "REVOLUT", "savings");
+
+    save(result);
+
+    const auto after = accounts();
+    ASSERT_EQ(1u, after.size());
+    EXPECT_EQ("stored", after[0].id());
+    EXPECT_EQ("REVOLUT", after[0].name());
+    EXPECT_EQ(c.typeAfter, after[0].type());
+    EXPECT_NEAR(97, after[0].balance(), 1e-9);
+    const auto transactions = storedTransactions();
+    ASSERT_EQ(2u, transactions.size());
+    for (const auto& transaction : transactions) EXPECT_EQ("stored", transaction.accountId());
+    EXPECT_EQ(0, countRows("SELECT COUNT(*) AS count FROM account_snapshots WHERE account_id = ?",
+                           {result.accountsToCreate[0].id()}));
+  }
 }
 
 TEST_F(CsvImportServiceTest, WriteFailingBeforeTheCommitLeavesEveryTableAndPreference) {

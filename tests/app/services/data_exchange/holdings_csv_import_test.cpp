@@ -142,6 +142,37 @@ TEST_F(HoldingsCsvImportTest, EuropeanFileReadsSemicolonsDecimalCommasIsinsNames
   EXPECT_EQ(mortgage->id(), loan->accountId());
 }
 
+// "Security name" is the file's only header for the security, so it names
+// both the ticker and the name; "Asset type" is only the class.
+TEST_F(HoldingsCsvImportTest, BrokerStatementKeepsEverySecurityOfOneTypeApart) {
+  const auto result = import(fixture("holdings_broker_statement.csv"));
+
+  EXPECT_EQ((CsvHoldingImportResult{.holdingsCreated = 2,
+                                    .holdingsUpdated = 2,
+                                    .snapshotsCreated = 2,
+                                    .snapshotsUpdated = 2,
+                                    .accountsCreated = 1}),
+            result);
+  EXPECT_FALSE(holdingWithSymbol("Share"));
+  const auto sap = holdingWithSymbol("SAP SE");
+  const auto siemens = holdingWithSymbol("Siemens AG");
+  ASSERT_TRUE(sap);
+  ASSERT_TRUE(siemens);
+  EXPECT_EQ("stocks", sap->assetClass());
+  EXPECT_DOUBLE_EQ(190.0, sap->price());
+  EXPECT_DOUBLE_EQ(1805.0, sap->costBasis());
+  EXPECT_DOUBLE_EQ(6.0, siemens->units());
+  EXPECT_DOUBLE_EQ(172.0, siemens->price());
+  EXPECT_DOUBLE_EQ(850.0, siemens->costBasis());
+  EXPECT_EQ((std::vector<std::string>{"2024-01 10 180.5 EUR manual", "2024-02 10 190 EUR manual"}),
+            snapshotsOf(sap->id()));
+  EXPECT_EQ((std::vector<std::string>{"2024-01 5 170 EUR manual", "2024-02 6 172 EUR manual"}),
+            snapshotsOf(siemens->id()));
+  const auto depot = accountNamed("Depot DE");
+  ASSERT_TRUE(depot);
+  EXPECT_DOUBLE_EQ(10 * 190.0 + 6 * 172.0, depot->balance());
+}
+
 TEST_F(HoldingsCsvImportTest, ExportLayoutImportedTwiceUpdatesEveryRowTheSecondTime) {
   const auto first = import(fixture("holdings_export.csv"));
   EXPECT_EQ((CsvHoldingImportResult{.holdingsCreated = 3,
