@@ -1,6 +1,7 @@
 #include "app/widgets/charts/line_chart_geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vandrelle {
 namespace {
@@ -10,6 +11,15 @@ double share(double value, double min, double max) { return max == min ? 0.5 : (
 ChartPoint plus(ChartPoint a, ChartPoint b) { return {a.x + b.x, a.y + b.y}; }
 ChartPoint minus(ChartPoint a, ChartPoint b) { return {a.x - b.x, a.y - b.y}; }
 ChartPoint scaled(ChartPoint a, double factor) { return {a.x * factor, a.y * factor}; }
+
+// How many multiples of `step` lie from `min` to `max`; infinity when a
+// double cannot count them.
+double multipleCount(double min, double max, double step) {
+  const double first = std::ceil(min / step);
+  const double last = std::floor(max / step);
+  if (!std::isfinite(first) || !std::isfinite(last)) return std::numeric_limits<double>::infinity();
+  return last < first ? 0 : last - first + 1;
+}
 
 }  // namespace
 
@@ -53,11 +63,24 @@ int nearestByX(const std::vector<ChartPoint>& points, double x) {
   return nearest;
 }
 
-std::vector<double> multiplesWithin(double min, double max, double step) {
+std::vector<double> multiplesWithin(double min, double max, double step, std::size_t most) {
   std::vector<double> values;
-  if (!(step > 0) || !std::isfinite(min) || !std::isfinite(max)) return values;
-  // Counted from an integer multiple, so steps add no rounding drift.
-  for (double k = std::ceil(min / step); k * step <= max; ++k) values.push_back(k * step);
+  if (!(step > 0) || !std::isfinite(step) || !std::isfinite(min) || !std::isfinite(max) || most == 0) return values;
+  // Widen by 2, 2.5 and 2 in turn: 2, 5, 10, 20, ... times the step, each a
+  // whole multiple of it, so the coarser lines still fall on the step's.
+  constexpr double kWidenings[] = {2, 2.5, 2};
+  for (std::size_t i = 0; multipleCount(min, max, step) > static_cast<double>(most); ++i) {
+    step *= kWidenings[i % 3];
+    if (!std::isfinite(step)) return values;
+  }
+  const double count = multipleCount(min, max, step);
+  double k = std::ceil(min / step);
+  // Counted from an integer multiple, so steps add no rounding drift; past
+  // 2^53 a double cannot count on, and the count bounds the loop anyway.
+  for (double n = 0; n <= count && k * step <= max; ++n, ++k) {
+    const double value = k * step;
+    if (value >= min && (values.empty() || value > values.back())) values.push_back(value);
+  }
   return values;
 }
 

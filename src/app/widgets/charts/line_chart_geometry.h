@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace vandrelle {
@@ -54,10 +55,14 @@ std::vector<CubicSegment> curveThrough(const std::vector<ChartPoint>& points, do
 // near), or -1 for no points.
 int nearestByX(const std::vector<ChartPoint>& points, double x);
 
-// The multiples of `step` from `min` to `max`, both included (none for a
-// step that is not positive or a range that is not finite): where grid lines
-// and labels go.
-std::vector<double> multiplesWithin(double min, double max, double step);
+// The multiples of `step` from `min` to `max`, both included, in ascending
+// order (none for a step that is not positive and finite or a range that is
+// not finite): where grid lines and labels go. When more than `most` lie
+// within, only the multiples of the first of step × 2, 5, 10, 20, 50, ...
+// that leaves at most `most`; multiples that a double cannot tell apart
+// count once. So no range, however wide or narrow, makes more than `most`.
+inline constexpr std::size_t kMostMultiples = 64;
+std::vector<double> multiplesWithin(double min, double max, double step, std::size_t most = kMostMultiples);
 
 // `a` moved towards `b` by `t`.
 double lerp(double a, double b, double t);

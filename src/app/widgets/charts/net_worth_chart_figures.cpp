@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "app/services/ledger/calendar_month.h"
@@ -124,9 +125,11 @@ ValueAxis valueAxis(const std::vector<MonthValue>& window) {
   const double spread = std::abs(high->value - low->value);
   const double pad = high->value == low->value ? kFlatPad : spread * kPadShare;
   ValueAxis axis;
-  axis.min = low->value - pad;
-  axis.max = high->value + pad;
-  axis.step = niceInterval(std::abs(axis.max - axis.min));
+  axis.min = std::max(low->value - pad, std::numeric_limits<double>::lowest());
+  axis.max = std::min(high->value + pad, std::numeric_limits<double>::max());
+  const double span = axis.max - axis.min;
+  // A span past the largest double is measured in halves.
+  axis.step = std::isfinite(span) ? niceInterval(span) : 2 * niceInterval(axis.max / 2 - axis.min / 2);
   axis.lines = multiplesWithin(axis.min, axis.max, axis.step);
   axis.showsZero = axis.min <= 0 && 0 <= axis.max;
   return axis;

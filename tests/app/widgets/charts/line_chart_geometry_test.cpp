@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vandrelle {
@@ -55,6 +58,56 @@ TEST(LineChartGeometry, MultiplesWithin) {
   EXPECT_EQ((std::vector<double>{0, 3, 6, 9, 12}), multiplesWithin(0, 12, 3)) << "both ends included";
   EXPECT_TRUE(multiplesWithin(1, 2, 5).empty());
   EXPECT_TRUE(multiplesWithin(0, 10, 0).empty());
+}
+
+// Grid lines and labels come from these multiples: a range of any size, or
+// none, must give a few of them, never a count that follows the values.
+TEST(LineChartGeometry, MultiplesWithinStayFewAndOrderedWhateverTheRange) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const struct {
+    const char* what;
+    double min, max, step;
+  } cases[] = {
+      {"a flat axis at 1e20, padded by 100", 1e20 - 100, 1e20 + 100, 50},
+      {"a flat axis at 1e17", 1e17 - 100, 1e17 + 100, 50},
+      {"an axis moving from 1e20 down with its new small step", 0, 1e20, 20},
+      {"1e300 both ways by one", -1e300, 1e300, 1},
+      {"the whole range of a double", -kLargest, kLargest, 1},
+      {"one value", 5, 5, 1},
+      {"one value at 1e300", 1e300, 1e300, 1},
+      {"a subnormal step", 0, 1, 5e-324},
+      {"a step far below the range", 1e-300, 1e300, 1e-300},
+      {"negative values only", -1e17 - 1e6, -1e17, 0.5},
+      {"an ordinary axis", -600, 900, 500},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> values = multiplesWithin(c.min, c.max, c.step);
+    EXPECT_FALSE(values.empty()) << c.what;
+    EXPECT_LE(values.size(), kMostMultiples) << c.what;
+    EXPECT_TRUE(std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end())
+        << c.what << ": strictly ascending";
+    for (double value : values) {
+      EXPECT_GE(value, c.min) << c.what;
+      EXPECT_LE(value, c.max) << c.what;
+    }
+  }
+}
+
+TEST(LineChartGeometry, MultiplesWithinAnUnusableRangeOrStepAreNone) {
+  const double nan = std::nan("");
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    double min, max, step;
+  } cases[] = {{nan, 1, 1}, {0, nan, 1}, {0, kInfinity, 1}, {-kInfinity, 0, 1},
+               {0, 1, nan}, {0, 1, kInfinity}, {0, 1, -1}, {2, 1, 1}};
+  for (const auto& c : cases)
+    EXPECT_TRUE(multiplesWithin(c.min, c.max, c.step).empty()) << c.min << " " << c.max << " " << c.step;
+}
+
+TEST(LineChartGeometry, TooManyMultiplesTakeEveryTwoFiveOrTenTimesTheStep) {
+  EXPECT_EQ((std::vector<double>{0, 50, 100}), multiplesWithin(0, 100, 1, 3));
+  EXPECT_EQ((std::vector<double>{0, 20, 40, 60, 80, 100}), multiplesWithin(0, 100, 1, 6));
+  EXPECT_EQ((std::vector<double>{-4, -2, 0, 2, 4}), multiplesWithin(-4, 4, 1, 5));
 }
 
 }  // namespace
