@@ -102,8 +102,8 @@ int main() {
   printTimings("status emitted until the next frame is painted", painted, kFrameBar);
   printLoad();
 
-  rig.modalHost.setContent(rig.blank);
-  delete section;  // gtkmm keeps a removed managed widget alive
+  rig.modalHost.setContent(rig.blank);  // the host destroys the section it lets go of
+  runPending();
   testkit::pumpWait(AuthService::signOut());
   return 0;
 }

@@ -82,8 +82,7 @@ int main() {
     drawWhole(*tab);
   };
   const auto dropTab = [&] {
-    modalHost.setContent(rig.blank);
-    delete scroller;  // gtkmm keeps a removed managed widget alive
+    modalHost.setContent(rig.blank);  // the host destroys the tab it lets go of
     scroller = nullptr;
     tab = nullptr;
     runPending();
