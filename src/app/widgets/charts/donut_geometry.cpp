@@ -25,6 +25,27 @@ bool nearRadius(double dx, double dy, double angle, double halfWidth) {
   return along > 0 && std::abs(across) < halfWidth;
 }
 
+bool carriesGaps(const DonutArc& arc) {
+  const double edge = arc.inner > kDonutGap / 2 ? arc.inner : arc.outer;
+  return (arc.end - arc.start) * edge >= kNarrowestGapped;
+}
+
+// A gap between each two drawn neighbours (the last and the first too) when
+// both have room for it.
+void placeGaps(std::vector<DonutArc>& arcs) {
+  std::vector<DonutArc*> drawn;
+  for (auto& arc : arcs)
+    if (!arc.empty()) drawn.push_back(&arc);
+  if (drawn.size() < 2) return;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    DonutArc& before = *drawn[i];
+    DonutArc& after = *drawn[(i + 1) % drawn.size()];
+    const bool gap = carriesGaps(before) && carriesGaps(after);
+    before.gapAfter = gap;
+    after.gapBefore = gap;
+  }
+}
+
 }  // namespace
 
 double clockwiseAngle(double dx, double dy) {
@@ -51,6 +72,7 @@ std::vector<DonutArc> donutArcs(const std::vector<DonutSection>& sections, doubl
   if (drawn == 1) {
     for (auto& arc : arcs) arc.wholeRing = !arc.empty();
   }
+  placeGaps(arcs);
   return arcs;
 }
 
@@ -61,10 +83,9 @@ int donutSectionAt(const std::vector<DonutArc>& arcs, double dx, double dy) {
     const DonutArc& arc = arcs[i];
     if (arc.empty() || angle < arc.start || angle >= arc.end) continue;
     if (distance < arc.inner || distance > arc.outer) return -1;
-    if (!arc.wholeRing) {
-      const double halfGap = kDonutGap / 2;
-      if (nearRadius(dx, dy, arc.start, halfGap) || nearRadius(dx, dy, arc.end, halfGap)) return -1;
-    }
+    const double halfGap = kDonutGap / 2;
+    if ((arc.gapBefore && nearRadius(dx, dy, arc.start, halfGap)) || (arc.gapAfter && nearRadius(dx, dy, arc.end, halfGap)))
+      return -1;
     return static_cast<int>(i);
   }
   return -1;

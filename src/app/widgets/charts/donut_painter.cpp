@@ -27,10 +27,10 @@ void pointAt(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, doub
   }
 }
 
-// The outline of one section with its side edges set back by half the gap,
-// parallel to the bordering radii. A sweep too narrow for the hole's edge
-// ends in a point where the two edges meet; one too narrow for the outer
-// edge draws nothing.
+// The outline of one section with each side edge that borders a gap set
+// back by half the gap, parallel to the bordering radius. A sweep too narrow
+// for the hole's edge ends in a point where the two edges meet; one too
+// narrow for the outer edge draws nothing.
 bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, const DonutArc& arc) {
   if (arc.wholeRing) {
     cr->arc(cx, cy, arc.outer, 0, 2 * std::numbers::pi);
@@ -43,21 +43,29 @@ bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, 
     return true;
   }
   const double halfGap = kDonutGap / 2;
-  if (arc.outer <= halfGap) return false;
-  const double outerSetBack = std::asin(halfGap / arc.outer);
-  if (arc.end - arc.start <= 2 * outerSetBack) return false;
+  // The angle by which an edge is set back at a distance from the centre.
+  const auto setBack = [&](bool gap, double distance) { return gap ? std::asin(halfGap / distance) : 0.0; };
+  if ((arc.gapBefore || arc.gapAfter) && arc.outer <= halfGap) return false;
+  const double outerStart = arc.start + setBack(arc.gapBefore, arc.outer);
+  const double outerEnd = arc.end - setBack(arc.gapAfter, arc.outer);
+  if (outerEnd <= outerStart) return false;
+  const bool bothGaps = arc.gapBefore && arc.gapAfter;
   const double halfSweep = (arc.end - arc.start) / 2;
-  const bool innerEdge = arc.inner > halfGap && halfSweep > std::asin(halfGap / arc.inner);
-  if (!innerEdge && halfGap / std::sin(halfSweep) >= arc.outer) return false;
+  const bool innerRoom = arc.inner > halfGap || (!arc.gapBefore && !arc.gapAfter && arc.inner > 0);
+  const double innerStart = innerRoom ? arc.start + setBack(arc.gapBefore, arc.inner) : 0;
+  const double innerEnd = innerRoom ? arc.end - setBack(arc.gapAfter, arc.inner) : 0;
+  const bool innerEdge = innerRoom && innerEnd > innerStart;
+  if (!innerEdge && bothGaps && halfGap / std::sin(halfSweep) >= arc.outer) return false;
 
-  pointAt(cr, cx, cy, arc.start + outerSetBack, arc.outer, false);
-  cr->arc(cx, cy, arc.outer, cairoAngle(arc.start + outerSetBack), cairoAngle(arc.end - outerSetBack));
+  pointAt(cr, cx, cy, outerStart, arc.outer, false);
+  cr->arc(cx, cy, arc.outer, cairoAngle(outerStart), cairoAngle(outerEnd));
   if (innerEdge) {
-    const double innerSetBack = std::asin(halfGap / arc.inner);
-    pointAt(cr, cx, cy, arc.end - innerSetBack, arc.inner, true);
-    cr->arc_negative(cx, cy, arc.inner, cairoAngle(arc.end - innerSetBack), cairoAngle(arc.start + innerSetBack));
+    pointAt(cr, cx, cy, innerEnd, arc.inner, true);
+    cr->arc_negative(cx, cy, arc.inner, cairoAngle(innerEnd), cairoAngle(innerStart));
   } else {
-    pointAt(cr, cx, cy, arc.middle(), halfGap / std::sin(halfSweep), true);
+    // Where the two edges meet: on the middle radius when both are set back,
+    // else at the centre.
+    pointAt(cr, cx, cy, arc.middle(), bothGaps ? halfGap / std::sin(halfSweep) : 0, true);
   }
   cr->close_path();
   return true;

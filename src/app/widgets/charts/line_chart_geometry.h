@@ -45,10 +45,14 @@ struct CubicSegment {
   ChartPoint end;
 };
 
-// The pieces from the first of `points` through every other one. Each point
-// gets a tangent from its two neighbours (half their difference, the first
-// and last point using themselves for the missing one) scaled by
-// `smoothness`; 0 gives straight segments.
+// The pieces from the first of `points` (in ascending x) through every other
+// one: a monotone curve, so no drawn point lies outside the values of the
+// two points it runs between. Each point's handle reaches half the x
+// distance of its two neighbours (the first and last point using themselves
+// for the missing one) scaled by `smoothness`, within the piece; 0 gives
+// straight segments. Its slope is the neighbours' secant where the values
+// rise or fall through it, flat at a peak, a trough or a plateau, and
+// lowered where it would overshoot (Fritsch and Carlson).
 std::vector<CubicSegment> curveThrough(const std::vector<ChartPoint>& points, double smoothness);
 
 // The index of the point whose x is nearest `x` (the earlier of two equally

@@ -4,6 +4,7 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -55,6 +56,31 @@ DonutPainter painterOf(std::vector<double> values) {
 
 constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
 constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
+
+// Many small holdings: sections too narrow to carry a gap of their own
+// still fill their share, so the ring closes.
+TEST(DonutPainter, ARingOfManySmallSectionsCloses) {
+  DonutPainter painter;
+  painter.setHoleRadius(34);
+  std::vector<DonutSection> sections;
+  for (int i = 0; i < 200; ++i)
+    sections.push_back({.value = 1000.0 / (1 + i), .color = i % 2 ? kBlue : kRed, .radius = 36});
+  painter.setSections(std::move(sections));
+  painter.setProgress(1);
+  const PaintedDonut image(painter);
+  // Along the middle of the ring, nothing clear is wider than one gap.
+  const double distance = 34 + 18;
+  const int samples = 3600;
+  const double sampleLength = 2 * std::numbers::pi * distance / samples;
+  int clearRun = 0;
+  int longestClear = 0;
+  for (int i = 0; i < samples; ++i) {
+    const std::uint32_t pixel = image.at(2 * std::numbers::pi * i / samples, distance);
+    clearRun = (pixel >> 24) < 0x80 ? clearRun + 1 : 0;
+    longestClear = std::max(longestClear, clearRun);
+  }
+  EXPECT_LE(longestClear * sampleLength, 2 * kDonutGap) << "a clear stretch of " << longestClear * sampleLength << " px";
+}
 
 TEST(DonutPainter, PaintsEachSectionInItsColourWithHoleAndGapsLeftClear) {
   const PaintedDonut image(painterOf({3, 1}));
