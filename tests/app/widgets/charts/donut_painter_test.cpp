@@ -3,6 +3,7 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <pangomm/init.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,25 @@ TEST(DonutPainter, ARingOfManySmallSectionsCloses) {
     longestClear = std::max(longestClear, clearRun);
   }
   EXPECT_LE(longestClear * sampleLength, 2 * kDonutGap) << "a clear stretch of " << longestClear * sampleLength << " px";
+}
+
+// Two tiny sections side by side, each labelled as every allocation
+// section is: both labels drawn, neither over the other (no "1%%").
+TEST(DonutPainter, TitlesOfTinyNeighboursKeepApart) {
+  Pango::init();
+  DonutPainter painter;
+  std::vector<DonutSection> sections;
+  for (const auto& [value, title] : {std::pair{98.0, "98%"}, {1.0, "1%"}, {1.0, "1%"}})
+    sections.push_back({.value = value, .color = kBlue, .radius = 40, .title = title, .titleWeight = 700});
+  painter.setSections(std::move(sections));
+  painter.setProgress(1);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kSide, kSide);
+  const auto boxes = painter.titleBoxes(Cairo::Context::create(surface), kSide, kSide);
+  ASSERT_EQ(3u, boxes.size());
+  for (const auto& box : boxes) ASSERT_TRUE(box.has_value());
+  EXPECT_FALSE(boxes[1]->overlaps(*boxes[2]));
+  EXPECT_FALSE(boxes[0]->overlaps(*boxes[1]));
+  EXPECT_FALSE(boxes[0]->overlaps(*boxes[2]));
 }
 
 TEST(DonutPainter, PaintsEachSectionInItsColourWithHoleAndGapsLeftClear) {
