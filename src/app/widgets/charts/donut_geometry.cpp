@@ -1,6 +1,8 @@
 #include "app/widgets/charts/donut_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vandrelle {
@@ -8,10 +10,22 @@ namespace {
 
 constexpr double kFullTurn = 2 * std::numbers::pi;
 
-double positiveTotal(const std::vector<DonutSection>& sections) {
+// A value past the finite doubles counts as the largest one.
+double drawnValue(const DonutSection& section) { return std::min(section.value, std::numeric_limits<double>::max()); }
+
+// The values above 0 are shared out in units of the largest of them, so a
+// sum of huge values never overflows.
+double largestValue(const std::vector<DonutSection>& sections) {
+  double largest = 0;
+  for (const auto& section : sections)
+    if (section.value > 0) largest = std::max(largest, drawnValue(section));
+  return largest;
+}
+
+double positiveTotal(const std::vector<DonutSection>& sections, double unit) {
   double total = 0;
   for (const auto& section : sections) {
-    if (section.value > 0) total += section.value;
+    if (section.value > 0) total += drawnValue(section) / unit;
   }
   return total;
 }
@@ -57,13 +71,14 @@ double clockwiseAngle(double dx, double dy) {
 std::vector<DonutArc> donutArcs(const std::vector<DonutSection>& sections, double holeRadius) {
   std::vector<DonutArc> arcs;
   arcs.reserve(sections.size());
-  const double total = positiveTotal(sections);
+  const double unit = largestValue(sections);
+  const double total = unit > 0 ? positiveTotal(sections, unit) : 0;
   int drawn = 0;
   double angle = 0;
   for (const auto& section : sections) {
     DonutArc arc{.start = angle, .end = angle, .inner = holeRadius, .outer = holeRadius + section.radius};
     if (total > 0 && section.value > 0) {
-      arc.end = angle + section.value / total * kFullTurn;
+      arc.end = angle + drawnValue(section) / unit / total * kFullTurn;
       angle = arc.end;
       ++drawn;
     }

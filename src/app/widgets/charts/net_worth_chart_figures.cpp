@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/services/ledger/calendar_month.h"
+#include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/line_chart_geometry.h"
 #include "platform/format/date_text.h"
 #include "platform/format/fixed_decimals.h"
@@ -77,6 +78,7 @@ double niceInterval(double span) {
 }
 
 std::string formatValue(double amount) {
+  if (!std::isfinite(amount)) return nonFiniteText(amount);
   const double size = std::abs(amount);
   if (size >= 1'000'000) return formatFixed(amount / 1'000'000, 1) + "M";
   if (size >= 1'000) return formatFixed(amount / 1'000, 0) + "k";

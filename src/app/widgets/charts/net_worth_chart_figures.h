@@ -40,6 +40,7 @@ double niceInterval(double span);
 
 // A short amount: "1.3M" (one decimal) from a million up, "-2k" (no
 // decimals) from a thousand up, else the whole amount; the sign is kept.
+// Past the finite doubles "∞" or "-∞", not a number "0".
 std::string formatValue(double amount);
 
 // "Jan '24" for "2024-01", or "Jan 2024" with `shortYear` false. Throws

@@ -59,6 +59,15 @@ TEST(NetWorthChartFigures, FormatValueKeepsTheSign) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, formatValue(c.amount)) << c.amount;
 }
 
+TEST(NetWorthChartFigures, ShortValuesPastTheDoublesReadAsInfinite) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  EXPECT_EQ("∞", formatValue(kInfinity));
+  EXPECT_EQ("-∞", formatValue(-kInfinity));
+  EXPECT_EQ("0", formatValue(std::nan("")));
+  EXPECT_EQ("+∞", changeBadge(-kLargest, kLargest).text) << "a change past the doubles";
+  EXPECT_EQ("-∞", changeBadge(kLargest, -kLargest).text);
+}
+
 TEST(NetWorthChartFigures, ChangeBadgeIsGreenFromZeroUpAndRedBelow) {
   struct Case {
     double first;
