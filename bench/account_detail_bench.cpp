@@ -10,7 +10,7 @@
 // - the value history of a holding with ten years of monthly rows (a
 //   manual and an automatic row a month), from the sheet opened until it is
 //   drawn with its cards (bar 60 ms).
-// A timed program; not run by ctest. Needs a display; naming parts ("open",
+// A timed program; ctest runs it once, small, as a check. Needs a display; naming parts ("open",
 // "scroll", "history") runs only those:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/account_detail_bench [part...]
@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "app/widgets/theme_host.h"
 #include "app/database/holding_snapshots_table.h"
 #include "app/database/investment_holdings_table.h"
@@ -54,7 +55,7 @@ namespace {
 using namespace vandrelle;
 using namespace vandrelle::bench;
 
-constexpr int kTransactions = 20'000;
+const int kTransactions = bench::sizeFor(20'000, 500);
 constexpr int kMonths = 120;
 constexpr int kScrollStep = 200;
 

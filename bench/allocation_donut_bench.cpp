@@ -7,7 +7,7 @@
 //   built again) until the window's next frame is painted, wide (720) and
 //   compact (380): grouping plus one paint of each card, bar 16 ms together;
 // - both cards drawn whole onto an image surface, the paint alone.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/allocation_donut_bench
 

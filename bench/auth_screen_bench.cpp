@@ -4,7 +4,7 @@
 //   that make the check read every character (10 ms);
 // - the page opened above the content until its first frame is painted
 //   (100 ms).
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/auth_screen_bench
 

@@ -43,11 +43,13 @@ class BudgetingBenchWorld {
     modalHost_.setContent(*page_);
     return *page_;
   }
-  // Drops the page and its scope, and lets the frame clock settle.
+  // Drops the page and its scope, and lets the frame clock settle. The modal
+  // host destroys the page it lets go of once the current event is over;
+  // that runs before the scope the page watches goes.
   void dropPage() {
     modalHost_.setContent(empty_);
-    delete page_;  // gtkmm keeps a removed managed widget alive
     page_ = nullptr;
+    runPending();
     context_.reset();
     container_.reset();
     runPending();
@@ -66,7 +68,7 @@ class BudgetingBenchWorld {
   Gtk::Box empty_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<ScreenContext> context_;
-  BudgetingScreen* page_ = nullptr;  // managed by the modal host while shown
+  BudgetingScreen* page_ = nullptr;  // not owned: the modal host owns the page it shows
 };
 
 }  // namespace vandrelle::bench

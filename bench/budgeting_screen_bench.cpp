@@ -12,7 +12,7 @@
 // - one redraw of the shown bar chart, as a frame draws it (bar 5 ms).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/budgeting_screen_bench
 

@@ -14,7 +14,7 @@
 // - the Goals pill pressed until every goal card is drawn (bar 100 ms).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/budgets_goals_bench
 

@@ -8,7 +8,7 @@
 // - the "New Category" sheet and the add dialog asked for until a painted
 //   frame shows them in their place (a sheet is built in one frame and
 //   painted as it comes up in the next).
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/catalogue_screens_bench
 

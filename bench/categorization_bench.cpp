@@ -2,7 +2,7 @@
 // 10,000 learned rules, the session's set-up (reading and parsing the rules,
 // building the matchers) included; and, for contrast, the plain call, which
 // reads the preferences and tests every rule for each row. A timed program;
-// not run by ctest.
+// ctest runs it once, small, as a check.
 //
 //   build/bench/categorization_bench
 
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/services/app_storage.h"
 #include "bench/merchant_names.h"
 #include "app/services/data_exchange/categorization_service.h"
@@ -30,9 +31,9 @@ using bench::merchantNames;
 using bench::randomWord;
 using Stopwatch = std::chrono::steady_clock;
 
-constexpr int kRules = 10'000;
-constexpr int kDescriptions = 100'000;
-constexpr int kSessionRuns = 10;
+const int kRules = bench::sizeFor(10'000, 200);
+const int kDescriptions = bench::sizeFor(100'000, 2000);
+const int kSessionRuns = bench::sizeFor(10, 1);
 constexpr int kPlainCalls = 200;
 
 const char* const kCategories[] = {"Groceries", "Shopping", "Restaurants and Bars", "Transportation", "Health",

@@ -6,7 +6,7 @@
 // - the same until the next frame is painted (16 ms).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/cloud_sync_section_bench
 
@@ -102,8 +102,8 @@ int main() {
   printTimings("status emitted until the next frame is painted", painted, kFrameBar);
   printLoad();
 
-  rig.modalHost.setContent(rig.blank);
-  delete section;  // gtkmm keeps a removed managed widget alive
+  rig.modalHost.setContent(rig.blank);  // the host destroys the section it lets go of
+  runPending();
   testkit::pumpWait(AuthService::signOut());
   return 0;
 }

@@ -9,8 +9,8 @@
 // - one paint of the whole panel with the live records, both rings and the
 //   pictures, as a frame draws it (bar 16 ms).
 // Beside each wall time it prints the processor time of the run and, at the
-// end, the machine's load. A timed program; not run by ctest. Needs a
-// display:
+// end, the machine's load. A timed program; ctest runs it once, small, as a
+// check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/composition_bench
 

@@ -9,7 +9,7 @@
 // in the child before its clock runs and handed over as an import hands over
 // the text it read. Beside the wall time it prints the process's processor
 // time (user and system, page faults included), which other work on the
-// machine does not stretch. A timed program; not run by ctest.
+// machine does not stretch. A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/csv_import_bench
 
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/services/data_exchange/csv_header_helpers.h"
 #include "app/services/data_exchange/date_order.h"
 #include "app/services/data_exchange/flexible_date.h"
@@ -37,8 +38,8 @@ namespace {
 using namespace vandrelle;
 using Stopwatch = std::chrono::steady_clock;
 
-constexpr int kRows = 100'000;
-constexpr int kRuns = 9;
+const int kRows = bench::sizeFor(100'000, 2000);
+const int kRuns = bench::sizeFor(9, 1);
 constexpr std::size_t kBytesPerRowAtMost = 160;
 
 std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }

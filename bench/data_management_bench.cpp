@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_size.h"
 #include "app/database/accounts_table.h"
 #include "app/database/holding_snapshots_table.h"
 #include "app/database/investment_holdings_table.h"
@@ -28,11 +29,11 @@ namespace {
 using namespace vandrelle;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kTransactions = 100000;
+const int kTransactions = bench::sizeFor(100000, 2000);
 constexpr int kAccounts = 20;
 constexpr int kHoldings = 200;
 constexpr int kMonths = 120;
-constexpr int kRounds = 3;
+const int kRounds = bench::sizeFor(3, 1);
 
 std::string monthText(int index) {
   const int year = 2015 + index / 12;

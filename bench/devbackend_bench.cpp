@@ -6,7 +6,7 @@
 // - one 40 MB sync-row upsert plus its read-back, the client's JSON writing
 //   and reading included (bar: under 1 s; the median of 5), each half apart
 //   and the processor time of the whole trip (client and server threads).
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/devbackend_bench [seconds per phase, default 3]
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/screen_context.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/charts/category_pie_chart.h"
@@ -32,8 +33,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPaints = 300;
-constexpr int kEntrances = 5;
+const int kPaints = bench::sizeFor(300, 10);
+const int kEntrances = bench::sizeFor(5, 1);
 
 CategoryTotals twentyCategories() {
   const char* names[] = {"Housing and Utilities", "Groceries", "Restaurants and Bars", "Transportation", "Shopping",

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_size.h"
 #include "app/database/app_database.h"
 #include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"
@@ -33,11 +34,11 @@ using namespace vandrelle;
 using Json = nlohmann::ordered_json;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kTransactions = 100000;
+const int kTransactions = bench::sizeFor(100000, 2000);
 constexpr int kAccounts = 20;
 constexpr int kHoldings = 60;
 constexpr int kMonths = 120;
-constexpr int kRounds = 3;
+const int kRounds = bench::sizeFor(3, 1);
 
 double secondsSince(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 

@@ -16,7 +16,7 @@
 //   GTK's animations are off, as in every screen bench: a turning look-up
 //   spinner would hold each keystroke's frame until its own next frame, up to
 //   a refresh interval later, whatever the keystroke costs.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/holding_sheet_bench
 

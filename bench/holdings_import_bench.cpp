@@ -7,7 +7,7 @@
 // holding and snapshot). Prints each round and the medians with their ratios
 // to the floor's median, and the load average. Price and rate hosts point at
 // a closed local port, so nothing reaches a network.
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/holdings_import_bench
 
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/database/app_database.h"
 #include "app/services/data_exchange/csv_import.h"
 #include "app/services/ledger/calendar_month.h"
@@ -44,7 +45,7 @@ constexpr int kAccounts = 20;
 constexpr int kHoldingsPerAccount = 10;
 constexpr int kHoldings = kAccounts * kHoldingsPerAccount;
 constexpr int kMonths = 120;
-constexpr int kRounds = 5;
+const int kRounds = bench::sizeFor(5, 1);
 
 double milliseconds(Stopwatch::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
 

@@ -16,7 +16,7 @@
 //   the same rows into structs with the C API;
 // - peak resident memory (VmHWM) of a fresh process that listens to the full
 //   list and makes ten writes.
-// A timed program; not run by ctest. `--million` adds a store of 1,000,000.
+// A timed program; ctest runs it once, small, as a check. `--million` adds a store of 1,000,000.
 //
 //   build/bench/ledger_bench [--million]
 
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/files/application_support.h"
@@ -54,9 +55,9 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr int kAccounts = 20;
 constexpr const char* kLargest = "account-0";
 constexpr const char* kMixed = "account-1";
-constexpr int kWrites = 30;
-constexpr int kStreamWrites = 10;
-constexpr int kReads = 5;
+const int kWrites = bench::sizeFor(30, 3);
+const int kStreamWrites = bench::sizeFor(10, 2);
+const int kReads = bench::sizeFor(5, 1);
 
 double milliseconds(Stopwatch::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }
 
@@ -374,7 +375,7 @@ int main(int argc, char** argv) {
 
   if (argc > 1 && std::strcmp(argv[1], "--peak") == 0) return peakRun();
 
-  std::vector<int> sizes = {1'000, 10'000, 100'000};
+  std::vector<int> sizes = bench::checkRun() ? std::vector<int>{1'000} : std::vector<int>{1'000, 10'000, 100'000};
   if (million) sizes.push_back(1'000'000);
   for (int size : sizes) runStore(size);
   return 0;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/screen_context.h"
 #include "app/services/ledger/calendar_month.h"
 #include "app/services/ledger/database_service.h"
@@ -36,8 +37,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280;
-constexpr int kPaints = 300;
-constexpr int kChanges = 12;
+const int kPaints = bench::sizeFor(300, 10);
+const int kChanges = bench::sizeFor(12, 2);
 
 std::vector<ReportRow> monthlySeries(int count) {
   std::vector<ReportRow> rows;

@@ -12,7 +12,7 @@
 // Each is timed twice: with the lists already held by their providers, as on
 // every visit after the first, and with the accounts and holdings
 // invalidated between runs (untimed), so the store answers afresh.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/net_worth_screen_bench
 

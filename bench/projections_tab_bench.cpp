@@ -12,7 +12,7 @@
 //   8 ms).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/projections_tab_bench
 
@@ -82,8 +82,7 @@ int main() {
     drawWhole(*tab);
   };
   const auto dropTab = [&] {
-    modalHost.setContent(rig.blank);
-    delete scroller;  // gtkmm keeps a removed managed widget alive
+    modalHost.setContent(rig.blank);  // the host destroys the tab it lets go of
     scroller = nullptr;
     tab = nullptr;
     runPending();

@@ -10,7 +10,7 @@
 // one). For scale it also prints each report's own time on the same store,
 // and the time of one run of each, one after another: the floor of a
 // recomputation, since the reports take turns on the one database worker.
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/providers_bench
 
@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/providers/ledger_change_providers.h"
 #include "app/providers/providers.h"
 #include "app/services/app_storage.h"
@@ -41,9 +42,9 @@ namespace {
 using namespace vandrelle;
 using Stopwatch = std::chrono::steady_clock;
 
-constexpr int kTransactions = 100'000;
+const int kTransactions = bench::sizeFor(100'000, 2000);
 constexpr int kAccounts = 20;
-constexpr int kRounds = 10;
+const int kRounds = bench::sizeFor(10, 1);
 constexpr const char* kLargest = "account-0";
 
 double milliseconds(Stopwatch::duration elapsed) { return std::chrono::duration<double, std::milli>(elapsed).count(); }

@@ -9,7 +9,7 @@
 // - the page shown with 50 series until its first frame is painted and every
 //   card drawn (bar 100 ms); the desktop's animations are off, so the cards
 //   are drawn in that frame rather than entering one by one.
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/recurring_screen_bench
 

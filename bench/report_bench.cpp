@@ -13,7 +13,7 @@
 // - the historical holdings and accounts of a month five years back (no bar).
 // Beside each wall time it prints the processor time of the run, which a
 // busy machine does not inflate.
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/report_bench
 
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/services/ledger/database_service.h"
 #include "bench/report_benchmark_store.h"
 #include "platform/async/main_loop.h"
@@ -40,7 +41,7 @@ namespace {
 using namespace vandrelle;
 using Stopwatch = std::chrono::steady_clock;
 
-constexpr int kRuns = 9;
+const int kRuns = bench::sizeFor(9, 1);
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

@@ -17,7 +17,7 @@
 namespace vandrelle::bench {
 namespace {
 
-constexpr int kTransactions = kBenchmarkTransactions;
+const int kTransactions = kBenchmarkTransactions;
 constexpr int kAccounts = kBenchmarkAccounts;
 constexpr int kBrokerAccounts = 3;
 constexpr int kEquityAccounts = 2;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "bench/bench_size.h"
 #include "platform/clock/clock.h"
 
 namespace vandrelle::bench {
 
-inline constexpr int kBenchmarkTransactions = 100'000;
+inline const int kBenchmarkTransactions = sizeFor(100'000, 2'000);
 inline constexpr int kBenchmarkAccounts = 20;
 inline constexpr int kBenchmarkHoldings = 200;
 

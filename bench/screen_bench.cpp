@@ -9,7 +9,7 @@
 // Beside each wall time it prints the processor time of the run, which a busy
 // machine does not inflate, and at the end the machine's load. Later screens
 // add their figures here.
-// A timed program; not run by ctest. Needs a display; "tiles" or "picker"
+// A timed program; ctest runs it once, small, as a check. Needs a display; "tiles" or "picker"
 // runs that part alone:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/screen_bench [tiles] [picker]

@@ -11,14 +11,14 @@ const ScreenContext& BenchPage::freshScope() {
 }
 
 void BenchPage::show(Gtk::Widget& page) {
-  page_ = &page;
   rig_.modalHost.setContent(page);
 }
 
 void BenchPage::drop() {
+  // The modal host destroys the page it lets go of once the current event is
+  // over; that runs before the scope the page watches goes.
   rig_.modalHost.setContent(rig_.blank);
-  delete page_;  // gtkmm keeps a removed managed widget alive
-  page_ = nullptr;
+  runPending();
   context_.reset();
   container_.reset();
   runPending();

@@ -22,14 +22,14 @@ class BenchPage {
   const ScreenContext& freshScope();
   ProviderContainer& container() { return *container_; }
   Gtk::Window& window() { return rig_.window; }
-  // Shows managed `page` (built in the current scope) as the window's content.
+  // Shows managed `page` (built in the current scope) as the window's
+  // content; the modal host owns it from then on.
   void show(Gtk::Widget& page);
   // Destroys the page shown and its scope, and lets the frame clock settle.
   void drop();
 
  private:
   ScreenBenchWindow rig_;
-  Gtk::Widget* page_ = nullptr;  // managed; deleted by drop()
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<ScreenContext> context_;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
 
@@ -17,7 +18,7 @@
 // Threads: the main thread of a benchmark, with GTK started.
 namespace vandrelle::bench {
 
-inline constexpr int kScreenRuns = 15;
+inline const int kScreenRuns = sizeFor(15, 1);
 
 // Starts GTK as the app runs it (gtkmm, numbers in the "C" locale, the main
 // loop installed); false, with a line naming `program`, without a display.

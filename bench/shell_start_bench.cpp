@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/models/account.h"
 #include "app/models/transaction.h"
 #include "app/services/ledger/database_service.h"
@@ -42,7 +43,7 @@ namespace {
 
 using namespace vandrelle;
 constexpr int kDeadlineMs = 30000;
-constexpr int kStoreSize = 100'000;
+const int kStoreSize = bench::sizeFor(100'000, 2000);
 constexpr char kApplicationId[] = "app.vandrelle.Vandrelle";
 
 std::filesystem::path here() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }

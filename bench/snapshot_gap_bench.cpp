@@ -7,7 +7,7 @@
 // unchanged data (each deletes and regenerates every automatic row and
 // stamps every holding again). Price and rate hosts point at a closed local
 // port, so a missing price fails at once instead of reaching a network.
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/snapshot_gap_bench
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/sql/sql_connection.h"
 #include "platform/uuid/uuid.h"
@@ -25,7 +26,7 @@ namespace {
 using namespace vandrelle;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 100000;
+const int kRows = bench::sizeFor(100000, 2000);
 constexpr int kRounds = 5;
 
 constexpr const char* kSchema =

@@ -18,8 +18,8 @@
 // document; for the pull also the document's rows inserted with the bare
 // SQLite C API in one transaction. Prints the load average beside the
 // figures, and the processor time (all threads, client and server) of the
-// run behind each wall figure: the machine is shared. A timed program; not
-// run by ctest.
+// run behind each wall figure: the machine is shared. A timed program; run by
+// ctest only once, small, as a check.
 //
 //   build/bench/sync_bench           every figure
 //   build/bench/sync_bench merge     the floors and the merge beside its pull
@@ -45,6 +45,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_size.h"
 #include "app/database/accounts_table.h"
 #include "bench/processor_clock.h"
 #include "app/services/app_storage.h"
@@ -72,7 +73,7 @@ using namespace vandrelle;
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int kAccounts = 20;
-constexpr int kTransactions = 100000;
+const int kTransactions = bench::sizeFor(100000, 2000);
 constexpr int kRounds = 5;
 constexpr int kCopyRounds = 5;
 constexpr char kAnonKey[] = "bench.anon.key";
@@ -299,7 +300,7 @@ void require(bool condition, const char* what) {
 // The documents of one merge round: the agreed one, this device's edits of
 // it and the other device's, each changing kEdits transactions and adding
 // kEdits (ids of their own, so that every edit survives).
-constexpr int kEdits = 1000;
+const int kEdits = bench::sizeFor(1000, 20);
 
 std::string editedDocument(const nlohmann::ordered_json& agreed, int firstChanged, const std::string& side) {
   auto document = agreed;

@@ -8,7 +8,7 @@
 // hosts point at a closed local port, so nothing reaches a network. Prints
 // the load average beside the figures, and the processor time of all the
 // process's threads beside each wall time: the machine is shared.
-// A timed program; not run by ctest.
+// A timed program; ctest runs it once, small, as a check.
 //
 //   build/bench/sync_fallback_bench
 
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/database/account_snapshots_table.h"
 #include "app/database/accounts_table.h"
 #include "app/database/holding_snapshots_table.h"
@@ -51,7 +52,7 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr int kAccounts = 20;
 constexpr int kHoldingsPerAccount = 10;
 constexpr int kMonths = 120;
-constexpr int kTransactions = 100000;
+const int kTransactions = bench::sizeFor(100000, 2000);
 // An account and its manual snapshot commit apart; a holding, each account's
 // and each holding's snapshots, and the transactions commit once each.
 constexpr int kPullCommits = 2 * kAccounts + 2 * kAccounts * kHoldingsPerAccount + kAccounts + 1;

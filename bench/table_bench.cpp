@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/database/app_database.h"
 #include "platform/files/application_support.h"
 #include "tests/support/temp_data_home.h"
@@ -27,7 +28,7 @@ namespace {
 using namespace vandrelle;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 100000;
+const int kRows = bench::sizeFor(100000, 2000);
 constexpr int kRounds = 3;
 
 std::vector<DriftTransaction> makeRows() {

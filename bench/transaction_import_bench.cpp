@@ -6,8 +6,8 @@
 // import stored into the same schema (a fresh store made by the app), with
 // one prepared statement in one transaction. Prints each time and its ratio
 // to the floor; the best of a few rounds counts, each in a fresh store, so a
-// stray pause on a shared machine does not decide it. A timed program; not
-// run by ctest.
+// stray pause on a shared machine does not decide it. A timed program; run by
+// ctest only once, small, as a check.
 //
 //   build/bench/transaction_import_bench
 
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_size.h"
 #include "app/database/app_database.h"
 #include "app/services/app_storage.h"
 #include "bench/merchant_names.h"
@@ -43,9 +44,9 @@ using namespace vandrelle;
 using bench::merchantNames;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kRows = 100'000;
+const int kRows = bench::sizeFor(100'000, 2000);
 constexpr int kAccounts = 20;
-constexpr int kRules = 10'000;
+const int kRules = bench::sizeFor(10'000, 200);
 constexpr int kRounds = 5;
 
 const char* const kCategories[] = {"Groceries", "Shopping", "Restaurants and Bars", "Transportation", "Health",

@@ -6,7 +6,7 @@
 // - "Add" pressed until the sheet has closed and the next frame is painted,
 //   beside the engine's insertTransaction of the same row alone; the
 //   difference is what the sheet adds (bar 40 ms).
-// A timed program; not run by ctest. Needs a display:
+// A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transaction_sheet_bench
 

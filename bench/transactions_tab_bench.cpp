@@ -18,7 +18,7 @@
 //   the first choice (bar under 20 MB).
 // Beside each wall time it prints the processor time of the run, and at the
 // end the machine's load.
-// A timed program; not run by ctest. Needs a display; naming parts ("open",
+// A timed program; ctest runs it once, small, as a check. Needs a display; naming parts ("open",
 // "year", "search", "scroll", "memory") runs only those:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/transactions_tab_bench [part...]

@@ -34,7 +34,7 @@ struct Frame {
   bool compact;
   double left, top, right, bottom;  // the plot
   double bar, gap;                  // bar width, space between a group's bars
-  double axisTop, interval;
+  double axisTop;
 
   double groupLeft(int group, int groups) const {
     const double groupWidth = 2 * bar + gap;
@@ -63,8 +63,7 @@ Frame frameFor(double width, double height, const std::vector<IncomeExpenseMonth
                .bottom = height - (compact ? 30.0 : 34.0),
                .bar = scale::barWidth(width, rows),
                .gap = compact ? 4.0 : 5.0,
-               .axisTop = top,
-               .interval = scale::niceAxisInterval(top)};
+               .axisTop = top};
 }
 
 double figureOf(const IncomeExpenseMonth& month, int bar) { return bar % 2 == 0 ? month.income : month.expenses; }
@@ -83,9 +82,7 @@ Glib::RefPtr<Pango::Layout> textLayout(const Cairo::RefPtr<Cairo::Context>& cr, 
 void paintAxis(const Cairo::RefPtr<Cairo::Context>& cr, const Frame& frame, const std::string& symbol,
                const IncomeExpenseColors& colors) {
   const int textSize = frame.compact ? 9 : 10;
-  const int lines = static_cast<int>(std::floor(frame.axisTop / frame.interval + 1e-9));
-  for (int i = 0; i <= lines; ++i) {
-    const double value = i * frame.interval;
+  for (double value : scale::axisLines(frame.axisTop)) {
     const double y = frame.yOf(value);
     setSource(cr, colors.grid);
     cr->set_line_width(kGridLine);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "app/widgets/charts/line_chart_geometry.h"
 #include "platform/format/date_text.h"
 #include "platform/format/fixed_decimals.h"
 
@@ -41,9 +43,11 @@ int monthNumber(std::string_view text) {
 }  // namespace
 
 double axisTop(const std::vector<double>& figures) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
   double top = 0;
-  for (double figure : figures) top = std::max(top, figure);
-  return top > 0 ? top * kHeadroom : 1;
+  for (double figure : figures)
+    if (figure > top) top = std::min(figure, kLargest);  // an overflowed sum counts as the largest
+  return top > 0 ? std::min(top * kHeadroom, kLargest) : 1;
 }
 
 double powerOfTen(double value) {
@@ -62,6 +66,12 @@ double niceAxisInterval(double top) {
   if (ratio >= 5) return 5 * power;
   if (ratio >= 2) return 2 * power;
   return power;
+}
+
+std::vector<double> axisLines(double top) {
+  const double interval = niceAxisInterval(top);
+  // A hair above the top, so a line at the top itself survives rounding.
+  return multiplesWithin(0, std::min(top + interval * 1e-9, std::numeric_limits<double>::max()), interval);
 }
 
 int monthLabelStep(double width, int rows) {

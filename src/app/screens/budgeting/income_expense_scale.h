@@ -19,13 +19,18 @@ inline constexpr double kCompactBelow = 360;
 constexpr bool isCompact(double width) { return width < kCompactBelow; }
 
 // The top of the value axis: the largest figure plus 15 %, or 1 when no
-// figure is above 0.
+// figure is above 0; never past the largest finite double (a figure that
+// is not a number is passed over).
 double axisTop(const std::vector<double>& figures);
 
 // The spacing of the grid lines and value labels for an axis up to `top`: 1,
 // 2 or 5 times the power of ten of a quarter of it; 1 when `top` is not
 // above 0.
 double niceAxisInterval(double top);
+
+// The values of the grid lines for an axis up to `top`: 0 and every
+// interval after it up to the top, a dozen at most.
+std::vector<double> axisLines(double top);
 
 // The power of ten of `value`'s leading digit after rounding that digit, so
 // 9.6 gives 10 and 2,875 gives 1,000; 1 when `value` is not above 0.

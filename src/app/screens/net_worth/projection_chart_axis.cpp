@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/net_worth_chart_figures.h"
@@ -13,6 +14,8 @@ constexpr double kFlatReach = 1000;
 constexpr double kAxisHeadroom = 1.1;
 constexpr double kNegativeHeadroom = 0.9;
 constexpr int kGridParts = 4;
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr double kLowest = std::numeric_limits<double>::lowest();
 // A position counts as a whole year this close to it, so that steps of a
 // fraction add up to one.
 constexpr double kWholeTolerance = 1e-9;
@@ -34,19 +37,23 @@ double axisBottom(double lo) {
 ProjectionAxis projectionAxis(const std::vector<ProjectionPoint>& points) {
   double hi = 0;
   double lo = 0;
-  if (!points.empty()) {
-    hi = lo = points.front().nominalValue;
-    for (const auto& point : points) {
-      hi = std::max({hi, point.nominalValue, point.realValue});
-      lo = std::min({lo, point.nominalValue, point.realValue});
+  bool first = true;
+  for (const auto& point : points) {
+    for (double value : {point.nominalValue, point.realValue}) {
+      if (std::isnan(value)) continue;
+      const double finite = std::clamp(value, kLowest, kLargest);  // an overflow counts as the largest
+      hi = first ? finite : std::max(hi, finite);
+      lo = first ? finite : std::min(lo, finite);
+      first = false;
     }
   }
-  ProjectionAxis axis{.bottom = axisBottom(lo), .top = axisTop(hi)};
+  ProjectionAxis axis{.bottom = std::max(axisBottom(lo), kLowest), .top = std::min(axisTop(hi), kLargest)};
   if (axis.top == axis.bottom) {
     axis.top += kFlatReach;
     axis.bottom -= kFlatReach;
   }
-  const double quarter = (axis.top - axis.bottom) / kGridParts;
+  // In quarters of each end, so a range past the largest double still has a size.
+  const double quarter = axis.top / kGridParts - axis.bottom / kGridParts;
   axis.gridStep = quarter > 0 ? quarter : kFlatReach;
   return axis;
 }

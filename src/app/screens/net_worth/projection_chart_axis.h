@@ -16,7 +16,8 @@ namespace vandrelle::projections {
 // when it is below 0, 1000 when it is 0); the bottom the lowest × 1.1 when
 // it is below 0, -1000 when it is 0, else 0; a range of no height is widened
 // by 1000 both ways. Grid lines go every quarter of the range, or every 1000
-// when that is not above 0.
+// when that is not above 0. Values past the finite doubles count as the
+// largest, values that are not numbers not at all, so the axis is finite.
 struct ProjectionAxis {
   double bottom = 0;
   double top = 0;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/widgets/theme_host.h"
+#include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/composition_pictures.h"
-#include "platform/format/number_format.h"
 
 namespace vandrelle {
 namespace {
@@ -72,7 +72,7 @@ void CompositionRingsCanvas::setItems(const CompositionItems& items, int touched
       compositionRingSections(items.assets, items.assetTotal, touchedAsset, kAssetRingStyle, symbol));
   liabilities_.setSections(compositionRingSections(items.liabilities, items.liabilityTotal, touchedLiability,
                                                    kLiabilityRingStyle, symbol));
-  centreAmount_ = symbol + formatWholeAmount(items.net());
+  centreAmount_ = symbol + groupedWholeText(items.net());
   netNegative_ = items.net() < 0;
   touchedNow_ = {touchedAsset, touchedLiability};
   if (get_mapped())

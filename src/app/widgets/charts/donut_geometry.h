@@ -10,13 +10,18 @@ namespace vandrelle {
 // in list order, each sweeping its share of the total of the values above 0,
 // from the hole's edge out to the hole plus its radius. Between two sections
 // runs a gap of constant width (`kDonutGap`), so each section's side edges are
-// parallel to the radius they border. A single section is a whole ring.
+// parallel to the radius they border. A section narrower than
+// `kNarrowestGapped` at the hole's edge (at its outer edge when there is no
+// hole to speak of) has no room for gaps: it and its neighbours touch, so
+// many small sections still close the ring. A single section is a whole
+// ring.
 //
 // Angles are in radians, clockwise from 12 o'clock; distances from the
 // centre. Pure functions.
 //
 // Threads: any.
 inline constexpr double kDonutGap = 2;
+inline constexpr double kNarrowestGapped = 3 * kDonutGap;
 
 struct DonutArc {
   double start = 0;  // angle where the section begins
@@ -24,6 +29,8 @@ struct DonutArc {
   double inner = 0;  // hole radius
   double outer = 0;  // hole radius plus the section's radius
   bool wholeRing = false;
+  bool gapBefore = false;  // a gap at the start edge, between it and the section before
+  bool gapAfter = false;   // a gap at the end edge
 
   bool empty() const { return end <= start; }
   double middle() const { return (start + end) / 2; }

@@ -27,10 +27,10 @@ void pointAt(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, doub
   }
 }
 
-// The outline of one section with its side edges set back by half the gap,
-// parallel to the bordering radii. A sweep too narrow for the hole's edge
-// ends in a point where the two edges meet; one too narrow for the outer
-// edge draws nothing.
+// The outline of one section with each side edge that borders a gap set
+// back by half the gap, parallel to the bordering radius. A sweep too narrow
+// for the hole's edge ends in a point where the two edges meet; one too
+// narrow for the outer edge draws nothing.
 bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, const DonutArc& arc) {
   if (arc.wholeRing) {
     cr->arc(cx, cy, arc.outer, 0, 2 * std::numbers::pi);
@@ -43,47 +43,52 @@ bool sectionPath(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, 
     return true;
   }
   const double halfGap = kDonutGap / 2;
-  if (arc.outer <= halfGap) return false;
-  const double outerSetBack = std::asin(halfGap / arc.outer);
-  if (arc.end - arc.start <= 2 * outerSetBack) return false;
+  // The angle by which an edge is set back at a distance from the centre.
+  const auto setBack = [&](bool gap, double distance) { return gap ? std::asin(halfGap / distance) : 0.0; };
+  if ((arc.gapBefore || arc.gapAfter) && arc.outer <= halfGap) return false;
+  const double outerStart = arc.start + setBack(arc.gapBefore, arc.outer);
+  const double outerEnd = arc.end - setBack(arc.gapAfter, arc.outer);
+  if (outerEnd <= outerStart) return false;
+  const bool bothGaps = arc.gapBefore && arc.gapAfter;
   const double halfSweep = (arc.end - arc.start) / 2;
-  const bool innerEdge = arc.inner > halfGap && halfSweep > std::asin(halfGap / arc.inner);
-  if (!innerEdge && halfGap / std::sin(halfSweep) >= arc.outer) return false;
+  const bool innerRoom = arc.inner > halfGap || (!arc.gapBefore && !arc.gapAfter && arc.inner > 0);
+  const double innerStart = innerRoom ? arc.start + setBack(arc.gapBefore, arc.inner) : 0;
+  const double innerEnd = innerRoom ? arc.end - setBack(arc.gapAfter, arc.inner) : 0;
+  const bool innerEdge = innerRoom && innerEnd > innerStart;
+  if (!innerEdge && bothGaps && halfGap / std::sin(halfSweep) >= arc.outer) return false;
 
-  pointAt(cr, cx, cy, arc.start + outerSetBack, arc.outer, false);
-  cr->arc(cx, cy, arc.outer, cairoAngle(arc.start + outerSetBack), cairoAngle(arc.end - outerSetBack));
+  pointAt(cr, cx, cy, outerStart, arc.outer, false);
+  cr->arc(cx, cy, arc.outer, cairoAngle(outerStart), cairoAngle(outerEnd));
   if (innerEdge) {
-    const double innerSetBack = std::asin(halfGap / arc.inner);
-    pointAt(cr, cx, cy, arc.end - innerSetBack, arc.inner, true);
-    cr->arc_negative(cx, cy, arc.inner, cairoAngle(arc.end - innerSetBack), cairoAngle(arc.start + innerSetBack));
+    pointAt(cr, cx, cy, innerEnd, arc.inner, true);
+    cr->arc_negative(cx, cy, arc.inner, cairoAngle(innerEnd), cairoAngle(innerStart));
   } else {
-    pointAt(cr, cx, cy, arc.middle(), halfGap / std::sin(halfSweep), true);
+    // Where the two edges meet: on the middle radius when both are set back,
+    // else at the centre.
+    pointAt(cr, cx, cy, arc.middle(), bothGaps ? halfGap / std::sin(halfSweep) : 0, true);
   }
   cr->close_path();
   return true;
 }
 
-// A title centred at its offset, moved inside the box where it would cross
-// an edge (an outside title of a small donut).
-void paintTitle(const Cairo::RefPtr<Cairo::Context>& cr, double boxWidth, double boxHeight, const DonutArc& arc,
-                const DonutSection& section, Color color) {
-  const double cx = boxWidth / 2;
-  const double cy = boxHeight / 2;
+Glib::RefPtr<Pango::Layout> titleLayout(const Cairo::RefPtr<Cairo::Context>& cr, const DonutSection& section) {
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter");
   font.set_absolute_size(section.titleSize * PANGO_SCALE);
   font.set_weight(static_cast<Pango::Weight>(section.titleWeight));
   layout->set_font_description(font);
   layout->set_text(section.title);
-  int width = 0, height = 0;
-  layout->get_pixel_size(width, height);
+  return layout;
+}
+
+// Where a title would be centred: at its offset across the ring, on the
+// section's middle (at 12 o'clock for a whole ring).
+DonutTitleWish titleWish(double boxWidth, double boxHeight, const DonutArc& arc, const DonutSection& section,
+                         int width, int height) {
   const double distance = arc.inner + section.titleOffset * (arc.outer - arc.inner);
   const double angle = arc.wholeRing ? 0 : arc.middle();
-  const double x = std::clamp(cx + distance * std::sin(angle) - width / 2.0, 0.0, std::max(0.0, boxWidth - width));
-  const double y = std::clamp(cy - distance * std::cos(angle) - height / 2.0, 0.0, std::max(0.0, boxHeight - height));
-  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
-  cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
+  return {boxWidth / 2 + distance * std::sin(angle), boxHeight / 2 - distance * std::cos(angle),
+          static_cast<double>(width), static_cast<double>(height), arc.end - arc.start};
 }
 
 }  // namespace
@@ -115,6 +120,33 @@ std::vector<DonutSection> DonutPainter::shownSections() const {
   return shown;
 }
 
+DonutPainter::DonutTitles DonutPainter::placeTitles(const Cairo::RefPtr<Cairo::Context>& cr, double width,
+                                                   double height, const std::vector<DonutSection>& shown,
+                                                   const std::vector<DonutArc>& arcs) const {
+  DonutTitles titles;
+  titles.layouts.resize(shown.size());
+  std::vector<DonutTitleWish> wishes;
+  std::vector<std::size_t> owners;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (arcs[i].empty() || shown[i].title.empty()) continue;
+    titles.layouts[i] = titleLayout(cr, shown[i]);
+    int textWidth = 0, textHeight = 0;
+    titles.layouts[i]->get_pixel_size(textWidth, textHeight);
+    wishes.push_back(titleWish(width, height, arcs[i], shown[i], textWidth, textHeight));
+    owners.push_back(i);
+  }
+  const auto placed = layoutDonutTitles(wishes, width, height);
+  titles.boxes.resize(shown.size());
+  for (std::size_t k = 0; k < owners.size(); ++k) titles.boxes[owners[k]] = placed[k];
+  return titles;
+}
+
+std::vector<std::optional<DonutTitleBox>> DonutPainter::titleBoxes(const Cairo::RefPtr<Cairo::Context>& cr,
+                                                                  double width, double height) const {
+  const auto shown = shownSections();
+  return placeTitles(cr, width, height, shown, donutArcs(shown, holeRadius_)).boxes;
+}
+
 int DonutPainter::sectionAt(double x, double y, double width, double height) const {
   return donutSectionAt(donutArcs(target_, holeRadius_), x - width / 2, y - height / 2);
 }
@@ -134,11 +166,20 @@ void DonutPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, 
     cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
     cr->fill();
   }
-  for (std::size_t i = 0; i < arcs.size(); ++i) {
-    if (arcs[i].empty() || shown[i].title.empty()) continue;
+  const DonutTitles titles = placeTitles(cr, width, height, shown, arcs);
+  for (std::size_t i = 0; i < titles.boxes.size(); ++i) {
+    if (!titles.boxes[i]) continue;
+    const DonutTitleBox& box = *titles.boxes[i];
+    // A title inside its ring is white on its section; one moved off it
+    // stands on the card and takes the outside colour.
+    const double distance = std::hypot(box.left + box.width / 2 - cx, box.top + box.height / 2 - cy);
+    const bool onRing = distance >= arcs[i].inner && distance <= arcs[i].outer;
+    const bool outside = shown[i].titleOffset > 1 || !onRing;
+    const Color color = outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF);
     cr->begin_new_path();
-    const bool outside = shown[i].titleOffset > 1;
-    paintTitle(cr, width, height, arcs[i], shown[i], outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF));
+    cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+    cr->move_to(box.left, box.top);
+    titles.layouts[i]->show_in_cairo_context(cr);
   }
   cr->restore();
 }

@@ -2,17 +2,22 @@
 
 #include <cairomm/context.h>
 
+#include <pangomm/layout.h>
+
+#include <optional>
 #include <vector>
 
 #include "app/widgets/charts/donut_geometry.h"
 #include "app/widgets/charts/donut_section.h"
+#include "app/widgets/charts/donut_title_layout.h"
 
 namespace vandrelle {
 
 // Draws a donut of sections centred in a box: each section's ring, the
-// constant gaps between them, and each title centred at its offset (moved
-// inside the box where it would cross an edge). The centre hole is left
-// empty for the caller.
+// constant gaps between them, and each title centred at its offset, moved
+// where it would cross an edge or cover another title (donut_title_layout.h;
+// a title moved off its ring takes the outside colour). The centre hole is
+// left empty for the caller.
 //
 // A new list of sections is a change from what is shown: values, radii and
 // title offsets move linearly, section by section (a section new to the list
@@ -46,9 +51,21 @@ class DonutPainter {
   // The index of the section under (x, y) of a width × height box, or -1.
   int sectionAt(double x, double y, double width, double height) const;
 
+  // Where the titles drawn now stand in a width × height box, one per shown
+  // section (none for a section without a title); `cr` measures the texts.
+  std::vector<std::optional<DonutTitleBox>> titleBoxes(const Cairo::RefPtr<Cairo::Context>& cr, double width,
+                                                       double height) const;
+
   void paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) const;
 
  private:
+  struct DonutTitles {
+    std::vector<Glib::RefPtr<Pango::Layout>> layouts;
+    std::vector<std::optional<DonutTitleBox>> boxes;
+  };
+  DonutTitles placeTitles(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height,
+                          const std::vector<DonutSection>& shown, const std::vector<DonutArc>& arcs) const;
+
   std::vector<DonutSection> from_;
   std::vector<DonutSection> target_;
   double progress_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace vandrelle {
@@ -44,20 +45,28 @@ struct CubicSegment {
   ChartPoint end;
 };
 
-// The pieces from the first of `points` through every other one. Each point
-// gets a tangent from its two neighbours (half their difference, the first
-// and last point using themselves for the missing one) scaled by
-// `smoothness`; 0 gives straight segments.
+// The pieces from the first of `points` (in ascending x) through every other
+// one: a monotone curve, so no drawn point lies outside the values of the
+// two points it runs between. Each point's handle reaches half the x
+// distance of its two neighbours (the first and last point using themselves
+// for the missing one) scaled by `smoothness`, within the piece; 0 gives
+// straight segments. Its slope is the neighbours' secant where the values
+// rise or fall through it, flat at a peak, a trough or a plateau, and
+// lowered where it would overshoot (Fritsch and Carlson).
 std::vector<CubicSegment> curveThrough(const std::vector<ChartPoint>& points, double smoothness);
 
 // The index of the point whose x is nearest `x` (the earlier of two equally
 // near), or -1 for no points.
 int nearestByX(const std::vector<ChartPoint>& points, double x);
 
-// The multiples of `step` from `min` to `max`, both included (none for a
-// step that is not positive or a range that is not finite): where grid lines
-// and labels go.
-std::vector<double> multiplesWithin(double min, double max, double step);
+// The multiples of `step` from `min` to `max`, both included, in ascending
+// order (none for a step that is not positive and finite or a range that is
+// not finite): where grid lines and labels go. When more than `most` lie
+// within, only the multiples of the first of step × 2, 5, 10, 20, 50, ...
+// that leaves at most `most`; multiples that a double cannot tell apart
+// count once. So no range, however wide or narrow, makes more than `most`.
+inline constexpr std::size_t kMostMultiples = 64;
+std::vector<double> multiplesWithin(double min, double max, double step, std::size_t most = kMostMultiples);
 
 // `a` moved towards `b` by `t`.
 double lerp(double a, double b, double t);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "app/services/ledger/calendar_month.h"
+#include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/line_chart_geometry.h"
 #include "platform/format/date_text.h"
 #include "platform/format/fixed_decimals.h"
@@ -76,6 +78,7 @@ double niceInterval(double span) {
 }
 
 std::string formatValue(double amount) {
+  if (!std::isfinite(amount)) return nonFiniteText(amount);
   const double size = std::abs(amount);
   if (size >= 1'000'000) return formatFixed(amount / 1'000'000, 1) + "M";
   if (size >= 1'000) return formatFixed(amount / 1'000, 0) + "k";
@@ -124,9 +127,11 @@ ValueAxis valueAxis(const std::vector<MonthValue>& window) {
   const double spread = std::abs(high->value - low->value);
   const double pad = high->value == low->value ? kFlatPad : spread * kPadShare;
   ValueAxis axis;
-  axis.min = low->value - pad;
-  axis.max = high->value + pad;
-  axis.step = niceInterval(std::abs(axis.max - axis.min));
+  axis.min = std::max(low->value - pad, std::numeric_limits<double>::lowest());
+  axis.max = std::min(high->value + pad, std::numeric_limits<double>::max());
+  const double span = axis.max - axis.min;
+  // A span past the largest double is measured in halves.
+  axis.step = std::isfinite(span) ? niceInterval(span) : 2 * niceInterval(axis.max / 2 - axis.min / 2);
   axis.lines = multiplesWithin(axis.min, axis.max, axis.step);
   axis.showsZero = axis.min <= 0 && 0 <= axis.max;
   return axis;

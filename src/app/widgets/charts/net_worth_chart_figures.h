@@ -40,6 +40,7 @@ double niceInterval(double span);
 
 // A short amount: "1.3M" (one decimal) from a million up, "-2k" (no
 // decimals) from a thousand up, else the whole amount; the sign is kept.
+// Past the finite doubles "∞" or "-∞", not a number "0".
 std::string formatValue(double amount);
 
 // "Jan '24" for "2024-01", or "Jan 2024" with `shortYear` false. Throws
@@ -74,9 +75,9 @@ ChartWindow chartWindow(int total, std::string_view range, std::optional<int> wi
 int windowEndAt(double sliderValue, const ChartWindow& window);
 
 // The value axis of a window: from lo - pad to hi + pad (pad 15 % of the
-// spread, 100 when the values are all equal), a line and label every `step`
-// (the multiples of it inside the range, in ascending order), and whether 0
-// lies inside it.
+// spread, 100 when the values are all equal), kept within the finite
+// doubles, a line and label every `step` (the multiples of it inside the
+// range, in ascending order, a few at most), and whether 0 lies inside it.
 struct ValueAxis {
   double min = 0;
   double max = 0;

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "app/widgets/theme_host.h"
+#include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/composition_history_variant.h"
 #include "app/widgets/charts/composition_rings.h"
-#include "platform/format/number_format.h"
 #include "platform/ui/cairo_shapes.h"
 #include "platform/ui/widget_css.h"
 
@@ -239,7 +239,7 @@ void PiggyBankChart::showLayout() {
 void PiggyBankChart::showRings() {
   rings_.setItems(items_, touchedAsset_, touchedLiability_, symbol());
   rings_.get_accessible()->set_name("Net worth composition chart, Total " + symbol() +
-                                    formatWholeAmount(items_.net()));
+                                    groupedWholeText(items_.net()));
 }
 
 void PiggyBankChart::showLegend() {
@@ -278,8 +278,8 @@ void PiggyBankChart::showLegend() {
 }
 
 void PiggyBankChart::showSummary() {
-  assetsAmount_.set_text(symbol() + formatWholeAmount(items_.assetTotal));
-  liabilitiesAmount_.set_text(symbol() + formatWholeAmount(items_.liabilityTotal));
+  assetsAmount_.set_text(symbol() + groupedWholeText(items_.assetTotal));
+  liabilitiesAmount_.set_text(symbol() + groupedWholeText(items_.liabilityTotal));
   summaryAssets_.get_accessible()->set_name("Assets " + assetsAmount_.get_text());
   summaryLiabilities_.get_accessible()->set_name("Liabilities " + liabilitiesAmount_.get_text());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,45 @@ TEST(IncomeExpenseScale, AxisAmounts) {
   } cases[] = {{-2500, "€-2.5k"}, {1'200'000, "€1.2M"}, {0, "€0"},         {850.5, "€851"},
                {1000, "€1.0k"},   {999.4, "€999"},      {-1'500'000, "€-1.5M"}, {0.2, "€0"}};
   for (const auto& c : cases) EXPECT_EQ(c.text, formatAxisAmount("€", c.value)) << c.value;
+}
+
+// Figures are sums of what was typed, imported or pulled: any size, and an
+// overflowing sum, still give a finite axis with a few lines.
+TEST(IncomeExpenseScale, AxisOfAnyFiguresIsFiniteWithFewLines) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<double> figures;
+  } cases[] = {
+      {"nothing", {}},
+      {"zero", {0, 0}},
+      {"1e17", {1e17, 0}},
+      {"1e20 beside 100", {99999999999999999999.0, 100}},
+      {"1e300", {1e300}},
+      {"the largest double", {kLargest, kLargest}},
+      {"an overflowed sum", {kInfinity, 5}},
+      {"not a number", {std::nan(""), 40}},
+      {"negative only", {-1e300, -5}},
+      {"a subnormal", {5e-324}},
+  };
+  for (const auto& c : cases) {
+    const double top = axisTop(c.figures);
+    EXPECT_TRUE(std::isfinite(top) && top > 0) << c.what;
+    const std::vector<double> lines = axisLines(top);
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(0, lines.front()) << c.what;
+    EXPECT_LE(lines.size(), 12u) << c.what;
+    for (double line : lines) {
+      EXPECT_LE(line, top) << c.what;
+      EXPECT_NO_THROW(formatAxisAmount("€", line)) << c.what;
+    }
+  }
+}
+
+TEST(IncomeExpenseScale, AxisLinesGoEveryIntervalFromZeroToTheTop) {
+  EXPECT_EQ((std::vector<double>{0, 1000, 2000, 3000, 4000}), axisLines(4600));
+  EXPECT_EQ((std::vector<double>{0, 10, 20, 30, 40}), axisLines(40)) << "the top itself has a line";
 }
 
 }  // namespace

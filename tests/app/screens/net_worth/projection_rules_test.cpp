@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -159,6 +161,32 @@ TEST(ProjectionAxis, FollowsTheHighestAndLowestValueOfBothLines) {
     EXPECT_NEAR(c.bottom, axis.bottom, 1e-9) << c.what;
     EXPECT_NEAR(c.top, axis.top, 1e-9) << c.what;
     EXPECT_NEAR(c.grid, axis.gridStep, 1e-9) << c.what;
+  }
+}
+
+// Growth over decades can run past any typed amount, up to overflow: the
+// axis stays finite and its grid stays a few lines.
+TEST(ProjectionAxis, AnyValuesGiveAFiniteAxisWithFewLines) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<ProjectionPoint> points;
+  } cases[] = {
+      {"1e300", {{0, 1e300, 1e300}, {1, 2e300, 1e300}}},
+      {"the largest double", {{0, kLargest, kLargest}}},
+      {"both ends of the doubles", {{0, -kLargest, kLargest}}},
+      {"an overflow", {{0, 100, 100}, {1, kInfinity, 5}}},
+      {"not a number", {{0, std::nan(""), 100}, {1, 200, std::nan("")}}},
+      {"one value at 1e20", {{0, 1e20, 1e20}, {1, 1e20, 1e20}}},
+      {"negative, large", {{0, -1e300, -1e17}}},
+  };
+  for (const auto& c : cases) {
+    const ProjectionAxis axis = projectionAxis(c.points);
+    EXPECT_TRUE(std::isfinite(axis.bottom) && std::isfinite(axis.top)) << c.what;
+    EXPECT_LT(axis.bottom, axis.top) << c.what;
+    EXPECT_TRUE(std::isfinite(axis.gridStep) && axis.gridStep > 0) << c.what;
+    EXPECT_LE(axis.top / axis.gridStep - axis.bottom / axis.gridStep, 8) << c.what;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -81,6 +82,31 @@ TEST(DonutGeometry, TotalNotAboveZeroHasNoSections) {
     for (const auto& arc : donutArcs(sections, kHole)) EXPECT_TRUE(arc.empty());
     for (double angle = 0; angle < 2 * std::numbers::pi; angle += 0.3) EXPECT_EQ(-1, sectionAt(sections, {angle, 60}));
   }
+}
+
+TEST(DonutGeometry, HugeValuesShareTheRingAsSmallOnesDo) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<double> values;
+  } cases[] = {
+      {"two of the largest double", {kLargest, kLargest}},
+      {"1e300 beside 1e300", {1e300, 1e300}},
+      {"an overflowed value beside the largest double", {kInfinity, kLargest}},
+  };
+  for (const auto& c : cases) {
+    std::vector<DonutSection> sections;
+    for (double value : c.values) sections.push_back({.value = value});
+    const auto arcs = donutArcs(sections, kHole);
+    ASSERT_EQ(2u, arcs.size()) << c.what;
+    EXPECT_NEAR(std::numbers::pi, arcs[0].end, 1e-9) << c.what << ": half the ring each";
+    EXPECT_NEAR(2 * std::numbers::pi, arcs[1].end, 1e-9) << c.what;
+  }
+  std::vector<DonutSection> withNan{{.value = std::nan("")}, {.value = 1}};
+  const auto arcs = donutArcs(withNan, kHole);
+  EXPECT_TRUE(arcs[0].empty()) << "not a number draws nothing";
+  EXPECT_TRUE(arcs[1].wholeRing);
 }
 
 TEST(DonutGeometry, SectionNotAboveZeroGetsNoSweep) {

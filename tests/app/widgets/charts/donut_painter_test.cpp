@@ -3,7 +3,9 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <pangomm/init.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -55,6 +57,50 @@ DonutPainter painterOf(std::vector<double> values) {
 
 constexpr std::uint32_t kOpaqueRed = 0xFFFF0000;
 constexpr std::uint32_t kOpaqueBlue = 0xFF0000FF;
+
+// Many small holdings: sections too narrow to carry a gap of their own
+// still fill their share, so the ring closes.
+TEST(DonutPainter, ARingOfManySmallSectionsCloses) {
+  DonutPainter painter;
+  painter.setHoleRadius(34);
+  std::vector<DonutSection> sections;
+  for (int i = 0; i < 200; ++i)
+    sections.push_back({.value = 1000.0 / (1 + i), .color = i % 2 ? kBlue : kRed, .radius = 36});
+  painter.setSections(std::move(sections));
+  painter.setProgress(1);
+  const PaintedDonut image(painter);
+  // Along the middle of the ring, nothing clear is wider than one gap.
+  const double distance = 34 + 18;
+  const int samples = 3600;
+  const double sampleLength = 2 * std::numbers::pi * distance / samples;
+  int clearRun = 0;
+  int longestClear = 0;
+  for (int i = 0; i < samples; ++i) {
+    const std::uint32_t pixel = image.at(2 * std::numbers::pi * i / samples, distance);
+    clearRun = (pixel >> 24) < 0x80 ? clearRun + 1 : 0;
+    longestClear = std::max(longestClear, clearRun);
+  }
+  EXPECT_LE(longestClear * sampleLength, 2 * kDonutGap) << "a clear stretch of " << longestClear * sampleLength << " px";
+}
+
+// Two tiny sections side by side, each labelled as every allocation
+// section is: both labels drawn, neither over the other (no "1%%").
+TEST(DonutPainter, TitlesOfTinyNeighboursKeepApart) {
+  Pango::init();
+  DonutPainter painter;
+  std::vector<DonutSection> sections;
+  for (const auto& [value, title] : {std::pair{98.0, "98%"}, {1.0, "1%"}, {1.0, "1%"}})
+    sections.push_back({.value = value, .color = kBlue, .radius = 40, .title = title, .titleWeight = 700});
+  painter.setSections(std::move(sections));
+  painter.setProgress(1);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, kSide, kSide);
+  const auto boxes = painter.titleBoxes(Cairo::Context::create(surface), kSide, kSide);
+  ASSERT_EQ(3u, boxes.size());
+  for (const auto& box : boxes) ASSERT_TRUE(box.has_value());
+  EXPECT_FALSE(boxes[1]->overlaps(*boxes[2]));
+  EXPECT_FALSE(boxes[0]->overlaps(*boxes[1]));
+  EXPECT_FALSE(boxes[0]->overlaps(*boxes[2]));
+}
 
 TEST(DonutPainter, PaintsEachSectionInItsColourWithHoleAndGapsLeftClear) {
   const PaintedDonut image(painterOf({3, 1}));

@@ -79,6 +79,36 @@ TEST(LineChartPainter, EqualCountsMovePointsAndBoundsOneByOne) {
   EXPECT_DOUBLE_EQ(80, painter.shownData().points[1].y);
 }
 
+// An amount typed far too large and then corrected moves the axis across
+// eighteen orders of magnitude with the new, small step: every frame between
+// still labels only a few lines.
+TEST(LineChartPainter, AChangeAcrossOrdersOfMagnitudeLabelsAFewLinesPerFrame) {
+  Pango::init();
+  int labels = 0;
+  auto around = [&labels](double value) {
+    LineChartData data = flat(3, value);
+    data.bounds = {0, 2, value - 100, value + 100};
+    data.valueStep = 50;
+    data.valueLabel = [&labels](double) {
+      ++labels;
+      return std::string("x");
+    };
+    return data;
+  };
+  LineChartPainter painter;
+  LineChartLook look = lineOnly();
+  look.leftBand = 40;
+  painter.setLook(look);
+  painter.setData(around(1e20));
+  painter.setData(around(100));
+  for (double progress : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    labels = 0;
+    painter.setProgress(progress);
+    const PaintedLine painted(painter);
+    EXPECT_LE(labels, static_cast<int>(kMostMultiples)) << progress;
+  }
+}
+
 TEST(LineChartPainter, OtherCountsCrossFadeTheTwoCharts) {
   LineChartPainter painter;
   painter.setLook(lineOnly());

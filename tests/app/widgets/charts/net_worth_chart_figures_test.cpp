@@ -59,6 +59,15 @@ TEST(NetWorthChartFigures, FormatValueKeepsTheSign) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, formatValue(c.amount)) << c.amount;
 }
 
+TEST(NetWorthChartFigures, ShortValuesPastTheDoublesReadAsInfinite) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  EXPECT_EQ("∞", formatValue(kInfinity));
+  EXPECT_EQ("-∞", formatValue(-kInfinity));
+  EXPECT_EQ("0", formatValue(std::nan("")));
+  EXPECT_EQ("+∞", changeBadge(-kLargest, kLargest).text) << "a change past the doubles";
+  EXPECT_EQ("-∞", changeBadge(kLargest, -kLargest).text);
+}
+
 TEST(NetWorthChartFigures, ChangeBadgeIsGreenFromZeroUpAndRedBelow) {
   struct Case {
     double first;
@@ -172,6 +181,36 @@ TEST(NetWorthChartFigures, ValueAxisPadsTheSpreadAndMarksZero) {
   EXPECT_DOUBLE_EQ(500, spread.step) << "span 1,233";
   EXPECT_EQ((std::vector<double>{0, 500}), spread.lines);
   EXPECT_TRUE(spread.showsZero);
+}
+
+TEST(NetWorthChartFigures, ValueAxisOfAnySizeIsFiniteWithFewLines) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const struct {
+    const char* what;
+    std::vector<double> values;
+  } cases[] = {
+      {"zero", {0}},
+      {"1e17 alone", {1e17}},
+      {"1e20 alone", {1e20}},
+      {"-1e20 alone", {-1e20}},
+      {"1e300 alone", {1e300}},
+      {"the largest double alone", {kLargest}},
+      {"1e20 then 100", {1e20, 100}},
+      {"100 then 1e20", {100, 1e20}},
+      {"from the lowest to the largest double", {-kLargest, kLargest}},
+      {"-1e300 to 1e300", {-1e300, 0, 1e300}},
+      {"1e17 and one more", {1e17, 1e17 + 16}},
+  };
+  for (const auto& c : cases) {
+    std::vector<MonthValue> window;
+    for (double value : c.values) window.push_back({"2024-01", value});
+    const ValueAxis axis = valueAxis(window);
+    EXPECT_TRUE(std::isfinite(axis.min) && std::isfinite(axis.max)) << c.what;
+    EXPECT_LE(axis.min, axis.max) << c.what;
+    EXPECT_TRUE(axis.step > 0 && std::isfinite(axis.step)) << c.what;
+    EXPECT_LE(axis.lines.size(), 12u) << c.what;
+    for (double line : axis.lines) EXPECT_NO_THROW(formatValue(line)) << c.what;
+  }
 }
 
 TEST(NetWorthChartFigures, MonthLabelsEveryFewPoints) {
