@@ -1,7 +1,5 @@
 #include "app/services/cloud/sync_service.h"
 
-#include <future>
-
 #include "app/services/cloud/sync_agreement.h"
 #include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
@@ -14,8 +12,6 @@
 #include "app/services/cloud/sync_remote_row.h"
 #include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
-#include "platform/backend/json_reader.h"
-#include "platform/backend/json_writer.h"
 
 namespace vandrelle {
 namespace {
@@ -45,8 +41,9 @@ SyncDocumentCounts storedCounts() {
 // The agreed state: its hash and stamp, and the document itself beside the
 // store, the next merge's ancestor. The ancestor goes first, so an
 // agreement never names a document that was not kept.
-void agreeOn(const std::string& userId, const std::string& hash, std::string_view document, LocalDateTime stamp) {
-  keepSyncAncestor(userId, hash, document);
+void agreeOn(const std::string& userId, const std::string& hash, std::string_view document, LocalDateTime stamp,
+             const SyncAncestorDeletions* known = nullptr) {
+  keepSyncAncestor(userId, hash, document, known);
   storeSyncAgreement(userId, hash, stamp);
 }
 
@@ -96,16 +93,6 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   return result;
 }
 
-// The platform's reader: several times faster than nlohmann's on documents
-// of tens of megabytes.
-nlohmann::json decodedDocument(const std::string& text) {
-  auto document = readJsonText(text);
-  if (!document.is_object())
-    throw std::runtime_error(std::string("The document must be a JSON object, but it is a JSON ") +
-                             document.type_name());
-  return document;
-}
-
 // Both sides changed since the agreed state (or none was agreed and both
 // hold data): the three-way merge against the agreed document
 // (sync_document_merge.h), imported here, then pushed as the new agreed
@@ -116,16 +103,11 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   auto payload = fetchRemoteSyncPayload(sides.userId);
   if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
   SyncDocumentMerge merged;
+  bool mergedOverAncestor = false;
   try {
-    // Each decode of a large document takes a processor for a while: the
-    // three run side by side.
     const auto ancestor = readSyncAncestor(sides.userId, sides.agreed.baseHash);
-    auto ancestorDocument = std::async(std::launch::async, [&] {
-      return ancestor ? decodedDocument(*ancestor) : nlohmann::json::object();
-    });
-    auto localDocument = std::async(std::launch::async, [&] { return decodedDocument(*sides.local.text); });
-    const auto remoteDocument = decodedDocument(*payload);
-    merged = mergeSyncDocuments(ancestorDocument.get(), localDocument.get(), remoteDocument);
+    mergedOverAncestor = ancestor.has_value();
+    merged = mergeSyncDocuments(ancestor ? *ancestor : "{}", *sides.local.text, *payload);
   } catch (const std::exception& refused) {
     throw refusedCloudCopy(refused.what());
   }
@@ -137,7 +119,7 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
     if (sides.local.holdsRows) kept = keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text).string();
     bool imported = false;
     try {
-      imported = importMergedSyncDocument(writeJsonText(merged.document), merged, sides.local);
+      imported = importMergedSyncDocument(std::move(merged.document), merged, sides.local);
     } catch (const std::exception& refused) {
       throw refusedCloudCopy(refused.what());
     }
@@ -146,7 +128,10 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   // The store as merged, its balances computed again, is what both agree on.
   const auto after = takesFromOther ? exportLocalSyncDocument() : sides.local;
   SyncService::upsertFullState(sides.userId, after.text, after.hash).wait();
-  agreeOn(sides.userId, after.hash, *after.text, Clock::now());
+  // The merge found which agreed rows the store no longer holds: the two
+  // documents need not be read again for them.
+  const SyncAncestorDeletions deleted{sides.agreed.baseHash, std::move(merged.deletedAgreedRows)};
+  agreeOn(sides.userId, after.hash, *after.text, Clock::now(), mergedOverAncestor ? &deleted : nullptr);
   auto result = bothSides(after.counts);
   result.mergedChanges = takesFromOther;
   result.keptCopy = std::move(kept);
