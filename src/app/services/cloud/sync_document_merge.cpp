@@ -153,7 +153,9 @@ json mergedPreferences(const SyncDocumentRows& ancestor, const SyncDocumentRows&
     switch (pickMergedVersion(mergePreferenceAt(ancestors, key), localValue, otherValue, sameMergePreference, merge)) {
       case MergePick::local: merged[key] = *localValue; break;
       case MergePick::other: merged[key] = *otherValue; break;
-      case MergePick::none: break;
+      case MergePick::none:
+        if (localValue) merge.droppedPreferences.push_back(key);
+        break;
     }
   };
   for (const auto& [key, value] : locals.items()) take(key);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/services/cloud/sync_row_ids.h"
 
@@ -28,6 +29,8 @@ struct SyncDocumentMerge {
   // The rows of the fallback's lists that `ancestor` held and the merged
   // document lacks (deleted on one side or both), by their text ids.
   SyncRowIds deletedAgreedRows;
+  // The keys of `local`'s preferences that the merged document lacks.
+  std::vector<std::string> droppedPreferences;
 };
 
 // A three-way merge of this device's document text `local` with the other

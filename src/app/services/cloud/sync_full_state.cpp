@@ -4,6 +4,7 @@
 #include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
 #include "app/services/cloud/sync_document_merge.h"
+#include "app/services/cloud/sync_dropped_preferences.h"
 #include "app/services/cloud/sync_exchange_decision.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/cloud/sync_local_document.h"
@@ -80,12 +81,17 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   auto kept = keepLocalCopy(sides);
   const auto agreed = std::make_shared<const std::string>(*payload);
   bool imported = false;
+  std::vector<std::string> dropped;
   try {
+    // Over an agreed state this side's preferences are the agreed ones, so
+    // those the document lacks were deleted there.
+    if (!sides.agreed.baseHash.empty()) dropped = syncPreferencesMissingFrom(*payload, sides.local);
     imported = replaceLocalSyncDocument(std::move(*payload), sides.local);
   } catch (const std::exception& refused) {
     throw refusedCloudCopy(refused.what());
   }
   if (!imported) return std::nullopt;
+  removeDroppedSyncPreferences(dropped, sides.local);
   // After the import's own preference writes, so these prevail.
   agreeOn(sides.userId, sides.remote->payloadHash, *agreed, sides.remote->updatedAt);
   auto result = bothSides(storedCounts());
@@ -124,6 +130,7 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
       throw refusedCloudCopy(refused.what());
     }
     if (!imported) return std::nullopt;
+    removeDroppedSyncPreferences(merged.droppedPreferences, sides.local);
   }
   // The store as merged, its balances computed again, is what both agree on.
   const auto after = takesFromOther ? exportLocalSyncDocument() : sides.local;
