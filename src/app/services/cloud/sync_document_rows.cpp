@@ -42,16 +42,21 @@ class SyncRowScanner {
     return atEnd() ? '\0' : text_[at_];
   }
 
+  std::size_t at() const { return at_; }
+  // The text from `start` to where the scan stands.
+  std::string_view since(std::size_t start) const { return text_.substr(start, at_ - start); }
+
   // Skips one value and gives its text.
   std::string_view value() {
-    const auto start = (skipSpace(), at_);
+    skipSpace();
+    const auto start = at_;
     switch (next()) {
       case '{': members([&](std::string_view) { value(); }); break;
       case '[': elements([&] { value(); }); break;
       case '"': string(); break;
       default: scalar(); break;
     }
-    return text_.substr(start, at_ - start);
+    return since(start);
   }
 
   // Calls `onMember(keyToken)` before each member's value, which it must skip.
@@ -108,11 +113,6 @@ class SyncRowScanner {
     fail("a string without its closing quote");
   }
 
- public:
-  std::size_t at() const { return at_; }
-  std::string_view since(std::size_t start) const { return text_.substr(start, at_ - start); }
-
- private:
 
   void scalar() {
     const auto start = at_;
