@@ -241,6 +241,28 @@ TEST_F(SyncTwoDevices, APreferenceDeletedOnOneDeviceIsDeletedOnTheOther) {
   expectBothHold({"a-1", "t1", "t2"}, {{"acc-1", 12.5 + 40 + 2}});
 }
 
+// Nothing was agreed before a device's first pull, so none of its own
+// preferences counts as deleted: they stay, and travel at its next run.
+TEST_F(SyncTwoDevices, AFirstPullIntoAnEmptyStoreKeepsTheDevicesOwnPreferences) {
+  a_.command(kSignUp);
+  a_.command("account acc-1 Checking");
+  a_.command("set theme_mode ThemeMode.dark");
+  a_.sync();
+  b_.command("set user_base_currency GBP");
+
+  b_.command(kSignIn);
+  b_.sync();
+  b_.sync();
+  a_.sync();
+
+  for (auto* device : {&a_, &b_}) {
+    const auto preferences = device->document()["preferences"];
+    EXPECT_EQ("ThemeMode.dark", preferences.value("theme_mode", "")) << (device == &a_ ? "A" : "B");
+    EXPECT_EQ("GBP", preferences.value("user_base_currency", "")) << (device == &a_ ? "A" : "B");
+  }
+  EXPECT_EQ(a_.sharedState(), b_.sharedState());
+}
+
 // The per-table copies on the backend keep every row they were ever sent;
 // a device whose exchange fails takes from them only what it never saw
 // deleted.
