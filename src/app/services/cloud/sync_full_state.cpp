@@ -81,17 +81,16 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   auto kept = keepLocalCopy(sides);
   const auto agreed = std::make_shared<const std::string>(*payload);
   bool imported = false;
-  std::vector<std::string> dropped;
   try {
-    // Over an agreed state this side's preferences are the agreed ones, so
-    // those the document lacks were deleted there.
-    if (!sides.agreed.baseHash.empty()) dropped = syncPreferencesMissingFrom(*payload, sides.local);
     imported = replaceLocalSyncDocument(std::move(*payload), sides.local);
   } catch (const std::exception& refused) {
     throw refusedCloudCopy(refused.what());
   }
   if (!imported) return std::nullopt;
-  removeDroppedSyncPreferences(dropped, sides.local);
+  // Over an agreed state this side's preferences are the agreed ones, so
+  // those the document lacks were deleted there.
+  if (!sides.agreed.baseHash.empty())
+    removeDroppedSyncPreferences(syncPreferencesMissingFrom(*agreed, sides.local), sides.local);
   // After the import's own preference writes, so these prevail.
   agreeOn(sides.userId, sides.remote->payloadHash, *agreed, sides.remote->updatedAt);
   auto result = bothSides(storedCounts());
