@@ -9,8 +9,9 @@
 //   Two devices: A's push and B's pull into an empty data folder, together.
 //   Merge: B holds the agreed document with 1,000 transactions changed and
 //   1,000 added, the row holds it with 1,000 others changed and 1,000 others
-//   added; B's run merges them (download, three decodes, merge, both safety
-//   copies, import with balances computed again, export, upsert). Beside it
+//   added; B's run merges them (download, the three texts cut into rows,
+//   merge, the safety copy, import with balances computed again, export,
+//   upsert). Beside it
 //   the pull of the same remote document over B's store when only the
 //   remote side changed (medians of alternating rounds), and the write of
 //   one safety copy alone.

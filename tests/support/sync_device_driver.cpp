@@ -154,6 +154,7 @@ const std::map<std::string, Command>& commands() {
        }},
       {"balance", [](const Words& w) { return Json{{"balance", storedBalance(word(w, 1))}}; }},
       {"set", [](const Words& w) { return done(AppStorage::setString(word(w, 1), word(w, 2))); }},
+      {"unset", [](const Words& w) { return done(AppStorage::remove(word(w, 1))); }},
       {"sync",
        [](const Words&) {
          finish(SyncService::performSync());

@@ -37,23 +37,29 @@ std::optional<SyncRowIds> readableRowIdsOf(std::string_view agreed) {
   }
 }
 
-// The rows the earlier agreed document held and the new one lacks, added to
-// the list; written whole and atomically, like the ancestor.
-void noteDeletedRows(const std::string& userId, std::string_view document) {
-  const auto ancestor = ancestorFileOf(userId);
-  if (!fs::exists(ancestor)) return;
-  const auto before = readableRowIdsOf(documentPartOf(readWholeFile(ancestor)));
-  if (!before) return;
-  const auto after = fallbackRowIdsOf(document);
+// Added to the list, written whole and atomically like the ancestor.
+void noteDeletedRows(const std::string& userId, const SyncRowIds& deleted) {
   std::string added;
-  for (const auto& [list, ids] : *before) {
-    const auto kept = after.find(list);
-    for (const auto& id : ids)
-      if (kept == after.end() || !kept->second.contains(id)) added += list + '\t' + id + '\n';
-  }
+  for (const auto& [list, ids] : deleted)
+    for (const auto& id : ids) added += list + '\t' + id + '\n';
   if (added.empty()) return;
   const auto file = deletedRowsFileOf(userId);
   writeFileAtomically(file, (fs::exists(file) ? readWholeFile(file) : std::string()) + added, kAncestorFileMode);
+}
+
+// The rows the earlier agreed document held and the new one lacks.
+std::optional<SyncRowIds> rowsDeletedSinceAncestor(const fs::path& ancestor, std::string_view document) {
+  if (!fs::exists(ancestor)) return std::nullopt;
+  const auto before = readableRowIdsOf(documentPartOf(readWholeFile(ancestor)));
+  if (!before) return std::nullopt;
+  const auto after = fallbackRowIdsOf(document);
+  SyncRowIds deleted;
+  for (const auto& [list, ids] : *before) {
+    const auto kept = after.find(list);
+    for (const auto& id : ids)
+      if (kept == after.end() || !kept->second.contains(id)) deleted[list].insert(id);
+  }
+  return deleted;
 }
 
 std::optional<std::string> storedAncestorHash(const fs::path& file) {
@@ -73,10 +79,13 @@ void forgetSyncAncestor(const std::string& userId) {
   }
 }
 
-void keepSyncAncestor(const std::string& userId, const std::string& hash, std::string_view document) {
+void keepSyncAncestor(const std::string& userId, const std::string& hash, std::string_view document,
+                      const SyncAncestorDeletions* known) {
   const auto file = ancestorFileOf(userId);
-  if (storedAncestorHash(file) == hash) return;
-  noteDeletedRows(userId, document);
+  const auto stored = storedAncestorHash(file);
+  if (stored == hash) return;
+  if (known && stored == known->agreedHash) noteDeletedRows(userId, known->rows);
+  else if (const auto deleted = rowsDeletedSinceAncestor(file, document)) noteDeletedRows(userId, *deleted);
   std::string content;
   content.reserve(hash.size() + 1 + document.size());
   content.append(hash).append(1, '\n').append(document);

@@ -17,11 +17,21 @@ namespace vandrelle {
 //
 // Threads: background code only (blocks on the file system).
 
+// The fallback's rows that the agreed document of `agreedHash` held and a
+// later document lacks, as a merge of the two found them.
+struct SyncAncestorDeletions {
+  std::string agreedHash;
+  SyncRowIds rows;
+};
+
 // Writes the file unless it already holds the document of `hash`; throws
 // what the write throws (the old file then stays whole). Before it replaces
 // an earlier agreed document, the ids of the fallback's rows that it held
-// and `document` lacks are added to the user's deleted rows (below).
-void keepSyncAncestor(const std::string& userId, const std::string& hash, std::string_view document);
+// and `document` lacks are added to the user's deleted rows (below): those
+// of `known` when the file holds the document they were found against,
+// otherwise read from both documents.
+void keepSyncAncestor(const std::string& userId, const std::string& hash, std::string_view document,
+                      const SyncAncestorDeletions* known = nullptr);
 
 // The ids of the fallback's rows that one agreed state held and a later one
 // no longer did ("sync-deleted-<user id>.txt" beside the ancestor, one

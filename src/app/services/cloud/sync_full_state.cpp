@@ -1,11 +1,10 @@
 #include "app/services/cloud/sync_service.h"
 
-#include <future>
-
 #include "app/services/cloud/sync_agreement.h"
 #include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
 #include "app/services/cloud/sync_document_merge.h"
+#include "app/services/cloud/sync_dropped_preferences.h"
 #include "app/services/cloud/sync_exchange_decision.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/cloud/sync_local_document.h"
@@ -14,8 +13,6 @@
 #include "app/services/cloud/sync_remote_row.h"
 #include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
-#include "platform/backend/json_reader.h"
-#include "platform/backend/json_writer.h"
 
 namespace vandrelle {
 namespace {
@@ -45,8 +42,9 @@ SyncDocumentCounts storedCounts() {
 // The agreed state: its hash and stamp, and the document itself beside the
 // store, the next merge's ancestor. The ancestor goes first, so an
 // agreement never names a document that was not kept.
-void agreeOn(const std::string& userId, const std::string& hash, std::string_view document, LocalDateTime stamp) {
-  keepSyncAncestor(userId, hash, document);
+void agreeOn(const std::string& userId, const std::string& hash, std::string_view document, LocalDateTime stamp,
+             const SyncAncestorDeletions* known = nullptr) {
+  keepSyncAncestor(userId, hash, document, known);
   storeSyncAgreement(userId, hash, stamp);
 }
 
@@ -89,21 +87,15 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
     throw refusedCloudCopy(refused.what());
   }
   if (!imported) return std::nullopt;
+  // Over an agreed state this side's preferences are the agreed ones, so
+  // those the document lacks were deleted there.
+  if (!sides.agreed.baseHash.empty())
+    removeDroppedSyncPreferences(syncPreferencesMissingFrom(*agreed, sides.local), sides.local);
   // After the import's own preference writes, so these prevail.
   agreeOn(sides.userId, sides.remote->payloadHash, *agreed, sides.remote->updatedAt);
   auto result = bothSides(storedCounts());
   result.keptCopy = std::move(kept);
   return result;
-}
-
-// The platform's reader: several times faster than nlohmann's on documents
-// of tens of megabytes.
-nlohmann::json decodedDocument(const std::string& text) {
-  auto document = readJsonText(text);
-  if (!document.is_object())
-    throw std::runtime_error(std::string("The document must be a JSON object, but it is a JSON ") +
-                             document.type_name());
-  return document;
 }
 
 // Both sides changed since the agreed state (or none was agreed and both
@@ -116,16 +108,11 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   auto payload = fetchRemoteSyncPayload(sides.userId);
   if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
   SyncDocumentMerge merged;
+  bool mergedOverAncestor = false;
   try {
-    // Each decode of a large document takes a processor for a while: the
-    // three run side by side.
     const auto ancestor = readSyncAncestor(sides.userId, sides.agreed.baseHash);
-    auto ancestorDocument = std::async(std::launch::async, [&] {
-      return ancestor ? decodedDocument(*ancestor) : nlohmann::json::object();
-    });
-    auto localDocument = std::async(std::launch::async, [&] { return decodedDocument(*sides.local.text); });
-    const auto remoteDocument = decodedDocument(*payload);
-    merged = mergeSyncDocuments(ancestorDocument.get(), localDocument.get(), remoteDocument);
+    mergedOverAncestor = ancestor.has_value();
+    merged = mergeSyncDocuments(ancestor ? *ancestor : "{}", *sides.local.text, *payload);
   } catch (const std::exception& refused) {
     throw refusedCloudCopy(refused.what());
   }
@@ -137,16 +124,20 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
     if (sides.local.holdsRows) kept = keepSyncSafetyCopy(kLocalSyncCopyKind, *sides.local.text).string();
     bool imported = false;
     try {
-      imported = importMergedSyncDocument(writeJsonText(merged.document), merged, sides.local);
+      imported = importMergedSyncDocument(std::move(merged.document), merged, sides.local);
     } catch (const std::exception& refused) {
       throw refusedCloudCopy(refused.what());
     }
     if (!imported) return std::nullopt;
+    removeDroppedSyncPreferences(merged.droppedPreferences, sides.local);
   }
   // The store as merged, its balances computed again, is what both agree on.
   const auto after = takesFromOther ? exportLocalSyncDocument() : sides.local;
   SyncService::upsertFullState(sides.userId, after.text, after.hash).wait();
-  agreeOn(sides.userId, after.hash, *after.text, Clock::now());
+  // The merge found which agreed rows the store no longer holds: the two
+  // documents need not be read again for them.
+  const SyncAncestorDeletions deleted{sides.agreed.baseHash, std::move(merged.deletedAgreedRows)};
+  agreeOn(sides.userId, after.hash, *after.text, Clock::now(), mergedOverAncestor ? &deleted : nullptr);
   auto result = bothSides(after.counts);
   result.mergedChanges = takesFromOther;
   result.keptCopy = std::move(kept);

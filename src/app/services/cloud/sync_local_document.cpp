@@ -32,11 +32,22 @@ bool changesWithoutTheUser(std::string_view key) {
          key == keys::kExchangeRatesBase;
 }
 
+bool isContentPreferenceKey(std::string_view key) {
+  return isApplicationPreferenceKey(key) && !changesWithoutTheUser(key);
+}
+
 std::string contentPreferencesText(const Preferences& preferences) {
   std::map<std::string, std::string> sorted;
   for (const auto& [key, value] : preferences)
-    if (isApplicationPreferenceKey(key) && !changesWithoutTheUser(key)) sorted[key] = value;
+    if (isContentPreferenceKey(key)) sorted[key] = value;
   return nlohmann::json(sorted).dump();
+}
+
+std::vector<std::string> contentPreferenceKeysOf(const Preferences& preferences) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : preferences)
+    if (isContentPreferenceKey(key)) keys.push_back(key);
+  return keys;
 }
 
 // The text is shared so that taking the job's result copies no megabytes.
@@ -91,6 +102,7 @@ LocalSyncDocument exportLocalSyncDocument() {
                            .hash = std::move(hash),
                            .counts = exported.counts,
                            .holdsRows = exported.holdsRows,
+                           .contentPreferenceKeys = contentPreferenceKeysOf(exported.preferences),
                            .exported = exported.mark};
 }
 

@@ -27,6 +27,8 @@ struct LocalSyncDocument {
   SyncDocumentCounts counts;
   // Whether the store held any row, so a replacement could lose something.
   bool holdsRows = false;
+  // The keys of the preferences that the hash covers, as exported.
+  std::vector<std::string> contentPreferenceKeys;
   // The store's commits when it was exported: a pull replaces the store only
   // while no write has been committed since, so the store it replaces is
   // exactly this document.

@@ -11,11 +11,6 @@ namespace {
 
 namespace lists = full_state_lists;
 
-bool isFallbackList(std::string_view member) {
-  return member == lists::kAccounts || member == lists::kInvestmentHoldings || member == lists::kAccountSnapshots ||
-         member == lists::kHoldingSnapshots || member == lists::kTransactions;
-}
-
 // Notes the text value of "id" in each object directly inside one of the
 // lists; everything else is only lexed.
 class RowIdReader : public nlohmann::json_sax<nlohmann::json> {
@@ -23,7 +18,7 @@ class RowIdReader : public nlohmann::json_sax<nlohmann::json> {
   explicit RowIdReader(SyncRowIds& ids) : ids_(ids) {}
 
   bool key(string_t& name) override {
-    if (depth_ == 1) list_ = isFallbackList(name) ? &ids_[name] : nullptr;
+    if (depth_ == 1) list_ = isSyncFallbackList(name) ? &ids_[name] : nullptr;
     idNext_ = depth_ == 3 && list_ && name == "id";
     return true;
   }
@@ -67,6 +62,11 @@ class RowIdReader : public nlohmann::json_sax<nlohmann::json> {
 };
 
 }  // namespace
+
+bool isSyncFallbackList(std::string_view list) {
+  return list == lists::kAccounts || list == lists::kInvestmentHoldings || list == lists::kAccountSnapshots ||
+         list == lists::kHoldingSnapshots || list == lists::kTransactions;
+}
 
 SyncRowIds fallbackRowIdsOf(std::string_view document) {
   SyncRowIds ids;

@@ -12,6 +12,9 @@ namespace vandrelle {
 // transactions), by list member name.
 using SyncRowIds = std::map<std::string, std::set<std::string>, std::less<>>;
 
+// Whether `list` is one of those five member names.
+bool isSyncFallbackList(std::string_view list);
+
 // Read as a stream, so a document of many megabytes is never held decoded.
 // Throws std::runtime_error for text that is not JSON.
 // Threads: any.

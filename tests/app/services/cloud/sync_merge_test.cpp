@@ -56,7 +56,13 @@ const PreferenceCase kPreferenceCases[] = {
     {"user_base_currency", "EUR", "EUR", "USD", "USD"},
     {"dismissed_update_version", "1.0.0", "1.1.0", "1.2.0", "1.1.0"},
     {"biometric_enabled", nullptr, nullptr, "true", "true"},
+    {"last_transaction_account_id", "a1", nullptr, "a1", nullptr},
+    {"last_transaction_category_expense", "Food", "Food", nullptr, nullptr},
 };
+
+std::optional<std::string> mergedPreference(const PreferenceCase& c) {
+  return c.merged ? std::optional<std::string>(c.merged) : std::nullopt;
+}
 
 class SyncMerge : public SyncEngineTest {
  protected:
@@ -77,8 +83,10 @@ class SyncMerge : public SyncEngineTest {
       if (c.agreed && c.here && *c.here != *c.agreed)
         await(DatabaseService::updateTransaction(transaction(c.id, "a1", *c.here, false)));
     }
-    for (const auto& c : kPreferenceCases)
+    for (const auto& c : kPreferenceCases) {
       if (c.here) await(AppStorage::setString(c.key, c.here));
+      else if (c.agreed) await(AppStorage::remove(c.key));
+    }
   }
 
   // The other device's document: the agreed one with its edits, a new
@@ -109,8 +117,10 @@ class SyncMerge : public SyncEngineTest {
     other["accountId"] = "b1";
     other["amount"] = 9.0;
     rows.push_back(other);
-    for (const auto& c : kPreferenceCases)
+    for (const auto& c : kPreferenceCases) {
       if (c.there) document["preferences"][c.key] = c.there;
+      else document["preferences"].erase(c.key);
+    }
     return document.dump();
   }
 
@@ -155,8 +165,11 @@ TEST_F(SyncMerge, EachCaseOfRowsAndPreferencesEndsAsItsRuleSaysOnBothSides) {
   EXPECT_DOUBLE_EQ(-spent, balanceOf("a1")) << "computed again over the merged transactions";
   EXPECT_DOUBLE_EQ(-9.0, balanceOf("b1"));
   for (const auto& c : kPreferenceCases) {
-    EXPECT_EQ(c.merged, AppStorage::getString(c.key)) << c.key;
-    EXPECT_EQ(c.merged, pushed["preferences"].value(c.key, "")) << c.key;
+    EXPECT_EQ(mergedPreference(c), AppStorage::getString(c.key)) << c.key;
+    const auto inPushed = pushed["preferences"].find(c.key);
+    const auto pushedValue = inPushed == pushed["preferences"].end() ? std::nullopt
+                                                                     : std::optional<std::string>(*inPushed);
+    EXPECT_EQ(mergedPreference(c), pushedValue) << c.key;
   }
 
   // The versions set aside for this device's are in the cloud copy; the

@@ -210,6 +210,59 @@ TEST_F(SyncTwoDevices, ARowDeletedOnBStaysDeletedForTwoMoreRounds) {
   expectBothHold({"a-0", "a-1", "a-2", "b-1", "b-2", "t1"}, {{"acc-1", 12.5 + 5}});
 }
 
+// A preference deleted on one device is deleted on the other, whether the
+// other takes the document as it is or merges it with edits of its own.
+TEST_F(SyncTwoDevices, APreferenceDeletedOnOneDeviceIsDeletedOnTheOther) {
+  agreeOnOneAccount();
+  a_.command("set user_base_currency USD");
+  a_.command("set last_transaction_account_id acc-1");
+  a_.sync();
+  b_.sync();
+  ASSERT_EQ("USD", b_.document()["preferences"].value("user_base_currency", ""));
+
+  a_.command("unset theme_mode");
+  a_.sync();
+  b_.sync();  // only A changed: B takes its document
+  a_.sync();
+  for (auto* device : {&a_, &b_})
+    EXPECT_FALSE(device->document()["preferences"].contains("theme_mode")) << (device == &a_ ? "A" : "B");
+
+  b_.command("unset user_base_currency");
+  a_.command("add a-1 acc-1 2");  // A edits too: B's deletion reaches it through a merge
+  a_.command("unset last_transaction_account_id");
+  b_.sync();
+  a_.sync();
+  b_.sync();
+  for (auto* device : {&a_, &b_}) {
+    const auto preferences = device->document()["preferences"];
+    EXPECT_FALSE(preferences.contains("user_base_currency")) << (device == &a_ ? "A" : "B");
+    EXPECT_FALSE(preferences.contains("last_transaction_account_id")) << (device == &a_ ? "A" : "B");
+  }
+  expectBothHold({"a-1", "t1", "t2"}, {{"acc-1", 12.5 + 40 + 2}});
+}
+
+// Nothing was agreed before a device's first pull, so none of its own
+// preferences counts as deleted: they stay, and travel at its next run.
+TEST_F(SyncTwoDevices, AFirstPullIntoAnEmptyStoreKeepsTheDevicesOwnPreferences) {
+  a_.command(kSignUp);
+  a_.command("account acc-1 Checking");
+  a_.command("set theme_mode ThemeMode.dark");
+  a_.sync();
+  b_.command("set user_base_currency GBP");
+
+  b_.command(kSignIn);
+  b_.sync();
+  b_.sync();
+  a_.sync();
+
+  for (auto* device : {&a_, &b_}) {
+    const auto preferences = device->document()["preferences"];
+    EXPECT_EQ("ThemeMode.dark", preferences.value("theme_mode", "")) << (device == &a_ ? "A" : "B");
+    EXPECT_EQ("GBP", preferences.value("user_base_currency", "")) << (device == &a_ ? "A" : "B");
+  }
+  EXPECT_EQ(a_.sharedState(), b_.sharedState());
+}
+
 // The per-table copies on the backend keep every row they were ever sent;
 // a device whose exchange fails takes from them only what it never saw
 // deleted.
