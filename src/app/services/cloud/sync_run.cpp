@@ -1,5 +1,6 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -31,20 +32,41 @@ Task<void> finished() {
 }
 
 // One run from its probe to its last status, as main-loop continuations;
-// the exchange, the fallback and the store's jobs run elsewhere.
+// the exchange, the fallback and the store's jobs run elsewhere. Every step
+// ends in `finish`, also when it throws, so that no caller waits for ever.
 class SyncRun : public std::enable_shared_from_this<SyncRun> {
  public:
-  explicit SyncRun(Task<void>::Promise done) : done_(std::move(done)) {}
+  SyncRun(Task<void>::Promise done, std::uint64_t number) : done_(std::move(done)), number_(number) {}
 
-  void start() {
-    auto self = shared_from_this();
-    SyncService::ensureCloudSchemaReady().then([self](bool ready) { self->schemaChecked(ready); },
-                                               [self](std::exception_ptr error) { self->finish(error); });
-  }
+  void start();
 
  private:
+  // A continuation of this run that cannot leave it unsettled: what it
+  // throws ends the run as a failure.
+  template <class Body>
+  auto step(Body body) {
+    return [self = shared_from_this(), body = std::move(body)](auto&&... outcome) {
+      try {
+        body(*self, std::forward<decltype(outcome)>(outcome)...);
+      } catch (...) {
+        self->escaped(std::current_exception());
+      }
+    };
+  }
+
   static void emit(const SyncStatusChange& change) {
     SyncService::emitStatus(SyncService::status().copyWith(change));
+  }
+
+  void escaped(std::exception_ptr error) {
+    if (settled_) return;
+    logLine("SyncService Error: " + errorMessage(error));
+    try {
+      emit({.isSyncing = false, .lastError = errorMessage(error)});
+    } catch (...) {
+      // The run still settles below; the log has the failure.
+    }
+    finish();
   }
 
   void schemaChecked(bool ready) {
@@ -60,20 +82,21 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     userId_ = user->id;
     emit({.isSyncing = true, .isPaused = false, .schemaReady = true, .clearError = true});
     logLine("SyncService: Starting cloud sync for user " + userId_);
-    auto self = shared_from_this();
     SyncService::syncFullState(userId_).then(
-        [self](std::optional<SyncFullStateResult> result) {
-          if (result) {
-            succeeded(*result);
-            logLine(result->mergedChanges ? "SyncService: Merged changes from another device."
-                                          : "SyncService: Cloud sync completed successfully.");
-          } else {
-            emit({.isSyncing = false});
-            logLine("SyncService: The store changed during the sync; nothing was replaced.");
-          }
-          self->finish();
-        },
-        [self](std::exception_ptr error) { self->exchangeFailed(error); });
+        step([](SyncRun& run, std::optional<SyncFullStateResult> result) { run.exchanged(result); }),
+        step([](SyncRun& run, std::exception_ptr error) { run.exchangeFailed(error); }));
+  }
+
+  void exchanged(const std::optional<SyncFullStateResult>& result) {
+    if (result) {
+      succeeded(*result);
+      logLine(result->mergedChanges ? "SyncService: Merged changes from another device."
+                                    : "SyncService: Cloud sync completed successfully.");
+    } else {
+      emit({.isSyncing = false});
+      logLine("SyncService: The store changed during the sync; nothing was replaced.");
+    }
+    finish();
   }
 
   static void succeeded(const SyncFullStateResult& counts) {
@@ -99,14 +122,15 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
       emit({.isSyncing = false, .lastError = errorMessage(error)});
       return finish();
     }
-    auto self = shared_from_this();
     SyncService::pullFromCloud(userId_).then(
-        [self, error](SyncPullResult pulled) {
-          SyncService::pushToCloud(self->userId_)
-              .then([self, pulled](SyncPushResult pushed) { self->fallbackSucceeded(pulled, pushed); },
-                    [self, error](std::exception_ptr) { self->fallbackFailed(error); });
-        },
-        [self, error](std::exception_ptr) { self->fallbackFailed(error); });
+        step([error](SyncRun& run, SyncPullResult pulled) { run.pulled(pulled, error); }),
+        step([error](SyncRun& run, std::exception_ptr) { run.fallbackFailed(error); }));
+  }
+
+  void pulled(const SyncPullResult& pulled, std::exception_ptr exchangeError) {
+    SyncService::pushToCloud(userId_).then(
+        step([pulled](SyncRun& run, SyncPushResult pushed) { run.fallbackSucceeded(pulled, pushed); }),
+        step([exchangeError](SyncRun& run, std::exception_ptr) { run.fallbackFailed(exchangeError); }));
   }
 
   void fallbackSucceeded(const SyncPullResult& pulled, const SyncPushResult& pushed) {
@@ -128,9 +152,13 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
   }
 
   // The engine is free before anyone waiting hears of the end, so that a
-  // caller may start the next run at once.
+  // caller may start the next run at once. A run of an engine state that
+  // has since been replaced leaves the new state's run alone.
   void finish(std::exception_ptr error = nullptr) {
-    syncEngineState().runningSync.reset();
+    if (settled_) return;
+    settled_ = true;
+    auto& state = syncEngineState();
+    if (state.runningSyncNumber == number_) state.runningSync.reset();
     if (error) {
       done_.setException(error);
     } else {
@@ -139,8 +167,15 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
   }
 
   Task<void>::Promise done_;
+  const std::uint64_t number_;
   std::string userId_;
+  bool settled_ = false;
 };
+
+void SyncRun::start() {
+  SyncService::ensureCloudSchemaReady().then(step([](SyncRun& run, bool ready) { run.schemaChecked(ready); }),
+                                             step([](SyncRun& run, std::exception_ptr error) { run.finish(error); }));
+}
 
 }  // namespace
 
@@ -155,7 +190,11 @@ Task<void> SyncService::performSync() {
   }
   Task<void>::Promise done;
   state.runningSync = done.task();
-  std::make_shared<SyncRun>(done)->start();
+  // Numbered across engine states, so that a run outliving a reset is told
+  // apart from the new state's.
+  static std::uint64_t runsStarted = 0;
+  state.runningSyncNumber = ++runsStarted;
+  std::make_shared<SyncRun>(done, state.runningSyncNumber)->start();
   return done.task();
 }
 

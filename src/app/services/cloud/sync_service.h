@@ -118,6 +118,11 @@ class SyncService {
   // state, replaces the loop's timer by one that starts a run every
   // kSyncPeriod, and starts one run at once; none of them is waited for.
   static void startSyncLoop();
+  // A run for the session that a sign-in, a registration or an account link
+  // has just given, without waiting for the loop's next tick: at once, or,
+  // while a run is in progress, right after it. Not waited for; its outcome
+  // is in the status.
+  static void syncAfterSignIn();
   // One run. Completes at once, emitting nothing, without a session, while
   // the session still awaits its second factor, or once the tables were
   // found missing; while another run is in progress it completes with that

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/backend_client.h"
 #include "platform/backend/rest_error.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 #include "tools/devbackend/dev_crypto.h"
@@ -227,6 +230,46 @@ TEST_F(SyncServiceRun, ASyncAskedForDuringARunCompletesWithItAndSendsNothing) {
   EXPECT_EQ(3u, statuses.values().size());  // the current one, syncing, done
   EXPECT_EQ(1u, queriesOf("GET", "/rest/v1/accounts").size());  // one probe
   EXPECT_EQ(1u, queriesOf("POST", "/rest/v1/user_sync_state").size());
+}
+
+TEST_F(SyncServiceRun, ASyncAfterSignInDuringARunRunsAgainOnceThatRunHasEnded) {
+  server_.call("POST", "/_dev/hold",
+               {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"query", "select=payload"},
+                {"milliseconds", 300}});
+  testing::internal::CaptureStderr();
+  const auto first = SyncService::performSync();
+  ASSERT_TRUE(pumpUntil([] { return SyncService::status().isSyncing; }));
+  // The run in progress took the session it started with; the new one gets its own.
+  SyncService::syncAfterSignIn();
+
+  const bool ended = pumpUntil([&] {
+    return first.isReady() && !SyncService::isSyncRunning() &&
+           queriesOf("GET", "/rest/v1/user_sync_state").size() == 3;  // one probe, two reads
+  });
+  const auto log = linesOf(testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(ended) << "no second run after the first";
+  EXPECT_EQ(2, std::count(log.begin(), log.end(), startLine()));
+  EXPECT_FALSE(SyncService::status().lastError.has_value());
+}
+
+TEST_F(SyncServiceRun, ARunWhoseBackendClientGoesAwayMidwayStillEndsAndSaysWhy) {
+  // The probe's last read, which is already on its way when the client goes.
+  server_.call("POST", "/_dev/hold",
+               {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"query", "select=user_id"},
+                {"milliseconds", 400}});
+  testing::internal::CaptureStderr();
+  const auto run = SyncService::performSync();
+  ASSERT_TRUE(pumpUntil([&] { return queriesOf("GET", "/rest/v1/user_sync_state").size() == 1; }));
+  // Gone while the probe waits for its answer: the run's next step finds no client.
+  BackendClient::resetForTesting();
+  const bool ended = pumpUntil([&] { return run.isReady(); }, std::chrono::seconds(10));
+  const auto log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ended) << "the run never ended, so every later sync would wait for it";
+  EXPECT_FALSE(SyncService::isSyncRunning());
+  EXPECT_FALSE(SyncService::status().isSyncing);
+  ASSERT_TRUE(SyncService::status().lastError.has_value());
+  EXPECT_NE(std::string::npos, log.find("SyncService Error: ")) << log;
+  EXPECT_TRUE(SyncService::performSync().isReady()) << "without a client a run returns at once";
 }
 
 TEST_F(SyncServiceRun, StartingTheLoopTwiceKeepsOneTimerAndOneRun) {
