@@ -13,6 +13,8 @@
 //
 //   signup <email> <password>            registers; answers "user"
 //   signin <email> <password>            answers "user"
+//   enrol <name>                         enrols a TOTP factor; answers "factor", "secret"
+//   verify <factor id> <code>            verifies it: the session is then at aal2
 //   account <id> <name>                  adds a checking account in EUR
 //   add <id> <account id> <amount>       adds an expense in EUR
 //   change <id> <amount>                 changes a transaction's amount
@@ -128,6 +130,16 @@ const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table{
       {"signup", [](const Words& w) { return signedInAs(AuthService::signUp(word(w, 1), word(w, 2))); }},
       {"signin", [](const Words& w) { return signedInAs(AuthService::signIn(word(w, 1), word(w, 2))); }},
+      {"enrol",
+       [](const Words& w) {
+         const auto enrolled = finish(AuthService::enrollTotp(word(w, 1)));
+         return Json{{"factor", enrolled.id}, {"secret", enrolled.secret}};
+       }},
+      {"verify",
+       [](const Words& w) {
+         finish(AuthService::verifyTotp(word(w, 2), word(w, 1)));
+         return Json::object();
+       }},
       {"account",
        [](const Words& w) {
          return done(DatabaseService::insertAccount(

@@ -8,6 +8,7 @@
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_engine_state.h"
 #include "app/services/cloud/sync_exchange_failure.h"
+#include "app/services/cloud/sync_second_factor.h"
 #include "platform/async/error_message.h"
 #include "platform/backend/backend_client.h"
 
@@ -16,16 +17,7 @@ namespace {
 
 void logLine(const std::string& line) { std::cerr << line << '\n'; }
 
-// A session that has signed in but still owes its second factor cannot read
-// the tables yet.
-bool awaitsSecondFactor() {
-  const auto& auth = AuthService::auth();
-  return auth.currentLevel() == AssuranceLevel::aal1 && auth.nextLevel() == AssuranceLevel::aal2;
-}
-
-bool hasUsableSession() {
-  return BackendClient::isInitialized() && AuthService::isLoggedIn() && !awaitsSecondFactor();
-}
+bool hasSession() { return BackendClient::isInitialized() && AuthService::isLoggedIn(); }
 
 Task<void> finished() {
   return Task<void>::capture([] {});
@@ -80,7 +72,7 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     const auto user = AuthService::currentUser();
     if (!user) return finish();  // signed out during the probe
     userId_ = user->id;
-    emit({.isSyncing = true, .isPaused = false, .schemaReady = true, .clearError = true});
+    emit({.isSyncing = true, .isPaused = false, .schemaReady = true, .clearError = true, .awaitsSecondFactor = false});
     logLine("SyncService: Starting cloud sync for user " + userId_);
     SyncService::syncFullState(userId_).then(
         step([](SyncRun& run, std::optional<SyncFullStateResult> result) { run.exchanged(result); }),
@@ -113,7 +105,25 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
           .keptCopy = counts.keptCopy});
   }
 
+  // A refusal that the refreshed session explains as an owed second factor
+  // ends the run with the status that asks for it; any other goes on as
+  // `otherwise` says.
+  template <class Otherwise>
+  void unlessHeldToSecondFactor(std::exception_ptr error, Otherwise otherwise) {
+    if (!mayBeHeldToSecondFactor(error)) return otherwise(*this);
+    refreshedSessionAwaitsSecondFactor().then(step([error, otherwise](SyncRun& run, bool awaits) {
+      if (!awaits) return otherwise(run);
+      logLine("SyncService: The account now asks for a second factor: " + errorMessage(error));
+      reportAwaitingSecondFactor();
+      run.finish();
+    }));
+  }
+
   void exchangeFailed(std::exception_ptr error) {
+    unlessHeldToSecondFactor(error, [error](SyncRun& run) { run.exchangeFailedPlainly(error); });
+  }
+
+  void exchangeFailedPlainly(std::exception_ptr error) {
     const bool missingSchema = SyncService::isMissingCloudSchemaError(error);
     // The status will say a missing schema; anything else goes to the log
     // whatever the fallback does, so that the failure is never hidden.
@@ -173,8 +183,11 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
 };
 
 void SyncRun::start() {
-  SyncService::ensureCloudSchemaReady().then(step([](SyncRun& run, bool ready) { run.schemaChecked(ready); }),
-                                             step([](SyncRun& run, std::exception_ptr error) { run.finish(error); }));
+  SyncService::ensureCloudSchemaReady().then(
+      step([](SyncRun& run, bool ready) { run.schemaChecked(ready); }),
+      step([](SyncRun& run, std::exception_ptr error) {
+        run.unlessHeldToSecondFactor(error, [error](SyncRun& again) { again.finish(error); });
+      }));
 }
 
 }  // namespace
@@ -182,7 +195,12 @@ void SyncRun::start() {
 Task<void> SyncService::performSync() {
   auto& state = syncEngineState();
   if (state.runningSync) return *state.runningSync;
-  if (!hasUsableSession() || state.cloudSchemaUnavailable) return finished();
+  if (!hasSession() || state.cloudSchemaUnavailable) return finished();
+  // Its tables would refuse it: the user is asked for the code instead.
+  if (sessionAwaitsSecondFactor()) {
+    if (!state.status.awaitsSecondFactor) reportAwaitingSecondFactor();
+    return finished();
+  }
   if (isPaused()) {
     emitStatus(state.status.copyWith(
         {.isSyncing = false, .isPaused = true, .schemaReady = !state.cloudSchemaUnavailable}));

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,18 +12,15 @@
 #include "app/screens/settings/cloud_sync_section.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_service.h"
-#include "app/services/ledger/database_service.h"
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/app/screens/auth/mfa_screen_fixture.h"
-#include "tests/app/services/cloud/sync_device.h"
+#include "tests/app/screens/auth/two_devices_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle {
 namespace {
 
-using nlohmann::json;
 using testkit::pumpUntil;
 using testkit::pumpWait;
 
@@ -33,14 +28,7 @@ constexpr char kEmail[] = "owner@example.com";
 // Passes the registration rules (a capital, a digit) and the driver's words.
 constexpr char kSecret[] = "Harbour-Lights7";
 
-std::vector<std::string> idsOf(const json& state, const char* list) {
-  std::vector<std::string> ids;
-  for (const auto& row : state[list]) ids.push_back(row["id"]);
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
-class SignInSyncTest : public testkit::MfaScreenTest {
+class SignInSyncTest : public testkit::TwoDevicesTest {
  protected:
   // A holds an account and an expense of its own; B, anonymous, too.
   void bothHoldTheirOwnData() {
@@ -99,30 +87,15 @@ class SignInSyncTest : public testkit::MfaScreenTest {
     EXPECT_EQ(1, requestsTo("POST", "/rest/v1/user_sync_state")) << "B's copy went up once";
   }
 
-  // After one more round (A, then B), both stores hold the same: each row
-  // made on either device once, and the balances those expenses make.
+  // After one more round (A, then B), both stores hold every row made on
+  // either device.
   void expectBothHoldEveryRow() {
     a_.sync();
     pumpWait(SyncService::performSync());
     ASSERT_FALSE(SyncService::status().lastError.has_value()) << *SyncService::status().lastError;
-    const json onA = a_.sharedState();
-    const json onB = testkit::sharedStateOf(json::parse(pumpWait(DatabaseService::exportToJson())));
-    EXPECT_EQ(onA, onB) << "the devices differ";
-    const std::map<std::string, double> spent = {{"acc-a", 5}, {"acc-b", 12}};
-    for (const json* state : {&onA, &onB}) {
-      EXPECT_EQ((std::vector<std::string>{"a-coffee", "b-lunch"}), idsOf(*state, "transactions"));
-      EXPECT_EQ((std::vector<std::string>{"acc-a", "acc-b"}), idsOf(*state, "accounts"));
-    }
-    for (const auto& [id, amount] : spent) {
-      EXPECT_DOUBLE_EQ(-amount, a_.command("balance " + id)["balance"].get<double>()) << "A " << id;
-      double onThisDevice = 0;
-      for (const auto& account : pumpWait(DatabaseService::getAccounts()))
-        if (account.id() == id) onThisDevice = account.balance();
-      EXPECT_DOUBLE_EQ(-amount, onThisDevice) << "B " << id;
-    }
+    expectBothHold({"a-coffee", "b-lunch"}, {{"acc-a", 5}, {"acc-b", 12}});
   }
 
-  testkit::SyncDevice a_{*server_};
   CloudSyncSection* section_ = nullptr;  // managed by the world's window
 };
 

@@ -84,22 +84,74 @@ TEST_F(SyncServiceRun, APausedRunSendsNothingAndReportsPaused) {
   EXPECT_EQ((SyncStatus{.isPaused = true}), SyncService::status());
 }
 
-TEST_F(SyncServiceRun, WithoutAUsableSessionARunSendsAndEmitsNothing) {
-  const auto expectSilentRun = [&](const char* name) {
-    clearRequestLog();
-    StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
-
-    EXPECT_EQ("", runCapturingLog()) << name;
-
-    EXPECT_TRUE(requestLog().empty()) << name;
-    pumpPending();
-    EXPECT_EQ(1u, statuses.values().size()) << name;  // the current one only
-    EXPECT_EQ(SyncStatus{}, SyncService::status()) << name;
-  };
-  signInAwaitingSecondFactor();
-  expectSilentRun("awaiting the second factor");
+TEST_F(SyncServiceRun, WithoutASessionARunSendsAndEmitsNothing) {
   await(AuthService::signOut());
-  expectSilentRun("signed out");
+  clearRequestLog();
+  StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
+
+  EXPECT_EQ("", runCapturingLog());
+
+  EXPECT_TRUE(requestLog().empty());
+  pumpPending();
+  EXPECT_EQ(1u, statuses.values().size());  // the current one only
+  EXPECT_EQ(SyncStatus{}, SyncService::status());
+}
+
+TEST_F(SyncServiceRun, ASessionAwaitingItsSecondFactorSendsNothingAndSaysSoOnce) {
+  signInAwaitingSecondFactor();
+  clearRequestLog();
+  StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
+
+  EXPECT_EQ("", runCapturingLog());
+  EXPECT_EQ("", runCapturingLog());
+
+  EXPECT_TRUE(requestLog().empty()) << "its tables would refuse it";
+  pumpPending();
+  const SyncStatus awaiting{.lastError = SyncService::kSecondFactorText, .awaitsSecondFactor = true};
+  EXPECT_EQ((std::vector<SyncStatus>{SyncStatus{}, awaiting}), statuses.values()) << "the second run repeats nothing";
+  EXPECT_TRUE(SyncService::sessionAwaitsSecondFactor());
+}
+
+// A factor verified under another session leaves this one at aal1 with the
+// user it began with, so only the tables' refusal tells.
+TEST_F(SyncServiceRun, ARefusalForASecondFactorVerifiedElsewhereAsksForItInsteadOfFailing) {
+  await(AuthService::upgradeToEmail("factor@example.com", "secret-password"));
+  const std::string token = server_.call("POST", "/auth/v1/token?grant_type=password",
+                                         {{"email", "factor@example.com"}, {"password", "secret-password"}})
+                                ["access_token"];
+  const auto enrolled = server_.call("POST", "/auth/v1/factors",
+                                     {{"friendly_name", "Phone"}, {"factor_type", "totp"}, {"issuer", "Vandrelle"}},
+                                     token);
+  const std::string factor = enrolled["id"];
+  const std::string challenge = server_.call("POST", "/auth/v1/factors/" + factor + "/challenge",
+                                             nlohmann::json::object(), token)["id"];
+  const std::string secret = enrolled["totp"]["secret"];
+  const auto code = devbackend::totpCode(devbackend::base32Decode(secret), devbackend::nowUnix());
+  server_.call("POST", "/auth/v1/factors/" + factor + "/verify", {{"challenge_id", challenge}, {"code", code}},
+               token);
+  ASSERT_FALSE(SyncService::sessionAwaitsSecondFactor()) << "this session does not know of the factor yet";
+
+  const auto log = runCapturingLog();
+
+  EXPECT_TRUE(SyncService::status().awaitsSecondFactor);
+  EXPECT_EQ(SyncService::kSecondFactorText, SyncService::status().lastError.value_or(""));
+  EXPECT_FALSE(SyncService::status().isSyncing);
+  EXPECT_TRUE(SyncService::sessionAwaitsSecondFactor()) << "the refreshed session lists the factor";
+  EXPECT_TRUE(queriesOf("GET", "/rest/v1/user_sync_state").empty()) << "refused at the probe, no fallback";
+  EXPECT_NE(std::string::npos, log.find("403")) << "the refusal itself goes to the log";
+}
+
+TEST_F(SyncServiceRun, AForbiddenAnswerToAnAccountWithoutAFactorStaysAFailure) {
+  await(AuthService::upgradeToEmail("plain@example.com", "secret-password"));
+  ASSERT_TRUE(await(SyncService::ensureCloudSchemaReady())) << "probed before the refusals";
+  for (const char* path : {"/rest/v1/user_sync_state", "/rest/v1/accounts"})
+    server_.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", path}, {"status", 403}});
+
+  runCapturingLog();
+
+  EXPECT_FALSE(SyncService::status().awaitsSecondFactor);
+  EXPECT_NE(SyncService::kSecondFactorText, SyncService::status().lastError.value_or(""));
+  EXPECT_NE(std::string::npos, SyncService::status().lastError.value_or("").find("403"));
 }
 
 TEST_F(SyncServiceRun, AMissingTableFoundByTheProbeStopsSyncForTheProcess) {
