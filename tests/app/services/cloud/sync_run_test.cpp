@@ -196,9 +196,10 @@ TEST_F(SyncServiceRun, AProbeWithoutAnAnswerChangesNoStatusAndTheNextRunProbesAg
   StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
   testing::internal::CaptureStderr();
   const auto failed = SyncService::performSync();
-  pumpUntil([&] { return failed.isReady(); });
+  const bool ended = pumpUntil([&] { return failed.isReady(); });
 
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(ended);
   EXPECT_THROW(failed.wait(), RestError);
   pumpPending();
   EXPECT_EQ(1u, statuses.values().size());
