@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/services/cloud/sync_status.h"
-#include "platform/state/scoped_connection.h"
+#include "platform/async/subscription.h"
 
 namespace vandrelle {
 
@@ -10,9 +10,9 @@ class ScreenContext;
 // Opens `MfaVerifyScreen` when the sync engine reports that the session
 // awaits its second factor (the account gained one on another device since
 // this session began), as a fresh password sign-in of such an account does:
-// once per report, only while the session still awaits it, and not over a
-// verification page already on top. The page's success puts a new shell in
-// place, whose first frame syncs again.
+// at each such report of a run, while the session still awaits it, unless a
+// verification page is on top already. The page's success puts a new shell
+// in place, whose first frame syncs again.
 //
 // Threads: main loop only; the context outlives the prompt.
 class SecondFactorPrompt {
@@ -21,11 +21,10 @@ class SecondFactorPrompt {
 
  private:
   // Signal handlers
-  void onStatus();
+  void onStatus(const SyncStatus& status);
 
   const ScreenContext& context_;
-  bool awaited_ = false;
-  ScopedConnection statusWatch_;
+  Subscription statuses_;
 };
 
 }  // namespace vandrelle

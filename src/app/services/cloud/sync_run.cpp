@@ -198,7 +198,7 @@ Task<void> SyncService::performSync() {
   if (!hasSession() || state.cloudSchemaUnavailable) return finished();
   // Its tables would refuse it: the user is asked for the code instead.
   if (sessionAwaitsSecondFactor()) {
-    if (!state.status.awaitsSecondFactor) reportAwaitingSecondFactor();
+    reportAwaitingSecondFactor();
     return finished();
   }
   if (isPaused()) {

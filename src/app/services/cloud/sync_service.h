@@ -129,8 +129,8 @@ class SyncService {
   // One run. Completes at once, emitting nothing, without a session or once
   // the tables were found missing; while another run is in progress it
   // completes with that run. While the session awaits its second factor it
-  // sends nothing and emits the status that says so (`awaitsSecondFactor`,
-  // kSecondFactorText), and so does a run whose tables refuse the session
+  // sends nothing and emits, at every run, the status that says so
+  // (`awaitsSecondFactor`, kSecondFactorText), and so does a run whose tables refuse the session
   // when the session, refreshed, shows a factor verified since it began.
   // Paused (the preference `sync_paused` is "true"): emits the paused status
   // and sends nothing. A run that fails on the probe for any reason but

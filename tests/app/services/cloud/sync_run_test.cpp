@@ -97,7 +97,7 @@ TEST_F(SyncServiceRun, WithoutASessionARunSendsAndEmitsNothing) {
   EXPECT_EQ(SyncStatus{}, SyncService::status());
 }
 
-TEST_F(SyncServiceRun, ASessionAwaitingItsSecondFactorSendsNothingAndSaysSoOnce) {
+TEST_F(SyncServiceRun, ASessionAwaitingItsSecondFactorSendsNothingAndSaysSoAtEachRun) {
   signInAwaitingSecondFactor();
   clearRequestLog();
   StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
@@ -108,7 +108,7 @@ TEST_F(SyncServiceRun, ASessionAwaitingItsSecondFactorSendsNothingAndSaysSoOnce)
   EXPECT_TRUE(requestLog().empty()) << "its tables would refuse it";
   pumpPending();
   const SyncStatus awaiting{.lastError = SyncService::kSecondFactorText, .awaitsSecondFactor = true};
-  EXPECT_EQ((std::vector<SyncStatus>{SyncStatus{}, awaiting}), statuses.values()) << "the second run repeats nothing";
+  EXPECT_EQ((std::vector<SyncStatus>{SyncStatus{}, awaiting, awaiting}), statuses.values());
   EXPECT_TRUE(SyncService::sessionAwaitsSecondFactor());
 }
 
