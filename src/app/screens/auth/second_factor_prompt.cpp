@@ -9,7 +9,8 @@ namespace vandrelle {
 // Every status, not only changed ones: a run that finds the factor still owed
 // reports it again, and brings the page back if it has gone.
 SecondFactorPrompt::SecondFactorPrompt(const ScreenContext& context)
-    : context_(context), statuses_(SyncService::statusStream().listen([this](SyncStatus status) { onStatus(status); })) {}
+    : context_(context),
+      statuses_(SyncService::statusStream().listen([this](SyncStatus status) { onStatus(status); })) {}
 
 void SecondFactorPrompt::onStatus(const SyncStatus& status) {
   // The first status a listener hears may be an old one: the session decides.

@@ -33,8 +33,9 @@ bool mayBeHeldToSecondFactor(std::exception_ptr error) {
 
 Task<bool> refreshedSessionAwaitsSecondFactor() {
   Task<bool>::Promise answer;
-  AuthService::refreshSession().then([answer](AuthSession) { answer.setValue(SyncService::sessionAwaitsSecondFactor()); },
-                                     [answer](std::exception_ptr) { answer.setValue(false); });
+  AuthService::refreshSession().then(
+      [answer](AuthSession) { answer.setValue(SyncService::sessionAwaitsSecondFactor()); },
+      [answer](std::exception_ptr) { answer.setValue(false); });
   return answer.task();
 }
 
