@@ -79,9 +79,11 @@ class SignInSyncTest : public testkit::TwoDevicesTest {
 
   // The run that the sign-in started, seen in the block from "Syncing now"
   // to its end, without any sync asked for by the test.
-  void expectTheBlockToShowARunAtOnce() {
+  void expectTheBlockToShowARunAtOnce(const std::string& way) {
     EXPECT_TRUE(pumpUntil([&] { return statusTitle() == "Syncing now"; })) << "no run after the sign-in";
+    saveShot("cloud_sync_running_after_" + way + "_light.png");
     ASSERT_TRUE(pumpUntil([&] { return !SyncService::isSyncRunning() && statusTitle() != "Syncing now"; }));
+    saveShot("cloud_sync_done_after_" + way + "_light.png");
     EXPECT_FALSE(SyncService::status().lastError.has_value()) << *SyncService::status().lastError;
     EXPECT_TRUE(SyncService::status().lastSyncAt.has_value());
     EXPECT_EQ(1, requestsTo("POST", "/rest/v1/user_sync_state")) << "B's copy went up once";
@@ -154,7 +156,7 @@ TEST_P(SignInSyncCases, SyncsAtOnceAndTheBlockShowsTheRun) {
   if (way == Way::link) linkThroughTheDialog();
   ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; })) << "the page or dialog closes";
   EXPECT_EQ(kEmail, AuthService::currentUser()->email.value_or(""));
-  expectTheBlockToShowARunAtOnce();
+  expectTheBlockToShowARunAtOnce(GetParam().label);
   if (way != Way::signIn) a_.command(std::string("signin ") + kEmail + " " + kSecret);
   expectBothHoldEveryRow();
 }
