@@ -15,6 +15,8 @@
 //   signin <email> <password>            answers "user"
 //   signout                              ends this device's session
 //   deleteaccount                        deletes the account and its data
+//   enrol <name>                         enrols a TOTP factor; answers "factor", "secret"
+//   verify <factor id> <code>            verifies it: the session is then at aal2
 //   account <id> <name>                  adds a checking account in EUR
 //   add <id> <account id> <amount>       adds an expense in EUR
 //   change <id> <amount>                 changes a transaction's amount
@@ -133,6 +135,16 @@ const std::map<std::string, Command>& commands() {
       {"signin", [](const Words& w) { return signedInAs(AuthService::signIn(word(w, 1), word(w, 2))); }},
       {"signout", [](const Words&) { return done(AuthService::signOut()); }},
       {"deleteaccount", [](const Words&) { return done(AccountDeletion::run([] {})); }},
+      {"enrol",
+       [](const Words& w) {
+         const auto enrolled = finish(AuthService::enrollTotp(word(w, 1)));
+         return Json{{"factor", enrolled.id}, {"secret", enrolled.secret}};
+       }},
+      {"verify",
+       [](const Words& w) {
+         finish(AuthService::verifyTotp(word(w, 2), word(w, 1)));
+         return Json::object();
+       }},
       {"account",
        [](const Words& w) {
          return done(DatabaseService::insertAccount(

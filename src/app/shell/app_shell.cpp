@@ -15,6 +15,7 @@ AppShell::AppShell(const ScreenContext& context, ShellBackgroundWork work)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       context_(context),
       work_(std::move(work)),
+      secondFactorPrompt_(context),
       stack_(Gtk::manage(new PageStack())),
       scaffold_(*stack_, 0, [this](int item) { onItemSelected(item); }, shell_pages::navigationItems()) {
   set_name("app_shell");

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 
+#include "app/screens/auth/second_factor_prompt.h"
 #include "app/shell/shell_background_work.h"
 #include "app/widgets/responsive_scaffold.h"
 #include "platform/state/scoped_connection.h"
@@ -18,7 +19,9 @@ class ScreenContext;
 // nothing. Escape on a page with a back arrow goes where the arrow goes.
 //
 // After its first frame the shell starts its background work (the sync
-// loop, then the update check); every new shell does so again.
+// loop, then the update check); every new shell does so again. While it
+// lives, a session that the sync engine finds awaiting its second factor is
+// led to the verification page (SecondFactorPrompt).
 //
 // Widgets named "app_shell", "page_stack", pages "page_<index>".
 //
@@ -51,6 +54,7 @@ class AppShell : public Gtk::Box {
   ShellBackgroundWork work_;
   int shownIndex_ = -1;
   ScopedConnection indexWatch_;
+  SecondFactorPrompt secondFactorPrompt_;
   sigc::connection firstDraw_;
   sigc::connection keyPress_;
 

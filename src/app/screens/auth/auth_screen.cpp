@@ -9,6 +9,7 @@
 #include "app/screens/auth/mfa_look.h"
 #include "app/screens/auth/mfa_verify_screen.h"
 #include "app/services/cloud/auth_service.h"
+#include "app/services/cloud/sync_service.h"
 #include "app/widgets/entrance.h"
 #include "app/widgets/material_icon.h"
 #include "platform/ui/full_page_route.h"
@@ -182,9 +183,14 @@ void AuthScreen::onSignedIn() {
   showState();
   const ScreenContext& context = context_;
   if (AuthService::getAssuranceLevel() == AssuranceLevel::aal2) {
+    // The check's success puts a new shell in place, whose first frame syncs.
     if (close_) close_();
     MfaVerifyScreen::open(context);
-  } else if (close_) {
+    return;
+  }
+  // The new session's data is exchanged now, not at the loop's next tick.
+  SyncService::syncAfterSignIn();
+  if (close_) {
     close_();
   } else {
     context.replaceShell();
@@ -192,14 +198,13 @@ void AuthScreen::onSignedIn() {
 }
 
 void AuthScreen::onSignedUp(bool hasSession) {
+  if (hasSession) return onSignedIn();
   loading_ = false;
-  if (!hasSession) {
-    // Not a toggle: that would clear the message just set.
-    signInMode_ = true;
-    success_ = kAccountCreated;
-    confirmation_.setText("");
-    confirmation_.setError("");
-  }
+  // Not a toggle: that would clear the message just set.
+  signInMode_ = true;
+  success_ = kAccountCreated;
+  confirmation_.setText("");
+  confirmation_.setError("");
   showState();
 }
 

@@ -31,9 +31,10 @@ class ScreenContext;
 // nothing is sent while one is refused. Signing in: an account with a
 // verified second factor goes on to `MfaVerifyScreen`; otherwise the page
 // closes back to the page below, or, with none below, a new navigation shell
-// is put in place. Registering: without a session yet (the backend waits for
-// the address to be confirmed) the page says so and returns to signing in
-// with the address and password kept; with one it stays as it is, signed in.
+// is put in place, and a sync of the new session starts at once. Registering:
+// without a session yet (the backend waits for the address to be confirmed)
+// the page says so and returns to signing in with the address and password
+// kept; with one it ends as a sign-in does.
 // A refusal shows the server's message, anything else a fixed text. While a
 // request runs the buttons cannot be pressed and the main one spins; a page
 // closed meanwhile drops the answer and goes nowhere.

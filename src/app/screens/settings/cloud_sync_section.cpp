@@ -70,7 +70,10 @@ void CloudSyncSection::secureAccount() {
   SnackBarHost& snackBars = context_.snackBarHost();
   const PageContext section(context_.modalHost(), *this);
   UpgradeAccountDialog::show(context_.modalHost()).then([&snackBars, section](bool linked) {
-    if (linked && section.isShown()) floating(snackBars, kSecured, SnackBarTone::done);
+    if (!linked) return;
+    // The account now reaches other devices: its data goes up now.
+    SyncService::syncAfterSignIn();
+    if (section.isShown()) floating(snackBars, kSecured, SnackBarTone::done);
   });
 }
 

@@ -19,7 +19,7 @@ struct TileContent;
 // Cloud Sync", opening
 // `AuthScreen`. Signed in: the account tiles ("Secure This Account" and "Sign
 // In to Existing Account" for an anonymous account, else "Account Linked",
-// which signs out after a confirmation), the pause tile with its switch, and
+// which signs out after a confirmation; a link syncs at once), the pause tile with its switch, and
 // the status tile, which runs a sync on demand and tells its outcome in a
 // floating snack bar.
 //

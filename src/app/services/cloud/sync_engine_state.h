@@ -2,6 +2,7 @@
 
 #include <sigc++/connection.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@ struct SyncEngineState {
   std::shared_ptr<int> tickToken = std::make_shared<int>(0);
   // The run in progress; a sync asked for meanwhile completes with it.
   std::optional<Task<void>> runningSync;
+  // The number of that run, which only it clears the slot under.
+  std::uint64_t runningSyncNumber = 0;
   // Set once the remote tables were found missing; never cleared.
   bool cloudSchemaUnavailable = false;
   // Set after the first successful probe (and with the flag above).

@@ -31,4 +31,11 @@ void SyncService::startSyncLoop() {
   startRunWithoutWaiting();
 }
 
+void SyncService::syncAfterSignIn() {
+  const auto& running = syncEngineState().runningSync;
+  if (!running) return startRunWithoutWaiting();
+  // The run in progress may be the previous session's: the new one follows it.
+  running->then([] { startRunWithoutWaiting(); }, [](std::exception_ptr) { startRunWithoutWaiting(); });
+}
+
 }  // namespace vandrelle

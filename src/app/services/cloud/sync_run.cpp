@@ -1,5 +1,6 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/services/cloud/cloud_failure_text.h"
 #include "app/services/cloud/sync_engine_state.h"
 #include "app/services/cloud/sync_exchange_failure.h"
+#include "app/services/cloud/sync_second_factor.h"
 #include "platform/async/error_message.h"
 #include "platform/backend/backend_client.h"
 
@@ -16,36 +18,48 @@ namespace {
 
 void logLine(const std::string& line) { std::cerr << line << '\n'; }
 
-// A session that has signed in but still owes its second factor cannot read
-// the tables yet.
-bool awaitsSecondFactor() {
-  const auto& auth = AuthService::auth();
-  return auth.currentLevel() == AssuranceLevel::aal1 && auth.nextLevel() == AssuranceLevel::aal2;
-}
-
-bool hasUsableSession() {
-  return BackendClient::isInitialized() && AuthService::isLoggedIn() && !awaitsSecondFactor();
-}
+bool hasSession() { return BackendClient::isInitialized() && AuthService::isLoggedIn(); }
 
 Task<void> finished() {
   return Task<void>::capture([] {});
 }
 
 // One run from its probe to its last status, as main-loop continuations;
-// the exchange, the fallback and the store's jobs run elsewhere.
+// the exchange, the fallback and the store's jobs run elsewhere. Every step
+// ends in `finish`, also when it throws, so that no caller waits for ever.
 class SyncRun : public std::enable_shared_from_this<SyncRun> {
  public:
-  explicit SyncRun(Task<void>::Promise done) : done_(std::move(done)) {}
+  SyncRun(Task<void>::Promise done, std::uint64_t number) : done_(std::move(done)), number_(number) {}
 
-  void start() {
-    auto self = shared_from_this();
-    SyncService::ensureCloudSchemaReady().then([self](bool ready) { self->schemaChecked(ready); },
-                                               [self](std::exception_ptr error) { self->finish(error); });
-  }
+  void start();
 
  private:
+  // A continuation of this run that cannot leave it unsettled: what it
+  // throws ends the run as a failure.
+  template <class Body>
+  auto step(Body body) {
+    return [self = shared_from_this(), body = std::move(body)](auto&&... outcome) {
+      try {
+        body(*self, std::forward<decltype(outcome)>(outcome)...);
+      } catch (...) {
+        self->escaped(std::current_exception());
+      }
+    };
+  }
+
   static void emit(const SyncStatusChange& change) {
     SyncService::emitStatus(SyncService::status().copyWith(change));
+  }
+
+  void escaped(std::exception_ptr error) {
+    if (settled_) return;
+    logLine("SyncService Error: " + errorMessage(error));
+    try {
+      emit({.isSyncing = false, .lastError = errorMessage(error)});
+    } catch (...) {
+      // The run still settles below; the log has the failure.
+    }
+    finish();
   }
 
   void schemaChecked(bool ready) {
@@ -59,22 +73,23 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     const auto user = AuthService::currentUser();
     if (!user) return finish();  // signed out during the probe
     userId_ = user->id;
-    emit({.isSyncing = true, .isPaused = false, .schemaReady = true, .clearError = true});
+    emit({.isSyncing = true, .isPaused = false, .schemaReady = true, .clearError = true, .awaitsSecondFactor = false});
     logLine("SyncService: Starting cloud sync for user " + userId_);
-    auto self = shared_from_this();
     SyncService::syncFullState(userId_).then(
-        [self](std::optional<SyncFullStateResult> result) {
-          if (result) {
-            succeeded(*result);
-            logLine(result->mergedChanges ? "SyncService: Merged changes from another device."
-                                          : "SyncService: Cloud sync completed successfully.");
-          } else {
-            emit({.isSyncing = false});
-            logLine("SyncService: The store changed during the sync; nothing was replaced.");
-          }
-          self->finish();
-        },
-        [self](std::exception_ptr error) { self->exchangeFailed(error); });
+        step([](SyncRun& run, std::optional<SyncFullStateResult> result) { run.exchanged(result); }),
+        step([](SyncRun& run, std::exception_ptr error) { run.exchangeFailed(error); }));
+  }
+
+  void exchanged(const std::optional<SyncFullStateResult>& result) {
+    if (result) {
+      succeeded(*result);
+      logLine(result->mergedChanges ? "SyncService: Merged changes from another device."
+                                    : "SyncService: Cloud sync completed successfully.");
+    } else {
+      emit({.isSyncing = false});
+      logLine("SyncService: The store changed during the sync; nothing was replaced.");
+    }
+    finish();
   }
 
   static void succeeded(const SyncFullStateResult& counts) {
@@ -91,7 +106,25 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
           .keptCopy = counts.keptCopy});
   }
 
+  // A refusal that the refreshed session explains as an owed second factor
+  // ends the run with the status that asks for it; any other goes on as
+  // `otherwise` says.
+  template <class Otherwise>
+  void unlessHeldToSecondFactor(std::exception_ptr error, Otherwise otherwise) {
+    if (!mayBeHeldToSecondFactor(error)) return otherwise(*this);
+    refreshedSessionAwaitsSecondFactor().then(step([error, otherwise](SyncRun& run, bool awaits) {
+      if (!awaits) return otherwise(run);
+      logLine("SyncService: The account now asks for a second factor: " + errorMessage(error));
+      reportAwaitingSecondFactor();
+      run.finish();
+    }));
+  }
+
   void exchangeFailed(std::exception_ptr error) {
+    unlessHeldToSecondFactor(error, [error](SyncRun& run) { run.exchangeFailedPlainly(error); });
+  }
+
+  void exchangeFailedPlainly(std::exception_ptr error) {
     const bool missingSchema = SyncService::isMissingCloudSchemaError(error);
     // The status will say a missing schema; anything else goes to the log
     // whatever the fallback does, so that the failure is never hidden.
@@ -100,14 +133,15 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
       emit({.isSyncing = false, .lastError = cloudFailureSentence(error)});
       return finish();
     }
-    auto self = shared_from_this();
     SyncService::pullFromCloud(userId_).then(
-        [self, error](SyncPullResult pulled) {
-          SyncService::pushToCloud(self->userId_)
-              .then([self, pulled](SyncPushResult pushed) { self->fallbackSucceeded(pulled, pushed); },
-                    [self, error](std::exception_ptr) { self->fallbackFailed(error); });
-        },
-        [self, error](std::exception_ptr) { self->fallbackFailed(error); });
+        step([error](SyncRun& run, SyncPullResult pulled) { run.pulled(pulled, error); }),
+        step([error](SyncRun& run, std::exception_ptr) { run.fallbackFailed(error); }));
+  }
+
+  void pulled(const SyncPullResult& pulled, std::exception_ptr exchangeError) {
+    SyncService::pushToCloud(userId_).then(
+        step([pulled](SyncRun& run, SyncPushResult pushed) { run.fallbackSucceeded(pulled, pushed); }),
+        step([exchangeError](SyncRun& run, std::exception_ptr) { run.fallbackFailed(exchangeError); }));
   }
 
   void fallbackSucceeded(const SyncPullResult& pulled, const SyncPushResult& pushed) {
@@ -129,9 +163,13 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
   }
 
   // The engine is free before anyone waiting hears of the end, so that a
-  // caller may start the next run at once.
+  // caller may start the next run at once. A run of an engine state that
+  // has since been replaced leaves the new state's run alone.
   void finish(std::exception_ptr error = nullptr) {
-    syncEngineState().runningSync.reset();
+    if (settled_) return;
+    settled_ = true;
+    auto& state = syncEngineState();
+    if (state.runningSyncNumber == number_) state.runningSync.reset();
     if (error) {
       done_.setException(error);
     } else {
@@ -140,15 +178,30 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
   }
 
   Task<void>::Promise done_;
+  const std::uint64_t number_;
   std::string userId_;
+  bool settled_ = false;
 };
+
+void SyncRun::start() {
+  SyncService::ensureCloudSchemaReady().then(
+      step([](SyncRun& run, bool ready) { run.schemaChecked(ready); }),
+      step([](SyncRun& run, std::exception_ptr error) {
+        run.unlessHeldToSecondFactor(error, [error](SyncRun& again) { again.finish(error); });
+      }));
+}
 
 }  // namespace
 
 Task<void> SyncService::performSync() {
   auto& state = syncEngineState();
   if (state.runningSync) return *state.runningSync;
-  if (!hasUsableSession() || state.cloudSchemaUnavailable) return finished();
+  if (!hasSession() || state.cloudSchemaUnavailable) return finished();
+  // Its tables would refuse it: the user is asked for the code instead.
+  if (sessionAwaitsSecondFactor()) {
+    reportAwaitingSecondFactor();
+    return finished();
+  }
   if (isPaused()) {
     emitStatus(state.status.copyWith(
         {.isSyncing = false, .isPaused = true, .schemaReady = !state.cloudSchemaUnavailable}));
@@ -156,7 +209,11 @@ Task<void> SyncService::performSync() {
   }
   Task<void>::Promise done;
   state.runningSync = done.task();
-  std::make_shared<SyncRun>(done)->start();
+  // Numbered across engine states, so that a run outliving a reset is told
+  // apart from the new state's.
+  static std::uint64_t runsStarted = 0;
+  state.runningSyncNumber = ++runsStarted;
+  std::make_shared<SyncRun>(done, state.runningSyncNumber)->start();
   return done.task();
 }
 

@@ -112,20 +112,34 @@ class SyncService {
   static constexpr std::chrono::seconds kSyncPeriod{300};
   // The status text of a backend without the sync tables.
   static constexpr char kSchemaUnavailableText[] = "Cloud schema not available";
+  // The status text of a session that the backend now holds to a second
+  // factor (one was enrolled on another device since it began).
+  static constexpr char kSecondFactorText[] = "Enter your two-factor code to keep syncing this account";
 
   // Does nothing without a configured backend or once the tables were found
   // missing. Otherwise emits the status with the paused flag and the schema
   // state, replaces the loop's timer by one that starts a run every
   // kSyncPeriod, and starts one run at once; none of them is waited for.
   static void startSyncLoop();
-  // One run. Completes at once, emitting nothing, without a session, while
-  // the session still awaits its second factor, or once the tables were
-  // found missing; while another run is in progress it completes with that
-  // run. Paused (the preference `sync_paused` is "true"): emits the paused
-  // status and sends nothing. A run that fails on the probe for any reason
-  // but missing tables changes no status and fails with that error; every
-  // other outcome is in the status and the run completes.
+  // A run for the session that a sign-in, a registration or an account link
+  // has just given, without waiting for the loop's next tick: at once, or,
+  // while a run is in progress, right after it. Not waited for; its outcome
+  // is in the status.
+  static void syncAfterSignIn();
+  // One run. Completes at once, emitting nothing, without a session or once
+  // the tables were found missing; while another run is in progress it
+  // completes with that run. While the session awaits its second factor it
+  // sends nothing and emits, at every run, the status that says so
+  // (`awaitsSecondFactor`, kSecondFactorText), and so does a run whose tables refuse the session
+  // when the session, refreshed, shows a factor verified since it began.
+  // Paused (the preference `sync_paused` is "true"): emits the paused status
+  // and sends nothing. A run that fails on the probe for any reason but
+  // missing tables changes no status and fails with that error; every other
+  // outcome is in the status and the run completes.
   static Task<void> performSync();
+  // Signed in with a password at aal1 while the user has a verified factor:
+  // the tables refuse the session until the code is verified.
+  static bool sessionAwaitsSecondFactor();
   // The current status, and every status emitted later (a new listener
   // first receives the current one).
   static const SyncStatus& status();

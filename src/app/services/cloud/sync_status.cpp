@@ -14,6 +14,7 @@ SyncStatus SyncStatus::copyWith(const SyncStatusChange& change) const {
   next.remoteTransactions = change.remoteTransactions.value_or(remoteTransactions);
   next.mergedChanges = change.mergedChanges.value_or(mergedChanges);
   next.keptCopy = change.keptCopy.value_or(keptCopy);
+  next.awaitsSecondFactor = change.awaitsSecondFactor.value_or(awaitsSecondFactor);
   if (change.clearError) {
     next.lastError.reset();
   } else if (change.lastError) {

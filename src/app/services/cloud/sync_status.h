@@ -23,6 +23,7 @@ struct SyncStatusChange {
   bool clearError = false;
   std::optional<bool> mergedChanges;
   std::optional<std::string> keptCopy;
+  std::optional<bool> awaitsSecondFactor;
 };
 
 // What the cloud sync engine is doing and what its last run found, as one
@@ -47,6 +48,9 @@ struct SyncStatus {
   // lost nothing), so that such a run is never told as a plain success.
   bool mergedChanges = false;
   std::string keptCopy;
+  // Whether the backend refuses this session until its second factor is
+  // verified (the account gained one on another device since it began).
+  bool awaitsSecondFactor = false;
 
   //   status.copyWith({.isSyncing = false, .lastError = "..."})
   SyncStatus copyWith(const SyncStatusChange& change) const;

@@ -194,20 +194,20 @@ TEST_F(AuthScreenTest, AnAccountWithAVerifiedFactorGoesOnToTheSecondFactorCheck)
   EXPECT_EQ(0, world_.shellReplacements());
 }
 
-TEST_F(AuthScreenTest, RegisteringWithASessionAtOnceLeavesThePageAsItIsSignedIn) {
+TEST_F(AuthScreenTest, RegisteringWithASessionAtOnceEndsAsASignInDoes) {
   startAnonymous();
-  AuthScreen& page = open();
+  open();
   press("auth_mode_toggle");
   fill("new@example.com", "Abcdefg1", "Abcdefg1");
   // Enter in the confirmation submits.
   field("auth_confirm_password").entry().activate();
-  ASSERT_TRUE(settled(page));
+  ASSERT_TRUE(pumpUntil([&] { return world_.modalHost().depth() == 0; })) << "back to the page below";
   EXPECT_EQ("new@example.com", AuthService::currentUser()->email.value_or(""));
   EXPECT_FALSE(AuthService::isAnonymous());
-  EXPECT_EQ(1u, world_.modalHost().depth());
-  EXPECT_FALSE(page.isSigningIn());
-  EXPECT_EQ("", page.successMessage());
-  EXPECT_EQ("", page.errorMessage());
+  EXPECT_EQ(0, world_.shellReplacements());
+  EXPECT_TRUE(pumpUntil([&] { return requestsTo("POST", "/rest/v1/user_sync_state") == 1; }))
+      << "the new account's sync runs at once";
+  EXPECT_TRUE(pumpUntil([] { return !SyncService::isSyncRunning(); }));
 }
 
 TEST_F(AuthScreenTest, RegisteringAnAddressToConfirmReturnsToSignInWithTheFormKept) {

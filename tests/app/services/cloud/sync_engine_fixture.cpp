@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_local_document.h"
@@ -89,8 +91,10 @@ std::vector<std::string> SyncEngineTest::requestLog() const {
 std::string SyncEngineTest::runCapturingLog() {
   testing::internal::CaptureStderr();
   const auto run = SyncService::performSync();
-  pumpUntil([&] { return run.isReady(); });
+  const bool ended = pumpUntil([&] { return run.isReady(); });
   auto log = testing::internal::GetCapturedStderr();
+  // A run that never ends fails the test instead of hanging it.
+  if (!ended) throw std::runtime_error("The sync run did not end before the deadline; its log:\n" + log);
   run.wait();
   return log;
 }

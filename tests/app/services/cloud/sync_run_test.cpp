@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 
 #include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/preference_keys.h"
+#include "platform/backend/backend_client.h"
 #include "platform/backend/rest_error.h"
 #include "tests/app/services/cloud/sync_engine_fixture.h"
 #include "tools/devbackend/dev_crypto.h"
@@ -81,22 +84,74 @@ TEST_F(SyncServiceRun, APausedRunSendsNothingAndReportsPaused) {
   EXPECT_EQ((SyncStatus{.isPaused = true}), SyncService::status());
 }
 
-TEST_F(SyncServiceRun, WithoutAUsableSessionARunSendsAndEmitsNothing) {
-  const auto expectSilentRun = [&](const char* name) {
-    clearRequestLog();
-    StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
-
-    EXPECT_EQ("", runCapturingLog()) << name;
-
-    EXPECT_TRUE(requestLog().empty()) << name;
-    pumpPending();
-    EXPECT_EQ(1u, statuses.values().size()) << name;  // the current one only
-    EXPECT_EQ(SyncStatus{}, SyncService::status()) << name;
-  };
-  signInAwaitingSecondFactor();
-  expectSilentRun("awaiting the second factor");
+TEST_F(SyncServiceRun, WithoutASessionARunSendsAndEmitsNothing) {
   await(AuthService::signOut());
-  expectSilentRun("signed out");
+  clearRequestLog();
+  StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
+
+  EXPECT_EQ("", runCapturingLog());
+
+  EXPECT_TRUE(requestLog().empty());
+  pumpPending();
+  EXPECT_EQ(1u, statuses.values().size());  // the current one only
+  EXPECT_EQ(SyncStatus{}, SyncService::status());
+}
+
+TEST_F(SyncServiceRun, ASessionAwaitingItsSecondFactorSendsNothingAndSaysSoAtEachRun) {
+  signInAwaitingSecondFactor();
+  clearRequestLog();
+  StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
+
+  EXPECT_EQ("", runCapturingLog());
+  EXPECT_EQ("", runCapturingLog());
+
+  EXPECT_TRUE(requestLog().empty()) << "its tables would refuse it";
+  pumpPending();
+  const SyncStatus awaiting{.lastError = SyncService::kSecondFactorText, .awaitsSecondFactor = true};
+  EXPECT_EQ((std::vector<SyncStatus>{SyncStatus{}, awaiting, awaiting}), statuses.values());
+  EXPECT_TRUE(SyncService::sessionAwaitsSecondFactor());
+}
+
+// A factor verified under another session leaves this one at aal1 with the
+// user it began with, so only the tables' refusal tells.
+TEST_F(SyncServiceRun, ARefusalForASecondFactorVerifiedElsewhereAsksForItInsteadOfFailing) {
+  await(AuthService::upgradeToEmail("factor@example.com", "secret-password"));
+  const std::string token = server_.call("POST", "/auth/v1/token?grant_type=password",
+                                         {{"email", "factor@example.com"}, {"password", "secret-password"}})
+                                ["access_token"];
+  const auto enrolled = server_.call("POST", "/auth/v1/factors",
+                                     {{"friendly_name", "Phone"}, {"factor_type", "totp"}, {"issuer", "Vandrelle"}},
+                                     token);
+  const std::string factor = enrolled["id"];
+  const std::string challenge = server_.call("POST", "/auth/v1/factors/" + factor + "/challenge",
+                                             nlohmann::json::object(), token)["id"];
+  const std::string secret = enrolled["totp"]["secret"];
+  const auto code = devbackend::totpCode(devbackend::base32Decode(secret), devbackend::nowUnix());
+  server_.call("POST", "/auth/v1/factors/" + factor + "/verify", {{"challenge_id", challenge}, {"code", code}},
+               token);
+  ASSERT_FALSE(SyncService::sessionAwaitsSecondFactor()) << "this session does not know of the factor yet";
+
+  const auto log = runCapturingLog();
+
+  EXPECT_TRUE(SyncService::status().awaitsSecondFactor);
+  EXPECT_EQ(SyncService::kSecondFactorText, SyncService::status().lastError.value_or(""));
+  EXPECT_FALSE(SyncService::status().isSyncing);
+  EXPECT_TRUE(SyncService::sessionAwaitsSecondFactor()) << "the refreshed session lists the factor";
+  EXPECT_TRUE(queriesOf("GET", "/rest/v1/user_sync_state").empty()) << "refused at the probe, no fallback";
+  EXPECT_NE(std::string::npos, log.find("403")) << "the refusal itself goes to the log";
+}
+
+TEST_F(SyncServiceRun, AForbiddenAnswerToAnAccountWithoutAFactorStaysAFailure) {
+  await(AuthService::upgradeToEmail("plain@example.com", "secret-password"));
+  ASSERT_TRUE(await(SyncService::ensureCloudSchemaReady())) << "probed before the refusals";
+  for (const char* path : {"/rest/v1/user_sync_state", "/rest/v1/accounts"})
+    server_.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", path}, {"status", 403}});
+
+  runCapturingLog();
+
+  EXPECT_FALSE(SyncService::status().awaitsSecondFactor);
+  EXPECT_NE(SyncService::kSecondFactorText, SyncService::status().lastError.value_or(""));
+  EXPECT_NE(std::string::npos, SyncService::status().lastError.value_or("").find("403"));
 }
 
 TEST_F(SyncServiceRun, AMissingTableFoundByTheProbeStopsSyncForTheProcess) {
@@ -141,9 +196,10 @@ TEST_F(SyncServiceRun, AProbeWithoutAnAnswerChangesNoStatusAndTheNextRunProbesAg
   StreamRecorder<SyncStatus> statuses(SyncService::statusStream());
   testing::internal::CaptureStderr();
   const auto failed = SyncService::performSync();
-  pumpUntil([&] { return failed.isReady(); });
+  const bool ended = pumpUntil([&] { return failed.isReady(); });
 
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(ended);
   EXPECT_THROW(failed.wait(), RestError);
   pumpPending();
   EXPECT_EQ(1u, statuses.values().size());
@@ -228,6 +284,46 @@ TEST_F(SyncServiceRun, ASyncAskedForDuringARunCompletesWithItAndSendsNothing) {
   EXPECT_EQ(3u, statuses.values().size());  // the current one, syncing, done
   EXPECT_EQ(1u, queriesOf("GET", "/rest/v1/accounts").size());  // one probe
   EXPECT_EQ(1u, queriesOf("POST", "/rest/v1/user_sync_state").size());
+}
+
+TEST_F(SyncServiceRun, ASyncAfterSignInDuringARunRunsAgainOnceThatRunHasEnded) {
+  server_.call("POST", "/_dev/hold",
+               {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"query", "select=payload"},
+                {"milliseconds", 300}});
+  testing::internal::CaptureStderr();
+  const auto first = SyncService::performSync();
+  ASSERT_TRUE(pumpUntil([] { return SyncService::status().isSyncing; }));
+  // The run in progress took the session it started with; the new one gets its own.
+  SyncService::syncAfterSignIn();
+
+  const bool ended = pumpUntil([&] {
+    return first.isReady() && !SyncService::isSyncRunning() &&
+           queriesOf("GET", "/rest/v1/user_sync_state").size() == 3;  // one probe, two reads
+  });
+  const auto log = linesOf(testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(ended) << "no second run after the first";
+  EXPECT_EQ(2, std::count(log.begin(), log.end(), startLine()));
+  EXPECT_FALSE(SyncService::status().lastError.has_value());
+}
+
+TEST_F(SyncServiceRun, ARunWhoseBackendClientGoesAwayMidwayStillEndsAndSaysWhy) {
+  // The probe's last read, which is already on its way when the client goes.
+  server_.call("POST", "/_dev/hold",
+               {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"query", "select=user_id"},
+                {"milliseconds", 400}});
+  testing::internal::CaptureStderr();
+  const auto run = SyncService::performSync();
+  ASSERT_TRUE(pumpUntil([&] { return queriesOf("GET", "/rest/v1/user_sync_state").size() == 1; }));
+  // Gone while the probe waits for its answer: the run's next step finds no client.
+  BackendClient::resetForTesting();
+  const bool ended = pumpUntil([&] { return run.isReady(); }, std::chrono::seconds(10));
+  const auto log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ended) << "the run never ended, so every later sync would wait for it";
+  EXPECT_FALSE(SyncService::isSyncRunning());
+  EXPECT_FALSE(SyncService::status().isSyncing);
+  ASSERT_TRUE(SyncService::status().lastError.has_value());
+  EXPECT_NE(std::string::npos, log.find("SyncService Error: ")) << log;
+  EXPECT_TRUE(SyncService::performSync().isReady()) << "without a client a run returns at once";
 }
 
 TEST_F(SyncServiceRun, StartingTheLoopTwiceKeepsOneTimerAndOneRun) {
