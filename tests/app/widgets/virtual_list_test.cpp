@@ -339,8 +339,8 @@ TEST_F(VirtualListTest, TabWalksPastTheRowsFirstBuilt) {
   row(0).grab_focus();
   for (std::size_t step = 0; step < firstEnd + 10; ++step) {
     window_->child_focus(Gtk::DIR_TAB_FORWARD);
-    ASSERT_TRUE(pumpPending());
-
+    // The list builds the rows the focus scrolls to at its next layout.
+    ASSERT_TRUE(testkit::waitForNextFrame(list));
   }
   auto* focused = dynamic_cast<TestRow*>(window_->get_focus());
   ASSERT_NE(nullptr, focused);

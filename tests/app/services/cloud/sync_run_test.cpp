@@ -147,11 +147,12 @@ TEST_F(SyncServiceRun, AForbiddenAnswerToAnAccountWithoutAFactorStaysAFailure) {
   for (const char* path : {"/rest/v1/user_sync_state", "/rest/v1/accounts"})
     server_.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", path}, {"status", 403}});
 
-  runCapturingLog();
+  const std::string log = runCapturingLog();
 
   EXPECT_FALSE(SyncService::status().awaitsSecondFactor);
-  EXPECT_NE(SyncService::kSecondFactorText, SyncService::status().lastError.value_or(""));
-  EXPECT_NE(std::string::npos, SyncService::status().lastError.value_or("").find("403"));
+  EXPECT_EQ("The cloud refused access to this account's data. Sign in again to keep syncing.",
+            SyncService::status().lastError.value_or(""));
+  EXPECT_NE(std::string::npos, log.find("403")) << "the refusal itself goes to the log";
 }
 
 TEST_F(SyncServiceRun, AMissingTableFoundByTheProbeStopsSyncForTheProcess) {
