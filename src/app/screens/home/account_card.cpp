@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kCardInset = 18;
 constexpr int kIconSize = 20;
-constexpr Color kWhite = Color::fromRgb(0xFFFFFF);
 
 }  // namespace
 
@@ -80,14 +79,14 @@ bool AccountCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   Gtk::Button::on_draw(cr);  // the focus ring, once the keyboard is used
 
-  setSource(cr, kWhite, 0.9);
+  setSource(cr, AppTheme::textOnGradient(colours, 0.9));
   cr->move_to(kCardInset, kCardInset);
   icon_->show_in_cairo_context(cr);
-  setSource(cr, kWhite, 0.7);
+  setSource(cr, AppTheme::textOnGradient(colours, 0.7));
   cr->move_to(kCardInset + kIconSize + 8, kCardInset + (kIconSize - pixelHeight(institution_)) / 2.0);
   institution_->show_in_cairo_context(cr);
   const double balanceY = height - kCardInset - pixelHeight(balance_);
-  setSource(cr, kWhite);
+  setSource(cr, AppTheme::textOnGradient(colours));
   cr->move_to(kCardInset, balanceY - 2 - pixelHeight(name_));
   name_->show_in_cairo_context(cr);
   cr->move_to(kCardInset, balanceY);

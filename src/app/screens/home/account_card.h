@@ -11,10 +11,10 @@ namespace vandrelle {
 
 // One account in the dashboard's carousel, 200 wide with corners of 20: the
 // type's gradient (AppTheme::accountGradient) with a soft shadow in its
-// first colour at 35 %; at the top the type icon (accountTypeIcon, white at
-// 90 %) and the institution (white at 70 %, cut); at the bottom the name
-// (white, 14 px, semibold, cut) and the balance ("$-12.50", white, 22 px,
-// weight 800). Its entrance waits 80 ms × `index`. A tap runs `onTap`.
+// first colour at 35 %; at the top the type icon (accountTypeIcon, at 90 %)
+// and the institution (at 70 %, cut); at the bottom the name (14 px,
+// semibold, cut) and the balance ("$-12.50", 22 px, weight 800), all in
+// AppTheme::textOnGradient: white, or dark on a light gradient. Its entrance waits 80 ms × `index`. A tap runs `onTap`.
 //
 // Drawn on one widget (a carousel of many cards stays cheap); its accessible
 // name is its visible words.
