@@ -64,9 +64,11 @@ Color darkInkFor(const LinearGradient& gradient) {
 }  // namespace
 
 std::string BoxDecoration::css() const {
+  const std::string boxShadow = shadow.color.alpha == 0 ? "none"
+                                                         : px(shadow.offsetX) + " " + px(shadow.offsetY) + " " +
+                                                               px(shadow.blurRadius) + " " + shadow.color.css();
   return "background-color: " + fill.css() + "; border: " + px(borderWidth) + " solid " + borderColor.css() +
-         "; border-radius: " + px(borderRadius) + "; box-shadow: " + px(shadow.offsetX) + " " + px(shadow.offsetY) +
-         " " + px(shadow.blurRadius) + " " + shadow.color.css() + ";";
+         "; border-radius: " + px(borderRadius) + "; box-shadow: " + boxShadow + ";";
 }
 
 const ThemeData& AppTheme::lightTheme() {

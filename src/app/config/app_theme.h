@@ -24,7 +24,8 @@ struct BoxDecoration {
   double borderRadius = 0;
   BoxShadow shadow;
 
-  // The CSS declarations of this decoration (without a selector).
+  // The CSS declarations of this decoration (without a selector); a clear
+  // shadow colour gives no shadow.
   std::string css() const;
 };
 

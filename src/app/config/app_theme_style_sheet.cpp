@@ -278,7 +278,10 @@ std::string AppTheme::styleSheet(const ThemeData& theme, bool colourTransitions)
   for (const auto& [name, colour] : AppThemeColors::namedColors())
     sheet += std::string("@define-color vd_") + name + " " + (colors.*colour).css() + ";\n";
   sheet += kRules;
-  sheet += ".glass-card { " + glassCard(theme).css() + " }\n";
+  // The glass card's shadow is painted from a kept mask (widgets/card_shadow.h).
+  BoxDecoration card = glassCard(theme);
+  card.shadow = BoxShadow{Color{0, 0, 0, 0}};
+  sheet += ".glass-card { " + card.css() + " }\n";
   if (colourTransitions) sheet += kColourTransitions;
   return sheet;
 }

@@ -1,5 +1,6 @@
 #include "app/screens/accounts/account_balance_card.h"
 
+#include "app/widgets/card_shadow.h"
 #include "app/widgets/theme_host.h"
 #include "app/screens/accounts/account_card_texts.h"
 #include "app/widgets/charts/label_font.h"
@@ -17,6 +18,7 @@ AccountBalanceCard::AccountBalanceCard(const Account& account)
   get_style_context()->add_class("account-card");
   get_style_context()->add_provider(gradient_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   set_margin_bottom(12);  // the shadow falls below the card
+  paintShadowUnder(*this, [this] { return shadow(); });
   for (Gtk::Label* label : {&institution_, &balance_, &typeLabel_}) {
     label->set_xalign(0);
     label->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -65,10 +67,14 @@ void AccountBalanceCard::applyGradient() {
   const LinearGradient colours = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
   // The labels inherit the card's text colour; the faint ones have their own.
   gradient_->load_from_data(".account-card { background-image: linear-gradient(to bottom right, " +
-                            colours.from.css() + ", " + colours.to.css() + "); border-radius: 24px;"
-                            " box-shadow: 0 12px 30px " + colours.from.withOpacity(0.35).css() + "; color: " +
+                            colours.from.css() + ", " + colours.to.css() + "); border-radius: 24px; color: " +
                             AppTheme::textOnGradient(colours).css() + "; }");
   faint_->load_from_data("label { color: " + AppTheme::textOnGradient(colours, 0.7).css() + "; }");
+}
+
+DropShadow AccountBalanceCard::shadow() const {
+  const LinearGradient colours = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
+  return DropShadow{.offsetY = 12, .blurRadius = 30, .alpha = 0.35, .cornerRadius = 24, .color = colours.from};
 }
 
 }  // namespace vandrelle

@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/models/account.h"
+#include "app/widgets/drop_shadow.h"
 
 namespace vandrelle {
 
@@ -29,6 +30,8 @@ class AccountBalanceCard : public Gtk::Box {
 
  private:
   void applyGradient();
+  // The gradient's first colour at 35 %, 12 down, blur 30, from a kept mask.
+  DropShadow shadow() const;
 
   std::string type_;
   Glib::RefPtr<Gtk::CssProvider> gradient_;

@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "app/config/app_theme.h"
 #include "app/models/account.h"
+#include "app/widgets/drop_shadow.h"
 
 namespace vandrelle {
 
@@ -24,8 +26,12 @@ class AccountCard : public Gtk::Button {
  public:
   static constexpr int kWidth = 200;
   static constexpr double kCornerRadius = 20;
-  // Room below the card for its shadow.
+  // Room below the card's face, inside its allocation; its shadow (8 down,
+  // blur 20, from a kept mask) reaches further, past the allocation.
   static constexpr int kShadowRoom = 12;
+  static constexpr int kShadowOffset = 8;
+  // How far the shadow reaches past the face on every side.
+  static int shadowReach() { return shadowOf(LinearGradient{}).reach(); }
 
   AccountCard(const Account& account, std::function<void()> onTap);
 
@@ -40,6 +46,7 @@ class AccountCard : public Gtk::Button {
 
  private:
   Glib::RefPtr<Pango::Layout> textLayout(const std::string& text, int pixels, Pango::Weight weight);
+  static DropShadow shadowOf(const LinearGradient& gradient);
 
   std::function<void()> onTap_;
   std::string type_;
