@@ -72,18 +72,18 @@ HeaderSection::HeaderSection(const ScreenContext& context)
   spinner_.set_halign(Gtk::ALIGN_CENTER);
   spinner_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.get_accessible()->set_name("Loading");
-  auto* spinnerBox = Gtk::manage(new Gtk::Box());
-  spinnerBox->set_size_request(-1, kSpinnerHeight);
-  spinnerBox->set_center_widget(spinner_);
+  spinnerBox_.set_size_request(-1, kSpinnerHeight);
+  spinnerBox_.set_center_widget(spinner_);
   error_.set_name("composition_error");
   error_.get_style_context()->add_class("async-error");
   error_.set_line_wrap(true);
   error_.set_xalign(0);
-  panel_.add(*spinnerBox, "spinner");
-  panel_.add(error_, "error");
-  panel_.add(chart_, "chart");
-  panel_.set_vhomogeneous(false);
-  panel_.set_interpolate_size(false);
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&spinnerBox_), static_cast<Gtk::Widget*>(&error_),
+                            static_cast<Gtk::Widget*>(&chart_)}) {
+    panel_.pack_start(*part, Gtk::PACK_SHRINK);
+    part->show_all();
+    part->set_no_show_all(true);  // shown one at a time, whatever shows the page
+  }
   pack_start(panel_, Gtk::PACK_SHRINK);
 
   auto* shortcuts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kShortcutGap));
@@ -106,18 +106,25 @@ void HeaderSection::rebuild() {
   const auto* holdingList = shownData(holdings);
   if (!accountList || !holdingList) {
     spinner_.start();
-    panel_.set_visible_child("spinner");
+    showPanel("spinner");
     return;
   }
   spinner_.stop();
   chart_.setInputs(*accountList, *holdingList, rates_.base(), rates_.rates());
-  panel_.set_visible_child("chart");
+  showPanel("chart");
 }
 
 void HeaderSection::showError(std::exception_ptr error) {
   spinner_.stop();
   error_.set_text(AsyncSectionFrame::errorText(error));
-  panel_.set_visible_child("error");
+  showPanel("error");
+}
+
+void HeaderSection::showPanel(const std::string& name) {
+  shown_ = name;
+  spinnerBox_.set_visible(name == "spinner");
+  error_.set_visible(name == "error");
+  chart_.set_visible(name == "chart");
 }
 
 }  // namespace vandrelle

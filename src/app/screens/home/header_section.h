@@ -2,7 +2,9 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
+#include <gtkmm/box.h>
+
+#include <string>
 
 #include "app/screens/home/base_rates_watch.h"
 #include "app/screens/home/home_section.h"
@@ -31,17 +33,23 @@ class HeaderSection : public HomeSection {
 
   PiggyBankChart& chart() { return chart_; }
   // "spinner", "error" or "chart".
-  std::string panelShown() const { return panel_.get_visible_child_name(); }
+  std::string panelShown() const { return shown_; }
 
  private:
   // Rebuild from state
   void rebuild() override;
   void showError(std::exception_ptr error);
+  void showPanel(const std::string& name);
 
   BaseRatesWatch rates_;
+  std::string shown_;
 
   // Widgets
-  Gtk::Stack panel_;
+  // One of the three parts at a time. A plain box, not a stack: a stack
+  // draws its children in a window of its own size, which cut the chart
+  // card's shadow off in a straight line.
+  Gtk::Box panel_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::Box spinnerBox_;
   Gtk::Spinner spinner_;
   Gtk::Label error_;
   PiggyBankChart chart_;
