@@ -6,9 +6,7 @@
 #include <gtkmm/menuitem.h>
 #include <gtkmm/popover.h>
 
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/config/contrast.h"
@@ -26,15 +24,7 @@ const std::vector<std::string> kEntries = {"Groceries", "Restaurants and Bars", 
 
 // The colour most of an image shows.
 Color mostCommonColour(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
-  std::map<std::tuple<int, int, int>, int> counts;
-  for (int y = 0; y < image->get_height(); ++y)
-    for (int x = 0; x < image->get_width(); ++x) {
-      const Color c = pixelAt(image, x, y);
-      ++counts[{c.red, c.green, c.blue}];
-    }
-  const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  return Color{static_cast<std::uint8_t>(std::get<0>(most->first)), static_cast<std::uint8_t>(std::get<1>(most->first)),
-               static_cast<std::uint8_t>(std::get<2>(most->first)), 255};
+  return testkit::mostCommonColour(image, Gdk::Rectangle(0, 0, image->get_width(), image->get_height()));
 }
 
 bool closeTo(Color expected, Color actual) {
