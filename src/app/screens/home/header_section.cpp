@@ -78,12 +78,9 @@ HeaderSection::HeaderSection(const ScreenContext& context)
   error_.get_style_context()->add_class("async-error");
   error_.set_line_wrap(true);
   error_.set_xalign(0);
-  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(&spinnerBox_), static_cast<Gtk::Widget*>(&error_),
-                            static_cast<Gtk::Widget*>(&chart_)}) {
-    panel_.pack_start(*part, Gtk::PACK_SHRINK);
-    part->show_all();
-    part->set_no_show_all(true);  // shown one at a time, whatever shows the page
-  }
+  panel_.addPart(spinnerBox_, "spinner");
+  panel_.addPart(error_, "error");
+  panel_.addPart(chart_, "chart");
   pack_start(panel_, Gtk::PACK_SHRINK);
 
   auto* shortcuts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kShortcutGap));
@@ -106,25 +103,18 @@ void HeaderSection::rebuild() {
   const auto* holdingList = shownData(holdings);
   if (!accountList || !holdingList) {
     spinner_.start();
-    showPanel("spinner");
+    panel_.showPart("spinner");
     return;
   }
   spinner_.stop();
   chart_.setInputs(*accountList, *holdingList, rates_.base(), rates_.rates());
-  showPanel("chart");
+  panel_.showPart("chart");
 }
 
 void HeaderSection::showError(std::exception_ptr error) {
   spinner_.stop();
   error_.set_text(AsyncSectionFrame::errorText(error));
-  showPanel("error");
-}
-
-void HeaderSection::showPanel(const std::string& name) {
-  shown_ = name;
-  spinnerBox_.set_visible(name == "spinner");
-  error_.set_visible(name == "error");
-  chart_.set_visible(name == "chart");
+  panel_.showPart("error");
 }
 
 }  // namespace vandrelle

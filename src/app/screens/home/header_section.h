@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/widgets/one_shown_box.h"
+
 #include "app/screens/home/base_rates_watch.h"
 #include "app/screens/home/home_section.h"
 #include "app/widgets/charts/piggy_bank_chart.h"
@@ -33,22 +35,17 @@ class HeaderSection : public HomeSection {
 
   PiggyBankChart& chart() { return chart_; }
   // "spinner", "error" or "chart".
-  std::string panelShown() const { return shown_; }
+  std::string panelShown() const { return panel_.shownPart(); }
 
  private:
   // Rebuild from state
   void rebuild() override;
   void showError(std::exception_ptr error);
-  void showPanel(const std::string& name);
 
   BaseRatesWatch rates_;
-  std::string shown_;
 
   // Widgets
-  // One of the three parts at a time. A plain box, not a stack: a stack
-  // draws its children in a window of its own size, which cut the chart
-  // card's shadow off in a straight line.
-  Gtk::Box panel_{Gtk::ORIENTATION_VERTICAL};
+  OneShownBox panel_;
   Gtk::Box spinnerBox_;
   Gtk::Spinner spinner_;
   Gtk::Label error_;
