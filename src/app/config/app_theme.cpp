@@ -1,7 +1,11 @@
 #include "app/config/app_theme.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
+
+#include "app/config/contrast.h"
 
 namespace vandrelle {
 namespace {
@@ -32,12 +36,39 @@ const std::map<std::string, GradientPair, std::less<>>& accountGradients() {
   return gradients;
 }
 
+// Normal text needs 4.5:1 against what lies under it (WCAG 2.1 AA); the
+// inks aim a little higher, as the thin strokes of small text never cover
+// a whole pixel and so come out fainter than their colour.
+constexpr double kReadableContrast = 5.0;
+
+// Where a card's texts lie: its top-left corner and its middle.
+std::array<Color, 2> underTheTexts(const LinearGradient& gradient) {
+  return {gradient.from, Color::lerp(gradient.from, gradient.to, 0.5)};
+}
+
+double worstContrast(Color ink, const LinearGradient& gradient) {
+  double worst = 21;
+  for (Color under : underTheTexts(gradient)) worst = std::min(worst, contrastRatio(composite(ink, under), under));
+  return worst;
+}
+
+// The dark ink, deepened towards black only as far as the gradient needs.
+Color darkInkFor(const LinearGradient& gradient) {
+  const Color ink = AppThemeColors::dark().background;
+  Color deepened = ink;
+  for (double t = 0; t <= 1.0001 && worstContrast(deepened, gradient) < kReadableContrast; t += 0.05)
+    deepened = Color::lerp(ink, Color::fromRgb(0x000000), std::min(t, 1.0));
+  return deepened;
+}
+
 }  // namespace
 
 std::string BoxDecoration::css() const {
+  const std::string boxShadow = shadow.color.alpha == 0 ? "none"
+                                                         : px(shadow.offsetX) + " " + px(shadow.offsetY) + " " +
+                                                               px(shadow.blurRadius) + " " + shadow.color.css();
   return "background-color: " + fill.css() + "; border: " + px(borderWidth) + " solid " + borderColor.css() +
-         "; border-radius: " + px(borderRadius) + "; box-shadow: " + px(shadow.offsetX) + " " + px(shadow.offsetY) +
-         " " + px(shadow.blurRadius) + " " + shadow.color.css() + ";";
+         "; border-radius: " + px(borderRadius) + "; box-shadow: " + boxShadow + ";";
 }
 
 const ThemeData& AppTheme::lightTheme() {
@@ -67,6 +98,15 @@ LinearGradient AppTheme::accountGradient(const ThemeData& theme, std::string_vie
     return theme.brightness == Brightness::dark ? found->second.dark : found->second.light;
   const auto& colors = of(theme);
   return LinearGradient{colors.primary, colors.secondary};
+}
+
+Color AppTheme::textOnGradient(const LinearGradient& gradient, double opacity) {
+  const Color white = Color::fromRgb(0xFFFFFF);
+  const Color dark = darkInkFor(gradient);
+  const Color ink = worstContrast(white, gradient) >= worstContrast(dark, gradient) ? white : dark;
+  double shown = opacity;
+  while (shown < 1 && worstContrast(ink.withOpacity(shown), gradient) < kReadableContrast) shown += 0.02;
+  return ink.withOpacity(std::min(shown, 1.0));
 }
 
 }  // namespace vandrelle

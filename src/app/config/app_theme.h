@@ -24,7 +24,8 @@ struct BoxDecoration {
   double borderRadius = 0;
   BoxShadow shadow;
 
-  // The CSS declarations of this decoration (without a selector).
+  // The CSS declarations of this decoration (without a selector); a clear
+  // shadow colour gives no shadow.
   std::string css() const;
 };
 
@@ -53,6 +54,13 @@ class AppTheme {
   // The card gradient of an account type; an unknown type runs from
   // `primary` to `secondary` of the theme's palette.
   static LinearGradient accountGradient(const ThemeData& theme, std::string_view accountType);
+
+  // The colour of texts and icons drawn on `gradient` at `opacity` (0.7 for
+  // the faint ones): white, or on a gradient too light for white the
+  // palettes' dark ink (deepened towards black where it must be), whichever
+  // reads better over the half of the gradient where the texts lie. A faint
+  // text is made as much more opaque as it needs to keep 4.5:1 there.
+  static Color textOnGradient(const LinearGradient& gradient, double opacity = 1);
 
   // The whole generated style sheet of a theme. With `colourTransitions`,
   // colours fade to their new values when the sheet is replaced.

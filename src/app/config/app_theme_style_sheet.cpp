@@ -234,6 +234,31 @@ button.text-danger-button {
 button.text-danger-button label { color: @vd_danger; font-weight: 600; }
 button.text-danger-button:hover { background-color: alpha(@vd_danger, 0.08); }
 .text-danger-icon { color: @vd_danger; }
+/* Menus, drop-down lists and popovers: the raised surface and the palette's texts. */
+window.popup { background-color: @vd_surfaceRaised; }
+menu, .menu, .context-menu {
+  margin: 0; padding: 6px 0; background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary;
+  border: 1px solid @vd_border; border-radius: 0; box-shadow: none;
+}
+menu menuitem {
+  background-image: none; background-color: transparent; color: @vd_textPrimary; text-shadow: none;
+  padding: 8px 14px; min-height: 20px;
+}
+menu menuitem label { color: inherit; }
+menu menuitem:hover { background-color: alpha(@vd_primary, 0.14); color: @vd_textPrimary; }
+menu menuitem:disabled { color: alpha(@vd_textPrimary, 0.38); }
+menu menuitem arrow, menu menuitem check, menu menuitem radio { color: @vd_textSecondary; }
+menu > arrow {
+  background-image: none; background-color: @vd_surfaceRaised; color: @vd_textSecondary; border: none;
+  min-height: 16px;
+}
+menu separator { background-color: @vd_divider; margin: 4px 0; }
+popover, popover.background {
+  background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary;
+  border: 1px solid @vd_border; border-radius: 14px; box-shadow: 0 4px 12px rgba(0,0,0,0.2);
+}
+popover label { color: @vd_textPrimary; }
+popover modelbutton:hover, popover button.flat:hover { background-color: alpha(@vd_primary, 0.14); }
 calendar.date-picker-calendar {
   background-color: @vd_surface; color: @vd_textPrimary; border: none; padding: 4px;
 }
@@ -253,7 +278,10 @@ std::string AppTheme::styleSheet(const ThemeData& theme, bool colourTransitions)
   for (const auto& [name, colour] : AppThemeColors::namedColors())
     sheet += std::string("@define-color vd_") + name + " " + (colors.*colour).css() + ";\n";
   sheet += kRules;
-  sheet += ".glass-card { " + glassCard(theme).css() + " }\n";
+  // The glass card's shadow is painted from a kept mask (widgets/card_shadow.h).
+  BoxDecoration card = glassCard(theme);
+  card.shadow = BoxShadow{Color{0, 0, 0, 0}};
+  sheet += ".glass-card { " + card.css() + " }\n";
   if (colourTransitions) sheet += kColourTransitions;
   return sheet;
 }

@@ -1,5 +1,7 @@
 #include "app/screens/bank_link_screen.h"
 
+#include "app/widgets/card_shadow.h"
+
 #include <gtkmm/label.h>
 
 #include "app/shell/page_index.h"
@@ -17,6 +19,7 @@ Gtk::Widget& availableSoonCard() {
   card->set_name("available_soon_card");
   card->get_style_context()->add_class("glass-card");
   addWidgetCss(*card, "border-radius: " + std::to_string(kBankLinkCardRadius) + "px; padding: 32px 20px;");
+  paintShadowUnder(*card, [] { return glassCardShadow(kBankLinkCardRadius); });
   auto* text = Gtk::manage(new Gtk::Label(BankLinkScreen::kCardText));
   text->get_style_context()->add_class("available-soon");
   text->set_justify(Gtk::JUSTIFY_CENTER);

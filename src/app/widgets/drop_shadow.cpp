@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -67,21 +68,35 @@ Cairo::RefPtr<Cairo::ImageSurface> blurredMask(int width, int height, double cor
   return shape;
 }
 
+int reachOf(int blurRadius) { return 3 * boxRadiusFor(blurRadius) + 1; }
+
+// Enough for every card of a few pages at their sizes; a window being
+// resized makes a new size at each step, and the oldest go first.
+constexpr std::size_t kKeptMasks = 48;
+
 }  // namespace
 
-int DropShadow::reach() const { return 3 * boxRadiusFor(blurRadius) + 1; }
+int DropShadow::reach() const { return reachOf(blurRadius); }
+
+Cairo::RefPtr<Cairo::ImageSurface> DropShadow::mask(int width, int height, double cornerRadius, int blurRadius) {
+  using Key = std::tuple<int, int, double, int>;
+  static auto* masks = new std::map<Key, Cairo::RefPtr<Cairo::ImageSurface>>();
+  static auto* madeInOrder = new std::deque<Key>();
+  const Key key{width, height, cornerRadius, blurRadius};
+  if (auto found = masks->find(key); found != masks->end()) return found->second;
+  if (madeInOrder->size() == kKeptMasks) {
+    masks->erase(madeInOrder->front());
+    madeInOrder->pop_front();
+  }
+  madeInOrder->push_back(key);
+  return masks->emplace(key, blurredMask(width, height, cornerRadius, blurRadius, reachOf(blurRadius))).first->second;
+}
 
 void DropShadow::paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) const {
   if (width <= 0 || height <= 0 || alpha <= 0) return;
-  using Key = std::tuple<int, int, double, int>;
-  static std::map<Key, Cairo::RefPtr<Cairo::ImageSurface>> masks;
-  const Key key{width, height, cornerRadius, blurRadius};
-  auto found = masks.find(key);
-  if (found == masks.end())
-    found = masks.emplace(key, blurredMask(width, height, cornerRadius, blurRadius, reach())).first;
   cr->save();
-  cr->set_source_rgba(0, 0, 0, alpha);
-  cr->mask(found->second, -reach(), offsetY - reach());
+  cr->set_source_rgba(color.r(), color.g(), color.b(), alpha);
+  cr->mask(mask(width, height, cornerRadius, blurRadius), -reach(), offsetY - reach());
   cr->restore();
 }
 

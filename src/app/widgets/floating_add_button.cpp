@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include "app/widgets/card_shadow.h"
 #include "app/widgets/material_icon.h"
 #include "platform/ui/widget_css.h"
 
@@ -46,11 +47,20 @@ FloatingAddButton::FloatingAddButton(std::function<void()> onTap, const std::str
 // The shadow reaches past the button, so its drawing area does too.
 void FloatingAddButton::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Button::on_size_allocate(allocation);
-  const int reach = kShadow.reach();
-  Gtk::Allocation clip = get_clip();
-  clip.join(Gtk::Allocation(allocation.get_x() - reach, allocation.get_y() - reach + static_cast<int>(kShadow.offsetY),
-                            allocation.get_width() + 2 * reach, allocation.get_height() + 2 * reach));
-  set_clip(clip);
+  widenClipForShadow(*this, allocation, kShadow);
+}
+
+// Its shadow lies partly outside its own window, where GTK does not redraw
+// when the button goes: a fragment stayed behind on the page. Redraw all of
+// it in the window's coordinates.
+void FloatingAddButton::on_unmap() {
+  Gtk::Widget* toplevel = get_toplevel();
+  const Gtk::Allocation place = get_allocation(), clip = get_clip();
+  int x = 0, y = 0;
+  if (toplevel && toplevel != this &&
+      translate_coordinates(*toplevel, clip.get_x() - place.get_x(), clip.get_y() - place.get_y(), x, y))
+    toplevel->queue_draw_area(x, y, clip.get_width(), clip.get_height());
+  Gtk::Button::on_unmap();
 }
 
 bool FloatingAddButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -31,6 +31,7 @@ class FloatingAddButton : public Gtk::Button {
 
  protected:
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  void on_unmap() override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/widgets/card_shadow.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -12,6 +13,7 @@ GlassCard::GlassCard(double cornerRadius, int padding, int spacing)
   get_style_context()->add_class("glass-card");
   addWidgetCss(*this, "border-radius: " + std::to_string(std::lround(cornerRadius)) +
                           "px; padding: " + std::to_string(padding) + "px;");
+  paintShadowUnder(*this, [cornerRadius] { return glassCardShadow(cornerRadius); });
 }
 
 GlassCard::GlassCard(Gtk::Widget& child, double cornerRadius, int padding) : GlassCard(cornerRadius, padding) {

@@ -1,6 +1,7 @@
 #include "app/widgets/glass_tile.h"
 
 #include "platform/ui/widget_css.h"
+#include "app/widgets/card_shadow.h"
 #include "app/widgets/icon_badge.h"
 #include "app/widgets/material_icon.h"
 
@@ -27,6 +28,7 @@ Gtk::Box& emptyCard(double cornerRadius) {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 16));
   row->get_style_context()->add_class("glass-card");
   addWidgetCss(*row, "border-radius: " + std::to_string(static_cast<int>(cornerRadius)) + "px; padding: 14px 16px;");
+  paintShadowUnder(*row, [cornerRadius] { return glassCardShadow(cornerRadius); });
   return *row;
 }
 

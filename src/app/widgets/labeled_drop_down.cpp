@@ -1,5 +1,7 @@
 #include "app/widgets/labeled_drop_down.h"
 
+#include "app/widgets/drop_down_popup.h"
+
 namespace vandrelle {
 
 LabeledDropDown::LabeledDropDown(const std::string& name, const std::string& label,
@@ -14,6 +16,7 @@ LabeledDropDown::LabeledDropDown(const std::string& name, const std::string& lab
   combo_.get_style_context()->add_class("form-drop-down");
   combo_.get_accessible()->set_name(label);
   combo_.set_can_focus(true);
+  openListBelowField(combo_);
   combo_.signal_changed().connect([this] {
     if (settingFromCode_) return;
     if (const auto position = shownPosition(); position && onChosen_) onChosen_(*position);

@@ -1,4 +1,5 @@
 #include "app/config/app_theme.h"
+#include "app/config/contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,27 @@ TEST(AppTheme, StyleSheetDefinesThePaletteColours) {
   EXPECT_NE(std::string::npos, sheet.find("@define-color vd_surface rgba(235,225,213,1.000);"));
   EXPECT_EQ(std::string::npos, sheet.find("transition"));
   EXPECT_NE(std::string::npos, AppTheme::styleSheet(AppTheme::lightTheme(), true).find("transition"));
+}
+
+TEST(AppTheme, TextOnAGradientIsWhiteOnDarkGradientsAndDarkOnLightOnes) {
+  struct Case {
+    const char* type;
+    const ThemeData* theme;
+    bool white;
+  };
+  const Case cases[] = {{"broker", &AppTheme::darkTheme(), false},    {"checking", &AppTheme::darkTheme(), false},
+                        {"line_of_credit", &AppTheme::darkTheme(), true}, {"broker", &AppTheme::lightTheme(), true},
+                        {"checking", &AppTheme::lightTheme(), true}};
+  for (const auto& c : cases) {
+    const LinearGradient gradient = AppTheme::accountGradient(*c.theme, c.type);
+    const Color main = AppTheme::textOnGradient(gradient);
+    EXPECT_EQ(c.white, main.withAlpha(255) == Color::fromRgb(0xFFFFFF)) << c.type;
+    EXPECT_EQ(255, main.alpha) << c.type;
+    // Faint texts keep at least their faintness, and become as opaque as they must to stay readable.
+    EXPECT_GE(AppTheme::textOnGradient(gradient, 0.7).alpha, Color{}.withOpacity(0.7).alpha) << c.type;
+    EXPECT_GE(contrastRatio(composite(AppTheme::textOnGradient(gradient, 0.7), gradient.from), gradient.from), 4.5)
+        << c.type;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/widgets/drop_shadow.h"
 
 namespace vandrelle {
@@ -42,6 +44,33 @@ TEST_F(DropShadowTest, IsFullUnderTheMiddleAndFadesOutWithinItsReach) {
 
 TEST_F(DropShadowTest, TheRoundedCornerIsLighterThanTheEdgeBesideIt) {
   EXPECT_LT(alphaAt(0, 0), alphaAt(kSide / 2, 0));
+}
+
+// One blur per size, corner radius and blur radius: painting again reuses it.
+TEST(DropShadowMask, IsKeptPerSizeAndRadius) {
+  const auto first = DropShadow::mask(200, 120, 20, 24);
+  EXPECT_EQ(first->cobj(), DropShadow::mask(200, 120, 20, 24)->cobj());
+  EXPECT_NE(first->cobj(), DropShadow::mask(201, 120, 20, 24)->cobj());
+  EXPECT_NE(first->cobj(), DropShadow::mask(200, 120, 16, 24)->cobj());
+  EXPECT_NE(first->cobj(), DropShadow::mask(200, 120, 20, 30)->cobj());
+}
+
+// The mask is clear along its whole outer edge: a shadow drawn from it
+// fades to nothing inside the area it covers.
+TEST(DropShadowMask, IsClearAlongItsEdge) {
+  const DropShadow shadow{.offsetY = 8, .blurRadius = 24, .alpha = 1, .cornerRadius = 20};
+  const auto mask = DropShadow::mask(200, 120, 20, 24);
+  ASSERT_EQ(200 + 2 * shadow.reach(), mask->get_width());
+  mask->flush();
+  const unsigned char* pixels = mask->get_data();
+  const int stride = mask->get_stride();
+  int edgeMost = 0;
+  for (int x = 0; x < mask->get_width(); ++x)
+    edgeMost = std::max({edgeMost, int(pixels[x]), int(pixels[(mask->get_height() - 1) * stride + x])});
+  for (int y = 0; y < mask->get_height(); ++y)
+    edgeMost = std::max({edgeMost, int(pixels[y * stride]), int(pixels[y * stride + mask->get_width() - 1])});
+  EXPECT_EQ(0, edgeMost);
+  EXPECT_GT(pixels[(shadow.reach() + 60) * stride + shadow.reach() + 100], 250) << "full under the middle";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/modal_host.h"
 #include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "app/utils/confirmation_dialog.h"
@@ -66,6 +67,17 @@ TEST_F(KitPageScreenshotTest, DialogAndSheet) {
     testkit::saveScreenshot(*window_, std::string("bottom_sheet_") + name + ".png");
     host_.dismissTop();
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(host_, "bottom_sheet") == nullptr; }));
+  }
+}
+
+// Every text and icon of the kit stands out from what lies under it, in
+// both themes, as measured on the screen.
+TEST_F(KitPageScreenshotTest, EveryTextAndIconIsReadableInBothThemes) {
+  for (const ThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+    if (!window_->get_child()) showKitPage(*theme);
+    ThemeHost::instance().apply(*theme);
+    ASSERT_TRUE(testkit::waitUntilThemeSettled(host_));
+    testkit::expectReadable(host_, theme->brightness == Brightness::dark ? "kit, dark" : "kit, light");
   }
 }
 

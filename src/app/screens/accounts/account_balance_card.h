@@ -5,6 +5,7 @@
 #include <gtkmm/label.h>
 
 #include "app/models/account.h"
+#include "app/widgets/drop_shadow.h"
 
 namespace vandrelle {
 
@@ -12,7 +13,8 @@ namespace vandrelle {
 // stored (AppTheme::accountGradient of the theme on screen, following theme
 // changes), corner radius 24 and a shadow of the gradient's first colour;
 // the institution, the balance ("€1234.50", 36 px, weight 800) and "Checking
-// Account" in white (account_card_texts.h). `setAccount` shows a changed
+// Account" (account_card_texts.h) in AppTheme::textOnGradient: white, or
+// dark on a light gradient. `setAccount` shows a changed
 // account in place.
 //
 // Children named "account_card", "card_institution", "card_balance",
@@ -28,9 +30,12 @@ class AccountBalanceCard : public Gtk::Box {
 
  private:
   void applyGradient();
+  // The gradient's first colour at 35 %, 12 down, blur 30, from a kept mask.
+  DropShadow shadow() const;
 
   std::string type_;
   Glib::RefPtr<Gtk::CssProvider> gradient_;
+  Glib::RefPtr<Gtk::CssProvider> faint_;  // the institution's and the type's colour
   sigc::connection themeChanged_;
 
   // Widgets

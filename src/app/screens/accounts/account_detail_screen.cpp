@@ -24,8 +24,6 @@ void styleAccountPages() {
         "  box-shadow: none; border-radius: 12px; padding: 10px; min-height: 0; min-width: 0; }"
         "button.account-back:hover { background-color: shade(@vd_surfaceRaised, 1.08); }"
         ".account-name { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }"
-        ".account-card label.card-faint { color: rgba(255,255,255,0.7); }"
-        ".account-card label.card-balance { color: #ffffff; }"
         ".account-section-caption { font-size: 13px; font-weight: 600; color: @vd_textSecondary; }"
         ".account-note { color: @vd_textSecondary; }"
         ".bare-balance-icon { color: alpha(@vd_textSecondary, 0.5); }"

@@ -1,5 +1,6 @@
 #include "app/screens/budgeting/planning_card_style.h"
 
+#include "app/widgets/card_shadow.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/material_icon.h"
 #include "platform/ui/screen_css.h"
@@ -20,11 +21,7 @@ void installRules() {
     ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
     "  border-radius: 6px; padding: 2px 6px; }"
     "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
-    // The glass card's look with two flat shadow layers instead of its
-    // wide blur: GTK blurs in software on every frame, and a tab of
-    // blurred cards took a few frames to draw.
-    ".glass-card.planning-card { border-radius: 20px; padding: 16px;"
-    "  box-shadow: 0 4px 0 rgba(0,0,0,0.05), 0 2px 0 rgba(0,0,0,0.06); }"
+    ".glass-card.planning-card { border-radius: 20px; padding: 16px; }"
     "button.planning-icon-button label { font-size: 22px; }");
   (void)installed;
 }
@@ -36,6 +33,7 @@ Gtk::Box& planningCardPanel(int spacing) {
   auto* panel = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, spacing));
   panel->get_style_context()->add_class("glass-card");
   panel->get_style_context()->add_class("planning-card");
+  paintShadowUnder(*panel, [] { return glassCardShadow(20); });
   return *panel;
 }
 

@@ -11,7 +11,7 @@
 namespace vandrelle {
 namespace {
 
-namespace choices = asset_class_choices;
+namespace asset_offers = asset_class_choices;
 
 constexpr std::size_t kLiabilitiesTab = 1;
 constexpr std::uint32_t kPlusIcon = 0xE145;   // "add"
@@ -40,9 +40,9 @@ std::vector<Gtk::Widget*> AssetClassesScreen::cardsOfTab(std::size_t tab) {
   ProviderContainer& container = context_.container();
   const bool liabilities = isLiabilitiesTab(tab);
   std::vector<Gtk::Widget*> cards;
-  for (const AssetClass& assetClass : choices::classesOfTab(container.read(assetClassesProvider), liabilities)) {
+  for (const AssetClass& assetClass : asset_offers::classesOfTab(container.read(assetClassesProvider), liabilities)) {
     cards.push_back(Gtk::manage(new CatalogueCard(
-        marker(liabilities), assetClass.name(), choices::tags(assetClass), [this, &container, assetClass] {
+        marker(liabilities), assetClass.name(), asset_offers::tags(assetClass), [this, &container, assetClass] {
           confirmDelete("Delete Asset Class", assetClass.name(), [&container, id = assetClass.id()] {
             assetClassesProvider.notifierIn(container).removeClass(id);
           });
@@ -52,7 +52,7 @@ std::vector<Gtk::Widget*> AssetClassesScreen::cardsOfTab(std::size_t tab) {
 }
 
 std::vector<std::string> AssetClassesScreen::emptyLines(std::size_t tab) const {
-  return {choices::emptyTabText(isLiabilitiesTab(tab)), "Tap + to add one."};
+  return {asset_offers::emptyTabText(isLiabilitiesTab(tab)), "Tap + to add one."};
 }
 
 void AssetClassesScreen::onAdd(std::size_t tab) {

@@ -6,6 +6,7 @@
 #include "app/widgets/theme_host.h"
 #include "app/screens/home/home_texts.h"
 #include "app/widgets/cairo_paint.h"
+#include "app/widgets/card_shadow.h"
 #include "app/widgets/material_icon.h"
 #include "platform/ui/cairo_shapes.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kCardInset = 18;
 constexpr int kIconSize = 20;
-constexpr Color kWhite = Color::fromRgb(0xFFFFFF);
 
 }  // namespace
 
@@ -48,8 +48,15 @@ Glib::RefPtr<Pango::Layout> AccountCard::textLayout(const std::string& text, int
   return layout;
 }
 
+DropShadow AccountCard::shadowOf(const LinearGradient& gradient) {
+  return DropShadow{.offsetY = kShadowOffset, .blurRadius = 20, .alpha = 0.35, .cornerRadius = kCornerRadius, .color = gradient.from};
+}
+
 void AccountCard::on_size_allocate(Gtk::Allocation& allocation) {
   Gtk::Button::on_size_allocate(allocation);
+  Gtk::Allocation face = allocation;
+  face.set_height(allocation.get_height() - kShadowRoom);
+  widenClipForShadow(*this, face, shadowOf(LinearGradient{}));
   const int room = std::max(0, allocation.get_width() - 2 * kCardInset);
   name_->set_width(room * PANGO_SCALE);
   balance_->set_width(room * PANGO_SCALE);
@@ -60,12 +67,7 @@ bool AccountCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height() - kShadowRoom;
   const LinearGradient colours = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
-  // The soft shadow: layers of the first colour, wider and fainter downwards.
-  for (int layer = 3; layer >= 1; --layer) {
-    roundedRectangle(cr, layer, 2 + 3 * layer, width - 2 * layer, height, kCornerRadius);
-    setSource(cr, colours.from, 0.35 / (layer + 1));
-    cr->fill();
-  }
+  shadowOf(colours).paint(cr, static_cast<int>(width), static_cast<int>(height));
   auto gradient = Cairo::LinearGradient::create(0, 0, width, height);
   gradient->add_color_stop_rgba(0, colours.from.r(), colours.from.g(), colours.from.b(), colours.from.a());
   gradient->add_color_stop_rgba(1, colours.to.r(), colours.to.g(), colours.to.b(), colours.to.a());
@@ -80,14 +82,14 @@ bool AccountCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   }
   Gtk::Button::on_draw(cr);  // the focus ring, once the keyboard is used
 
-  setSource(cr, kWhite, 0.9);
+  setSource(cr, AppTheme::textOnGradient(colours, 0.9));
   cr->move_to(kCardInset, kCardInset);
   icon_->show_in_cairo_context(cr);
-  setSource(cr, kWhite, 0.7);
+  setSource(cr, AppTheme::textOnGradient(colours, 0.7));
   cr->move_to(kCardInset + kIconSize + 8, kCardInset + (kIconSize - pixelHeight(institution_)) / 2.0);
   institution_->show_in_cairo_context(cr);
   const double balanceY = height - kCardInset - pixelHeight(balance_);
-  setSource(cr, kWhite);
+  setSource(cr, AppTheme::textOnGradient(colours));
   cr->move_to(kCardInset, balanceY - 2 - pixelHeight(name_));
   name_->show_in_cairo_context(cr);
   cr->move_to(kCardInset, balanceY);

@@ -5,16 +5,18 @@
 
 #include <functional>
 
+#include "app/config/app_theme.h"
 #include "app/models/account.h"
+#include "app/widgets/drop_shadow.h"
 
 namespace vandrelle {
 
 // One account in the dashboard's carousel, 200 wide with corners of 20: the
 // type's gradient (AppTheme::accountGradient) with a soft shadow in its
-// first colour at 35 %; at the top the type icon (accountTypeIcon, white at
-// 90 %) and the institution (white at 70 %, cut); at the bottom the name
-// (white, 14 px, semibold, cut) and the balance ("$-12.50", white, 22 px,
-// weight 800). Its entrance waits 80 ms × `index`. A tap runs `onTap`.
+// first colour at 35 %; at the top the type icon (accountTypeIcon, at 90 %)
+// and the institution (at 70 %, cut); at the bottom the name (14 px,
+// semibold, cut) and the balance ("$-12.50", 22 px, weight 800), all in
+// AppTheme::textOnGradient: white, or dark on a light gradient. Its entrance waits 80 ms × `index`. A tap runs `onTap`.
 //
 // Drawn on one widget (a carousel of many cards stays cheap); its accessible
 // name is its visible words.
@@ -24,8 +26,12 @@ class AccountCard : public Gtk::Button {
  public:
   static constexpr int kWidth = 200;
   static constexpr double kCornerRadius = 20;
-  // Room below the card for its shadow.
+  // Room below the card's face, inside its allocation; its shadow (8 down,
+  // blur 20, from a kept mask) reaches further, past the allocation.
   static constexpr int kShadowRoom = 12;
+  static constexpr int kShadowOffset = 8;
+  // How far the shadow reaches past the face on every side.
+  static int shadowReach() { return shadowOf(LinearGradient{}).reach(); }
 
   AccountCard(const Account& account, std::function<void()> onTap);
 
@@ -40,6 +46,7 @@ class AccountCard : public Gtk::Button {
 
  private:
   Glib::RefPtr<Pango::Layout> textLayout(const std::string& text, int pixels, Pango::Weight weight);
+  static DropShadow shadowOf(const LinearGradient& gradient);
 
   std::function<void()> onTap_;
   std::string type_;

@@ -25,9 +25,14 @@ AccountsCarousel::AccountsCarousel(const ScreenContext& context) : HomeSection(c
   cards_.set_name("account_cards");
   cards_.set_margin_start(kEndMargin);
   cards_.set_margin_end(kEndMargin);
+  // Room in the list for the cards' shadows to fade out above and below them.
+  const int above = AccountCard::shadowReach() - AccountCard::kShadowOffset;
+  const int below = AccountCard::shadowReach() + AccountCard::kShadowOffset - AccountCard::kShadowRoom;
+  cards_.set_margin_top(above);
+  cards_.set_margin_bottom(below);
   scroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   scroller_.set_overlay_scrolling(true);
-  scroller_.set_size_request(-1, kHeight);
+  scroller_.set_size_request(-1, kHeight + above + below);
   scroller_.add(cards_);
   pack_start(scroller_, Gtk::PACK_SHRINK);
   follow(accountsProvider);

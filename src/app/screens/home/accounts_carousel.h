@@ -8,7 +8,8 @@
 namespace vandrelle {
 
 // "Accounts" over a horizontal list 140 high of one AccountCard per account
-// in list order, 14 apart, 24 from both ends. A tap selects the account and
+// in list order, 14 apart, 24 from both ends, with room above and below
+// for the cards' shadows to fade out. A tap selects the account and
 // then opens its detail page. Nothing shows while the accounts load or
 // failed.
 //

@@ -72,18 +72,15 @@ HeaderSection::HeaderSection(const ScreenContext& context)
   spinner_.set_halign(Gtk::ALIGN_CENTER);
   spinner_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.get_accessible()->set_name("Loading");
-  auto* spinnerBox = Gtk::manage(new Gtk::Box());
-  spinnerBox->set_size_request(-1, kSpinnerHeight);
-  spinnerBox->set_center_widget(spinner_);
+  spinnerBox_.set_size_request(-1, kSpinnerHeight);
+  spinnerBox_.set_center_widget(spinner_);
   error_.set_name("composition_error");
   error_.get_style_context()->add_class("async-error");
   error_.set_line_wrap(true);
   error_.set_xalign(0);
-  panel_.add(*spinnerBox, "spinner");
-  panel_.add(error_, "error");
-  panel_.add(chart_, "chart");
-  panel_.set_vhomogeneous(false);
-  panel_.set_interpolate_size(false);
+  panel_.addPart(spinnerBox_, "spinner");
+  panel_.addPart(error_, "error");
+  panel_.addPart(chart_, "chart");
   pack_start(panel_, Gtk::PACK_SHRINK);
 
   auto* shortcuts = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, kShortcutGap));
@@ -106,18 +103,18 @@ void HeaderSection::rebuild() {
   const auto* holdingList = shownData(holdings);
   if (!accountList || !holdingList) {
     spinner_.start();
-    panel_.set_visible_child("spinner");
+    panel_.showPart("spinner");
     return;
   }
   spinner_.stop();
   chart_.setInputs(*accountList, *holdingList, rates_.base(), rates_.rates());
-  panel_.set_visible_child("chart");
+  panel_.showPart("chart");
 }
 
 void HeaderSection::showError(std::exception_ptr error) {
   spinner_.stop();
   error_.set_text(AsyncSectionFrame::errorText(error));
-  panel_.set_visible_child("error");
+  panel_.showPart("error");
 }
 
 }  // namespace vandrelle

@@ -2,7 +2,11 @@
 
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
-#include <gtkmm/stack.h>
+#include <gtkmm/box.h>
+
+#include <string>
+
+#include "app/widgets/one_shown_box.h"
 
 #include "app/screens/home/base_rates_watch.h"
 #include "app/screens/home/home_section.h"
@@ -31,7 +35,7 @@ class HeaderSection : public HomeSection {
 
   PiggyBankChart& chart() { return chart_; }
   // "spinner", "error" or "chart".
-  std::string panelShown() const { return panel_.get_visible_child_name(); }
+  std::string panelShown() const { return panel_.shownPart(); }
 
  private:
   // Rebuild from state
@@ -41,7 +45,8 @@ class HeaderSection : public HomeSection {
   BaseRatesWatch rates_;
 
   // Widgets
-  Gtk::Stack panel_;
+  OneShownBox panel_;
+  Gtk::Box spinnerBox_;
   Gtk::Spinner spinner_;
   Gtk::Label error_;
   PiggyBankChart chart_;

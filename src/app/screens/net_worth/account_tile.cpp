@@ -27,7 +27,6 @@ void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
     ".account-tile-balance { font-size: 18px; font-weight: 800; }"
     ".account-tile-balance.gain { color: @vd_success; }"
     ".account-tile-balance.loss { color: @vd_danger; }"
-    ".account-badge-icon { color: #ffffff; }"
     "button.account-delete label { color: @vd_textSecondary; }");
   (void)installed;
   widget.get_style_context()->add_class(styleClass);
@@ -55,14 +54,22 @@ Gtk::Label& tileText(const std::string& text, const char* name, const char* styl
 }  // namespace
 
 AccountTypeBadge::AccountTypeBadge(const std::string& type)
-    : type_(type), codePoint_(net_worth::accountTypeIcon(type)), icon_(codePoint_, 24) {
+    : type_(type), codePoint_(net_worth::accountTypeIcon(type)), icon_(codePoint_, 24), ink_(Gtk::CssProvider::create()) {
   set_size_request(kSize, kSize);
   set_valign(Gtk::ALIGN_CENTER);
   icon_.set_halign(Gtk::ALIGN_CENTER);
   icon_.set_valign(Gtk::ALIGN_CENTER);
   styleTilePart(icon_, "account-badge-icon");
   pack_start(icon_, Gtk::PACK_EXPAND_WIDGET);
-  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountTypeBadge::queue_draw));
+  icon_.get_style_context()->add_provider(ink_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  applyInk();
+  ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountTypeBadge::applyInk));
+}
+
+void AccountTypeBadge::applyInk() {
+  const auto gradient = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
+  ink_->load_from_data("label { color: " + AppTheme::textOnGradient(gradient).css() + "; }");
+  queue_draw();
 }
 
 bool AccountTypeBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

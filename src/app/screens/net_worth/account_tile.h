@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
@@ -14,7 +15,7 @@
 namespace vandrelle {
 
 // The 48 × 48 square (corner radius 14) filled with an account type's full
-// gradient, holding the type's icon in white at 24 px. Follows theme
+// gradient, holding the type's icon at 24 px (AppTheme::textOnGradient). Follows theme
 // changes.
 //
 // Threads: main loop only.
@@ -30,9 +31,12 @@ class AccountTypeBadge : public Gtk::Box {
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
+  void applyInk();
+
   std::string type_;
   std::uint32_t codePoint_;
   MaterialIcon icon_;
+  Glib::RefPtr<Gtk::CssProvider> ink_;  // the icon's colour on this type's gradient
 };
 
 // One account on the net-worth page, corner radius 20, on a diagonal

@@ -38,10 +38,8 @@ ProjectionsTab::ProjectionsTab(const ScreenContext& context)
 
   projectionEmpty_.set_name("projection_empty");
   addCardMessage(projectionEmpty_, kProjectionEmptyText);
-  projection_.add(projectionChart_, "chart");
-  projection_.add(projectionEmpty_, "empty");
-  projection_.set_vhomogeneous(false);
-  projection_.set_interpolate_size(false);
+  projection_.addPart(projectionChart_, "chart");
+  projection_.addPart(projectionEmpty_, "empty");
   pack_start(projection_, Gtk::PACK_SHRINK);
   summary_.set_no_show_all(true);
   pack_start(summary_, Gtk::PACK_SHRINK);
@@ -170,12 +168,12 @@ void ProjectionsTab::showProjection() {
       ProjectionService::projectNetWorth(projections::projectionInputs(assumptions_, startValue_));
   summary_.set_visible(!points.empty());
   if (points.empty()) {
-    projection_.set_visible_child(projectionEmpty_);
+    projection_.showPart("empty");
     return;
   }
   summary_.setSummary(projections::projectionSummary(points, assumptions_), sym);
   projectionChart_.setProjection(std::move(points), sym);
-  projection_.set_visible_child(projectionChart_);
+  projection_.showPart("chart");
 }
 
 }  // namespace vandrelle

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 
 #include <array>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "app/screens/net_worth/projection_chart.h"
 #include "app/screens/net_worth/projection_summary_card.h"
 #include "app/widgets/glass_card.h"
+#include "app/widgets/one_shown_box.h"
 #include "app/widgets/segmented_choice.h"
 #include "platform/async/liveness.h"
 #include "platform/state/scoped_connection.h"
@@ -83,7 +83,7 @@ class ProjectionsTab : public Gtk::Box {
   ProjectionHistory history_;
   GlassCard assumptionsCard_;
   SegmentedChoice withdrawalType_;
-  Gtk::Stack projection_;
+  OneShownBox projection_;  // not a stack: its cards' shadows reach past it
   ProjectionChart projectionChart_;
   GlassCard projectionEmpty_;
   ProjectionSummaryCard summary_;

@@ -2,6 +2,7 @@
 
 #include <pango/pango-font.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/widgets/theme_host.h"
@@ -19,6 +20,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/net_worth/net_worth_page_fixture.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -344,6 +346,31 @@ TEST_F(NetWorthScreenTest, TilesStandOnePerRowUpTo700AndTwoBeyond) {
     shown[1]->translate_coordinates(*tab, 0, 0, x, y1);
     EXPECT_EQ(columns == 2, y0 == y1) << width;
   }
+}
+
+// The add button's shadow reaches past the button; leaving the Accounts
+// tab takes the button away, and with it every pixel of its shadow.
+TEST_F(NetWorthScreenTest, LeavingTheAccountsTabLeavesNothingOfTheAddButtonsShadow) {
+  auto& page = showPage();
+  auto& button = WidgetFinder::requireByName(page, "floating_add_button");
+  ASSERT_TRUE(waitForNextFrame(page));
+  int x = 0, y = 0;
+  ASSERT_TRUE(button.translate_coordinates(page, 0, 0, x, y));
+  const Gtk::Allocation place = button.get_allocation(), clip = button.get_clip();
+  const Gdk::Rectangle shadow(x + clip.get_x() - place.get_x(), y + clip.get_y() - place.get_y(), clip.get_width(),
+                              clip.get_height());
+  grabFromScreen(page, "net_worth_add_button_shown.png");
+  selectTab(NetWorthScreen::kAllocation);
+  ASSERT_TRUE(waitForNextFrame(page));
+  ASSERT_TRUE(waitForNextFrame(page));
+  auto after = grabFromScreen(page, "net_worth_add_button_gone.png");
+  const Color ground = pixelAt(after, shadow.get_x() - 4, shadow.get_y() - 4);
+  int leftOver = 0;
+  for (int row = std::max(0, shadow.get_y()); row < std::min(after->get_height(), shadow.get_y() + shadow.get_height()); ++row)
+    for (int column = std::max(0, shadow.get_x());
+         column < std::min(after->get_width(), shadow.get_x() + shadow.get_width()); ++column)
+      if (pixelAt(after, column, row) != ground) ++leftOver;
+  EXPECT_EQ(0, leftOver) << "pixels of the button or its shadow left on the page";
 }
 
 TEST_F(NetWorthScreenTest, AllocationStacksUpTo900AndStandsSideBySideBeyond) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/config/color.h"
+
+namespace vandrelle {
+
+// Relative luminance and contrast ratio as WCAG 2.1 defines them, for
+// choosing text colours that stay readable on whatever lies under them.
+double relativeLuminance(Color colour);  // 0 (black) to 1 (white); alpha ignored
+double contrastRatio(Color a, Color b);  // 1 to 21, in either order
+
+// `over` (with its alpha) drawn on an opaque `under`.
+Color composite(Color over, Color under);
+
+}  // namespace vandrelle

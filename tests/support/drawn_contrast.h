@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cairomm/surface.h>
+#include <gdkmm/rectangle.h>
+#include <gtkmm/label.h>
+#include <gtkmm/widget.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/config/color.h"
+
+namespace vandrelle::testkit {
+
+// What the X server shows of `widget` (its mapped window's pixels, as a
+// person's screen would), in the widget's own coordinates.
+Cairo::RefPtr<Cairo::ImageSurface> grabFromScreen(Gtk::Widget& widget);
+// The same, also saved as a PNG under the artefacts folder.
+Cairo::RefPtr<Cairo::ImageSurface> grabFromScreen(Gtk::Widget& widget, const std::string& fileName);
+
+Color pixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);
+
+// One line of drawn ink: the rows it spans and its contrast.
+struct InkLine {
+  int top = 0;
+  int bottom = 0;  // past the last row
+  // The weakest stretch of the line: over every 16-pixel stretch holding
+  // ink, the contrast of its strongest pixel (a glyph's core) against what
+  // lies under it, and of those the lowest.
+  double contrast = 0;
+  int height() const { return bottom - top; }
+};
+
+// Finds the lines of text and icons drawn within `area` of `image` over a
+// known background (`under` gives what lies at each point) and measures how
+// each stands out from it (WCAG 2.1 contrast ratios).
+std::vector<InkLine> measureInkLines(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gdk::Rectangle& area,
+                                     const std::function<Color(int x, int y)>& under);
+
+// The most common colour of `area` of `image`: what most of it shows.
+Color mostCommonColour(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gdk::Rectangle& area);
+
+struct UnreadableLabel {
+  Gtk::Label* label;        // not owned
+  std::string description;  // "name "text": 3.10:1 (needs 4.5)"
+};
+
+// Every shown, enabled label under `root` whose text (or icon glyph) does
+// not stand out from what lies under it as WCAG 2.1 AA asks (4.5:1, 3:1 for
+// large text of 18 px and up and for icons), measured on the screen's
+// pixels: its strongest pixel against the colour most of its area shows.
+// Disabled controls are exempt, as WCAG exempts them.
+std::vector<UnreadableLabel> unreadableLabels(Gtk::Widget& root);
+
+// Checks `root` in its current theme: a failure per unreadable label, but
+// for the texts drawn in the palette's own colours that the design itself
+// sets below 4.5:1 (`textSecondary` on `surface` for subtitles and the
+// navigation's labels, the captions at 60 % of it): those are the palette's
+// to decide, and are printed as notes. `what` heads each message.
+void expectReadable(Gtk::Widget& root, const std::string& what);
+
+// Waits until a theme change has been painted to its end: the theme host's
+// own animation, and the CSS colour transitions it may hand over to.
+bool waitUntilThemeSettled(Gtk::Widget& widget);
+
+}  // namespace vandrelle::testkit
