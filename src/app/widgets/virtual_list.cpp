@@ -197,11 +197,30 @@ std::pair<int, int> VirtualList::spanInView() const {
   return {std::max(from, 0), std::min(to, layout_.totalHeight())};
 }
 
+std::pair<std::size_t, std::size_t> VirtualList::rowsToBuild() const {
+  const auto [from, to] = spanInView();
+  auto [first, last] = layout_.rowsWithin(from, to);
+  // Only a focused row in or beside the built span widens it: one the user
+  // scrolled far away from is not worth every row between.
+  if (focused_ && *focused_ + 1 >= first && *focused_ <= last) {
+    first = std::min(first, *focused_ == 0 ? 0 : *focused_ - 1);
+    last = std::max(last, std::min(*focused_ + 2, rowCount()));
+  }
+  return {first, last};
+}
+
+void VirtualList::on_set_focus_child(Gtk::Widget* child) {
+  Gtk::Container::on_set_focus_child(child);
+  focused_.reset();
+  for (std::size_t at = 0; child && at < shown_.size(); ++at)
+    if (shown_[at] == child) focused_ = first_ + at;
+  update();
+}
+
 void VirtualList::update() {
   if (updating_ || laidOutWidth_ < 0) return;
   updating_ = true;
-  const auto [from, to] = spanInView();
-  const auto [first, last] = layout_.rowsWithin(from, to);
+  const auto [first, last] = rowsToBuild();
   // Rows that left the view, from either end.
   while (!shown_.empty() && (first_ < first || first_ >= last)) {
     setAside(*shown_.front(), first_);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -31,8 +32,9 @@ namespace vandrelle {
 // Without a scroll around it, the list builds the rows that lie inside its
 // window.
 //
-// Keyboard focus moving into a row scrolls it into view, and the rows past
-// it are built, so Tab walks the whole list.
+// Keyboard focus moving into a row scrolls it into view, and the rows on
+// either side of it are built at once, not when the scroll reaches them, so
+// Tab walks the whole list however fast it is pressed.
 //
 // A row bound to new data may ask to be measured again (a label's new text
 // does); since rows of a kind keep their kind's height, that request stops at
@@ -95,6 +97,7 @@ class VirtualList : public Gtk::Container {
   void on_size_allocate(Gtk::Allocation& allocation) override;
   void on_map() override;
   void on_hierarchy_changed(Gtk::Widget* previousToplevel) override;
+  void on_set_focus_child(Gtk::Widget* child) override;
 
  private:
   // The kind heights at `width`, measured on a widget of each kind in use.
@@ -109,6 +112,8 @@ class VirtualList : public Gtk::Container {
   int viewSpanHeight() const;
   // The span of the list in the scroll's view, with the overscan.
   std::pair<int, int> spanInView() const;
+  // The rows to build: those of the span, and the focused row's neighbours.
+  std::pair<std::size_t, std::size_t> rowsToBuild() const;
   Gtk::Widget& takeRow(std::size_t index);
   Gtk::Widget& makeRow(std::size_t kind);
   void setAside(Gtk::Widget& row, std::size_t index);
@@ -131,6 +136,7 @@ class VirtualList : public Gtk::Container {
   std::size_t bound_ = 0;
   bool updating_ = false;  // no row is placed again while rows are placed
   int pooledSpan_ = -1;     // the view's span the widgets were made for; -1 none
+  std::optional<std::size_t> focused_;  // the row holding the keyboard focus
 
   Gtk::ScrolledWindow* scroll_ = nullptr;  // not owned
   ScopedConnection scrolled_;
