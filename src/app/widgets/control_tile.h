@@ -27,13 +27,17 @@ class ControlTile : public Gtk::Overlay {
 
   GlassTile& tile() { return *tile_; }
 
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   // Signal handlers
   bool onPlaceControl(Gtk::Widget* control, Gdk::Rectangle& place);
 
   // Widgets
   Gtk::Box room_;
-  GlassTile* tile_ = nullptr;  // managed by the overlay
+  GlassTile* tile_ = nullptr;       // managed by the overlay
+  Gtk::Widget* control_ = nullptr;  // managed by the overlay
   Glib::RefPtr<Gtk::SizeGroup> sizes_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_BOTH);
 };
 

@@ -389,7 +389,11 @@ TEST_F(SettingsScreenTest, TheBaseCurrencyIsChosenByClickAndByKeyboard) {
   EXPECT_TRUE(pumpUntil([] { return AppStorage::getString(keys::kUserBaseCurrency) == "USD"; }));
 
   ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
-  choice.grab_focus();
+  // From the row, Tab reaches the drop-down; Space opens it.
+  row("settings_base_currency").grab_focus();
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return window_->get_focus() && window_->get_focus()->is_ancestor(choice); }))
+      << "Tab goes from the row to its drop-down";
   ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice),
                                          [&] { testkit::pressKeyThroughX(*window_, GDK_KEY_space); }))
       << "Space opens the focused drop-down";
