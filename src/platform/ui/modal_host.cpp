@@ -27,6 +27,23 @@ struct ModalHost::Route {
   Gtk::EventBox scrim;
   Gtk::EventBox frame;
 
+  // What had the keyboard focus when the route opened, to take it back when
+  // the route closes; cleared by GObject when that widget goes.
+  GtkWidget* returnFocus = nullptr;
+
+  void rememberFocus(Gtk::Widget* focus) {
+    if (!focus) return;
+    returnFocus = focus->gobj();
+    g_object_add_weak_pointer(G_OBJECT(returnFocus), reinterpret_cast<gpointer*>(&returnFocus));
+  }
+  void giveFocusBack() {
+    if (returnFocus && gtk_widget_get_mapped(returnFocus) && gtk_widget_is_sensitive(returnFocus))
+      gtk_widget_grab_focus(returnFocus);
+  }
+  ~Route() {
+    if (returnFocus) g_object_remove_weak_pointer(G_OBJECT(returnFocus), reinterpret_cast<gpointer*>(&returnFocus));
+  }
+
   // A sheet's slide: how much of it shows (0 to 1), moving towards `target`.
   double shown = 0;
   double target = 1;
@@ -119,6 +136,7 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
       route->layer.add_overlay(route->frame);
       break;
   }
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) route->rememberFocus(window->get_focus());
   route->frame.signal_map().connect(sigc::bind(sigc::mem_fun(*this, &ModalHost::focusRouteOnOpen), route->id), true);
   add_overlay(route->layer);
   route->layer.show_all();
@@ -237,6 +255,7 @@ void ModalHost::discard(std::unique_ptr<Route> route) {
   } else {
     route->layer.hide();
   }
+  route->giveFocusBack();
   closing_.push_back(std::move(route));
   auto destroy = sigc::bind(sigc::mem_fun(*this, &ModalHost::destroyClosed), id);
   if (slides) {

@@ -193,6 +193,18 @@ TEST_F(ModalFocusTest, TabAndShiftTabWalkTheRouteInReadingOrderAndStayInside) {
   }
 }
 
+TEST_F(ModalFocusTest, AClosedRouteGivesTheFocusBackToWhatHadIt) {
+  Gtk::Widget& below = WidgetFinder::requireByName(host_, "below_button");
+  below.grab_focus();
+  for (ModalKind kind : {ModalKind::sheet, ModalKind::dialog}) {
+    open(kind, true);
+    ASSERT_TRUE(pumpUntil([&] { return focusName(*window_) == "first_field"; }, std::chrono::seconds(2)));
+    testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+    EXPECT_TRUE(pumpUntil([&] { return below.is_focus(); }, std::chrono::seconds(2)))
+        << static_cast<int>(kind) << ": " << focusName(*window_);
+  }
+}
+
 TEST_F(ModalFocusTest, SpacePressesTheFocusedButtonAndEscapeStillDismisses) {
   int presses = 0;
   Gtk::Widget& form = open(ModalKind::dialog, false);
