@@ -371,11 +371,19 @@ TEST_F(SettingsScreenTest, TheBaseCurrencyDropDownOpensForARealClickOnItselfAndO
                               &WidgetFinder::requireByName(row("settings_base_currency"), "tile_title")}) {
     ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice), [&] { testkit::clickCentre(*target); }))
         << "a click on " << target->get_name() << " opens the drop-down";
-    testkit::saveScreenshot(*popupMenuOf(choice).get_toplevel(), "settings_base_currency_menu_light.png");
     testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
     ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
   }
   EXPECT_EQ("EUR", rig_.container().read(baseCurrencyProvider));
+  for (const bool dark : {false, true}) {
+    ThemeHost::instance().apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice), [&] { testkit::clickCentre(choice); }));
+    testkit::saveScreenshot(*popupMenuOf(choice).get_toplevel(),
+                            dark ? "settings_base_currency_menu_dark.png" : "settings_base_currency_menu_light.png");
+    testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
+  }
+  ThemeHost::instance().apply(AppTheme::lightTheme());
 }
 
 TEST_F(SettingsScreenTest, TheBaseCurrencyIsChosenByClickAndByKeyboard) {
