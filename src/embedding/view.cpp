@@ -159,7 +159,9 @@ static void vandrelle_view_class_init(VandrelleViewClass* klass) {
 static void vandrelle_view_init(VandrelleView* self) {
   self->messenger = new std::shared_ptr<Messenger>(std::make_shared<Messenger>());
   self->background = GdkRGBA{0, 0, 0, 1};
-  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+  // Never focusable itself: a container that can take the focus keeps Tab on
+  // itself and never hands it to the application's fields and buttons.
+  gtk_widget_set_can_focus(GTK_WIDGET(self), FALSE);
 }
 
 VandrelleView* vandrelle_view_new(VandrelleProject* project) {

@@ -11,6 +11,8 @@
 #include "embedding/plugin_registry.h"
 #include "embedding/url_launcher_plugin.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/temp_data_home.h"
 
@@ -148,6 +150,28 @@ TEST_F(VandrelleViewTest, PaintsItsBackgroundColourUnderItsChild) {
   const auto* corner = reinterpret_cast<const guint32*>(cairo_image_surface_get_data(surface));
   EXPECT_EQ(0xFF336699u, *corner);
   cairo_surface_destroy(surface);
+}
+
+// The view holds the whole application: Tab, pressed through the X server,
+// must walk the application's fields rather than stop on the view itself.
+TEST_F(VandrelleViewTest, TabWalksTheFieldsInsideTheView) {
+  vandrelle::testkit::initGtkForTests();  // the key helpers take gtkmm windows
+  addView();
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+  GtkWidget* first = gtk_entry_new();
+  GtkWidget* second = gtk_entry_new();
+  gtk_box_pack_start(GTK_BOX(column), first, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), second, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(view_), column);
+  gtk_widget_show_all(window_);
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(second); }));
+  Gtk::Window& window = *Glib::wrap(GTK_WINDOW(window_));
+  gtk_widget_grab_focus(first);
+  vandrelle::testkit::pressKeyThroughX(window, GDK_KEY_Tab);
+  EXPECT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(second); }, std::chrono::seconds(3)))
+      << "focus on " << (gtk_window_get_focus(GTK_WINDOW(window_)) ? G_OBJECT_TYPE_NAME(gtk_window_get_focus(GTK_WINDOW(window_))) : "nothing");
+  vandrelle::testkit::pressKeyThroughX(window, GDK_KEY_Tab, GDK_SHIFT_MASK);
+  EXPECT_TRUE(pumpUntil([&] { return gtk_widget_has_focus(first); }, std::chrono::seconds(3)));
 }
 
 VandrelleReply answerPong(const gchar*, const gchar*, gpointer) { return vandrelle_reply_success("pong"); }

@@ -90,6 +90,17 @@ bool AccessibleProgram::press(const std::string& name) const {
   return atspi_action_do_action(action.get(), 0, nullptr);
 }
 
+std::string AccessibleProgram::focusedName() const {
+  Accessible program(application());
+  if (!program) return "";
+  const auto focused = [](AtspiAccessible* element) {
+    std::unique_ptr<AtspiStateSet, Unref> states(atspi_accessible_get_state_set(element));
+    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_FOCUSED);
+  };
+  Accessible element = findFirst(program.get(), focused, 0);
+  return element ? nameOf(element.get()) : "";
+}
+
 std::string AccessibleProgram::outline() const {
   Accessible program(application());
   if (!program) return "(" + applicationName_ + " is not on the accessibility bus)";

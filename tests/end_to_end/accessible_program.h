@@ -24,6 +24,9 @@ class AccessibleProgram {
   // Does the first action of the first element with this name that has one;
   // false when there is none.
   bool press(const std::string& name) const;
+  // The name of the element that has the keyboard focus now; empty when none
+  // has it (or it has no name).
+  std::string focusedName() const;
   // Every non-empty name in the tree, one a line and indented by depth, for
   // failure messages.
   std::string outline() const;

@@ -20,7 +20,9 @@ struct TileContent {
   std::string title;
   std::optional<std::string> subtitle;
   std::function<void()> onTap;
-  Gtk::Widget* trailing = nullptr;  // managed; a chevron when absent
+  // Managed; a chevron when absent. Something to look at only: a control
+  // (switch, drop-down) goes through ControlTile.
+  Gtk::Widget* trailing = nullptr;
   std::optional<Color> color;       // `primary` when absent
   // A colour of the shown palette instead, followed when the theme changes.
   std::optional<Color AppThemeColors::*> paletteColor;

@@ -1,5 +1,7 @@
 #include "app/widgets/labeled_text_field.h"
 
+#include "platform/format/number_reading.h"
+
 namespace vandrelle {
 namespace {
 
@@ -42,6 +44,10 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
     if (options_.onSubmit) options_.onSubmit();
   });
   entry_.signal_changed().connect([this] {
+    if (refusedUntilChanged_) {
+      refusedUntilChanged_ = false;
+      setError("");
+    }
     if (options_.onChanged) options_.onChanged(entry_.get_text());
   });
   entryOverlay_.add(entry_);
@@ -84,6 +90,24 @@ void LabeledTextField::setError(const std::string& message) {
   } else {
     frame_.get_style_context()->add_class("refused");
   }
+}
+
+void LabeledTextField::refuse(const std::string& hint) {
+  setError(hint);
+  refusedUntilChanged_ = true;
+}
+
+std::optional<double> LabeledTextField::numberOrRefuse(const std::string& hint) {
+  const auto number = readNumber(entry_.get_text().raw());
+  if (!number) refuse(hint);
+  return number;
+}
+
+std::optional<double> LabeledTextField::amountAboveZeroOrRefuse() {
+  const auto number = numberOrRefuse();
+  if (!number || *number > 0) return number;
+  refuse(kNotAboveZero);
+  return std::nullopt;
 }
 
 void LabeledTextField::showTextHidden(bool hidden) {

@@ -7,6 +7,7 @@
 #include <gtkmm/overlay.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/widgets/material_icon.h"
@@ -49,6 +50,19 @@ class LabeledTextField : public Gtk::Box {
   // The message under the field; empty hides it.
   void setError(const std::string& message);
   std::string error() const { return error_.get_text(); }
+  bool isRefused() const { return !error_.get_text().empty(); }
+  bool isNumeric() const { return options_.numeric; }
+
+  static constexpr char kNotANumber[] = "Enter a number, such as 12.50";
+  // Marks the field as the one that stopped a press: the invalid look, with
+  // `hint` under it, until the text changes. The text stays as typed.
+  void refuse(const std::string& hint);
+  // At a press, for a number field: the number the text reads as (readNumber:
+  // "." the only decimal separator), or none after refuse(hint).
+  std::optional<double> numberOrRefuse(const std::string& hint = kNotANumber);
+  static constexpr char kNotAboveZero[] = "Enter an amount above 0";
+  // The same for an amount that must be above 0.
+  std::optional<double> amountAboveZeroOrRefuse();
 
   bool isTextHidden() const { return !entry_.get_visibility(); }
 
@@ -57,6 +71,7 @@ class LabeledTextField : public Gtk::Box {
 
   std::string labelText_;
   Options options_;
+  bool refusedUntilChanged_ = false;
 
   // Widgets
   Gtk::Label label_;

@@ -2,6 +2,8 @@
 
 #include <gtkmm/label.h>
 
+#include <algorithm>
+
 namespace vandrelle {
 namespace {
 
@@ -37,6 +39,7 @@ SegmentedChoice::SegmentedChoice(const std::string& name, std::vector<Segment> s
     buttons_.push_back(button);
     pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
   }
+  signal_key_press_event().connect(sigc::mem_fun(*this, &SegmentedChoice::onKeyPressed), false);
   showSelected();
   show_all();
 }
@@ -55,12 +58,27 @@ void SegmentedChoice::onToggled(std::size_t position) {
   if (changed && onSelected_) onSelected_(position);
 }
 
+bool SegmentedChoice::onKeyPressed(GdkEventKey* event) {
+  int step = 0;
+  if (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left) step = -1;
+  if (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right) step = 1;
+  if (step == 0) return false;
+  const int next = static_cast<int>(selected_) + step;
+  if (next < 0 || next >= static_cast<int>(buttons_.size())) return true;
+  onToggled(static_cast<std::size_t>(next));
+  return true;
+}
+
+// Only the selected segment takes the focus, and a choice that had it moves it
+// along: the focus ring then always marks the selection, never a second one.
 void SegmentedChoice::showSelected() {
+  const bool hadFocus = std::any_of(buttons_.begin(), buttons_.end(), [](auto* b) { return b->is_focus(); });
   updating_ = true;
   for (std::size_t position = 0; position < buttons_.size(); ++position) {
     auto style = buttons_[position]->get_style_context();
     const bool isSelected = position == selected_;
     buttons_[position]->set_active(isSelected);
+    buttons_[position]->set_can_focus(isSelected);
     if (isSelected) {
       style->add_class("selected");
       style->add_class(segments_[position].selectedFill);
@@ -70,6 +88,7 @@ void SegmentedChoice::showSelected() {
     }
   }
   updating_ = false;
+  if (hadFocus && selected_ < buttons_.size()) buttons_[selected_]->grab_focus();
 }
 
 }  // namespace vandrelle

@@ -14,7 +14,9 @@ namespace vandrelle {
 // segment names its selected fill as a CSS class ("segment-danger",
 // "segment-success", "segment-primary"); an unselected one is raised
 // surface with a thin border. Pressing a segment selects it and hands its
-// position to `onSelected`; pressing the selected one changes nothing.
+// position to `onSelected`; pressing the selected one changes nothing. For the
+// keyboard the row is one stop in the Tab order, the selected segment, and
+// Left and Right select the neighbouring segment.
 //
 // Segments are toggle buttons named "<name>_<position>" whose label is their
 // accessible name; the pressed state tells the selected one to assistive
@@ -38,6 +40,7 @@ class SegmentedChoice : public Gtk::Box {
 
  private:
   void onToggled(std::size_t position);
+  bool onKeyPressed(GdkEventKey* event);
   void showSelected();
 
   std::vector<Segment> segments_;

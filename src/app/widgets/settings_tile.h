@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/control_tile.h"
 #include "app/widgets/glass_tile.h"
 
 namespace vandrelle {
@@ -18,6 +19,11 @@ class SettingsTile : public GlassTile {
     auto* row = Gtk::manage(new SettingsTile(content));
     row->set_name(name);
     return *row;
+  }
+  // A managed row whose trailing widget, `content.trailing`, is a control of
+  // its own (see ControlTile).
+  static ControlTile& withControl(const char* name, const TileContent& content) {
+    return *Gtk::manage(new ControlTile(name, content, kCornerRadius));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/modal_host.h"
 
+#include "platform/ui/first_field.h"
+
 #include <glibmm/main.h>
 #include <gdkmm/frameclock.h>
 #include <gtkmm/spinner.h>
@@ -24,6 +26,23 @@ struct ModalHost::Route {
   Gtk::Overlay layer;
   Gtk::EventBox scrim;
   Gtk::EventBox frame;
+
+  // What had the keyboard focus when the route opened, to take it back when
+  // the route closes; cleared by GObject when that widget goes.
+  GtkWidget* returnFocus = nullptr;
+
+  void rememberFocus(Gtk::Widget* focus) {
+    if (!focus) return;
+    returnFocus = focus->gobj();
+    g_object_add_weak_pointer(G_OBJECT(returnFocus), reinterpret_cast<gpointer*>(&returnFocus));
+  }
+  void giveFocusBack() {
+    if (returnFocus && gtk_widget_get_mapped(returnFocus) && gtk_widget_is_sensitive(returnFocus))
+      gtk_widget_grab_focus(returnFocus);
+  }
+  ~Route() {
+    if (returnFocus) g_object_remove_weak_pointer(G_OBJECT(returnFocus), reinterpret_cast<gpointer*>(&returnFocus));
+  }
 
   // A sheet's slide: how much of it shows (0 to 1), moving towards `target`.
   double shown = 0;
@@ -117,12 +136,16 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
       route->layer.add_overlay(route->frame);
       break;
   }
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) route->rememberFocus(window->get_focus());
+  route->frame.signal_map().connect(sigc::bind(sigc::mem_fun(*this, &ModalHost::focusRouteOnOpen), route->id), true);
   add_overlay(route->layer);
   route->layer.show_all();
   if (kind == ModalKind::sheet) route->slideTo(1);
   const RouteId id = route->id;
+  const bool shown = route->frame.get_mapped();
   routes_.push_back(std::move(route));
   raiseTopmost();
+  if (shown) focusRouteOnOpen(id);
   return id;
 }
 
@@ -171,8 +194,43 @@ bool ModalHost::onScrimPressed(GdkEventButton* event, RouteId id) {
 }
 
 bool ModalHost::onKeyPressed(GdkEventKey* event) {
-  if (event->keyval != GDK_KEY_Escape || routes_.empty()) return false;
+  if (routes_.empty()) return false;
+  const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab ||
+                   event->keyval == GDK_KEY_KP_Tab;
+  const auto others = event->state & gtk_accelerator_get_default_mod_mask() & ~GDK_SHIFT_MASK;
+  if (tab && !others) {
+    moveFocusWithin(routes_.back()->frame, (event->state & GDK_SHIFT_MASK) ? Gtk::DIR_TAB_BACKWARD : Gtk::DIR_TAB_FORWARD);
+    return true;
+  }
+  if (event->keyval != GDK_KEY_Escape) return false;
   return dismissTop();
+}
+
+// Content that put the focus somewhere of its own keeps it there; otherwise
+// the route's first field, or its first button when it has none.
+void ModalHost::focusRouteOnOpen(RouteId id) {
+  if (routes_.empty() || routes_.back()->id != id) return;
+  Gtk::EventBox& frame = routes_.back()->frame;
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!window) return;
+  Gtk::Widget* focus = window->get_focus();
+  if (focus && (focus == &frame || focus->is_ancestor(frame))) return;
+  if (!focusFirstField(frame)) moveFocusWithin(frame, Gtk::DIR_TAB_FORWARD);
+}
+
+// Tab walks the top route only: past its last control it starts again at the
+// first, so the focus never reaches the screen below or the window itself.
+void ModalHost::moveFocusWithin(Gtk::Widget& frame, Gtk::DirectionType direction) {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (!window) return;
+  Gtk::Widget* focus = window->get_focus();
+  const bool inside = focus && focus->is_ancestor(frame);
+  if (inside && frame.child_focus(direction)) return;
+  // From outside, or off the end: start afresh from the frame's edge.
+  for (Gtk::Widget* up = focus; up; up = up->get_parent())
+    if (auto* container = dynamic_cast<Gtk::Container*>(up)) gtk_container_set_focus_child(container->gobj(), nullptr);
+  window->unset_focus();
+  frame.child_focus(direction);
 }
 
 void ModalHost::onHierarchyChanged(Gtk::Widget*) {
@@ -197,6 +255,7 @@ void ModalHost::discard(std::unique_ptr<Route> route) {
   } else {
     route->layer.hide();
   }
+  route->giveFocusBack();
   closing_.push_back(std::move(route));
   auto destroy = sigc::bind(sigc::mem_fun(*this, &ModalHost::destroyClosed), id);
   if (slides) {

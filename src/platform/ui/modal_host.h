@@ -42,7 +42,10 @@ class ModalAnswer {
 // The one in-window modal layer at the root of the window: full pages,
 // bottom sheets, dialogs and spinners stacked as routes above the content,
 // each over a scrim. A click on the top route's scrim or Escape dismisses that
-// route with no answer (spinners excepted). Content widgets are managed by
+// route with no answer (spinners excepted). A route that opens takes the
+// keyboard focus (its first field, else its first control, unless its
+// content focused one itself), and Tab and Shift+Tab walk only the top route,
+// wrapping at its ends. Content widgets are managed by
 // the host; a closed route's widgets go after the current event, so a
 // button may close its own route from its click handler.
 //
@@ -94,6 +97,9 @@ class ModalHost : public Gtk::Overlay {
   // Signal handlers
   bool onScrimPressed(GdkEventButton* event, RouteId route);
   bool onKeyPressed(GdkEventKey* event);
+  void focusRouteOnOpen(RouteId route);
+
+  void moveFocusWithin(Gtk::Widget& frame, Gtk::DirectionType direction);
   void onHierarchyChanged(Gtk::Widget* previousToplevel);
 
   void raiseTopmost();

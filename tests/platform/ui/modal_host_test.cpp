@@ -1,11 +1,17 @@
 #include "platform/ui/modal_host.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle {
@@ -101,6 +107,115 @@ TEST_F(ModalHostTest, ClosedRouteWidgetsGoAfterTheSlide) {
   host_.dismissTop();
   ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(host_, "answer_button") == nullptr; }));
   EXPECT_EQ(std::nullopt, pumpWait(answer));
+}
+
+// A form as the app's sheets and dialogs hold them: a title, two fields and
+// two buttons, named in reading order.
+Gtk::Widget& formOfTwoFields(bool withFields) {
+  auto* form = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
+  form->pack_start(*Gtk::manage(new Gtk::Label("A form")), Gtk::PACK_SHRINK);
+  if (withFields) {
+    for (const char* name : {"first_field", "second_field"}) {
+      auto* entry = Gtk::manage(new Gtk::Entry());
+      entry->set_name(name);
+      form->pack_start(*entry, Gtk::PACK_SHRINK);
+    }
+  }
+  auto* buttons = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+  for (const char* name : {"cancel_button", "save_button"}) {
+    auto* button = Gtk::manage(new Gtk::Button(name));
+    button->set_name(name);
+    buttons->pack_start(*button, Gtk::PACK_EXPAND_WIDGET);
+  }
+  form->pack_start(*buttons, Gtk::PACK_SHRINK);
+  return *form;
+}
+
+std::string focusName(Gtk::Window& window) {
+  Gtk::Widget* focus = window.get_focus();
+  return focus ? focus->get_name() : "the window itself";
+}
+
+class ModalFocusTest : public ModalHostTest {
+ protected:
+  void SetUp() override {
+    ModalHostTest::SetUp();
+    // Something focusable below the routes, where focus must not go.
+    auto* below = Gtk::manage(new Gtk::Button("below"));
+    below->set_name("below_button");
+    host_.setContent(*below);
+    ASSERT_TRUE(testkit::waitUntilOnScreen(*below));
+    ASSERT_TRUE(testkit::focusForKeys(*window_));
+  }
+
+  Gtk::Widget& open(ModalKind kind, bool withFields) {
+    host_.push(kind, formOfTwoFields(withFields), nullptr);
+    Gtk::Widget& content = *host_.topContent();
+    EXPECT_TRUE(testkit::waitUntilOnScreen(content));
+    if (kind == ModalKind::sheet) EXPECT_TRUE(testkit::waitUntilSheetIsUp(content, host_));
+    return content;
+  }
+
+  // Presses the key through the X server and waits for the focus to move.
+  std::string afterKey(guint key, GdkModifierType modifiers = GdkModifierType(0)) {
+    Gtk::Widget* before = window_->get_focus();
+    testkit::pressKeyThroughX(*window_, key, modifiers);
+    pumpUntil([&] { return window_->get_focus() != before; }, std::chrono::seconds(2));
+    testkit::settleInput(*window_);
+    return focusName(*window_);
+  }
+};
+
+TEST_F(ModalFocusTest, ARouteThatOpensFocusesItsFirstFieldOrElseItsFirstButton) {
+  for (ModalKind kind : {ModalKind::sheet, ModalKind::dialog, ModalKind::page}) {
+    open(kind, true);
+    EXPECT_TRUE(pumpUntil([&] { return focusName(*window_) == "first_field"; }, std::chrono::seconds(2)))
+        << static_cast<int>(kind) << ": " << focusName(*window_);
+    open(kind, false);
+    EXPECT_TRUE(pumpUntil([&] { return focusName(*window_) == "cancel_button"; }, std::chrono::seconds(2)))
+        << static_cast<int>(kind) << ": " << focusName(*window_);
+    host_.dismissAll();
+  }
+}
+
+TEST_F(ModalFocusTest, TabAndShiftTabWalkTheRouteInReadingOrderAndStayInside) {
+  const std::vector<std::string> order = {"first_field", "second_field", "cancel_button", "save_button"};
+  for (ModalKind kind : {ModalKind::sheet, ModalKind::dialog}) {
+    open(kind, true);
+    ASSERT_TRUE(pumpUntil([&] { return focusName(*window_) == "first_field"; }, std::chrono::seconds(2)));
+    for (std::size_t i = 1; i <= order.size(); ++i)
+      EXPECT_EQ(order[i % order.size()], afterKey(GDK_KEY_Tab)) << static_cast<int>(kind) << ", Tab " << i;
+    for (std::size_t i = order.size(); i >= 1; --i)
+      EXPECT_EQ(order[i - 1], afterKey(GDK_KEY_Tab, GDK_SHIFT_MASK)) << static_cast<int>(kind) << ", Shift+Tab";
+    EXPECT_EQ("save_button", afterKey(GDK_KEY_Tab, GDK_SHIFT_MASK)) << "Shift+Tab wraps to the end";
+    host_.dismissAll();
+    EXPECT_TRUE(pumpUntil([&] { return host_.depth() == 0; }));
+  }
+}
+
+TEST_F(ModalFocusTest, AClosedRouteGivesTheFocusBackToWhatHadIt) {
+  Gtk::Widget& below = WidgetFinder::requireByName(host_, "below_button");
+  below.grab_focus();
+  for (ModalKind kind : {ModalKind::sheet, ModalKind::dialog}) {
+    open(kind, true);
+    ASSERT_TRUE(pumpUntil([&] { return focusName(*window_) == "first_field"; }, std::chrono::seconds(2)));
+    testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+    EXPECT_TRUE(pumpUntil([&] { return below.is_focus(); }, std::chrono::seconds(2)))
+        << static_cast<int>(kind) << ": " << focusName(*window_);
+  }
+}
+
+TEST_F(ModalFocusTest, SpacePressesTheFocusedButtonAndEscapeStillDismisses) {
+  int presses = 0;
+  Gtk::Widget& form = open(ModalKind::dialog, false);
+  dynamic_cast<Gtk::Button&>(WidgetFinder::requireByName(form, "cancel_button")).signal_clicked().connect([&] {
+    ++presses;
+  });
+  ASSERT_TRUE(pumpUntil([&] { return focusName(*window_) == "cancel_button"; }, std::chrono::seconds(2)));
+  testkit::pressKeyThroughX(*window_, GDK_KEY_space);
+  EXPECT_TRUE(pumpUntil([&] { return presses == 1; }));
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+  EXPECT_TRUE(pumpUntil([&] { return host_.depth() == 0; }));
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 #include "app/providers/providers.h"
 #include "app/screen_context.h"
 #include "app/screens/accounts/balance_update.h"
-#include "app/screens/holdings/decimal_entry_filter.h"
 #include "app/screens/transactions/sheet_failure_log.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/base_bottom_sheet.h"
-#include "platform/ui/widget_css.h"
 
 namespace vandrelle {
 namespace {
@@ -22,19 +20,10 @@ UpdateBalancePanel::UpdateBalancePanel(const ScreenContext& context, Account acc
       context_(context),
       account_(std::move(account)),
       field_("balance", "Current Balance", account_detail::balanceFieldText(account_),
-             {.prefix = account_detail::balanceFieldPrefix(account_), .numeric = true, .onSubmit = [this] { submit(); },
-              .onChanged = [this](const std::string&) { hint_.hide(); }}),
-      hint_(kNotANumber),
+             {.prefix = account_detail::balanceFieldPrefix(account_), .numeric = true, .onSubmit = [this] { submit(); }}),
       save_([this] { submit(); }, "Save Balance") {
   set_name("update_balance_sheet");
-  acceptOnlyDecimals(field_.entry(), true);
   pack_start(field_, Gtk::PACK_SHRINK);
-  hint_.set_name("balance_hint");
-  hint_.set_xalign(0);
-  hint_.set_margin_top(6);
-  addWidgetCss(hint_, "color: @vd_danger; font-size: 13px;");
-  hint_.set_no_show_all(true);
-  pack_start(hint_, Gtk::PACK_SHRINK);
   save_.set_name("save_balance_button");
   save_.set_margin_top(24);
   pack_start(save_, Gtk::PACK_SHRINK);
@@ -43,11 +32,9 @@ UpdateBalancePanel::UpdateBalancePanel(const ScreenContext& context, Account acc
 
 void UpdateBalancePanel::submit() {
   if (saving_) return;  // one write per press, however often Enter comes
+  if (!field_.numberOrRefuse(kNotANumber)) return;
   const auto updated = account_detail::accountWithBalance(account_, field_.text());
-  if (!updated) {
-    hint_.show();
-    return;
-  }
+  if (!updated) return;
   saving_ = true;
   save_.set_sensitive(false);
   ProviderContainer& container = context_.container();

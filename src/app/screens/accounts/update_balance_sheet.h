@@ -21,11 +21,11 @@ class ScreenContext;
 // Balance". Save, or Enter in the field, reads the text as one number and
 // stores the account with that balance, every other field as it was; then
 // invalidateAll runs and the sheet closes. A text that is not a number
-// changes nothing and says so under the field; a failed write is logged and
-// the sheet stays open. One save runs at a time.
+// changes nothing, stays as typed and marks the field with kNotANumber; a
+// failed write is logged and the sheet stays open. One save runs at a time.
 //
-// Children named "update_balance_sheet", "balance" ("balance_entry"),
-// "balance_hint", "save_balance_button".
+// Children named "update_balance_sheet", "balance" ("balance_entry",
+// "balance_error"), "save_balance_button".
 //
 // Threads: main loop only.
 class UpdateBalancePanel : public Gtk::Box {
@@ -49,7 +49,6 @@ class UpdateBalancePanel : public Gtk::Box {
 
   // Widgets
   LabeledTextField field_;
-  Gtk::Label hint_;
   PrimaryButton save_;
 
   Liveness liveness_;

@@ -44,9 +44,9 @@ void AddFundsPanel::setRoute(ModalHost::RouteId route) {
 }
 
 void AddFundsPanel::submit() {
-  const double amount = planning_sheet_rules::moneyAmount(amount_.text());
-  if (!(amount > 0)) return;
-  write_.start({[goal = goal_.copyWith({.currentAmount = goal_.currentAmount() + amount})] {
+  const auto amount = amount_.amountAboveZeroOrRefuse();
+  if (!amount) return;
+  write_.start({[goal = goal_.copyWith({.currentAmount = goal_.currentAmount() + *amount})] {
                  return DatabaseService::updateSavingsGoal(goal);
                }},
                "Error adding funds: ");

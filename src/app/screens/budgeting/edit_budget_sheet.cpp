@@ -25,9 +25,9 @@ EditBudgetPanel::EditBudgetPanel(const ScreenContext& context, Budget budget, co
 }
 
 void EditBudgetPanel::submit() {
-  const double limit = planning_sheet_rules::moneyAmount(limit_.text());
-  if (!(limit > 0)) return;
-  write_.start({[budget = budget_.copyWith({.monthlyLimit = limit})] { return DatabaseService::updateBudget(budget); }},
+  const auto limit = limit_.amountAboveZeroOrRefuse();
+  if (!limit) return;
+  write_.start({[budget = budget_.copyWith({.monthlyLimit = *limit})] { return DatabaseService::updateBudget(budget); }},
                "Error saving budget: ");
 }
 

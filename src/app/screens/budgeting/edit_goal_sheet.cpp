@@ -45,9 +45,9 @@ GoalConfig EditGoalPanel::configToSave() const {
 
 void EditGoalPanel::submit() {
   const std::string name(trimWhiteSpace(name_.text()));
-  const double target = planning_sheet_rules::moneyAmount(target_.text());
-  if (name.empty() || !(target > 0)) return;
-  const SavingsGoal edited = goal_.copyWith({.name = name, .targetAmount = target, .targetDate = date_.date()});
+  const auto target = target_.amountAboveZeroOrRefuse();
+  if (name.empty() || !target) return;
+  const SavingsGoal edited = goal_.copyWith({.name = name, .targetAmount = *target, .targetDate = date_.date()});
   write_.start({[edited] { return DatabaseService::updateSavingsGoal(edited); },
                 [id = goal_.id(), config = configToSave()] { return GoalService::saveConfig(id, config); }},
                "Error saving savings goal: ");

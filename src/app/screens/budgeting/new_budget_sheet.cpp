@@ -40,11 +40,11 @@ NewBudgetPanel::NewBudgetPanel(const ScreenContext& context, std::vector<Categor
 
 void NewBudgetPanel::submit() {
   if (write_.running() || chosen_ >= categories_.size()) return;
-  const double limit = planning_sheet_rules::moneyAmount(limit_.text());
-  if (!(limit > 0)) return;
+  const auto limit = limit_.amountAboveZeroOrRefuse();
+  if (!limit) return;
   const Budget budget({.id = newUuid(),
                        .category = categories_[chosen_].name(),
-                       .monthlyLimit = limit,
+                       .monthlyLimit = *limit,
                        .currency = baseCurrency_});
   write_.start({[budget] { return DatabaseService::insertBudget(budget); }}, "Error saving budget: ",
                [&container = context_.container()] { invalidateAll(container); });

@@ -59,6 +59,9 @@ std::optional<SavingsGoal> NewGoalPanel::goalToSave() const {
 }
 
 void NewGoalPanel::submit() {
+  // "Already Saved" counts as 0 when it is no number; the target stops the
+  // save.
+  if (!target_.amountAboveZeroOrRefuse()) return;
   const auto goal = goalToSave();
   if (!goal) return;
   std::vector<AwaitedStep> steps = {[goal = *goal] { return DatabaseService::insertSavingsGoal(goal); }};

@@ -6,7 +6,6 @@
 
 #include "app/providers/asset_class_provider.h"
 #include "app/providers/providers.h"
-#include "app/screens/holdings/decimal_entry_filter.h"
 #include "app/screens/holdings/holding_classes.h"
 #include "app/screens/holdings/holding_currencies.h"
 #include "app/screens/holdings/rate_period_toggle.h"
@@ -166,14 +165,12 @@ void HoldingSheetPanel::onInferredStart(const std::vector<DriftHoldingSnapshot>&
 // Rebuild from state
 
 LabeledTextField& HoldingSheetPanel::addTextField(Gtk::Box& parent, const std::string& name,
-                                                  const std::string& label, std::string& text, bool numeric,
-                                                  bool signAllowed) {
+                                                  const std::string& label, std::string& text, bool numeric) {
   auto* field = Gtk::manage(new LabeledTextField(
       name, label, text,
       {.numeric = numeric, .onSubmit = [this] { submit(); }, .onChanged = [&text](const std::string& typed) {
          text = typed;
        }}));
-  if (numeric) acceptOnlyDecimals(field->entry(), signAllowed);
   parent.pack_start(*field, Gtk::PACK_EXPAND_WIDGET);
   return *field;
 }
@@ -252,7 +249,7 @@ Gtk::Widget& HoldingSheetPanel::rateRow() {
   row->set_column_spacing(12);
   row->set_row_spacing(4);
   auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0));
-  rate_ = &addTextField(*column, "rate", words.rateLabel, values_.rateText, true, true);
+  rate_ = &addTextField(*column, "rate", words.rateLabel, values_.rateText, true);
   rate_->set_hexpand(true);
   rate_->entry().set_placeholder_text(sheet::kRateHint);
   rate_->entry().set_width_chars(4);  // leaves room for the toggle in a narrow window
@@ -365,7 +362,10 @@ void HoldingSheetPanel::submit() {
     context_.snackBarHost().show({.message = kNoDateMessage, .duration = std::chrono::seconds(4)});
     return;
   }
-  if (!plan.save) return;
+  if (!plan.save) {
+    refuseUnreadableNumbers();
+    return;
+  }
   saving_ = true;
   showSaving();
   ProviderContainer& container = context_.container();
@@ -384,6 +384,21 @@ void HoldingSheetPanel::submit() {
         closeSheet();
       },
       liveness_.guard([this](std::exception_ptr error) { saveFailed(error); }));
+}
+
+// The shown number fields whose text reads as no number are what stopped the
+// save.
+void HoldingSheetPanel::refuseUnreadableNumbers() {
+  std::function<void(Gtk::Widget&)> visit = [&visit](Gtk::Widget& widget) {
+    if (!widget.get_mapped()) return;
+    if (auto* field = dynamic_cast<LabeledTextField*>(&widget); field && field->isNumeric()) {
+      field->numberOrRefuse();
+      return;
+    }
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+      for (Gtk::Widget* child : container->get_children()) visit(*child);
+  };
+  visit(*this);
 }
 
 void HoldingSheetPanel::saveFailed(std::exception_ptr error) {

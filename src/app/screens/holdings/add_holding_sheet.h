@@ -101,7 +101,7 @@ class HoldingSheetPanel : public Gtk::Box {
   void showLookingUp(bool lookingUp);
   void showSaving();
   LabeledTextField& addTextField(Gtk::Box& parent, const std::string& name, const std::string& label,
-                                 std::string& text, bool numeric, bool signAllowed = false);
+                                 std::string& text, bool numeric);
   Gtk::Widget& currencyMenu();
   Gtk::Widget& dateRow();
   Gtk::Widget& rateRow();
@@ -109,6 +109,7 @@ class HoldingSheetPanel : public Gtk::Box {
   // Save
   std::vector<std::function<Task<void>()>> writeSteps(const holding_sheet::HoldingSave& save) const;
   void saveFailed(std::exception_ptr error);
+  void refuseUnreadableNumbers();
   bool shown() const { return !closed_; }
 
   const ScreenContext& context_;

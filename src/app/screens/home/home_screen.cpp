@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
+#include <gtkmm/window.h>
 
 #include "app/providers/providers.h"
 #include "app/screens/home/accounts_carousel.h"
@@ -21,8 +22,10 @@ HomeScreen::HomeScreen(const ScreenContext& context) : context_(context) {
   installHomeLook();
   set_name("home_screen");
   get_style_context()->add_class("vd-page");
-  set_can_focus(true);
-  add_events(Gdk::KEY_PRESS_MASK);
+  // F5 is heard on the window: the page itself never takes the focus, since
+  // a container that can would keep Tab on itself and hide its buttons.
+  signal_map().connect(sigc::mem_fun(*this, &HomeScreen::onMapped));
+  signal_unmap().connect([this] { windowKeys_.disconnect(); });
 
   indicatorSpinner_.set_size_request(24, 24);
   indicatorSpinner_.get_accessible()->set_name("Refreshing");
@@ -129,12 +132,16 @@ bool HomeScreen::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   return Gtk::Overlay::on_draw(cr);
 }
 
-bool HomeScreen::on_key_press_event(GdkEventKey* event) {
-  if (event->keyval == GDK_KEY_F5) {
-    refresh();
-    return true;
-  }
-  return Gtk::Overlay::on_key_press_event(event);
+void HomeScreen::onMapped() {
+  windowKeys_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel()))
+    windowKeys_ = window->signal_key_press_event().connect(sigc::mem_fun(*this, &HomeScreen::onWindowKeyPressed));
+}
+
+bool HomeScreen::onWindowKeyPressed(GdkEventKey* event) {
+  if (event->keyval != GDK_KEY_F5) return false;
+  refresh();
+  return true;
 }
 
 }  // namespace vandrelle

@@ -55,12 +55,13 @@ class HomeScreen : public Gtk::Overlay {
   Gtk::ScrolledWindow* scroller() const { return scroller_; }
 
  protected:
-  bool on_key_press_event(GdkEventKey* event) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   // Signal handlers
   void onRefreshEnded();
+  void onMapped();
+  bool onWindowKeyPressed(GdkEventKey* event);
 
   // Rebuild from state
   void showAccountsState();
@@ -71,6 +72,7 @@ class HomeScreen : public Gtk::Overlay {
   const ScreenContext& context_;
   ScopedConnection accountsWatch_;
   ScopedConnection refreshTimer_;
+  sigc::connection windowKeys_;  // F5 while the page is shown
 
   // Widgets
   Gtk::Widget* welcome_ = nullptr;        // managed by this overlay while shown

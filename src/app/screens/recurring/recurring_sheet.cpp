@@ -155,7 +155,10 @@ void RecurringSheetPanel::submit() {
   draft_.description = description_.text();
   draft_.amountText = amount_.text();
   const auto checked = seriesToSave(draft_, seriesId_, isActive_, baseCurrency_);
-  if (checked.outcome == SeriesToSave::Outcome::refused) return;
+  if (checked.outcome == SeriesToSave::Outcome::refused) {
+    amount_.amountAboveZeroOrRefuse();  // marked when the amount is what stopped it
+    return;
+  }
   if (checked.outcome == SeriesToSave::Outcome::needsDebt) {
     context_.snackBarHost().show({.message = kNeedsDebtMessage, .duration = std::chrono::seconds(4)});
     return;

@@ -168,10 +168,11 @@ void CloudSyncSection::addPauseTile() {
       false);
   const char* title = paused_ ? "Sync Paused" : "Sync Active";
   toggle->get_accessible()->set_name(title);
-  addTile("cloud_pause", {paused_ ? kCloudOffIcon : kCloudDoneIcon, title,
-                          paused_ ? "Background syncing is temporarily paused"
-                                  : "Your data is securely syncing in the background",
-                          [this] { flipPause(); }, toggle});
+  tiles_.pack_start(SettingsTile::withControl("cloud_pause", {paused_ ? kCloudOffIcon : kCloudDoneIcon, title,
+                                                             paused_ ? "Background syncing is temporarily paused"
+                                                                     : "Your data is securely syncing in the background",
+                                                             [this] { flipPause(); }, toggle}),
+                    Gtk::PACK_SHRINK);
 }
 
 void CloudSyncSection::addStatusTile() {

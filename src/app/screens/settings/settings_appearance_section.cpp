@@ -47,9 +47,11 @@ AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& contex
   set_name("appearance_security_section");
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Security")), Gtk::PACK_SHRINK);
-  lockTile_ = &SettingsTile::named("settings_biometric_lock", {MaterialIcon::kFingerprint, "Biometric Lock", "Disabled",
-                                                [this] { writeLockFlag(!lockEnabled_); }, lockSwitch_});
-  pack_start(*lockTile_, Gtk::PACK_SHRINK);
+  ControlTile& lockRow = SettingsTile::withControl("settings_biometric_lock",
+                                                   {MaterialIcon::kFingerprint, "Biometric Lock", "Disabled",
+                                                    [this] { writeLockFlag(!lockEnabled_); }, lockSwitch_});
+  lockTile_ = &lockRow.tile();
+  pack_start(lockRow, Gtk::PACK_SHRINK);
   factorTile_ =
       &SettingsTile::named("settings_two_factor",
                            {MaterialIcon::kShield, "Two-Factor Auth", "Not set up", [this] { openTwoFactorPage(); }});
@@ -64,7 +66,7 @@ AppearanceSecuritySection::AppearanceSecuritySection(const ScreenContext& contex
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Appearance")), Gtk::PACK_SHRINK);
   ProviderContainer& container = context.container();
-  pack_start(SettingsTile::named("settings_dark_mode", {kMoonIcon, "Dark Mode", std::nullopt,
+  pack_start(SettingsTile::withControl("settings_dark_mode", {kMoonIcon, "Dark Mode", std::nullopt,
                                          [this, &container] {
                                            themeModeProvider.notifierIn(container).setTheme(
                                                darkSwitch_->get_active() ? ThemeMode::light : ThemeMode::dark);

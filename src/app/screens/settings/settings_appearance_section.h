@@ -70,7 +70,7 @@ class AppearanceSecuritySection : public Gtk::Box {
   // Widgets
   Gtk::Switch* lockSwitch_;          // managed by its tile
   Gtk::Switch* darkSwitch_;          // managed by its tile
-  SettingsTile* lockTile_ = nullptr;  // managed by this box
+  GlassTile* lockTile_ = nullptr;     // managed by its row
   SettingsTile* factorTile_ = nullptr;
 
   Liveness liveness_;

@@ -39,6 +39,7 @@ void BaseCurrencyChoice::showCurrent() {
     offered_ = std::move(offered);
   }
   set_active(static_cast<int>(std::find(offered_.begin(), offered_.end(), current) - offered_.begin()));
+  get_accessible()->set_description(current);
   showing_ = false;
 }
 

@@ -16,7 +16,8 @@ namespace vandrelle {
 // outside the fifteen (a restore or a sync can bring one) is shown as a
 // sixteenth entry after them, so the row never shows a blank.
 //
-// Named "base_currency_choice"; accessible name "Base Currency".
+// Named "base_currency_choice"; accessible name "Base Currency", the shown
+// code its accessible description.
 // Threads: main loop only; the container outlives the widget.
 class BaseCurrencyChoice : public Gtk::ComboBoxText {
  public:

@@ -56,8 +56,9 @@ GeneralSettingsSection::GeneralSettingsSection(const ScreenContext& context)
 
   pack_start(*Gtk::manage(new SettingsSectionTitle("Currency")), Gtk::PACK_SHRINK);
   auto* choice = Gtk::manage(new BaseCurrencyChoice(context.container()));
-  pack_start(SettingsTile::named("settings_base_currency",
-                  {kCurrencyExchangeIcon, "Base Currency", "All values converted to this currency", {}, choice}),
+  pack_start(SettingsTile::withControl("settings_base_currency",
+                                       {kCurrencyExchangeIcon, "Base Currency", "All values converted to this currency",
+                                        [choice] { choice->popup(); }, choice}),
              Gtk::PACK_SHRINK);
   refreshTile_ = &SettingsTile::named("settings_refresh_rates",
                                       {kSyncIcon, "Refresh Exchange Rates", refreshSubtitle(std::nullopt),

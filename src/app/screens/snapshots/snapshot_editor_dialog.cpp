@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "app/screen_context.h"
-#include "app/screens/holdings/decimal_entry_filter.h"
 #include "app/screens/transactions/awaited_steps.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/date_picker_dialog.h"
@@ -68,7 +67,6 @@ SnapshotEditorDialog::SnapshotEditorDialog(const ScreenContext& context, Setup s
   monthColumn_.pack_start(monthRow_, Gtk::PACK_SHRINK);
   pack_start(monthColumn_, Gtk::PACK_SHRINK);
 
-  acceptOnlyDecimals(quantity_.entry(), false);
   pack_start(quantity_, Gtk::PACK_SHRINK);
   pack_start(priceRow(), Gtk::PACK_SHRINK);
   total_.entry().set_editable(false);
@@ -87,7 +85,6 @@ SnapshotEditorDialog::~SnapshotEditorDialog() { closed(); }
 
 Gtk::Widget& SnapshotEditorDialog::priceRow() {
   auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
-  acceptOnlyDecimals(price_.entry(), false);
   row->pack_start(price_, Gtk::PACK_EXPAND_WIDGET);
   styleButton(fetch_, "fetch_price", "icon-button", rules::kFetchTooltip);
   fetch_.set_relief(Gtk::RELIEF_NONE);

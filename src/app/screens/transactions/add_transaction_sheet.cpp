@@ -96,7 +96,10 @@ Task<void> AddTransactionPanel::write(const Transaction& expense) const {
 void AddTransactionPanel::submit() {
   if (saving_) return;  // one write at a time, so a second press never doubles it
   const auto transaction = transactionToSave();
-  if (!transaction) return;
+  if (!transaction) {
+    form_.markUnreadableAmount();
+    return;
+  }
   saving_ = true;
   ProviderContainer& container = context_.container();
   ModalHost& host = context_.modalHost();

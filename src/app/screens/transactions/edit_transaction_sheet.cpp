@@ -86,7 +86,10 @@ std::optional<Transaction> EditTransactionPanel::transactionToSave() const {
 void EditTransactionPanel::submit() {
   if (busy_) return;
   const auto transaction = transactionToSave();
-  if (!transaction) return;
+  if (!transaction) {
+    form_.markUnreadableAmount();
+    return;
+  }
   runWrite(DatabaseService::updateTransaction(*transaction), "Error updating transaction: ");
 }
 

@@ -68,6 +68,8 @@ class TransactionForm : public Gtk::Box {
   const TransactionDraft& draft() const { return draft_; }
   std::string description() const { return description_.text(); }
   std::string amountText() const { return amount_.text(); }
+  // At a press that saved nothing: marks the amount when it reads as no number.
+  void markUnreadableAmount() { amount_.numberOrRefuse(); }
   // Rows of the owner, placed after the category field.
   void addExtraRow(Gtk::Widget& row);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/accounts/account_page_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -67,9 +68,37 @@ TEST_F(UpdateBalanceSheetTest, TextThatIsNotANumberKeepsTheSheetOpenAndChangesNo
     WidgetFinder::activate(panel(), "save_balance_button");
     ASSERT_TRUE(pumpPending());
     EXPECT_TRUE(routeOpen()) << typed;
-    EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(panel(), "balance_hint"))) << typed;
+    EXPECT_EQ("Enter a number, such as -250.00", field().error()) << typed;
     EXPECT_EQ(1500.456, storedAccount("o").balance()) << typed;
   }
+}
+
+// Typed through the X server into the field the sheet focused: the text
+// stays as typed, and Enter with text that is no number saves nothing and
+// marks the field.
+TEST_F(UpdateBalanceSheetTest, TypedTextStaysAsTypedAndEnterWithNoNumberSavesNothing) {
+  Gtk::Window& window = world_.window();
+  ASSERT_TRUE(waitUntilOnScreen(field().entry()));
+  ASSERT_TRUE(pumpUntil([&] { return field().entry().is_focus(); }))
+      << "the sheet focuses its field, not "
+      << (window.get_focus() ? std::string(window.get_focus()->get_name()) : std::string("nothing"));
+  for (const std::string typed : {"12,50", " 12a,5 "}) {
+    pressKeyThroughX(window, GDK_KEY_a, GDK_CONTROL_MASK);
+    typeThroughX(window, typed);
+    ASSERT_TRUE(pumpUntil([&] { return field().text() == typed; })) << "shows \"" << field().text() << "\"";
+    pressKeyThroughX(window, GDK_KEY_Return);
+    ASSERT_TRUE(pumpUntil([&] { return !field().error().empty(); })) << typed;
+    EXPECT_TRUE(field().isRefused()) << "the field takes the invalid look";
+    EXPECT_EQ("Enter a number, such as -250.00", field().error());
+    EXPECT_TRUE(routeOpen()) << typed;
+    EXPECT_EQ(1500.456, storedAccount("o").balance()) << typed;
+  }
+  pressKeyThroughX(window, GDK_KEY_a, GDK_CONTROL_MASK);
+  typeThroughX(window, "12.50");
+  ASSERT_TRUE(pumpUntil([&] { return field().error().empty(); })) << "typing clears the mark";
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(waitUntilNoRoute());
+  EXPECT_EQ(12.5, storedAccount("o").balance());
 }
 
 TEST_F(UpdateBalanceSheetTest, AFailedWriteKeepsTheSheetOpenToTryAgain) {

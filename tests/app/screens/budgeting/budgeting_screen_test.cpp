@@ -84,12 +84,16 @@ TEST_F(BudgetingScreenTest, TransactionsTabButtonLeavesOutBrokerageAccounts) {
   EXPECT_EQ("Everyday", std::string(account.get_active_text()));
 }
 
-TEST_F(BudgetingScreenTest, KeyboardReachesThePillsAndEnterSelects) {
+// The pills are one stop for the keyboard, the selected one; Right selects
+// the next.
+TEST_F(BudgetingScreenTest, KeyboardReachesThePillsAndRightSelectsTheNext) {
   auto& page = showPage();
+  auto& selected = dynamic_cast<Gtk::ToggleButton&>(WidgetFinder::requireByName(page, "budgeting_tabs_0"));
   auto& budgets = dynamic_cast<Gtk::ToggleButton&>(WidgetFinder::requireByName(page, "budgeting_tabs_1"));
-  EXPECT_TRUE(budgets.get_can_focus());
-  budgets.grab_focus();
-  WidgetFinder::pressKey(world_.window(), GDK_KEY_Return);
+  EXPECT_TRUE(selected.get_can_focus());
+  EXPECT_FALSE(budgets.get_can_focus()) << "no focus ring on a pill that is not selected";
+  selected.grab_focus();
+  WidgetFinder::pressKey(world_.window(), GDK_KEY_Right);
   ASSERT_TRUE(pumpUntil([&] { return world_.container().read(budgetingTabProvider) == 1; }));
 }
 

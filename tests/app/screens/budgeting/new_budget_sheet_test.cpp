@@ -7,6 +7,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/budgeting/budgeting_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -48,8 +49,34 @@ TEST_F(NewBudgetSheetTest, ALimitNotAboveZeroCreatesNothing) {
     ASSERT_TRUE(pumpPending());
     EXPECT_TRUE(budgets().empty()) << limit;
     EXPECT_TRUE(sheetOpen()) << limit;
+    auto& field = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(panel, "budget_limit"));
+    EXPECT_TRUE(field.isRefused()) << limit << ": the field that stopped it is marked";
   }
   EXPECT_EQ(0, invalidations());
+}
+
+// From the keyboard alone, through the X server: the sheet opens on its
+// amount, the text stays as typed, and only a readable amount creates.
+TEST_F(NewBudgetSheetTest, TheKeyboardAloneCreatesABudgetAndAnUnreadableAmountIsMarked) {
+  auto& panel = open();
+  auto& limit = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(panel, "budget_limit"));
+  ASSERT_TRUE(waitUntilOnScreen(limit));
+  ASSERT_TRUE(pumpUntil([&] { return limit.entry().is_focus(); })) << "the sheet opens on its first field";
+  Gtk::Window& window = world_.window();
+  typeThroughX(window, "12,50");
+  ASSERT_TRUE(pumpUntil([&] { return limit.text() == "12,50"; })) << "shows \"" << limit.text() << "\"";
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return limit.isRefused(); }));
+  EXPECT_EQ(LabeledTextField::kNotANumber, limit.error());
+  EXPECT_TRUE(budgets().empty());
+  EXPECT_TRUE(sheetOpen());
+  pressKeyThroughX(window, GDK_KEY_a, GDK_CONTROL_MASK);
+  typeThroughX(window, "400");
+  ASSERT_TRUE(pumpUntil([&] { return !limit.isRefused(); }));
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(waitUntilClosed());
+  ASSERT_EQ(1u, budgets().size());
+  EXPECT_EQ(400, budgets()[0].monthlyLimit());
 }
 
 TEST_F(NewBudgetSheetTest, CreatesAMonthlyBudgetInTheBaseCurrencyEachTime) {

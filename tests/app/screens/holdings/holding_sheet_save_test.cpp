@@ -7,6 +7,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/holdings/holding_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -68,6 +69,27 @@ TEST_F(HoldingSheetSaveTest, CashStoresTheAmountAsUnitsAtPriceOneRefreshesAndClo
   EXPECT_EQ("EUR", cash.currency());
   EXPECT_EQ("global", cash.region());
   EXPECT_DOUBLE_EQ(500, balanceOf("b"));
+}
+
+// Typed through the X server: the units keep the text as typed, and Enter
+// with a number the store would misread saves nothing and marks the field.
+TEST_F(HoldingSheetSaveTest, TypedUnitsStayAsTypedAndUnreadableOnesSaveNothing) {
+  world_.seedAccount(broker());
+  open(broker());
+  type("name", "Euro cash");
+  LabeledTextField& units = field("units");
+  ASSERT_TRUE(waitUntilOnScreen(units.entry()));
+  units.entry().grab_focus();
+  for (const std::string typed : {"12,50", " 12a,5 "}) {
+    pressKeyThroughX(world_.window(), GDK_KEY_a, GDK_CONTROL_MASK);
+    typeThroughX(world_.window(), typed);
+    ASSERT_TRUE(pumpUntil([&] { return units.text() == typed; })) << "shows \"" << units.text() << "\"";
+    pressKeyThroughX(world_.window(), GDK_KEY_Return);
+    ASSERT_TRUE(pumpUntil([&] { return units.isRefused(); })) << typed;
+    EXPECT_EQ(LabeledTextField::kNotANumber, units.error());
+    EXPECT_TRUE(sheetOpen());
+    EXPECT_TRUE(holdingsOf("b").empty()) << typed;
+  }
 }
 
 TEST_F(HoldingSheetSaveTest, EnterInAFieldSaves) {

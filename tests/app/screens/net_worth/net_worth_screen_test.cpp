@@ -16,6 +16,7 @@
 #include "app/widgets/charts/asset_class_allocation_chart.h"
 #include "app/widgets/charts/debt_allocation_chart.h"
 #include "app/widgets/labeled_drop_down.h"
+#include "app/widgets/labeled_text_field.h"
 #include "app/widgets/responsive_columns.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
@@ -23,6 +24,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -119,6 +121,35 @@ TEST_F(NetWorthScreenTest, CreateWritesTheAccountItsSnapshotAndShowsItsTile) {
   EXPECT_EQ("$0.00", tile.balance().get_text());
   EXPECT_TRUE(drawnIn(tile.balance(), &AppThemeColors::success));
   EXPECT_EQ(0xE2EBu, tile.badge().codePoint());
+}
+
+// The keyboard alone, through the X server: Tab reaches "+", Space opens the
+// sheet on its name, Enter creates.
+TEST_F(NetWorthScreenTest, TheKeyboardAloneAddsAnAccount) {
+  showPage();
+  Gtk::Window& window = world_.window();
+  Gtk::Widget& add = WidgetFinder::requireByName(*page_, "floating_add_button");
+  ASSERT_TRUE(waitUntilOnScreen(add));
+  for (int tabs = 0; tabs < 40 && !add.is_focus(); ++tabs) {
+    Gtk::Widget* was = window.get_focus();
+    pressKeyThroughX(window, GDK_KEY_Tab);
+    ASSERT_TRUE(pumpUntil([&] { return window.get_focus() != was; }))
+        << "Tab moves the focus on from "
+        << (was ? std::string(was->get_name()) : std::string("nothing"));
+  }
+  ASSERT_TRUE(add.is_focus()) << "Tab reaches \"+\"";
+  pressKeyThroughX(window, GDK_KEY_space);
+  ASSERT_TRUE(pumpUntil([&] { return sheetOpen(); }));
+  auto& sheet =
+      dynamic_cast<AddAccountPanel&>(WidgetFinder::requireByName(*world_.modalHost().topContent(), "add_account"));
+  auto& name = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(sheet, "account_name"));
+  ASSERT_TRUE(pumpUntil([&] { return name.entry().is_focus(); })) << "the sheet opens on its name";
+  typeThroughX(window, "Main");
+  ASSERT_TRUE(pumpUntil([&] { return name.text() == "Main"; }));
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return !sheetOpen(); }));
+  ASSERT_TRUE(pumpUntil([&] { return storedAccounts().size() == 1; }));
+  EXPECT_EQ("Main", storedAccounts().front().name());
 }
 
 TEST_F(NetWorthScreenTest, EachTypeIsWrittenWithItsAssetClass) {

@@ -235,6 +235,8 @@ TEST_F(RecurringScreenTest, AnInvalidDescriptionOrAmountWritesNothingAndKeepsThe
     EXPECT_TRUE(storedSeries().empty()) << "'" << description << "' '" << amount << "'";
     EXPECT_TRUE(sheetOpen()) << description << " " << amount;
     EXPECT_FALSE(world_.snackBarHost().current()) << description << " " << amount;
+    auto& field = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(sheet, "amount"));
+    EXPECT_EQ(amount != "12.5", field.isRefused()) << "'" << amount << "': the amount is marked when it stopped the save";
   }
   type(sheet, "Netflix", "12.5");
   save(sheet);

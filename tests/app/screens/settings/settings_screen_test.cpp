@@ -24,6 +24,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/scoped_environment_variable.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
@@ -331,6 +332,111 @@ TEST_F(SettingsScreenTest, TheLockSwitchWritesItsPreferenceAndChangesOnlyOnceThe
   EXPECT_FALSE(lock.get_active());
 }
 
+// The controls that sit on a row which is itself tappable, pressed through
+// the X server: each takes a click on itself, the row's own action answers a
+// click on its title, and each control is in the accessibility tree.
+struct RowControlCase {
+  const char* control;
+  const char* row;
+  const char* accessibleName;
+};
+const std::vector<RowControlCase> kRowControls = {
+    {"base_currency_choice", "settings_base_currency", "Base Currency"},
+    {"biometric_lock_switch", "settings_biometric_lock", "Biometric Lock"},
+    {"dark_mode_switch", "settings_dark_mode", "Dark Mode"},
+};
+
+// The drop-down's menu, through its accessible popup.
+Gtk::Widget& popupMenuOf(Gtk::ComboBox& choice) {
+  AtkObject* popup = gtk_combo_box_get_popup_accessible(choice.gobj());
+  return *Glib::wrap(gtk_accessible_get_widget(GTK_ACCESSIBLE(popup)));
+}
+
+TEST_F(SettingsScreenTest, EveryControlOnATappableRowIsInTheAccessibilityTree) {
+  show();
+  for (const auto& c : kRowControls) {
+    Gtk::Widget& control = row(c.control);
+    EXPECT_TRUE(testkit::isInAccessibleTree(control)) << c.control;
+    EXPECT_EQ(c.accessibleName, control.get_accessible()->get_name()) << c.control;
+  }
+  EXPECT_EQ("EUR", currencyChoice().get_accessible()->get_description()) << "the current value";
+  currencyChoice().set_active(1);
+  EXPECT_EQ("USD", currencyChoice().get_accessible()->get_description());
+}
+
+TEST_F(SettingsScreenTest, TheBaseCurrencyDropDownOpensForARealClickOnItselfAndOnItsRow) {
+  SettingsScreen& page = show();
+  BaseCurrencyChoice& choice = currencyChoice();
+  for (Gtk::Widget* target : {&visible(page, "base_currency_choice"),
+                              &WidgetFinder::requireByName(row("settings_base_currency"), "tile_title")}) {
+    ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice), [&] { testkit::clickCentre(*target); }))
+        << "a click on " << target->get_name() << " opens the drop-down";
+    testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
+  }
+  EXPECT_EQ("EUR", rig_.container().read(baseCurrencyProvider));
+  for (const bool dark : {false, true}) {
+    ThemeHost::instance().apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+    ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice), [&] { testkit::clickCentre(choice); }));
+    testkit::saveScreenshot(*popupMenuOf(choice).get_toplevel(),
+                            dark ? "settings_base_currency_menu_dark.png" : "settings_base_currency_menu_light.png");
+    testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
+  }
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+}
+
+TEST_F(SettingsScreenTest, TheBaseCurrencyIsChosenByClickAndByKeyboard) {
+  SettingsScreen& page = show();
+  BaseCurrencyChoice& choice = currencyChoice();
+  Gtk::Widget& target = visible(page, "base_currency_choice");
+  ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice), [&] { testkit::clickCentre(target); }));
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Down);
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Return);
+  EXPECT_TRUE(pumpUntil([&] { return rig_.container().read(baseCurrencyProvider) == "USD"; }));
+  EXPECT_TRUE(pumpUntil([] { return AppStorage::getString(keys::kUserBaseCurrency) == "USD"; }));
+
+  ASSERT_TRUE(pumpUntil([&] { return !popupMenuOf(choice).get_mapped(); }));
+  // From the row, Tab reaches the drop-down; Space opens it.
+  row("settings_base_currency").grab_focus();
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return window_->get_focus() && window_->get_focus()->is_ancestor(choice); }))
+      << "Tab goes from the row to its drop-down";
+  ASSERT_TRUE(testkit::openUntilOnScreen(popupMenuOf(choice),
+                                         [&] { testkit::pressKeyThroughX(*window_, GDK_KEY_space); }))
+      << "Space opens the focused drop-down";
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Down);
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Return);
+  EXPECT_TRUE(pumpUntil([&] { return rig_.container().read(baseCurrencyProvider) == "GBP"; }));
+}
+
+TEST_F(SettingsScreenTest, TheSwitchesTakeARealClickAndTheirRowsStillTurnThemOver) {
+  SettingsScreen& page = show();
+  Gtk::Switch& lock = toggle("biometric_lock_switch");
+  Gtk::Switch& dark = toggle("dark_mode_switch");
+  int rowTaps = 0;
+  for (const char* name : {"settings_biometric_lock", "settings_dark_mode"})
+    dynamic_cast<Gtk::Button&>(row(name)).signal_clicked().connect([&] { ++rowTaps; });
+
+  testkit::clickCentre(visible(page, "biometric_lock_switch"));
+  EXPECT_TRUE(pumpUntil([&] { return lock.get_state(); }));
+  EXPECT_EQ("true", AppStorage::getString(keys::kBiometricEnabled));
+  EXPECT_EQ(0, rowTaps) << "the switch itself took the click";
+  testkit::clickCentre(WidgetFinder::requireByName(row("settings_biometric_lock"), "tile_title"));
+  EXPECT_TRUE(pumpUntil([&] { return !lock.get_state(); })) << "a click on the row turns it over";
+  EXPECT_EQ("false", AppStorage::getString(keys::kBiometricEnabled));
+  EXPECT_EQ(1, rowTaps);
+
+  testkit::clickCentre(visible(page, "dark_mode_switch"));
+  EXPECT_TRUE(pumpUntil([&] { return rig_.container().read(themeModeProvider) == ThemeMode::dark; }));
+  EXPECT_TRUE(dark.get_active());
+  EXPECT_EQ(1, rowTaps);
+  testkit::clickCentre(WidgetFinder::requireByName(row("settings_dark_mode"), "tile_title"));
+  EXPECT_TRUE(pumpUntil([&] { return rig_.container().read(themeModeProvider) == ThemeMode::light; }));
+  EXPECT_FALSE(dark.get_active());
+  EXPECT_EQ(2, rowTaps);
+}
+
 class SystemDarkPreference {
  public:
   explicit SystemDarkPreference(bool dark) { set(dark); }
@@ -345,7 +451,8 @@ TEST_F(SettingsScreenTest, TheDarkModeSwitchWritesTheThemeModeAndFollowsIt) {
   Gtk::Switch& dark = toggle("dark_mode_switch");
   EXPECT_FALSE(dark.get_active()) << "system mode on a light desktop";
   WidgetFinder::click(visible(page, "dark_mode_switch"));
-  EXPECT_EQ(ThemeMode::dark, rig_.container().read(themeModeProvider));
+  // The switch turns at the end of its slide.
+  EXPECT_TRUE(pumpUntil([&] { return rig_.container().read(themeModeProvider) == ThemeMode::dark; }));
   EXPECT_TRUE(pumpUntil([] { return AppStorage::getString(keys::kThemeMode) == "ThemeMode.dark"; }));
   EXPECT_TRUE(dark.get_active());
 

@@ -11,6 +11,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/transactions/transaction_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -93,7 +94,43 @@ TEST_F(AddTransactionSheetTest, AnInvalidFormWritesNothingAndStaysOpen) {
     ASSERT_TRUE(pumpPending());
     EXPECT_TRUE(stored().empty()) << description << " " << amount;
     EXPECT_TRUE(sheetOpen()) << description << " " << amount;
+    auto& field = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(*panel, "amount"));
+    EXPECT_EQ(amount != "5", field.isRefused()) << amount << ": only an unreadable amount is marked";
   }
+}
+
+// The keyboard alone, through the X server: the sheet opens on its first
+// field, Tab walks to the amount, an amount typed with a comma stays as typed
+// and saves nothing, and Enter saves a readable one.
+TEST_F(AddTransactionSheetTest, TheKeyboardAloneAddsATransaction) {
+  auto* panel = openAdd(kBanks);
+  ASSERT_NE(nullptr, panel);
+  Gtk::Window& window = world_.window();
+  auto& description = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(*panel, "description"));
+  auto& amount = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(*panel, "amount"));
+  ASSERT_TRUE(waitUntilOnScreen(amount));
+  ASSERT_TRUE(pumpUntil([&] { return description.entry().is_focus(); }))
+      << "opens on "
+      << (window.get_focus() ? std::string(window.get_focus()->get_name()) : std::string("nothing"));
+  typeThroughX(window, "Coffee");
+  for (int tabs = 0; tabs < 12 && !amount.entry().is_focus(); ++tabs) {
+    Gtk::Widget* was = window.get_focus();
+    pressKeyThroughX(window, GDK_KEY_Tab);
+    ASSERT_TRUE(pumpUntil([&] { return window.get_focus() != was; })) << "Tab moves the focus";
+  }
+  ASSERT_TRUE(amount.entry().is_focus()) << "Tab reaches the amount";
+  typeThroughX(window, "12,50");
+  ASSERT_TRUE(pumpUntil([&] { return amount.text() == "12,50"; })) << "shows \"" << amount.text() << "\"";
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return amount.isRefused(); }));
+  EXPECT_TRUE(stored().empty());
+  pressKeyThroughX(window, GDK_KEY_a, GDK_CONTROL_MASK);
+  typeThroughX(window, "3.20");
+  pressKeyThroughX(window, GDK_KEY_Return);
+  ASSERT_TRUE(waitUntilClosed());
+  ASSERT_EQ(1u, stored().size());
+  EXPECT_EQ("Coffee", stored()[0].description());
+  EXPECT_EQ(3.2, stored()[0].amount());
 }
 
 TEST_F(AddTransactionSheetTest, SpacesAreADescriptionAndASignIsKept) {
