@@ -1,6 +1,6 @@
 // The sync merge's cut of a cloud copy into row texts: it refuses only with
 // std::runtime_error; whatever the strict reader reads as a document of
-// lists of objects it cuts, each row's text reading to that row; and a
+// lists of objects it cuts (unless a list is given twice), each row's text reading to that row; and a
 // document merged with itself takes nothing from the other side and adds
 // no row.
 #include <cstddef>
@@ -65,8 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SyncDocumentRows cut;
   try {
     cut = cutSyncDocumentRows(text);
-  } catch (const std::runtime_error&) {
-    fuzz::requireProperty(decoded.is_null(), "a document of lists of objects is cut");
+  } catch (const std::runtime_error& refused) {
+    // A list given twice is refused, as the import refuses it; a decoder
+    // would have kept only the last.
+    const bool givenTwice = std::string_view(refused.what()).ends_with(" twice");
+    fuzz::requireProperty(decoded.is_null() || givenTwice, "a document of lists of objects is cut");
     return 0;
   }
   if (decoded.is_null()) return 0;  // structure alone passed; the import reads the rows strictly

@@ -192,6 +192,10 @@ SyncDocumentRows cutSyncDocumentRows(std::string_view text) {
   scan.members([&](std::string_view token) {
     std::string owned;
     const std::string name(keyName(token, owned));
+    // A list given twice is refused, as the import refuses it, rather than
+    // cut from whichever copy a decoder would keep.
+    const bool twice = isCutRowList(name) ? document.lists.contains(name) : name == "preferences" && document.preferences;
+    if (twice) throw std::runtime_error("The document holds its " + name + " twice");
     if (isCutRowList(name)) document.lists[name] = cutListRows(scan, name, document.ownedKeys);
     else if (name == "preferences") document.preferences = scan.value();
     else if (name == "version") document.version = scan.value();

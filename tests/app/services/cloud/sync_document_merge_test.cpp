@@ -52,6 +52,9 @@ TEST(SyncDocumentMerge, TextThatIsNotADocumentIsRefusedNamingWhy) {
       {R"({"accounts":[{"id":"a1}]})", "The document is not JSON: a string without its closing quote at byte 25"},
       {R"({"accounts":[{"id":"a1"}]} x)", "The document is not JSON: text after the document at byte 27"},
       {R"({"accounts":[{"id" "a1"}]})", "The document is not JSON: a key without ':' at byte 19"},
+      // As the import refuses it: a decoder would keep only the last.
+      {R"({"accounts":[],"accounts":[null],"accounts":[{"id":"b"}]})", "The document holds its accounts twice"},
+      {R"({"preferences":{},"preferences":{}})", "The document holds its preferences twice"},
   };
   for (const auto& c : cases) {
     try {
