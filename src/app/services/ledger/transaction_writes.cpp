@@ -47,12 +47,18 @@ std::optional<StoredLinks> storedLinks(SqlSession& session, const std::string& i
 // query for the whole write, the ids bound as one JSON list.
 std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
                                                            const std::vector<Transaction>& transactions) {
-  nlohmann::json ids = nlohmann::json::array();
-  for (const auto& transaction : transactions) ids.push_back(transaction.id());
+  // Written as text id by id: a JSON array of a large import's ids would
+  // cost many times the text it dumps to.
+  std::string ids = "[";
+  for (const auto& transaction : transactions) {
+    if (ids.size() > 1) ids += ',';
+    ids += nlohmann::json(transaction.id()).dump();
+  }
+  ids += ']';
   std::unordered_map<std::string, StoredLinks> links;
   session.forEach(
       "SELECT t.id, t.account_id, t.linked_holding_id FROM json_each(?) AS j JOIN transactions AS t ON t.id = j.value",
-      {ids.dump()}, [&](const SqlRow& row) {
+      {std::move(ids)}, [&](const SqlRow& row) {
         links.emplace(row.text("id"), StoredLinks{row.text("account_id"), row.optionalText("linked_holding_id")});
       });
   return links;
