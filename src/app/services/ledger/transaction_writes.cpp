@@ -82,6 +82,26 @@ void rebuildTimelines(SqlSession& session, const OrderedIds& holdings, const Rat
   for (const auto& holdingId : holdings.ids()) rebuildLinkedHoldingTimeline(session, holdingId, rates);
 }
 
+// The accounts and holdings a write of many rows changes, gathered row by row.
+class WrittenLinks {
+ public:
+  void add(const Transaction& transaction, const std::optional<StoredLinks>& replaced) {
+    if (replaced) {
+      if (replaced->accountId != transaction.accountId()) formerAccounts_.add(replaced->accountId);
+      holdings_.add(replaced->linkedHoldingId);
+    }
+    accounts_.add(transaction.accountId());
+    holdings_.add(transaction.linkedHoldingId());
+  }
+  void recompute(SqlSession& session, const RateBook& rates) const {
+    recalculate(session, accounts_, formerAccounts_, rates);
+    rebuildTimelines(session, holdings_, rates);
+  }
+
+ private:
+  OrderedIds accounts_, formerAccounts_, holdings_;
+};
+
 }  // namespace
 
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates) {
@@ -90,18 +110,27 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   // recomputes anyway.
   const auto stored = storedLinksOf(session, transactions);
   const auto& table = TransactionsTable::instance();
-  OrderedIds accounts, formerAccounts, holdings;
+  WrittenLinks written;
   for (const auto& transaction : transactions) {
-    if (const auto found = stored.find(transaction.id()); found != stored.end()) {
-      if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
-      holdings.add(found->second.linkedHoldingId);
-    }
+    const auto found = stored.find(transaction.id());
+    written.add(transaction, found == stored.end() ? std::nullopt : std::optional(found->second));
     table.insertOrReplace(session, createTransactionCompanion(transaction));
-    accounts.add(transaction.accountId());
-    holdings.add(transaction.linkedHoldingId());
   }
-  recalculate(session, accounts, formerAccounts, rates);
-  rebuildTimelines(session, holdings, rates);
+  written.recompute(session, rates);
+}
+
+void writeTransactions(SqlSession& session, std::size_t count,
+                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
+  const auto& table = TransactionsTable::instance();
+  WrittenLinks written;
+  for (std::size_t index = 0; index < count; ++index) {
+    const Transaction transaction = transactionAt(index);
+    // A row this write stored already under the same id only names links
+    // the write recomputes anyway.
+    written.add(transaction, storedLinks(session, transaction.id()));
+    table.insertOrReplace(session, createTransactionCompanion(transaction));
+  }
+  written.recompute(session, rates);
 }
 
 void rewriteTransaction(SqlSession& session, const Transaction& transaction, const RateBook& rates) {
