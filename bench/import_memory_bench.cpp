@@ -4,9 +4,10 @@
 // app itself. Each case runs in a child process of its own (this program
 // again, with the case and the file as arguments), which opens an empty store,
 // notes its resident size at rest, reads the file from disk as the app does,
-// imports it and reports its peak resident size (getrusage). Printed: the
-// file's size, the peak over the size at rest, and their ratio beside the
-// bar of 3x the file's size.
+// imports it and reports its peak resident size (getrusage) and its peak of
+// anonymous memory (sampled), which leaves out the store file that SQLite
+// maps for reads. Printed: the file's size, each peak over its size at rest,
+// and their ratios beside the bar of 3x the file's size.
 //
 //   build/bench/import_memory_bench
 
@@ -16,7 +17,10 @@
 #include <glibmm/init.h>
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +28,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/services/app_storage.h"
@@ -135,12 +140,37 @@ std::string backupDocument(std::size_t bytes) {
   return exportOf(bankFile(static_cast<std::size_t>(static_cast<double>(bytes) / growth)));
 }
 
-long residentKilobytes() {
+struct Resident {
+  long total = 0;      // kilobytes
+  long anonymous = 0;  // of them, not backed by a file
+};
+
+Resident resident() {
   std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  long pages = 0, total = 0, shared = 0;
+  statm >> pages >> total >> shared;
+  const long page = ::sysconf(_SC_PAGESIZE) / 1024;
+  return {total * page, (total - shared) * page};
 }
+
+// The most anonymous memory seen, sampled every millisecond by a thread of
+// its own: getrusage's peak also counts the pages of the store file that
+// SQLite maps for its reads, which the system may drop at any time.
+class AnonymousPeak {
+ public:
+  AnonymousPeak()
+      : sampler_([this](std::stop_token stop) {
+          while (!stop.stop_requested()) {
+            peak_ = std::max(peak_.load(), resident().anonymous);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        }) {}
+  long kilobytes() const { return std::max(peak_.load(), resident().anonymous); }
+
+ private:
+  std::atomic<long> peak_{0};
+  std::jthread sampler_;
+};
 
 long peakKilobytes() {
   rusage usage{};
@@ -153,7 +183,8 @@ long peakKilobytes() {
 int runCase(const std::string& name, const std::filesystem::path& file) {
   testkit::TempDataHome home;
   openEmptyStore();
-  const long resting = residentKilobytes();
+  const Resident resting = resident();
+  const AnonymousPeak anonymous;
   std::string text = readTextFileBlocking(file);
   if (name == "transactions") {
     auto read = settle(csv_import::parseCSV(std::move(text)));
@@ -165,7 +196,7 @@ int runCase(const std::string& name, const std::filesystem::path& file) {
   } else {
     settle(restoreBackupDocument(std::move(text)));
   }
-  std::printf("%ld %ld\n", resting, peakKilobytes());
+  std::printf("%ld %ld %ld %ld\n", resting.total, peakKilobytes(), resting.anonymous, anonymous.kilobytes());
   DatabaseService::resetDatabaseForTesting();
   AppStorage::resetForTesting();
   return 0;
@@ -177,13 +208,17 @@ void measure(const std::string& name, const std::filesystem::path& file) {
   const std::string command = "'" + ownProgram().string() + "' " + name + " '" + file.string() + "'";
   FILE* child = ::popen(command.c_str(), "r");
   if (!child) throw std::runtime_error("cannot start " + command);
-  long resting = 0, peak = 0;
-  const bool read = std::fscanf(child, "%ld %ld", &resting, &peak) == 2;
+  long resting = 0, peak = 0, restingAnonymous = 0, peakAnonymous = 0;
+  const bool read = std::fscanf(child, "%ld %ld %ld %ld", &resting, &peak, &restingAnonymous, &peakAnonymous) == 4;
   if (::pclose(child) != 0 || !read) throw std::runtime_error("the " + name + " case failed");
   const double fileMb = static_cast<double>(std::filesystem::file_size(file)) / kMegabyte;
   const double overMb = static_cast<double>(peak - resting) / 1024.0;
-  std::printf("%-13s file %7.1f MB  peak over rest %8.1f MB  = %5.2fx the file (bar 3x)  [rest %.1f MB]\n",
-              name.c_str(), fileMb, overMb, overMb / fileMb, static_cast<double>(resting) / 1024.0);
+  const double anonymousMb = static_cast<double>(peakAnonymous - restingAnonymous) / 1024.0;
+  std::printf(
+      "%-13s file %6.1f MB  peak over rest: resident %7.1f MB = %5.2fx the file, anonymous %7.1f MB = %5.2fx "
+      "(bar 3x)  [rest %.1f MB]\n",
+      name.c_str(), fileMb, overMb, overMb / fileMb, anonymousMb, anonymousMb / fileMb,
+      static_cast<double>(resting) / 1024.0);
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
