@@ -24,6 +24,7 @@
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/csv/csv_reader.h"
+#include "platform/sql/sql_unmapped_reads.h"
 #include "platform/text/ascii.h"
 #include "platform/text/lower_case.h"
 
@@ -56,10 +57,12 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
   // One transaction made at a time, so the file's rows are never all held
   // as whole transactions.
   const auto& transactions = result.transactions;
-  writeTransactions(session, transactions.size(), [&](std::size_t index) {
-    return withStoredAccount(transactions[index], replaced);
-  }, rates);
-  linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
+  writeWithoutMappedReads(session, [&] {
+    writeTransactions(
+        session, transactions.size(),
+        [&](std::size_t index) { return withStoredAccount(transactions[index], replaced); }, rates);
+    linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
+  });
 }
 
 }  // namespace
