@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "app/services/data_exchange/csv_header_helpers.h"
+#include "app/services/data_exchange/csv_import.h"
+#include "app/services/data_exchange/flexible_date.h"
+#include "app/services/data_exchange/transaction_amount.h"
 #include "app/services/ledger/pending_holding_links.h"
+#include "platform/clock/iso_date_time.h"
 
 namespace vandrelle {
 namespace {
@@ -46,9 +50,11 @@ std::string uuidText(const std::array<unsigned char, 16>& bytes) {
 }
 
 ImportedTransactions::ImportedTransactions(std::shared_ptr<const CsvTable> table, const TransactionColumns& columns,
-                                           nlohmann::ordered_json commonMetadata, std::string defaultAccountName)
+                                           DateOrder dateOrder, nlohmann::ordered_json commonMetadata,
+                                           std::string defaultAccountName)
     : table_(std::move(table)),
       columns_(columns),
+      dateOrder_(dateOrder),
       commonMetadata_(std::move(commonMetadata)),
       defaultAccountName_(std::move(defaultAccountName)) {}
 
@@ -58,8 +64,19 @@ std::uint32_t ImportedTransactions::textIndex(std::string_view text) {
   return found->second;
 }
 
-std::string_view ImportedTransactions::descriptionOf(const Planned& planned) const {
-  return readCell((*table_)[planned.record], columns_.description);
+ImportedTransactions::Values ImportedTransactions::valuesOf(CsvRecord row) const {
+  const auto date = parseFlexibleDate(readCell(row, columns_.date), dateOrder_);
+  const auto amount = transactionAmountOf(row, columns_);
+  if (!date || !amount) throw std::logic_error("A planned transaction's row has lost its date or amount");
+  return {*date, amount->amount, amount->isIncome};
+}
+
+std::string ImportedTransactions::duplicateKeyOf(std::size_t index) const {
+  const Planned& planned = planned_[index];
+  const CsvRecord row = (*table_)[planned.record];
+  const Values values = valuesOf(row);
+  return csv_import::transactionKey(texts_[planned.accountId], toIsoDate(values.date),
+                                    readCell(row, columns_.description), values.isIncome, values.amount);
 }
 
 Transaction ImportedTransactions::operator[](std::size_t index) const {
@@ -73,6 +90,7 @@ Transaction ImportedTransactions::at(std::size_t index) const {
 
 Transaction ImportedTransactions::made(const Planned& planned) const {
   const CsvRecord row = (*table_)[planned.record];
+  const Values values = valuesOf(row);
   const std::string description(readCell(row, columns_.description));
   nlohmann::ordered_json metadata = commonMetadata_;
   if (planned.pendingLink) {
@@ -87,11 +105,11 @@ Transaction ImportedTransactions::made(const Planned& planned) const {
   return Transaction(Transaction::Fields{
       .id = uuidText(planned.id),
       .accountId = texts_[planned.accountId],
-      .amount = planned.amount,
-      .date = planned.date,
+      .amount = values.amount,
+      .date = values.date,
       .description = description,
       .category = texts_[planned.category],
-      .isIncome = planned.isIncome,
+      .isIncome = values.isIncome,
       .currency = texts_[planned.currency],
       .originalDescription = description,
       .metadata = std::move(metadata),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/transaction.h"
+#include "app/services/data_exchange/date_order.h"
 #include "app/services/data_exchange/transaction_columns.h"
 #include "platform/csv/csv_table.h"
 
@@ -25,18 +26,16 @@ namespace vandrelle {
 // Threads: any; a value, and reading it from several threads is safe.
 class ImportedTransactions {
  public:
-  // What reading a row decided; the rest is read again from the row.
+  // What reading a row decided; the rest (its date, amount and direction
+  // among them) is read again from the row.
   struct Planned {
     std::uint32_t record = 0;  // in the table
     std::uint32_t accountId = 0;  // these three index the texts
     std::uint32_t category = 0;
     std::uint32_t currency = 0;
     std::uint32_t holdingId = kNoText;
-    bool isIncome = false;
     bool pendingLink = false;  // the row names a holding that was not found
     std::array<unsigned char, 16> id{};
-    LocalDateTime date{};
-    double amount = 0;
   };
   static constexpr std::uint32_t kNoText = UINT32_MAX;
 
@@ -64,11 +63,12 @@ class ImportedTransactions {
   };
 
   ImportedTransactions() = default;
-  // Rows of `table`, read through `columns`; every transaction's metadata
+  // Rows of `table`, read through `columns` with dates in `dateOrder`, of
+  // rows whose date and amount have been read; every transaction's metadata
   // begins as `commonMetadata`; a row without an account cell belongs to
   // the account named `defaultAccountName`.
   ImportedTransactions(std::shared_ptr<const CsvTable> table, const TransactionColumns& columns,
-                       nlohmann::ordered_json commonMetadata, std::string defaultAccountName);
+                       DateOrder dateOrder, nlohmann::ordered_json commonMetadata, std::string defaultAccountName);
 
   void reserve(std::size_t rows) { planned_.reserve(rows); }
   // The index of `text` among the texts, added when new.
@@ -85,16 +85,22 @@ class ImportedTransactions {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
-  // The parts of a planned row that its duplicate key is made of.
-  const Planned& planned(std::size_t index) const { return planned_[index]; }
-  const std::string& text(std::uint32_t index) const { return texts_[index]; }
-  std::string_view descriptionOf(const Planned& planned) const;
+  // The duplicate key (csv_import::transactionKey) of the planned
+  // transaction at `index`.
+  std::string duplicateKeyOf(std::size_t index) const;
 
  private:
+  struct Values {
+    LocalDateTime date;
+    double amount;
+    bool isIncome;
+  };
+  Values valuesOf(CsvRecord row) const;
   Transaction made(const Planned& planned) const;
 
   std::shared_ptr<const CsvTable> table_;
   TransactionColumns columns_;
+  DateOrder dateOrder_ = DateOrder::dayFirst;
   nlohmann::ordered_json commonMetadata_;
   std::string defaultAccountName_;
   std::vector<std::string> texts_;

@@ -1,6 +1,5 @@
 #include "app/services/data_exchange/transaction_row_reader.h"
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -9,8 +8,7 @@
 #include "app/services/data_exchange/csv_import.h"
 #include "app/services/data_exchange/currency_code.h"
 #include "app/services/data_exchange/flexible_date.h"
-#include "app/services/data_exchange/flexible_number.h"
-#include "app/services/data_exchange/transaction_direction.h"
+#include "app/services/data_exchange/transaction_amount.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/uuid/uuid.h"
 
@@ -19,22 +17,6 @@ namespace {
 
 constexpr char kImportDefaultAccountName[] = "Imported";
 constexpr std::size_t kShortestTaughtKeyword = 4;
-
-struct AmountAndDirection {
-  double amount = 0;
-  bool isIncome = false;
-};
-
-// Nothing when every amount cell reads as 0.
-std::optional<AmountAndDirection> amountOf(CsvRecord row, const TransactionColumns& columns) {
-  const double credit = parseFlexibleNumber(readCell(row, columns.credit));
-  if (credit != 0) return AmountAndDirection{std::fabs(credit), true};
-  const double debit = parseFlexibleNumber(readCell(row, columns.debit));
-  if (debit != 0) return AmountAndDirection{std::fabs(debit), false};
-  const double amount = parseFlexibleNumber(readCell(row, columns.amount));
-  if (amount == 0) return std::nullopt;
-  return AmountAndDirection{std::fabs(amount), isIncomeByTypeCell(readCell(row, columns.type), amount)};
-}
 
 // The link cells of a row; the account falls back to the row's account.
 HoldingLinkIndex::Naming linkOf(CsvRecord row, const TransactionColumns& columns, std::string_view accountName) {
@@ -59,20 +41,15 @@ TransactionRowReader::TransactionRowReader(std::shared_ptr<const CsvTable> table
       dateOrder_(dateOrder),
       holdings_(std::move(basis.holdings)),
       storedKeys_(std::move(basis.storedKeys)),
-      fileKeys_(table->size(), [this](std::uint32_t index) { return keyOf(result_.transactions.planned(index)); }),
+      fileKeys_(table->size(), [this](std::uint32_t index) { return result_.transactions.duplicateKeyOf(index); }),
       accounts_(basis.accounts),
       categories_(categories),
       table_(table) {
   for (const auto& [keyword, category] : storedRules) learn(keyword, category);
   result_.transactions = ImportedTransactions(
-      std::move(table), columns, {{"import_source", "csv"}, {"imported_at", std::move(importedAt)}},
+      std::move(table), columns, dateOrder, {{"import_source", "csv"}, {"imported_at", std::move(importedAt)}},
       kImportDefaultAccountName);
   result_.transactions.reserve(table_->size());
-}
-
-std::string TransactionRowReader::keyOf(const ImportedTransactions::Planned& planned) const {
-  return csv_import::transactionKey(result_.transactions.text(planned.accountId), toIsoDate(planned.date),
-                                    result_.transactions.descriptionOf(planned), planned.isIncome, planned.amount);
 }
 
 void TransactionRowReader::learn(std::string keyword, const std::string& category) {
@@ -88,7 +65,7 @@ void TransactionRowReader::read(std::size_t record) {
   const CsvRecord row = (*table_)[record];
   const auto date = parseFlexibleDate(readCell(row, columns_.date), dateOrder_);
   const std::string_view description = readCell(row, columns_.description);
-  const auto amount = date && !description.empty() ? amountOf(row, columns_) : std::nullopt;
+  const auto amount = date && !description.empty() ? transactionAmountOf(row, columns_) : std::nullopt;
   if (!amount) {
     ++result_.skippedRows;
     return;
@@ -133,11 +110,8 @@ void TransactionRowReader::read(std::size_t record) {
                .category = planned.textIndex(category),
                .currency = planned.textIndex(currency),
                .holdingId = holdingId ? planned.textIndex(*holdingId) : ImportedTransactions::kNoText,
-               .isIncome = amount->isIncome,
                .pendingLink = !holdingId && namesHolding(link),
-               .id = uuidBytes(newUuid()),
-               .date = *date,
-               .amount = amount->amount});
+               .id = uuidBytes(newUuid())});
 }
 
 CsvTransactionImportResult TransactionRowReader::finish() && {

@@ -62,8 +62,6 @@ class TransactionRowReader {
   // Keyword -> category in the order first taught; a later lesson replaces
   // the category in place.
   void learn(std::string keyword, const std::string& category);
-  // The duplicate key of a new transaction.
-  std::string keyOf(const ImportedTransactions::Planned& planned) const;
 
   TransactionColumns columns_;
   DateOrder dateOrder_;
