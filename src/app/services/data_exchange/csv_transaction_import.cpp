@@ -24,6 +24,7 @@
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/csv/csv_reader.h"
+#include "platform/sql/sql_unmapped_reads.h"
 #include "platform/text/ascii.h"
 #include "platform/text/lower_case.h"
 
@@ -31,15 +32,16 @@ namespace vandrelle {
 namespace {
 
 CsvTransactionImportResult readTransactionFile(std::string text, TransactionImportBasis basis) {
-  const CsvTable table = decodeCsv(std::move(text));
-  requireImportableCsv(table);
-  if (table.size() < 2) return {};
-  const auto headers = normalizeHeaders(table.front());
+  // Kept by the result: its transactions are made from the rows when written.
+  const auto table = std::make_shared<const CsvTable>(decodeCsv(std::move(text)));
+  requireImportableCsv(*table);
+  if (table->size() < 2) return {};
+  const auto headers = normalizeHeaders(table->front());
   const TransactionColumns columns = findTransactionColumns(headers);
   const CategorizationSession categories;
-  TransactionRowReader reader(columns, columnDateOrder(table, columns.date), std::move(basis), categories,
-                              CategorizationService::loadUserRules(), toIsoString(Clock::now()), table.size() - 1);
-  for (std::size_t row = 1; row < table.size(); ++row) reader.read(table[row]);
+  TransactionRowReader reader(table, columns, columnDateOrder(*table, columns.date), std::move(basis), categories,
+                              CategorizationService::loadUserRules(), toIsoString(Clock::now()));
+  for (std::size_t row = 1; row < table->size(); ++row) reader.read(row);
   return std::move(reader).finish();
 }
 
@@ -52,12 +54,15 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
   for (const auto& account : result.accountsToRetype) retypeAccount(session, account.id(), account.type());
   linked = 0;
   if (result.transactions.empty()) return;
-  if (replaced.empty()) {
-    writeTransactions(session, result.transactions, rates);
-  } else {
-    writeTransactions(session, withStoredAccounts(result.transactions, replaced), rates);
-  }
-  linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
+  // One transaction made at a time, so the file's rows are never all held
+  // as whole transactions.
+  const auto& transactions = result.transactions;
+  writeWithoutMappedReads(session, [&] {
+    writeTransactions(
+        session, transactions.size(),
+        [&](std::size_t index) { return withStoredAccount(transactions[index], replaced); }, rates);
+    linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
+  });
 }
 
 }  // namespace

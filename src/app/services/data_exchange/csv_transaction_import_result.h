@@ -5,6 +5,7 @@
 #include "app/models/account.h"
 #include "app/models/transaction.h"
 #include "app/services/data_exchange/categorization_service.h"
+#include "app/services/data_exchange/imported_transactions.h"
 
 namespace vandrelle {
 
@@ -16,7 +17,7 @@ namespace vandrelle {
 // Threads: any.
 struct CsvTransactionImportResult {
   // New transactions, in file order.
-  std::vector<Transaction> transactions;
+  ImportedTransactions transactions;
   // The number of entries in `transactions`.
   int importedCount = 0;
   // Data rows rejected as invalid: no date, no description or no amount.

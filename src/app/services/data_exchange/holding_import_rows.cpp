@@ -74,19 +74,25 @@ bool readHoldingRow(CsvRecord record, const HoldingColumns& columns, DateOrder o
 
 }  // namespace
 
-HoldingImportReader::HoldingImportReader(const CsvTable& table) : table_(table) {
+HoldingImportReader::HoldingImportReader(const CsvTable& table)
+    : table_(table), seen_(table.size(), [this](std::uint32_t record) { return keyOf(record); }) {
   if (table.size() < 2) return;
   columns_ = findHoldingColumns(normalizeHeaders(table.front()));
   order_ = columnDateOrder(table, columns_.date);
-  seen_.reserve(table.size());
+}
+
+std::string HoldingImportReader::keyOf(std::size_t record) const {
+  HoldingImportRow row;
+  readHoldingRow(table_[record], columns_, order_, row);
+  return duplicateKey(row);
 }
 
 bool HoldingImportReader::next(HoldingImportRow& row) {
   while (nextRecord_ < table_.size()) {
-    const CsvRecord record = table_[nextRecord_++];
-    if (!readHoldingRow(record, columns_, order_, row)) {
+    const auto index = static_cast<std::uint32_t>(nextRecord_++);
+    if (!readHoldingRow(table_[index], columns_, order_, row)) {
       ++skippedRows_;
-    } else if (!seen_.insert(duplicateKey(row)).second) {
+    } else if (!seen_.insert(duplicateKey(row), index)) {
       ++duplicateCount_;
     } else {
       return true;

@@ -2,11 +2,11 @@
 
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "app/services/data_exchange/date_order.h"
 #include "app/services/data_exchange/holding_columns.h"
+#include "app/services/data_exchange/row_key_index.h"
 #include "platform/clock/clock.h"
 #include "platform/csv/csv_table.h"
 
@@ -58,6 +58,8 @@ struct NamedHolding {
 class HoldingImportReader {
  public:
   explicit HoldingImportReader(const CsvTable& table);
+  HoldingImportReader(const HoldingImportReader&) = delete;
+  HoldingImportReader& operator=(const HoldingImportReader&) = delete;
 
   // The next row that is neither skipped nor a duplicate, or false after the
   // last. Throws std::out_of_range, naming the cell, for an epoch count of
@@ -76,7 +78,10 @@ class HoldingImportReader {
   HoldingColumns columns_;
   DateOrder order_ = DateOrder::dayFirst;
   std::size_t nextRecord_ = 1;
-  std::unordered_set<std::string> seen_;  // duplicate keys of the rows read
+  // The duplicate key of the row of `record`, read again.
+  std::string keyOf(std::size_t record) const;
+
+  RowKeyIndex seen_;  // duplicate keys of the rows read, by record
   int skippedRows_ = 0;
   int duplicateCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/services/data_exchange/csv_import_bounds.h"
 #include "app/services/data_exchange/holding_import_run.h"
 #include "platform/csv/csv_reader.h"
+#include "platform/sql/sql_unmapped_reads.h"
 #include "app/services/ledger/ledger_store.h"
 
 namespace vandrelle {
@@ -32,7 +33,8 @@ Task<CsvHoldingImportResult> csv_import::parseHoldingsCSV(std::string text) {
           state->table = decodeCsv(std::move(state->text));
           requireImportableCsv(*state->table);
         }
-        state->result = applyHoldingImport(session, rates, *state->table, Clock::now());
+        writeWithoutMappedReads(
+            session, [&] { state->result = applyHoldingImport(session, rates, *state->table, Clock::now()); });
       })
       .whenSettled([state, imported](const auto&, std::exception_ptr error) {
         if (error) {

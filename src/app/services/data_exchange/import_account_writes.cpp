@@ -48,16 +48,9 @@ std::unordered_map<std::string, std::string> writeImportAccounts(SqlSession& ses
   return replaced;
 }
 
-std::vector<Transaction> withStoredAccounts(const std::vector<Transaction>& transactions,
-                                            const std::unordered_map<std::string, std::string>& replaced) {
-  std::vector<Transaction> rewritten;
-  rewritten.reserve(transactions.size());
-  for (const auto& transaction : transactions) {
-    const auto found = replaced.find(transaction.accountId());
-    rewritten.push_back(found == replaced.end() ? transaction
-                                                : transaction.copyWith({.accountId = found->second}));
-  }
-  return rewritten;
+Transaction withStoredAccount(Transaction transaction, const std::unordered_map<std::string, std::string>& replaced) {
+  const auto found = replaced.find(transaction.accountId());
+  return found == replaced.end() ? transaction : transaction.copyWith({.accountId = found->second});
 }
 
 }  // namespace vandrelle

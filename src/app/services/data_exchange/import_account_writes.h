@@ -24,8 +24,7 @@ std::unordered_map<std::string, std::string> writeImportAccounts(SqlSession& ses
                                                                  const CsvTransactionImportResult& result,
                                                                  const std::string& month);
 
-// `transactions` with each account id found in `replaced` replaced.
-std::vector<Transaction> withStoredAccounts(const std::vector<Transaction>& transactions,
-                                            const std::unordered_map<std::string, std::string>& replaced);
+// `transaction`, its account id replaced when `replaced` holds it.
+Transaction withStoredAccount(Transaction transaction, const std::unordered_map<std::string, std::string>& replaced);
 
 }  // namespace vandrelle

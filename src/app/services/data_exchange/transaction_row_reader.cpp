@@ -1,6 +1,5 @@
 #include "app/services/data_exchange/transaction_row_reader.h"
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -9,34 +8,15 @@
 #include "app/services/data_exchange/csv_import.h"
 #include "app/services/data_exchange/currency_code.h"
 #include "app/services/data_exchange/flexible_date.h"
-#include "app/services/data_exchange/flexible_number.h"
-#include "app/services/data_exchange/transaction_direction.h"
+#include "app/services/data_exchange/transaction_amount.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/uuid/uuid.h"
 
 namespace vandrelle {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr char kImportDefaultAccountName[] = "Imported";
 constexpr std::size_t kShortestTaughtKeyword = 4;
-
-struct AmountAndDirection {
-  double amount = 0;
-  bool isIncome = false;
-};
-
-// Nothing when every amount cell reads as 0.
-std::optional<AmountAndDirection> amountOf(CsvRecord row, const TransactionColumns& columns) {
-  const double credit = parseFlexibleNumber(readCell(row, columns.credit));
-  if (credit != 0) return AmountAndDirection{std::fabs(credit), true};
-  const double debit = parseFlexibleNumber(readCell(row, columns.debit));
-  if (debit != 0) return AmountAndDirection{std::fabs(debit), false};
-  const double amount = parseFlexibleNumber(readCell(row, columns.amount));
-  if (amount == 0) return std::nullopt;
-  return AmountAndDirection{std::fabs(amount), isIncomeByTypeCell(readCell(row, columns.type), amount)};
-}
 
 // The link cells of a row; the account falls back to the row's account.
 HoldingLinkIndex::Naming linkOf(CsvRecord row, const TransactionColumns& columns, std::string_view accountName) {
@@ -51,35 +31,25 @@ bool namesHolding(const HoldingLinkIndex::Naming& link) {
   return !link.id.empty() || !link.symbol.empty() || !link.name.empty();
 }
 
-// Every row's metadata begins as a copy of `common`, which is cheaper than
-// building the object anew.
-Json importMetadataOf(const Json& common, const HoldingLinkIndex::Naming* pendingLink) {
-  Json metadata = common;
-  if (pendingLink) {
-    metadata[kPendingHoldingIdKey] = pendingLink->id;
-    metadata[kPendingHoldingSymbolKey] = pendingLink->symbol;
-    metadata[kPendingHoldingNameKey] = pendingLink->name;
-    metadata[kPendingHoldingAccountKey] = pendingLink->account;
-  }
-  return metadata;
-}
-
 }  // namespace
 
-TransactionRowReader::TransactionRowReader(const TransactionColumns& columns, DateOrder dateOrder,
-                                           TransactionImportBasis basis, const CategorizationSession& categories,
-                                           const CategoryRules& storedRules, std::string importedAt,
-                                           std::size_t rows)
+TransactionRowReader::TransactionRowReader(std::shared_ptr<const CsvTable> table, const TransactionColumns& columns,
+                                           DateOrder dateOrder, TransactionImportBasis basis,
+                                           const CategorizationSession& categories, const CategoryRules& storedRules,
+                                           std::string importedAt)
     : columns_(columns),
       dateOrder_(dateOrder),
       holdings_(std::move(basis.holdings)),
-      knownKeys_(std::move(basis.storedKeys)),
+      storedKeys_(std::move(basis.storedKeys)),
+      fileKeys_(table->size(), [this](std::uint32_t index) { return result_.transactions.duplicateKeyOf(index); }),
       accounts_(basis.accounts),
       categories_(categories),
-      commonMetadata_{{"import_source", "csv"}, {"imported_at", std::move(importedAt)}} {
+      table_(table) {
   for (const auto& [keyword, category] : storedRules) learn(keyword, category);
-  knownKeys_.reserve(knownKeys_.size() + rows);
-  result_.transactions.reserve(rows);
+  result_.transactions = ImportedTransactions(
+      std::move(table), columns, dateOrder, {{"import_source", "csv"}, {"imported_at", std::move(importedAt)}},
+      kImportDefaultAccountName);
+  result_.transactions.reserve(table_->size());
 }
 
 void TransactionRowReader::learn(std::string keyword, const std::string& category) {
@@ -91,10 +61,11 @@ void TransactionRowReader::learn(std::string keyword, const std::string& categor
   }
 }
 
-void TransactionRowReader::read(CsvRecord row) {
+void TransactionRowReader::read(std::size_t record) {
+  const CsvRecord row = (*table_)[record];
   const auto date = parseFlexibleDate(readCell(row, columns_.date), dateOrder_);
   const std::string_view description = readCell(row, columns_.description);
-  const auto amount = date && !description.empty() ? amountOf(row, columns_) : std::nullopt;
+  const auto amount = date && !description.empty() ? transactionAmountOf(row, columns_) : std::nullopt;
   if (!amount) {
     ++result_.skippedRows;
     return;
@@ -110,10 +81,10 @@ void TransactionRowReader::read(CsvRecord row) {
                                                  .recognizedType = recognizedAccountType(typeCell),
                                                  .currency = cellCurrency.empty() ? "EUR" : cellCurrency});
 
-  if (!knownKeys_
-           .insert(csv_import::transactionKey(account.id(), toIsoDate(*date), description, amount->isIncome,
-                                                    amount->amount))
-           .second) {
+  const std::string key =
+      csv_import::transactionKey(account.id(), toIsoDate(*date), description, amount->isIncome, amount->amount);
+  const auto index = static_cast<std::uint32_t>(result_.transactions.size());
+  if (storedKeys_.contains(key) || !fileKeys_.insert(key, index)) {
     ++result_.duplicateCount;
     return;
   }
@@ -129,25 +100,18 @@ void TransactionRowReader::read(CsvRecord row) {
     if (keyword.size() >= kShortestTaughtKeyword && category != CategorizationService::fallbackCategory(false)) learn(std::move(keyword), category);
   }
 
-  std::string currency = cellCurrency.empty() ? normalizeCurrency(account.currency(), "EUR") : cellCurrency;
+  const std::string currency = cellCurrency.empty() ? normalizeCurrency(account.currency(), "EUR") : cellCurrency;
 
   const HoldingLinkIndex::Naming link = linkOf(row, columns_, accountName);
-  auto holdingId = holdings_.find(link);
-  const bool pending = !holdingId && namesHolding(link);
-
-  result_.transactions.emplace_back(Transaction::Fields{
-      .id = newUuid(),
-      .accountId = account.id(),
-      .amount = amount->amount,
-      .date = *date,
-      .description = std::string(description),
-      .category = std::move(category),
-      .isIncome = amount->isIncome,
-      .currency = std::move(currency),
-      .originalDescription = std::string(description),
-      .metadata = importMetadataOf(commonMetadata_, pending ? &link : nullptr),
-      .linkedHoldingId = std::move(holdingId),
-  });
+  const auto holdingId = holdings_.find(link);
+  auto& planned = result_.transactions;
+  planned.add({.record = static_cast<std::uint32_t>(record),
+               .accountId = planned.textIndex(account.id()),
+               .category = planned.textIndex(category),
+               .currency = planned.textIndex(currency),
+               .holdingId = holdingId ? planned.textIndex(*holdingId) : ImportedTransactions::kNoText,
+               .pendingLink = !holdingId && namesHolding(link),
+               .id = uuidBytes(newUuid())});
 }
 
 CsvTransactionImportResult TransactionRowReader::finish() && {

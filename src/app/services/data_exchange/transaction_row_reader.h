@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "app/services/data_exchange/csv_transaction_import_result.h"
 #include "app/services/data_exchange/date_order.h"
 #include "app/services/data_exchange/import_account_book.h"
+#include "app/services/data_exchange/row_key_index.h"
 #include "app/services/data_exchange/transaction_columns.h"
 #include "app/services/data_exchange/transaction_import_basis.h"
 #include "platform/csv/csv_table.h"
@@ -45,13 +47,14 @@ namespace vandrelle {
 // Threads: one reader belongs to one thread at a time.
 class TransactionRowReader {
  public:
-  // `importedAt` is the ISO-8601 time every row's metadata gets; room is
-  // made for `rows` transactions.
-  TransactionRowReader(const TransactionColumns& columns, DateOrder dateOrder, TransactionImportBasis basis,
-                       const CategorizationSession& categories, const CategoryRules& storedRules,
-                       std::string importedAt, std::size_t rows);
+  // Reads the rows of `table`, which the result keeps; `importedAt` is the
+  // ISO-8601 time every row's metadata gets.
+  TransactionRowReader(std::shared_ptr<const CsvTable> table, const TransactionColumns& columns,
+                       DateOrder dateOrder, TransactionImportBasis basis, const CategorizationSession& categories,
+                       const CategoryRules& storedRules, std::string importedAt);
 
-  void read(CsvRecord row);
+  // Reads row `record` of the table.
+  void read(std::size_t record);
   // The result of the rows read; the reader is spent.
   CsvTransactionImportResult finish() &&;
 
@@ -63,12 +66,13 @@ class TransactionRowReader {
   TransactionColumns columns_;
   DateOrder dateOrder_;
   HoldingLinkIndex holdings_;
-  std::unordered_set<std::string> knownKeys_;  // stored, then met in the file
+  std::unordered_set<std::string> storedKeys_;
+  RowKeyIndex fileKeys_;  // of the new transactions, by their index
   ImportAccountBook accounts_;
   const CategorizationSession& categories_;
-  nlohmann::ordered_json commonMetadata_;  // import_source and imported_at
   CategoryRules rules_;
   std::unordered_map<std::string, std::size_t> ruleIndex_;  // keyword -> index in rules_
+  std::shared_ptr<const CsvTable> table_;
   CsvTransactionImportResult result_;
 };
 

@@ -47,12 +47,18 @@ std::optional<StoredLinks> storedLinks(SqlSession& session, const std::string& i
 // query for the whole write, the ids bound as one JSON list.
 std::unordered_map<std::string, StoredLinks> storedLinksOf(SqlSession& session,
                                                            const std::vector<Transaction>& transactions) {
-  nlohmann::json ids = nlohmann::json::array();
-  for (const auto& transaction : transactions) ids.push_back(transaction.id());
+  // Written as text id by id: a JSON array of a large import's ids would
+  // cost many times the text it dumps to.
+  std::string ids = "[";
+  for (const auto& transaction : transactions) {
+    if (ids.size() > 1) ids += ',';
+    ids += nlohmann::json(transaction.id()).dump();
+  }
+  ids += ']';
   std::unordered_map<std::string, StoredLinks> links;
   session.forEach(
       "SELECT t.id, t.account_id, t.linked_holding_id FROM json_each(?) AS j JOIN transactions AS t ON t.id = j.value",
-      {ids.dump()}, [&](const SqlRow& row) {
+      {std::move(ids)}, [&](const SqlRow& row) {
         links.emplace(row.text("id"), StoredLinks{row.text("account_id"), row.optionalText("linked_holding_id")});
       });
   return links;
@@ -76,6 +82,26 @@ void rebuildTimelines(SqlSession& session, const OrderedIds& holdings, const Rat
   for (const auto& holdingId : holdings.ids()) rebuildLinkedHoldingTimeline(session, holdingId, rates);
 }
 
+// The accounts and holdings a write of many rows changes, gathered row by row.
+class WrittenLinks {
+ public:
+  void add(const Transaction& transaction, const std::optional<StoredLinks>& replaced) {
+    if (replaced) {
+      if (replaced->accountId != transaction.accountId()) formerAccounts_.add(replaced->accountId);
+      holdings_.add(replaced->linkedHoldingId);
+    }
+    accounts_.add(transaction.accountId());
+    holdings_.add(transaction.linkedHoldingId());
+  }
+  void recompute(SqlSession& session, const RateBook& rates) const {
+    recalculate(session, accounts_, formerAccounts_, rates);
+    rebuildTimelines(session, holdings_, rates);
+  }
+
+ private:
+  OrderedIds accounts_, formerAccounts_, holdings_;
+};
+
 }  // namespace
 
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates) {
@@ -84,18 +110,27 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   // recomputes anyway.
   const auto stored = storedLinksOf(session, transactions);
   const auto& table = TransactionsTable::instance();
-  OrderedIds accounts, formerAccounts, holdings;
+  WrittenLinks written;
   for (const auto& transaction : transactions) {
-    if (const auto found = stored.find(transaction.id()); found != stored.end()) {
-      if (found->second.accountId != transaction.accountId()) formerAccounts.add(found->second.accountId);
-      holdings.add(found->second.linkedHoldingId);
-    }
+    const auto found = stored.find(transaction.id());
+    written.add(transaction, found == stored.end() ? std::nullopt : std::optional(found->second));
     table.insertOrReplace(session, createTransactionCompanion(transaction));
-    accounts.add(transaction.accountId());
-    holdings.add(transaction.linkedHoldingId());
   }
-  recalculate(session, accounts, formerAccounts, rates);
-  rebuildTimelines(session, holdings, rates);
+  written.recompute(session, rates);
+}
+
+void writeTransactions(SqlSession& session, std::size_t count,
+                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
+  const auto& table = TransactionsTable::instance();
+  WrittenLinks written;
+  for (std::size_t index = 0; index < count; ++index) {
+    const Transaction transaction = transactionAt(index);
+    // A row this write stored already under the same id only names links
+    // the write recomputes anyway.
+    written.add(transaction, storedLinks(session, transaction.id()));
+    table.insertOrReplace(session, createTransactionCompanion(transaction));
+  }
+  written.recompute(session, rates);
 }
 
 void rewriteTransaction(SqlSession& session, const Transaction& transaction, const RateBook& rates) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,10 @@ namespace vandrelle {
 // recomputes that former account (when it still exists) and rebuilds the
 // holding it was linked to, as an update would.
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates);
+// The same for `count` transactions that `transactionAt` makes one at a time
+// by index, each asked for once, so a large write never holds them all.
+void writeTransactions(SqlSession& session, std::size_t count,
+                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates);
 
 // Rewrites the stored row with the transaction's id (no row changes when none
 // exists); recomputes the transaction's account, then its former account when

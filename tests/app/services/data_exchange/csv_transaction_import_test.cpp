@@ -94,7 +94,7 @@ struct ExpectedRow {
   std::string category;
 };
 
-void expectRows(const std::vector<ExpectedRow>& expected, const std::vector<Transaction>& transactions,
+void expectRows(const std::vector<ExpectedRow>& expected, const ImportedTransactions& transactions,
                 const std::string& accountId) {
   ASSERT_EQ(expected.size(), transactions.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
