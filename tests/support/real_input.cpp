@@ -142,4 +142,8 @@ bool isInAccessibleTree(Gtk::Widget& widget) {
   return reachesAccessible(root, gtk_widget_get_accessible(widget.gobj()), 0);
 }
 
+bool isUnderApplicationAccessible(Gtk::Widget& widget) {
+  return reachesAccessible(atk_get_root(), gtk_widget_get_accessible(widget.gobj()), 0);
+}
+
 }  // namespace vandrelle::testkit

@@ -48,5 +48,10 @@ Gtk::Widget* focusedWidget(Gtk::Window& window);
 // Whether `widget`'s accessible object is reached from its window's
 // accessible object by walking children, as a screen reader walks the tree.
 bool isInAccessibleTree(Gtk::Widget& widget);
+// Whether `widget`'s accessible object is reached from the application's
+// accessible object (the root a screen reader starts from) by walking
+// children: a widget in a pop-up window counts only when the application
+// lists that window or the widget that opened it lists it.
+bool isUnderApplicationAccessible(Gtk::Widget& widget);
 
 }  // namespace vandrelle::testkit
