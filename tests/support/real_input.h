@@ -42,6 +42,13 @@ void clickCentre(Gtk::Widget& widget);
 // run what they caused.
 bool settleInput(Gtk::Widget& widget);
 
+// Presses Tab through the X server, at most `maxPresses` times, until
+// `target` has the keyboard focus; false when it never gets it.
+bool tabUntilFocused(Gtk::Window& window, Gtk::Widget& target, int maxPresses);
+// Whether the whole of `widget` lies within its window's area as drawn in
+// the next frame (what scrolling moved counts where it was moved to).
+bool liesWithinWindow(Gtk::Widget& widget);
+
 // The widget that has the keyboard focus in `window`, or null.
 Gtk::Widget* focusedWidget(Gtk::Window& window);
 
