@@ -17,9 +17,8 @@ namespace vandrelle {
 // "Past due" (danger) or "<n> days left" (only with a target date), and the
 // buttons "Add Funds" and "Delete Goal" (spoken "Delete Goal <name>"). The
 // body: a progress ring 64 across in the goal's colour with the per cent in
-// its centre, beside the lines
-// "Saved" (success), "Target", "Remaining" (muted) and, while a day or more
-// is left, "Need/month" (primary).
+// its centre, beside the lines "Saved" (success), "Target", "Remaining"
+// (muted) and, while a day or more is left, "Need/month" (primary).
 // Tapping the card runs `onEdit`; the buttons run `onAddFunds` and
 // `onDelete`; each gets the goal shown.
 //
