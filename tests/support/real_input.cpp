@@ -67,6 +67,14 @@ bool reachesAccessible(AtkObject* node, AtkObject* wanted, int depth) {
   return false;
 }
 
+bool liesWithin(Gtk::Widget& widget, Gtk::Widget& area) {
+  int left = 0;
+  int top = 0;
+  if (!widget.translate_coordinates(area, 0, 0, left, top)) return false;
+  return left >= 0 && top >= 0 && left + widget.get_allocated_width() <= area.get_allocated_width() &&
+         top + widget.get_allocated_height() <= area.get_allocated_height();
+}
+
 }  // namespace
 
 bool focusForKeys(Gtk::Window& window) {
@@ -136,10 +144,33 @@ bool settleInput(Gtk::Widget& widget) {
 
 Gtk::Widget* focusedWidget(Gtk::Window& window) { return window.get_focus(); }
 
+bool tabUntilFocused(Gtk::Window& window, Gtk::Widget& target, int maxPresses) {
+  for (int press = 0; press < maxPresses && !target.has_focus(); ++press) {
+    Gtk::Widget* was = window.get_focus();
+    pressKeyThroughX(window, GDK_KEY_Tab);
+    if (!pumpUntil([&] { return window.get_focus() != was; })) return false;
+  }
+  return target.has_focus();
+}
+
+bool liesWithinWindow(Gtk::Widget& widget) {
+  if (!waitForNextFrame(widget)) return false;
+  // Within the window and within every scrolled window that clips it.
+  for (Gtk::Widget* clip = widget.get_parent(); clip; clip = clip->get_parent()) {
+    if (!clip->get_is_toplevel() && !GTK_IS_SCROLLED_WINDOW(clip->gobj())) continue;
+    if (!liesWithin(widget, *clip)) return false;
+  }
+  return true;
+}
+
 bool isInAccessibleTree(Gtk::Widget& widget) {
   auto* toplevel = widget.get_toplevel();
   AtkObject* root = gtk_widget_get_accessible(GTK_WIDGET(toplevel->gobj()));
   return reachesAccessible(root, gtk_widget_get_accessible(widget.gobj()), 0);
+}
+
+bool isUnderApplicationAccessible(Gtk::Widget& widget) {
+  return reachesAccessible(atk_get_root(), gtk_widget_get_accessible(widget.gobj()), 0);
 }
 
 }  // namespace vandrelle::testkit

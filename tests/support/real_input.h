@@ -42,11 +42,23 @@ void clickCentre(Gtk::Widget& widget);
 // run what they caused.
 bool settleInput(Gtk::Widget& widget);
 
+// Presses Tab through the X server, at most `maxPresses` times, until
+// `target` has the keyboard focus; false when it never gets it.
+bool tabUntilFocused(Gtk::Window& window, Gtk::Widget& target, int maxPresses);
+// Whether the whole of `widget` lies within its window's area as drawn in
+// the next frame (what scrolling moved counts where it was moved to).
+bool liesWithinWindow(Gtk::Widget& widget);
+
 // The widget that has the keyboard focus in `window`, or null.
 Gtk::Widget* focusedWidget(Gtk::Window& window);
 
 // Whether `widget`'s accessible object is reached from its window's
 // accessible object by walking children, as a screen reader walks the tree.
 bool isInAccessibleTree(Gtk::Widget& widget);
+// Whether `widget`'s accessible object is reached from the application's
+// accessible object (the root a screen reader starts from) by walking
+// children: a widget in a pop-up window counts only when the application
+// lists that window or the widget that opened it lists it.
+bool isUnderApplicationAccessible(Gtk::Widget& widget);
 
 }  // namespace vandrelle::testkit

@@ -33,8 +33,12 @@ BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::
   body.set_margin_top(16);
   column_.pack_start(*Gtk::manage(&body), Gtk::PACK_SHRINK);
 
+  scroller_.set_name("sheet_scroller");
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_propagate_natural_height(true);
+  // A sheet taller than the window must show that it scrolls before the
+  // pointer moves over it: its actions may lie below the window's edge.
+  scroller_.set_overlay_scrolling(false);
   scroller_.add(column_);
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all();

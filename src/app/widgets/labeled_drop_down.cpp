@@ -15,7 +15,6 @@ LabeledDropDown::LabeledDropDown(const std::string& name, const std::string& lab
   combo_.set_name(name);
   combo_.get_style_context()->add_class("form-drop-down");
   combo_.get_accessible()->set_name(label);
-  combo_.set_can_focus(true);
   openListBelowField(combo_);
   combo_.signal_changed().connect([this] {
     if (settingFromCode_) return;

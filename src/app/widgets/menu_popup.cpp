@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <stdexcept>
+
 namespace vandrelle {
 
 void popUpMenuBelow(Gtk::Menu& menu, Gtk::Widget& anchor) {
@@ -15,6 +17,11 @@ void popUpMenuBelow(Gtk::Menu& menu, Gtk::Widget& anchor) {
   }
   gtk_menu_popup_at_widget(menu.gobj(), anchor.gobj(), GDK_GRAVITY_SOUTH_EAST, GDK_GRAVITY_NORTH_EAST, trigger);
   if (trigger) gdk_event_free(trigger);
+}
+
+void attachMenuToHolder(Gtk::Menu& menu, Gtk::Widget& holder) {
+  if (GTK_IS_BUTTON(holder.gobj())) throw std::logic_error("a menu attached to a button is hidden from screen readers");
+  menu.attach_to_widget(holder);
 }
 
 }  // namespace vandrelle

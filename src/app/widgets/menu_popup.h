@@ -13,4 +13,11 @@ namespace vandrelle {
 // Threads: main loop only.
 void popUpMenuBelow(Gtk::Menu& menu, Gtk::Widget& anchor);
 
+// Attaches `menu` to `holder`, the widget that holds the button opening it,
+// never to the button itself: GTK leaves a menu attached to a plain button
+// out of the accessibility tree (it expects the button to list it, which
+// only a menu button does), so a screen reader would never meet it. Attached
+// to the holder, the open menu's window is one of the application's.
+void attachMenuToHolder(Gtk::Menu& menu, Gtk::Widget& holder);
+
 }  // namespace vandrelle

@@ -43,9 +43,11 @@ HoldingRow::HoldingRow(GlassCard& card, const InvestmentHolding& holding, Action
   buttons->pack_start(iconButton(MaterialIcon::kHistory, "holding_history", "Value History", "holding-history",
                                  [this] { actions_.history(holding_); }),
                       Gtk::PACK_SHRINK);
-  buttons->pack_start(iconButton(MaterialIcon::kDelete, "holding_delete", "Delete Holding", "holding-delete",
-                                 [this] { actions_.remove(holding_, *this, false); }),
-                      Gtk::PACK_SHRINK);
+  Gtk::Button& remove = iconButton(MaterialIcon::kDelete, "holding_delete", "Delete Holding", "holding-delete",
+                                   [this] { actions_.remove(holding_, *this, false); });
+  // One bin among many names its holding, as the confirmation does.
+  remove.get_accessible()->set_name("Delete Holding " + texts.name.value_or(texts.label));
+  buttons->pack_start(remove, Gtk::PACK_SHRINK);
   row->pack_start(*buttons, Gtk::PACK_SHRINK);
   card.pack_start(*row, Gtk::PACK_EXPAND_WIDGET);
   show_all();

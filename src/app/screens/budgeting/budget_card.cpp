@@ -36,6 +36,7 @@ BudgetCard::BudgetCard(const Budget& budget, Action onEdit, Action onDelete)
   card->pack_start(*bottom, Gtk::PACK_SHRINK);
 
   Gtk::Button& remove = planningCardIconButton(MaterialIcon::kDeleteOutline, "Delete Budget", "budget_delete", "planning-muted");
+  remove.get_accessible()->set_name("Delete Budget " + budget_.category());  // one bin among many names its budget
   remove.signal_clicked().connect([this] { onDelete_(budget_); });
   face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&remove},
                                             [this] { onEdit_(budget_); }));

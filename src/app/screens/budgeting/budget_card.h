@@ -18,8 +18,9 @@ namespace vandrelle {
 // One budget on the Budgets tab, a glass card: its category's icon (from
 // Category::getByName) on a 40 square tinted at 15 % in the category's
 // colour; the category name over the amount line (in danger, semi-bold, when
-// over); the badge "OVER" when over; the delete button ("Delete Budget");
-// a bar 8 high filled to the progress; then "80% used" and "€80 left".
+// over); the badge "OVER" when over; the delete button ("Delete Budget",
+// spoken "Delete Budget <category>"); a bar 8 high filled to the progress;
+// then "80% used" and "€80 left".
 // Tapping the card runs `onEdit`, the delete button `onDelete`, each with
 // the budget shown.
 //

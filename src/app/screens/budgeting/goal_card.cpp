@@ -24,6 +24,7 @@ GoalCard::GoalCard(const SavingsGoal& goal, Actions actions)
   Gtk::Button& addFunds = planningCardIconButton(kAddFundsIcon, "Add Funds", "goal_add_funds", "planning-accent");
   addFunds.signal_clicked().connect([this] { actions_.onAddFunds(goal_); });
   Gtk::Button& remove = planningCardIconButton(MaterialIcon::kDeleteOutline, "Delete Goal", "goal_delete", "planning-muted");
+  remove.get_accessible()->set_name("Delete Goal " + goal_.name());  // one bin among many names its goal
   remove.signal_clicked().connect([this] { actions_.onDelete(goal_); });
   face_ = Gtk::manage(new TappableCard(*card, kPlanningCardRadius, kPlanningCardPadding, top, {&addFunds, &remove},
                                             [this] { actions_.onEdit(goal_); }));

@@ -15,10 +15,10 @@ namespace vandrelle {
 // One savings goal on the Goals tab, a glass card. The header: the goal's
 // icon on a 44 square tinted at 15 % in the goal's colour, its name over
 // "Past due" (danger) or "<n> days left" (only with a target date), and the
-// buttons "Add Funds" and "Delete Goal". The body: a progress ring 64 across
-// in the goal's colour with the per cent in its centre, beside the lines
-// "Saved" (success), "Target", "Remaining" (muted) and, while a day or more
-// is left, "Need/month" (primary).
+// buttons "Add Funds" and "Delete Goal" (spoken "Delete Goal <name>"). The
+// body: a progress ring 64 across in the goal's colour with the per cent in
+// its centre, beside the lines "Saved" (success), "Target", "Remaining"
+// (muted) and, while a day or more is left, "Need/month" (primary).
 // Tapping the card runs `onEdit`; the buttons run `onAddFunds` and
 // `onDelete`; each gets the goal shown.
 //

@@ -120,7 +120,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   delete_.set_valign(Gtk::ALIGN_CENTER);
   delete_.set_margin_end(kTilePadding / 2);
   delete_.add(deleteIcon_);
-  delete_.get_accessible()->set_name("Delete Account");
+  delete_.get_accessible()->set_name("Delete Account " + account.name());  // one bin among many names its account
   delete_.set_tooltip_text("Delete Account");
   delete_.signal_clicked().connect([this] {
     if (onDelete_) onDelete_();

@@ -48,8 +48,8 @@ class AccountTypeBadge : public Gtk::Box {
 //
 // Named "account_tile"; children "account_tile_body" (the tappable part,
 // whose accessible name is the name, subtitle and balance), "account_name",
-// "account_subtitle", "account_balance", "account_delete" (accessible name
-// "Delete Account").
+// "account_subtitle", "account_balance", "account_delete" (tooltip "Delete
+// Account", accessible name "Delete Account <name>").
 //
 // Threads: main loop only.
 class AccountTile : public Gtk::Overlay {

@@ -179,7 +179,7 @@ Gtk::Menu& RecurringSeriesCard::menu() {
     menu_ = std::make_unique<Gtk::Menu>();
     menu_->set_name("series_menu");
     menu_->get_style_context()->add_class("series-menu");
-    menu_->attach_to_widget(menuButton_);
+    attachMenuToHolder(*menu_, *this);
   }
   return *menu_;
 }

@@ -48,7 +48,7 @@ SnapshotCard::SnapshotCard(bool automatic, std::function<void(std::size_t)> onOp
   remove->get_style_context()->add_class("snapshot-delete");
   remove->set_relief(Gtk::RELIEF_NONE);
   remove->add(*Gtk::manage(new MaterialIcon(MaterialIcon::kDelete, 20)));
-  remove->get_accessible()->set_name(snapshots::kDeleteTitle);
+  remove_ = remove;
   remove->set_tooltip_text(snapshots::kDeleteTitle);
   remove->set_valign(Gtk::ALIGN_CENTER);
   remove->set_margin_end(8);
@@ -84,6 +84,8 @@ void SnapshotCard::showRow(std::size_t index, const snapshots::SnapshotCardTexts
   total_.set_text(texts.total);
   spoken_->get_accessible()->set_name(texts.month + (texts.automatic ? std::string(" ") + snapshots::kAutoBadge : "") +
                                       ", " + texts.quantity + ", " + texts.total);
+  // One bin among many names its month.
+  if (remove_) remove_->get_accessible()->set_name(std::string(snapshots::kDeleteTitle) + " " + texts.month);
 }
 
 }  // namespace vandrelle

@@ -36,6 +36,7 @@ class SnapshotCard : public Gtk::Box {
   std::function<void(std::size_t)> onOpen_;
   std::function<void(std::size_t)> onDelete_;
   Gtk::Widget* spoken_ = nullptr;  // the part named for screen readers; managed by this card
+  Gtk::Widget* remove_ = nullptr;  // the delete button of a hand-entered row; managed by this card
 
   // Widgets
   Gtk::Label month_;

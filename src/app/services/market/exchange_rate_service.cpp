@@ -37,6 +37,9 @@ struct RateSlot {
 std::mutex slotMutex;
 std::map<std::string, RateSlot> slots;   // guarded by slotMutex
 std::optional<std::string> lastLoaded;   // guarded by slotMutex; the base loaded last
+// guarded by slotMutex; a refresh the user asked for failed since rates last
+// came, so no fetch time is claimed for the rates held
+bool askedRefreshFailed = false;
 
 sigc::connection refreshTimer;                    // main loop only
 std::vector<Task<ExchangeRates>> timedRefreshes;  // main loop only; those not known to be finished
@@ -73,6 +76,7 @@ void fill(const ExchangeRates& rates, const std::string& base, LocalDateTime fet
   std::lock_guard lock(slotMutex);
   slots[base] = RateSlot{rates, fetchedAt};
   lastLoaded = base;
+  askedRefreshFailed = false;
 }
 
 std::optional<ExchangeRates> fromMemory(const std::string& base) {
@@ -226,6 +230,10 @@ Task<ExchangeRates> ExchangeRateService::refresh(std::string base) {
 Task<ExchangeRates> ExchangeRateService::refreshOrFail(std::string base) {
   return runInBackground([base = std::move(base)] {
     if (auto rates = download(base)) return std::move(*rates);
+    {
+      std::lock_guard lock(slotMutex);
+      askedRefreshFailed = true;
+    }
     throw std::runtime_error("The exchange rates of " + base + " could not be downloaded");
   });
 }
@@ -249,7 +257,7 @@ void ExchangeRateService::startAutoRefresh(std::chrono::milliseconds period) {
 
 std::optional<LocalDateTime> ExchangeRateService::lastFetchTime() {
   std::lock_guard lock(slotMutex);
-  if (!lastLoaded) return std::nullopt;
+  if (!lastLoaded || askedRefreshFailed) return std::nullopt;
   return slots.at(*lastLoaded).fetchedAt;
 }
 
@@ -268,6 +276,7 @@ void ExchangeRateService::resetForTesting() {
   std::lock_guard lock(slotMutex);
   slots.clear();
   lastLoaded.reset();
+  askedRefreshFailed = false;
 }
 
 }  // namespace vandrelle

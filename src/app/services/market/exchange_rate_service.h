@@ -68,7 +68,7 @@ class ExchangeRateService {
   static void startAutoRefresh(std::chrono::milliseconds period = kAutoRefreshPeriod);
 
   // When the rates of the base loaded last were fetched; nothing before the
-  // first load.
+  // first load, nor after a failed refreshOrFail until rates come again.
   static std::optional<LocalDateTime> lastFetchTime();
 
   // The rates of `base` held in memory while fresh, else nothing. Never

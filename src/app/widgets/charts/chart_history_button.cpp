@@ -72,7 +72,7 @@ ChartHistoryButton::ChartHistoryButton(ModalHost& modalHost, OnHistorySelected o
   menu_.set_name("history_menu");
   menu_.get_style_context()->add_class("history-menu");
   styleHistoryMenus();
-  menu_.attach_to_widget(button_);
+  attachMenuToHolder(menu_, *this);
   showMark();
 }
 

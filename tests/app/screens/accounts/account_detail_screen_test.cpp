@@ -217,7 +217,10 @@ class AccountHoldingDeleteTest : public AccountPageTest {
       WidgetFinder::drag(row, width - 10, middle, width / 4, middle);
       EXPECT_TRUE(row.swiped());
     } else {
-      WidgetFinder::activate(WidgetFinder::requireByName(row, "holding_delete"));
+      auto& bin = WidgetFinder::requireByName(row, "holding_delete");
+      EXPECT_EQ("Delete Holding Xyz Corporation", std::string(bin.get_accessible()->get_name()));
+      EXPECT_EQ("Delete Holding", std::string(bin.get_tooltip_text()));
+      WidgetFinder::activate(bin);
     }
     ASSERT_TRUE(pumpUntil([&] { return routeOpen(); }));
     EXPECT_EQ("Delete Holding", WidgetFinder::labelText(topRoute(), "confirmation_title"));

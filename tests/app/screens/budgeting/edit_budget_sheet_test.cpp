@@ -85,7 +85,8 @@ TEST_F(EditBudgetSheetTest, ALimitNotAboveZeroSavesNothing) {
 TEST_F(EditBudgetSheetTest, DeleteAsksFirstAndTheCardLeavesThroughTheStream) {
   auto& tab = openTab({kGroceries, Budget({.id = "t", .category = "Travel", .monthlyLimit = 300})});
   auto& remove = WidgetFinder::requireByName(*tab.cards()[1], "budget_delete");
-  EXPECT_EQ("Delete Budget", std::string(remove.get_accessible()->get_name()));
+  EXPECT_EQ("Delete Budget Travel", std::string(remove.get_accessible()->get_name()));
+  EXPECT_EQ("Delete Budget", std::string(remove.get_tooltip_text()));
 
   ASSERT_TRUE(WidgetFinder::activate(remove));
   ASSERT_TRUE(pumpPending());

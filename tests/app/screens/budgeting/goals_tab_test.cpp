@@ -87,10 +87,15 @@ TEST_F(GoalsTabTest, EachCardShowsDaysRingAmountsAndNeedPerMonth) {
   EXPECT_DOUBLE_EQ(1, dynamic_cast<ProgressRing&>(WidgetFinder::requireByName(*tab.cards()[4], "goal_ring")).progress());
   EXPECT_EQ("Goal a, 90 days left, 25%, Saved €1,250, Target €5,000, Remaining €3,750, Need/month €1250",
             std::string(tab.cards()[0]->face().face().get_accessible()->get_name()));
-  for (const auto& [name, action] : {std::pair{"goal_add_funds", "Add Funds"}, std::pair{"goal_delete", "Delete Goal"}}) {
-    auto& button = WidgetFinder::requireByName(*tab.cards()[0], name);
-    EXPECT_EQ(action, std::string(button.get_accessible()->get_name()));
-    EXPECT_EQ(action, std::string(button.get_tooltip_text()));
+  struct Case {
+    const char* name;
+    const char* tooltip;
+    const char* spoken;  // a bin among many names its goal
+  };
+  for (const auto& c : {Case{"goal_add_funds", "Add Funds", "Add Funds"}, Case{"goal_delete", "Delete Goal", "Delete Goal Goal a"}}) {
+    auto& button = WidgetFinder::requireByName(*tab.cards()[0], c.name);
+    EXPECT_EQ(c.spoken, std::string(button.get_accessible()->get_name()));
+    EXPECT_EQ(c.tooltip, std::string(button.get_tooltip_text()));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/budgeting/budgeting_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -24,10 +25,11 @@ class NewGoalSheetTest : public BudgetingTest {
  protected:
   // Adds these accounts to the store and opens the sheet from the Goals tab
   // once the account list holds every account added so far.
-  NewGoalPanel& open(const std::vector<Account>& accounts = {}) {
+  NewGoalPanel& open(const std::vector<Account>& accounts = {}, int width = ScreenWorld::kDefaultWidth,
+                     int height = ScreenWorld::kDefaultHeight) {
     for (const auto& account : accounts) world_.seedAccount(account);
     seeded_ += accounts.size();
-    auto& page = showPage();
+    auto& page = showPage(width, height);
     selectTab(page, 3);
     EXPECT_TRUE(pumpUntil([&] {
       const auto& held = world_.container().read(accountsProvider);
@@ -171,6 +173,17 @@ TEST_F(NewGoalSheetTest, ALinkedAccountStoresItsConfigurationOnlyWhileLinked) {
       EXPECT_FALSE(config) << *config;
     }
   }
+}
+
+// With an account linked the sheet grows taller than the program's default
+// window: Tab still reaches "Create Goal" and scrolls it into the window.
+TEST_F(NewGoalSheetTest, TabReachesCreateWithinTheDefaultWindowWithAnAccountLinked) {
+  auto& panel = open({kChecking}, 1280, 720);
+  choose(panel, "goal_link", "Everyday");
+  auto& create = WidgetFinder::requireByName(panel, "create_goal");
+  ASSERT_FALSE(liesWithinWindow(create)) << "the sheet is taller than the window";
+  ASSERT_TRUE(tabUntilFocused(world_.window(), create, 60)) << "Tab reaches Create Goal";
+  EXPECT_TRUE(pumpUntil([&] { return liesWithinWindow(create); })) << "Create Goal is scrolled into the window";
 }
 
 TEST_F(NewGoalSheetTest, ThePickerOpensAYearAheadEachTimeAndSetsTheTarget) {

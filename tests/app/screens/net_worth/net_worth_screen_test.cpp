@@ -256,7 +256,9 @@ TEST_F(NetWorthScreenTest, DeleteAsksFirstAndOnlyDeleteRemovesTheAccountAndItsRo
           "next_date) VALUES ('s1', 'a', 3, 'Gym', 'Health', 'EUR', 'monthly', '2027-01-01T00:00:00.000')");
   showPage();
   ASSERT_TRUE(waitForTiles(2));
-  EXPECT_EQ("Delete Account", WidgetFinder::requireByName(tileOf("a"), "account_delete").get_accessible()->get_name());
+  auto& bin = WidgetFinder::requireByName(tileOf("a"), "account_delete");
+  EXPECT_EQ("Delete Account Main", std::string(bin.get_accessible()->get_name()));
+  EXPECT_EQ("Delete Account", std::string(bin.get_tooltip_text()));
 
   auto& dialog = askToDelete("a");
   EXPECT_EQ("Delete Account", WidgetFinder::labelText(dialog, "confirmation_title"));

@@ -15,6 +15,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/recurring/recurring_page_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -178,6 +179,20 @@ TEST_F(RecurringScreenTest, EditingTheFirstDateKeepsWhatWasGeneratedAndAddsTheNe
   ASSERT_TRUE(waitUntilClosed());
   EXPECT_EQ(3u, transactionsOf("s"));
   EXPECT_EQ(localDate(2026, 11, 20), storedSeries().at(0).nextDate());
+}
+
+TEST_F(RecurringScreenTest, OpenCardMenuAndItsEntriesAreInTheApplicationsAccessibleTree) {
+  world_.seedAccount(ScreenWorld::account("a"));
+  seedSeries(series("s", "Gym", kMidnight));
+  showPage();
+  ASSERT_TRUE(waitForCards(1));
+  auto& gym = card("Gym");
+  gym.openMenu();
+  ASSERT_TRUE(pumpUntil([&] { return gym.menu().get_mapped(); }));
+  EXPECT_TRUE(testkit::isUnderApplicationAccessible(gym.menu()));
+  for (Gtk::Widget* item : gym.menu().get_children())
+    EXPECT_TRUE(testkit::isUnderApplicationAccessible(*item)) << item->get_accessible()->get_name();
+  gym.menu().popdown();
 }
 
 TEST_F(RecurringScreenTest, PausingWritesNothingAndResumingCreatesWhatFellDue) {

@@ -300,6 +300,27 @@ TEST_F(SettingsScreenTest, AFailedRefreshSaysSoOnDanger) {
   EXPECT_EQ("Tap to fetch latest rates", subtitle("settings_refresh_rates"));
 }
 
+// Rates fetched at 09:07, then a refresh that fails: the row no longer claims
+// 09:07, on this page or a later one, until a download succeeds again.
+TEST_F(SettingsScreenTest, AFailedRefreshDropsTheEarlierFetchTime) {
+  pumpWait(ExchangeRateService::refreshOrFail("EUR"));
+  show();
+  EXPECT_EQ("Auto-refreshes every 10m. Last: 09:07", subtitle("settings_refresh_rates"));
+  failRates_ = true;
+  WidgetFinder::click(row("settings_refresh_rates"));
+  ASSERT_TRUE(pumpUntil([&] { return rig_.snackBarHost().current().has_value(); }));
+  EXPECT_EQ("Failed to update exchange rates.", rig_.snackBarHost().current()->message);
+  EXPECT_EQ("Tap to fetch latest rates", subtitle("settings_refresh_rates"));
+  show();
+  EXPECT_EQ("Tap to fetch latest rates", subtitle("settings_refresh_rates")) << "a later page";
+
+  failRates_ = false;
+  Clock::setNowForTesting(localDateTime(2024, 4, 15, 9, 30));
+  pumpWait(ExchangeRateService::refreshOrFail("EUR"));
+  show();
+  EXPECT_EQ("Auto-refreshes every 10m. Last: 09:30", subtitle("settings_refresh_rates"));
+}
+
 TEST_F(SettingsScreenTest, TheLockShowsEnabledOnlyForTheExactTextTrue) {
   const std::vector<std::pair<std::optional<std::string>, bool>> cases = {
       {"true", true}, {"TRUE", false}, {"True", false}, {"1", false}, {"false", false}, {std::nullopt, false}};

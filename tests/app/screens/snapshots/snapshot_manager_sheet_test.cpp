@@ -35,7 +35,9 @@ TEST_F(SnapshotManagerTest, ShowsOneCardPerMonthNewestFirstAndOnlyHandEnteredOne
   EXPECT_EQ("10.00 × EUR187.40", WidgetFinder::labelText(march, "snapshot_quantity"));
   EXPECT_EQ("EUR1874.00", WidgetFinder::labelText(march, "snapshot_total"));
   EXPECT_EQ(nullptr, WidgetFinder::findByName(march, "snapshot_badge"));
-  EXPECT_NE(nullptr, WidgetFinder::findByName(march, "snapshot_delete"));
+  auto& bin = WidgetFinder::requireByName(march, "snapshot_delete");
+  EXPECT_EQ("Delete Snapshot 2024-03", std::string(bin.get_accessible()->get_name()));
+  EXPECT_EQ("Delete Snapshot", std::string(bin.get_tooltip_text()));
   Gtk::Widget& april = cardOf("2024-04");
   EXPECT_EQ("AUTO", WidgetFinder::labelText(april, "snapshot_badge"));
   EXPECT_EQ(nullptr, WidgetFinder::findByName(april, "snapshot_delete"));

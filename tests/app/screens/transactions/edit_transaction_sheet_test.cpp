@@ -6,6 +6,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/transactions/transaction_sheet_fixture.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -32,6 +33,18 @@ class EditTransactionSheetTest : public TransactionSheetTest {
     return rows.front();
   }
 };
+
+// At the program's default window size the sheet is taller than the window:
+// Tab still reaches "Delete Transaction" and scrolls it into the window.
+TEST_F(EditTransactionSheetTest, TabReachesDeleteWithinTheDefaultWindow) {
+  world_.show(*Gtk::manage(new Gtk::Box()), 1280, 720);
+  auto& panel = openEdit(kAccounts, seeded(ScreenWorld::transaction("t", "a", 12, false)));
+  auto& remove = WidgetFinder::requireByName(panel, "delete_button");
+  ASSERT_FALSE(liesWithinWindow(remove)) << "the sheet opens taller than the window";
+  ASSERT_TRUE(tabUntilFocused(world_.window(), remove, 40)) << "Tab reaches Delete Transaction";
+  EXPECT_TRUE(pumpUntil([&] { return liesWithinWindow(remove); })) << "Delete Transaction is scrolled into the window";
+  saveScreenshot(world_.window(), "edit_transaction_sheet_scrolled_to_delete.png");
+}
 
 TEST_F(EditTransactionSheetTest, ShowsTheAmountWithTwoDecimalsAndKeepsAnUntouchedAmount) {
   auto& panel = openEdit(kAccounts, seeded(ScreenWorld::transaction("t", "a", 12.345, false)));

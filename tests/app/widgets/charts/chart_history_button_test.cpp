@@ -12,6 +12,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/screen_world.h"
 
@@ -115,6 +116,18 @@ TEST_F(ChartHistoryButtonTest, MenuTextsInOrderAndTooltip) {
   auto& button = *static_cast<Gtk::Button*>(button_.get_children().front());
   EXPECT_EQ("Historical Snapshot", button.get_tooltip_text());
   EXPECT_EQ("Historical Snapshot", button.get_accessible()->get_name());
+}
+
+TEST_F(ChartHistoryButtonTest, OpenMenuAndItsEntriesAreInTheApplicationsAccessibleTree) {
+  button_.showSeries(months(2));
+  button_.openMenu();
+  ASSERT_TRUE(pumpUntil([&] { return button_.menu().get_mapped(); }));
+  EXPECT_TRUE(testkit::isUnderApplicationAccessible(button_.menu()));
+  for (Gtk::Widget* item : button_.menu().get_children()) {
+    if (dynamic_cast<Gtk::SeparatorMenuItem*>(item)) continue;
+    EXPECT_TRUE(testkit::isUnderApplicationAccessible(*item)) << item->get_accessible()->get_name();
+  }
+  button_.menu().popdown();
 }
 
 TEST_F(ChartHistoryButtonTest, MarksTheEntryOfTheCurrentKey) {
