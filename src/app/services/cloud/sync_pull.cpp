@@ -30,7 +30,9 @@ struct RemoteLedger {
 template <class Record, class Reader>
 std::vector<Record> readTable(const char* table, const std::string& userId, Reader read) {
   std::vector<Record> records;
-  for (const auto& row : readAllCloudRows(table, userId)) records.push_back(read(row));
+  forEachCloudRowPage(table, userId, [&](nlohmann::json& page) {
+    for (const auto& row : page) records.push_back(read(row));
+  });
   return records;
 }
 
