@@ -12,9 +12,13 @@
 // A timed program; ctest runs it once, small, as a check (the server then
 // reads at most 400 KB, so the small store is too large for it too).
 //
-//   build/bench/sync_memory_bench [--transactions N]
+//   build/bench/sync_memory_bench [--transactions N] [--server-limit-bytes N]
+//
+// A smaller store meets a smaller server limit: its first run then writes
+// the document once, is refused (413) and goes table by table.
 
 #include <glibmm/init.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -59,8 +63,13 @@ long statusKilobytes(const char* field) {
   return -1;
 }
 
-// The peak resident set starts again from the current one.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Freed memory goes back to the system first, so that a run cannot hide
+// its growth in what the set-up freed; then the peak resident set starts
+// again from the current one.
+void resetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void storeLedger(int count) {
   testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) {
@@ -115,17 +124,21 @@ void measuredRun(const char* name, const StoreSizes& sizes) {
               status.lastError ? (", error: " + *status.lastError).c_str() : "");
 }
 
-int transactionsWanted(int argc, char** argv) {
+// The value after `name` on the command line, or `otherwise`.
+long optionValue(int argc, char** argv, const char* name, long otherwise) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--transactions") return std::stoi(argv[i + 1]);
-  return bench::sizeFor(1000000, 2000);
+    if (std::string(argv[i]) == name) return std::stol(argv[i + 1]);
+  return otherwise;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const int count = transactionsWanted(argc, argv);
+  const int count = static_cast<int>(optionValue(argc, argv, "--transactions", bench::sizeFor(1000000, 2000)));
+  const auto serverLimit = static_cast<std::size_t>(optionValue(
+      argc, argv, "--server-limit-bytes",
+      bench::checkRun() ? 400l * 1024 : static_cast<long>(devbackend::kDefaultMaxBodyBytes)));
   std::deque<testkit::ScopedEnvironmentVariable> closedHosts;
   for (const char* host : {"VANDRELLE_FRANKFURTER_HOST", "VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST",
                            "VANDRELLE_COINGECKO_HOST"})
@@ -138,7 +151,7 @@ int main(int argc, char** argv) {
       .dataFile = serverFolder.path() / "server.db",
       .anonKey = kAnonKey,
       .jwtSecret = "bench-secret",
-      .maxBodyBytes = bench::checkRun() ? 400u * 1024 : devbackend::kDefaultMaxBodyBytes});
+      .maxBodyBytes = serverLimit});
   server.start();
   testkit::TempDataHome home;
   testkit::pumpWait(AppStorage::init());
@@ -147,7 +160,8 @@ int main(int argc, char** argv) {
 
   storeLedger(count);
   const auto sizes = estimatedSizes();
-  std::printf("sync runs of a store too large for one request: %d transactions, %d accounts\n", count, kAccounts);
+  std::printf("sync runs of a store too large for one request: %d transactions, %d accounts, server limit %.1f MB\n",
+              count, kAccounts, serverLimit / 1e6);
   std::printf("  transactions list %.1f MB, whole document %.1f MB (estimated), resident before %.1f MB\n",
               sizes.transactionsList / 1e6, sizes.document / 1e6, statusKilobytes("VmRSS:") / 1e3);
   measuredRun("first run:", sizes);
