@@ -1,10 +1,14 @@
 #include "app/services/cloud/sync_service.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/services/cloud/sync_cloud_tables.h"
 #include "app/services/cloud/sync_executor.h"
 #include "app/services/ledger/database_service.h"
+#include "app/services/ledger/ledger_jobs.h"
+#include "app/services/ledger/ledger_store.h"
+#include "app/services/ledger/transaction_query.h"
 #include "platform/backend/backend_client.h"
 #include "platform/backend/json_writer.h"
 
@@ -17,7 +21,9 @@ struct LocalRows {
   std::vector<InvestmentHolding> holdings;
   std::vector<DriftAccountSnapshot> accountSnapshots;
   std::vector<DriftHoldingSnapshot> holdingSnapshots;
-  std::vector<Transaction> transactions;
+  // Shared, since a task's value is copied when it is waited for: a
+  // million records held twice were the push's peak.
+  std::shared_ptr<const std::vector<Transaction>> transactions;
 };
 
 // Every row is built once before the first request, so that a value JSON
@@ -57,13 +63,21 @@ auto storedRows(const Table& table) {
   return DatabaseService::database().run([&table](SqlSession& session) { return table.select(session); }).wait();
 }
 
+std::shared_ptr<const std::vector<Transaction>> storedTransactions() {
+  return ledgerJobs()
+      .run([statement = selectTransactions({})](SqlSession& session) {
+        return std::make_shared<const std::vector<Transaction>>(readTransactions(session, statement));
+      })
+      .wait();
+}
+
 LocalRows readLocalRows() {
   const auto& database = DatabaseService::database();
   return LocalRows{.accounts = DatabaseService::getAccounts().wait(),
                    .holdings = DatabaseService::getInvestmentHoldings().wait(),
                    .accountSnapshots = storedRows(database.accountSnapshots()),
                    .holdingSnapshots = storedRows(database.holdingSnapshots()),
-                   .transactions = DatabaseService::getTransactions().wait()};
+                   .transactions = storedTransactions()};
 }
 
 void requireAllBuildable(const LocalRows& local, const std::string& userId) {
@@ -71,7 +85,7 @@ void requireAllBuildable(const LocalRows& local, const std::string& userId) {
   requireBuildable(local.holdings, userId, SyncService::holdingToCloudRow);
   requireBuildable(local.accountSnapshots, userId, SyncService::accountSnapshotToCloudRow);
   requireBuildable(local.holdingSnapshots, userId, SyncService::holdingSnapshotToCloudRow);
-  requireBuildable(local.transactions, userId, SyncService::transactionToCloudRow);
+  requireBuildable(*local.transactions, userId, SyncService::transactionToCloudRow);
 }
 
 }  // namespace
@@ -86,11 +100,11 @@ Task<SyncPushResult> SyncService::pushToCloud(const std::string& userId) {
                    SyncService::accountSnapshotToCloudRow);
     upsertInBodies(kCloudHoldingSnapshots, local.holdingSnapshots, kUpsertChunkRows, userId,
                    SyncService::holdingSnapshotToCloudRow);
-    upsertInBodies(kCloudTransactions, local.transactions, kUpsertChunkRows, userId,
+    upsertInBodies(kCloudTransactions, *local.transactions, kUpsertChunkRows, userId,
                    SyncService::transactionToCloudRow);
     return SyncPushResult{.localAccounts = static_cast<int>(local.accounts.size()),
                           .localHoldings = static_cast<int>(local.holdings.size()),
-                          .localTransactions = static_cast<int>(local.transactions.size())};
+                          .localTransactions = static_cast<int>(local.transactions->size())};
   });
 }
 
