@@ -42,6 +42,13 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
+// A device that holds more than one request may carry.
+void fillBeyondOneRequest(SyncDevice& device) {
+  device.command("signup owner@example.com secret-words");
+  device.command("account acc-1 Checking");
+  for (int i = 0; i < kTransactions; ++i) device.command("add t" + std::to_string(i) + " acc-1 1");
+}
+
 // A ledger larger than one request may carry: the first run learns it from
 // the server's refusal and copies table by table; every later run, on this
 // device and on the other, goes table by table at once, and no document is
@@ -50,9 +57,7 @@ TEST(SyncTooLargeForOneRequest, BothDevicesGoTableByTableAndNoDocumentIsSentAgai
   testkit::TestDevBackend server(3600, false, kServerBodyLimit);
   SyncDevice a(server);
   SyncDevice b(server);
-  a.command("signup owner@example.com secret-words");
-  a.command("account acc-1 Checking");
-  for (int i = 0; i < kTransactions; ++i) a.command("add t" + std::to_string(i) + " acc-1 1");
+  fillBeyondOneRequest(a);
   ASSERT_GT(a.document().dump().size(), kServerBodyLimit) << "the fixture must not fit one request";
 
   a.sync();
@@ -78,6 +83,21 @@ TEST(SyncTooLargeForOneRequest, BothDevicesGoTableByTableAndNoDocumentIsSentAgai
     EXPECT_DOUBLE_EQ(-(kTransactions + 2.0), device->command("balance acc-1")["balance"].get<double>());
     EXPECT_DOUBLE_EQ(-5.0, device->command("balance acc-b")["balance"].get<double>());
   }
+}
+
+// Once the copy goes table by table the exchange has not failed, so a
+// failure of the table copy is what the status reports.
+TEST(SyncTooLargeForOneRequest, AFailedTableCopyIsWhatTheStatusReports) {
+  testkit::TestDevBackend server(3600, false, kServerBodyLimit);
+  SyncDevice a(server);
+  fillBeyondOneRequest(a);
+  a.sync();
+  server.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", "/rest/v1/accounts"}, {"status", 503}});
+
+  const auto answer = a.command("sync");
+
+  EXPECT_EQ("The cloud service is having trouble. Please try again later.", answer["status"]["lastError"]);
+  EXPECT_NE(std::string::npos, a.log().find("SyncService Error: ")) << "the detail goes to the log";
 }
 
 }  // namespace
