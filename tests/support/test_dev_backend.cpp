@@ -4,7 +4,7 @@
 
 namespace vandrelle::testkit {
 
-TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
+TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail, std::size_t maxBodyBytes)
     : dataFile_(folder_.path() / "devbackend.db"),
       options_{.port = 0,
                .dataFile = dataFile_,
@@ -12,7 +12,8 @@ TestDevBackend::TestDevBackend(int tokenLifetimeSeconds, bool confirmEmail)
                .jwtSecret = kJwtSecret,
                .tokenLifetimeSeconds = tokenLifetimeSeconds,
                .confirmEmail = confirmEmail,
-               .devHooks = true} {
+               .devHooks = true,
+               .maxBodyBytes = maxBodyBytes} {
   restart();
 }
 

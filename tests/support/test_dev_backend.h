@@ -20,7 +20,8 @@ class TestDevBackend {
   static constexpr char kAnonKey[] = "test.anon.key";
   static constexpr char kJwtSecret[] = "test-secret";
 
-  explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false);
+  explicit TestDevBackend(int tokenLifetimeSeconds = 3600, bool confirmEmail = false,
+                          std::size_t maxBodyBytes = devbackend::kDefaultMaxBodyBytes);
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Stops answering (connections are refused) until `restart`, which serves

@@ -57,6 +57,7 @@ DevBackendOptions parseDevBackendOptions(const std::vector<std::string>& argumen
     else if (name == "--token-lifetime") options.tokenLifetimeSeconds = numberOption(name, value(), 1, 86400 * 365);
     else if (name == "--confirm-email") options.confirmEmail = true;
     else if (name == "--dev") options.devHooks = true;
+    else if (name == "--max-body-bytes") options.maxBodyBytes = static_cast<std::size_t>(numberOption(name, value(), 1024, 1 << 30));
     else throw std::invalid_argument("Unknown option " + name);
   }
   if (options.anonKey.empty() || options.jwtSecret.empty())

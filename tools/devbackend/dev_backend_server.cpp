@@ -40,7 +40,7 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
                              "application/json; charset=utf-8");
         return httplib::Server::HandlerResponse::Handled;
       }));
-  server_.set_payload_max_length(kMaxTableBodyBytes);
+  server_.set_payload_max_length(options_.maxBodyBytes);
   server_.set_keep_alive_max_count(kKeepAliveRequests);
   // Headers and body go out in separate writes; without this a small answer
   // waits for the client's delayed acknowledgement.

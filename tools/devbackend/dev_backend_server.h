@@ -17,7 +17,8 @@ namespace vandrelle::devbackend {
 // The local backend server: the hosted service's authentication, factor,
 // table and function API over one SQLite file, bound to 127.0.0.1 only. Every
 // request but the /_dev/ hooks needs the anon key in its "apikey" header;
-// request bodies above 128 MB are refused with 413.
+// request bodies above the options' limit (128 MB by default) are refused
+// with 413.
 //
 // Threads: construct, `start` and destroy on one thread; requests run on
 // cpp-httplib's pool and meet only in the store and the hooks.

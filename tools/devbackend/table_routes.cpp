@@ -36,18 +36,18 @@ void read(DevContext& context, PageCursors& cursors, const httplib::Request& req
 
 // The body read in one piece of its declared length: growing a string of
 // tens of megabytes by small reads would copy it again and again.
-std::string wholeBody(const httplib::Request& request, const httplib::ContentReader& reader) {
+std::string wholeBody(const httplib::Request& request, const httplib::ContentReader& reader, std::size_t limit) {
   const auto declared = request.get_header_value<std::uint64_t>("Content-Length");
   std::string body;
-  reserveTextRoom(body, std::min<std::size_t>(declared, kMaxTableBodyBytes));
+  reserveTextRoom(body, std::min<std::size_t>(declared, limit));
   const bool complete = reader([&](const char* data, std::size_t length) {
     body.append(data, length);
     return true;
   });
   if (complete) return body;
   // The reader stops at the server's cap, with the rest of the body unread.
-  if (declared > kMaxTableBodyBytes)
-    throw ApiFailure(413, {{"message", "The request body is larger than " + std::to_string(kMaxTableBodyBytes) + " bytes"}});
+  if (declared > limit)
+    throw ApiFailure(413, {{"message", "The request body is larger than " + std::to_string(limit) + " bytes"}});
   throw ApiFailure::rest(400, "PGRST102", "The request body ended before its declared length");
 }
 
@@ -55,7 +55,7 @@ void write(DevContext& context, const httplib::Request& request, httplib::Respon
            const httplib::ContentReader& reader) {
   const auto caller = tableCaller(context, request);
   const auto& table = existingTable(context, request.matches[1]);
-  const auto rows = parseRestWrite(table, request, wholeBody(request, reader), caller);
+  const auto rows = parseRestWrite(table, request, wholeBody(request, reader, context.options.maxBodyBytes), caller);
   context.store.transaction([&] {
     requireAssuranceForTables(context.store, caller, table.name);
     runRestWrite(context.store, table, rows);

@@ -12,11 +12,8 @@ namespace vandrelle::devbackend {
 // the user of its verified token; the anon key reads none and writes none. A
 // user with a verified factor is served only with an aal2 token. A table
 // outside the list, or made missing by the test hook, answers 404 PGRST205.
-// `cursors` outlives the server.
+// A body above the options' `maxBodyBytes` is refused with 413. `cursors`
+// outlives the server.
 void addTableRoutes(httplib::Server& server, DevContext& context, PageCursors& cursors);
-
-// The largest request body the server reads: a sync row of 100,000
-// transactions is about 40 MB. A larger one is refused with 413.
-inline constexpr std::size_t kMaxTableBodyBytes = 128u * 1024 * 1024;
 
 }  // namespace vandrelle::devbackend

@@ -465,6 +465,28 @@ TEST(DevBackendServer, BodiesAbove128MegabytesAreRefusedWith413) {
   EXPECT_EQ(0u, rowCount(server, "user_sync_state", alice));
 }
 
+// A server set up with a smaller limit reads a body of exactly that size and
+// refuses one byte more, as the hosted service refuses what passes its own.
+TEST(DevBackendServer, ConfiguredBodyLimitRefusesLargerBodiesWith413) {
+  constexpr std::size_t kLimit = 64 * 1024;
+  TestDevBackend server(3600, false, kLimit);
+  const auto alice = signedUpUser(server, "alice@example.com");
+  const std::string head = R"({"user_id":")" + alice.id + R"(","payload":")";
+  const std::string tail = R"(","payload_hash":"00000000"})";
+  for (const auto& [bodyBytes, status] : {std::pair{kLimit, 201}, std::pair{kLimit + 1, 413}}) {
+    HttpRequest request{.method = "POST",
+                        .url = server.url() + "/rest/v1/user_sync_state?on_conflict=user_id",
+                        .headers = {{"apikey", TestDevBackend::kAnonKey},
+                                    {"Authorization", "Bearer " + alice.token},
+                                    {"Content-Type", "application/json"},
+                                    {"Prefer", "resolution=merge-duplicates,return=minimal"}},
+                        .body = head + std::string(bodyBytes - head.size() - tail.size(), 'x') + tail};
+    const auto answer = HttpClient::send(request);
+    EXPECT_EQ(status, answer.status) << bodyBytes << " bytes: " << answer.body;
+  }
+  EXPECT_EQ(1u, rowCount(server, "user_sync_state", alice));
+}
+
 TEST(DevBackendServer, HooksHoldTheNextRequestAndCutItsAnswerShort) {
   TestDevBackend server;
   const auto alice = signedUpUser(server, "alice@example.com");

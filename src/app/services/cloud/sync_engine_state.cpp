@@ -1,5 +1,7 @@
 #include "app/services/cloud/sync_engine_state.h"
 
+#include "app/services/cloud/sync_request_limit.h"
+
 #include "app/services/app_storage.h"
 #include "app/services/cloud/sync_service.h"
 #include "app/services/preference_keys.h"
@@ -48,6 +50,9 @@ int SyncService::loopTimerCountForTesting() {
   return static_cast<int>(syncEngineState().tickToken.use_count()) - 1;
 }
 
-void SyncService::resetForTesting() { resetSyncEngineState(); }
+void SyncService::resetForTesting() {
+  resetSyncEngineState();
+  forgetFullStateRefusals();
+}
 
 }  // namespace vandrelle

@@ -4,6 +4,7 @@
 #include "app/services/cloud/sync_ancestor.h"
 #include "app/services/cloud/sync_document_counts.h"
 #include "app/services/cloud/sync_document_merge.h"
+#include "app/services/cloud/sync_document_size.h"
 #include "app/services/cloud/sync_dropped_preferences.h"
 #include "app/services/cloud/sync_exchange_decision.h"
 #include "app/services/cloud/sync_executor.h"
@@ -11,16 +12,20 @@
 #include "app/services/cloud/sync_merged_import.h"
 #include "app/services/cloud/sync_refused_copy.h"
 #include "app/services/cloud/sync_remote_row.h"
+#include "app/services/cloud/sync_request_limit.h"
 #include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
+#include "platform/backend/rest_error.h"
 
 namespace vandrelle {
 namespace {
 
-// One exchange: the local side as exported, the agreed state, and the
-// remote row's head (none when there is no row).
+// One exchange: the local side as exported (and its size as estimated
+// before), the agreed state, and the remote row's head (none when there is
+// no row).
 struct ExchangeSides {
   const std::string& userId;
+  std::uint64_t estimatedBytes;
   const LocalSyncDocument& local;
   const SyncAgreement& agreed;
   const std::optional<RemoteSyncRowHead>& remote;
@@ -57,9 +62,30 @@ std::string keepRemoteCopy(const ExchangeSides& sides) {
   return "";
 }
 
+// The user's copy is left to the tables, so that every device copies table
+// by table from now on (kTableByTableHash); a row already saying so is not
+// written again.
+void keepCloudCopyTableByTable(const std::string& userId, const std::optional<RemoteSyncRowHead>& remote) {
+  if (remote && remote->payloadHash == kTableByTableHash) return;
+  SyncService::upsertFullState(userId, std::make_shared<const std::string>(), kTableByTableHash).wait();
+}
+
+// A refusal as too large is remembered, so that the next runs go table by
+// table without writing the document again.
+void upsertDocument(const ExchangeSides& sides, const LocalSyncDocument& document) {
+  try {
+    SyncService::upsertFullState(sides.userId, document.text, document.hash).wait();
+  } catch (const RestError& refused) {
+    if (refused.status() != 413) throw;
+    noteFullStateRefusedAsTooLarge(sides.estimatedBytes);
+    keepCloudCopyTableByTable(sides.userId, sides.remote);
+    throw documentTooLargeForOneRequest(document.text->size());
+  }
+}
+
 SyncFullStateResult push(const ExchangeSides& sides) {
   auto kept = keepRemoteCopy(sides);
-  SyncService::upsertFullState(sides.userId, sides.local.text, sides.local.hash).wait();
+  upsertDocument(sides, sides.local);
   agreeOn(sides.userId, sides.local.hash, *sides.local.text, Clock::now());
   auto result = bothSides(sides.local.counts);
   result.keptCopy = std::move(kept);
@@ -77,7 +103,7 @@ std::string keepLocalCopy(const ExchangeSides& sides) {
 // otherwise nothing moves and the next run decides.
 std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
   auto payload = fetchRemoteSyncPayload(sides.userId);
-  if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
+  if (!payload) return push({sides.userId, sides.estimatedBytes, sides.local, sides.agreed, std::nullopt});
   auto kept = keepLocalCopy(sides);
   const auto agreed = std::make_shared<const std::string>(*payload);
   bool imported = false;
@@ -106,7 +132,7 @@ std::optional<SyncFullStateResult> pull(const ExchangeSides& sides) {
 // holds versions the merge set aside for this device's.
 std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   auto payload = fetchRemoteSyncPayload(sides.userId);
-  if (!payload) return push({sides.userId, sides.local, sides.agreed, std::nullopt});
+  if (!payload) return push({sides.userId, sides.estimatedBytes, sides.local, sides.agreed, std::nullopt});
   SyncDocumentMerge merged;
   bool mergedOverAncestor = false;
   try {
@@ -133,7 +159,7 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   }
   // The store as merged, its balances computed again, is what both agree on.
   const auto after = takesFromOther ? exportLocalSyncDocument() : sides.local;
-  SyncService::upsertFullState(sides.userId, after.text, after.hash).wait();
+  upsertDocument(sides, after);
   // The merge found which agreed rows the store no longer holds: the two
   // documents need not be read again for them.
   const SyncAncestorDeletions deleted{sides.agreed.baseHash, std::move(merged.deletedAgreedRows)};
@@ -144,11 +170,39 @@ std::optional<SyncFullStateResult> merge(const ExchangeSides& sides) {
   return result;
 }
 
+std::uint64_t estimateStoredDocumentBytes() {
+  return DatabaseService::database()
+      .run([](SqlSession& session) { return estimateFullStateDocumentBytes(session); })
+      .wait();
+}
+
+// A store whose document cannot go as one request is not exported at all;
+// an export that turns out larger than the estimate said is not sent.
+LocalSyncDocument exportFittingDocument(const std::string& userId, std::uint64_t estimate,
+                                        const std::optional<RemoteSyncRowHead>& remote) {
+  if (!fullStateFitsOneRequest(estimate)) {
+    keepCloudCopyTableByTable(userId, remote);
+    throw documentTooLargeForOneRequest(estimate);
+  }
+  auto local = exportLocalSyncDocument();
+  if (local.text->size() > kBackendRequestLimitBytes) {
+    noteFullStateRefusedAsTooLarge(estimate);
+    keepCloudCopyTableByTable(userId, remote);
+    throw documentTooLargeForOneRequest(local.text->size());
+  }
+  return local;
+}
+
+// The row is read first: a copy kept table by table, or a store too large
+// for one request, leaves the run to the per-table copy before anything
+// of the size of the document is written.
 std::optional<SyncFullStateResult> exchange(const std::string& userId) {
-  const auto local = exportLocalSyncDocument();
-  const auto agreed = readSyncAgreement(userId);
   const auto remote = readRemoteSyncRowHead(userId);
-  const ExchangeSides sides{userId, local, agreed, remote};
+  if (remote && remote->payloadHash == kTableByTableHash) throw cloudCopyKeptTableByTable();
+  const auto estimate = estimateStoredDocumentBytes();
+  const auto local = exportFittingDocument(userId, estimate, remote);
+  const auto agreed = readSyncAgreement(userId);
+  const ExchangeSides sides{userId, estimate, local, agreed, remote};
   if (!remote) return push(sides);
   const auto move = decideSyncMove(SyncExchangeSides{.base = agreed.baseHash,
                                                      .localHash = local.hash,

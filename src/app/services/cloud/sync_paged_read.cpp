@@ -24,14 +24,24 @@ TableQuery pageQuery(const std::string& table, const std::string& userId, std::s
 
 // Ordered by id, so that pages neither repeat nor skip a row while no row is
 // written in between.
+void forEachCloudRowPage(const std::string& table, const std::string& userId,
+                         const std::function<void(nlohmann::json& page)>& onPage) {
+  std::size_t offset = 0;
+  for (;;) {
+    auto page = BackendClient::rest().select(pageQuery(table, userId, offset)).wait();
+    const auto received = page.size();
+    offset += received;
+    if (received > 0) onPage(page);
+    if (received < kPageRows) return;
+  }
+}
+
 std::vector<nlohmann::json> readAllCloudRows(const std::string& table, const std::string& userId) {
   std::vector<nlohmann::json> rows;
-  for (;;) {
-    auto page = BackendClient::rest().select(pageQuery(table, userId, rows.size())).wait();
-    const auto received = page.size();
+  forEachCloudRowPage(table, userId, [&rows](nlohmann::json& page) {
     for (auto& row : page) rows.push_back(std::move(row));
-    if (received < kPageRows) return rows;
-  }
+  });
+  return rows;
 }
 
 Task<std::vector<nlohmann::json>> SyncService::fetchAllRows(const std::string& table, const std::string& userId) {

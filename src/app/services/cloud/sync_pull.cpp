@@ -16,35 +16,6 @@ namespace {
 
 using IdSet = std::set<std::string>;
 
-// Every remote row of the five tables, mapped to local records before the
-// first local write, so that a row of the wrong type leaves the store as it
-// was.
-struct RemoteLedger {
-  std::vector<Account> accounts;
-  std::vector<InvestmentHolding> holdings;
-  std::vector<AccountSnapshotsCompanion> accountSnapshots;
-  std::vector<HoldingSnapshotsCompanion> holdingSnapshots;
-  std::vector<Transaction> transactions;
-};
-
-template <class Record, class Reader>
-std::vector<Record> readTable(const char* table, const std::string& userId, Reader read) {
-  std::vector<Record> records;
-  for (const auto& row : readAllCloudRows(table, userId)) records.push_back(read(row));
-  return records;
-}
-
-RemoteLedger readRemoteLedger(const std::string& userId) {
-  return RemoteLedger{
-      .accounts = readTable<Account>(kCloudAccounts, userId, SyncService::accountFromCloudRow),
-      .holdings = readTable<InvestmentHolding>(kCloudHoldings, userId, SyncService::holdingFromCloudRow),
-      .accountSnapshots = readTable<AccountSnapshotsCompanion>(
-          kCloudAccountSnapshots, userId, SyncService::accountSnapshotCompanionFromCloudRow),
-      .holdingSnapshots = readTable<HoldingSnapshotsCompanion>(
-          kCloudHoldingSnapshots, userId, SyncService::holdingSnapshotCompanionFromCloudRow),
-      .transactions = readTable<Transaction>(kCloudTransactions, userId, SyncService::transactionFromCloudRow)};
-}
-
 // The ids of the rows deleted here or agreed deleted: those the document
 // last agreed for the user holds (a remote row among them that the store
 // lacks was deleted here since), and those an earlier agreement held and a
@@ -94,6 +65,57 @@ IdSet storedOrDeleted(std::string sql, const IdSet& deletedHere) {
   auto ids = storedIds(std::move(sql));
   ids.insert(deletedHere.begin(), deletedHere.end());
   return ids;
+}
+
+// The remote transactions whose id the store lacks, and how many were read:
+// of a million remote rows most are stored already, and only the others
+// are held.
+struct RemoteTransactions {
+  std::vector<Transaction> unknown;
+  int read = 0;
+};
+
+// Every remote row of the five tables, mapped to local records before the
+// first local write, so that a row of the wrong type leaves the store as it
+// was.
+struct RemoteLedger {
+  std::vector<Account> accounts;
+  std::vector<InvestmentHolding> holdings;
+  std::vector<AccountSnapshotsCompanion> accountSnapshots;
+  std::vector<HoldingSnapshotsCompanion> holdingSnapshots;
+  RemoteTransactions transactions;
+};
+
+template <class Record, class Reader>
+std::vector<Record> readTable(const char* table, const std::string& userId, Reader read) {
+  std::vector<Record> records;
+  forEachCloudRowPage(table, userId, [&](nlohmann::json& page) {
+    for (const auto& row : page) records.push_back(read(row));
+  });
+  return records;
+}
+
+RemoteTransactions readUnknownTransactions(const std::string& userId, const IdSet& known) {
+  RemoteTransactions remote;
+  forEachCloudRowPage(kCloudTransactions, userId, [&](nlohmann::json& page) {
+    for (const auto& row : page) {
+      auto transaction = SyncService::transactionFromCloudRow(row);
+      ++remote.read;
+      if (!known.contains(transaction.id())) remote.unknown.push_back(std::move(transaction));
+    }
+  });
+  return remote;
+}
+
+RemoteLedger readRemoteLedger(const std::string& userId, const IdSet& knownTransactions) {
+  return RemoteLedger{
+      .accounts = readTable<Account>(kCloudAccounts, userId, SyncService::accountFromCloudRow),
+      .holdings = readTable<InvestmentHolding>(kCloudHoldings, userId, SyncService::holdingFromCloudRow),
+      .accountSnapshots = readTable<AccountSnapshotsCompanion>(
+          kCloudAccountSnapshots, userId, SyncService::accountSnapshotCompanionFromCloudRow),
+      .holdingSnapshots = readTable<HoldingSnapshotsCompanion>(
+          kCloudHoldingSnapshots, userId, SyncService::holdingSnapshotCompanionFromCloudRow),
+      .transactions = readUnknownTransactions(userId, knownTransactions)};
 }
 
 bool isBlank(const Value<std::string>& text) { return text.optional().value_or("").empty(); }
@@ -150,6 +172,7 @@ void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote, const Id
   for (auto& rows : groups) DatabaseService::insertHoldingSnapshots(std::move(rows)).wait();
 }
 
+// The ids are read again: rows may have been stored since the read.
 void addTransactions(std::vector<Transaction> remote, const IdSet& deletedHere) {
   const auto ids = storedOrDeleted("SELECT id FROM transactions", deletedHere);
   std::vector<Transaction> added;
@@ -162,16 +185,16 @@ void addTransactions(std::vector<Transaction> remote, const IdSet& deletedHere) 
 
 Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
   return syncExecutor().run([userId] {
-    auto remote = readRemoteLedger(userId);
+    const auto agreed = knownDeletedIdsOf(userId);
+    auto remote = readRemoteLedger(userId, storedOrDeleted("SELECT id FROM transactions", agreed.transactions));
     const SyncPullResult read{.remoteAccounts = static_cast<int>(remote.accounts.size()),
                               .remoteHoldings = static_cast<int>(remote.holdings.size()),
-                              .remoteTransactions = static_cast<int>(remote.transactions.size())};
-    const auto agreed = knownDeletedIdsOf(userId);
+                              .remoteTransactions = remote.transactions.read};
     const auto accountIds = addAccounts(remote.accounts, agreed.accounts);
     addHoldings(remote.holdings, accountIds, agreed.holdings);
     addAccountSnapshots(std::move(remote.accountSnapshots), agreed.accountSnapshots);
     addHoldingSnapshots(std::move(remote.holdingSnapshots), agreed.holdingSnapshots);
-    addTransactions(std::move(remote.transactions), agreed.transactions);
+    addTransactions(std::move(remote.transactions.unknown), agreed.transactions);
     return read;
   });
 }

@@ -9,6 +9,7 @@
 #include "app/services/cloud/cloud_failure_text.h"
 #include "app/services/cloud/sync_engine_state.h"
 #include "app/services/cloud/sync_exchange_failure.h"
+#include "app/services/cloud/sync_request_limit.h"
 #include "app/services/cloud/sync_second_factor.h"
 #include "platform/async/error_message.h"
 #include "platform/backend/backend_client.h"
@@ -127,21 +128,26 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
   void exchangeFailedPlainly(std::exception_ptr error) {
     const bool missingSchema = SyncService::isMissingCloudSchemaError(error);
     // The status will say a missing schema; anything else goes to the log
-    // whatever the fallback does, so that the failure is never hidden.
-    if (!missingSchema) logLine("SyncService Error: " + errorMessage(error));
+    // whatever the fallback does, so that the failure is never hidden. A
+    // copy that goes table by table is no failure.
+    if (goesTableByTable(error)) {
+      logLine("SyncService: " + errorMessage(error) + "; syncing table by table.");
+    } else if (!missingSchema) {
+      logLine("SyncService Error: " + errorMessage(error));
+    }
     if (!exchangeFailureCallsForFallback(error)) {
       emit({.isSyncing = false, .lastError = cloudFailureSentence(error)});
       return finish();
     }
     SyncService::pullFromCloud(userId_).then(
         step([error](SyncRun& run, SyncPullResult pulled) { run.pulled(pulled, error); }),
-        step([error](SyncRun& run, std::exception_ptr) { run.fallbackFailed(error); }));
+        step([error](SyncRun& run, std::exception_ptr failed) { run.fallbackFailed(error, failed); }));
   }
 
   void pulled(const SyncPullResult& pulled, std::exception_ptr exchangeError) {
     SyncService::pushToCloud(userId_).then(
         step([pulled](SyncRun& run, SyncPushResult pushed) { run.fallbackSucceeded(pulled, pushed); }),
-        step([exchangeError](SyncRun& run, std::exception_ptr) { run.fallbackFailed(exchangeError); }));
+        step([exchangeError](SyncRun& run, std::exception_ptr failed) { run.fallbackFailed(exchangeError, failed); }));
   }
 
   void fallbackSucceeded(const SyncPullResult& pulled, const SyncPushResult& pushed) {
@@ -152,12 +158,16 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     finish();
   }
 
-  // The exchange's failure, not the fallback's, is what the user is told.
-  void fallbackFailed(std::exception_ptr exchangeError) {
-    if (SyncService::isMissingCloudSchemaError(exchangeError)) {
+  // The exchange's failure, not the fallback's, is what the user is told,
+  // unless the exchange only left the run to the fallback.
+  void fallbackFailed(std::exception_ptr exchangeError, std::exception_ptr fallbackError) {
+    const bool declined = goesTableByTable(exchangeError);
+    const auto decisive = declined ? fallbackError : exchangeError;
+    if (SyncService::isMissingCloudSchemaError(decisive)) {
       SyncService::markCloudSchemaMissing();
     } else {
-      emit({.isSyncing = false, .lastError = cloudFailureSentence(exchangeError)});
+      if (declined) logLine("SyncService Error: " + errorMessage(fallbackError));
+      emit({.isSyncing = false, .lastError = cloudFailureSentence(decisive)});
     }
     finish();
   }

@@ -157,7 +157,10 @@ class SyncService {
   // Gives none when a pull or a merge found
   // a write committed to the store since the export: nothing was replaced,
   // and the next run decides. Fails with what failed (a copy that could not
-  // be written included); a failed import has changed nothing.
+  // be written included); a failed import has changed nothing. A store whose
+  // document is too large for one request, and a user whose copy is kept
+  // table by table, fail it with SyncGoesTableByTable (sync_request_limit.h)
+  // before any document is written, and the run copies table by table.
   static Task<std::optional<SyncFullStateResult>> syncFullState(const std::string& userId);
   // Upserts the user's row of `user_sync_state` with the document, its hash
   // and the local time as `updated_at`. Copies the text on the calling
