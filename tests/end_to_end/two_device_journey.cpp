@@ -50,13 +50,15 @@ void waitForStoredSession(const ProgramDevice& device, const std::string& user) 
 
 }  // namespace
 
+std::string TwoDeviceJourney::registerOnA() {
+  EngineOnDevice engine(a_.dataHome());
+  const std::string user = pumpWait(AuthService::signUp(kEmail, kPassword)).user->id;
+  waitForStoredSession(a_, user);
+  return user;
+}
+
 std::string TwoDeviceJourney::signBothIn() {
-  std::string user;
-  {
-    EngineOnDevice engine(a_.dataHome());
-    user = pumpWait(AuthService::signUp(kEmail, kPassword)).user->id;
-    waitForStoredSession(a_, user);
-  }
+  const std::string user = registerOnA();
   {
     EngineOnDevice engine(b_.dataHome());
     pumpWait(AuthService::signIn(kEmail, kPassword));
@@ -80,6 +82,12 @@ void TwoDeviceJourney::addExpense(const ProgramDevice& device, const std::string
                                                            .description = description,
                                                            .category = "Others",
                                                            .currency = "EUR"})));
+}
+
+void TwoDeviceJourney::deleteTransaction(const ProgramDevice& device, const std::string& id,
+                                         const std::string& accountId) {
+  EngineOnDevice engine(device.dataHome());
+  pumpWait(DatabaseService::deleteTransaction(id, accountId));
 }
 
 void TwoDeviceJourney::syncThroughTheEngine(const ProgramDevice& device) {
@@ -122,7 +130,7 @@ void TwoDeviceJourney::openSettingsOn(const ProgramDevice& device) {
   // pressed through their actions, as the single-program test does.
   ASSERT_TRUE(pumpUntil([&] { return accessible_->press("More"); }, 30s)) << programErrors();
   ASSERT_TRUE(pumpUntil([&] { return accessible_->press("Settings"); })) << programErrors();
-  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows("Account Linked"); }, 10s)) << programErrors() << accessible_->outline();
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows("Dark Mode"); }, 10s)) << programErrors() << accessible_->outline();
   // The More page has faded out once its tiles are gone.
   ASSERT_TRUE(pumpUntil([&] { return !accessible_->shows("Import CSV"); })) << accessible_->outline();
 }
@@ -138,6 +146,19 @@ void TwoDeviceJourney::syncFromTheStatusTile() {
   const std::size_t before = journeyEndedRuns(programErrors());
   ASSERT_NO_FATAL_FAILURE(pressWithKeys(title));
   ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > before && settled(); }, 30s))
+      << programErrors() << accessible_->outline();
+}
+
+void TwoDeviceJourney::signInFromSettings(const std::string& user) {
+  const std::size_t before = journeyEndedRuns(programErrors());
+  ASSERT_NO_FATAL_FAILURE(pressWithKeys("Sign In to Existing Account"));
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows("Forgot password?"); }, 10s)) << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(typeInto("Email", kEmail));
+  ASSERT_NO_FATAL_FAILURE(typeInto("Password", kPassword));
+  input_->press(XK_Return);
+  ASSERT_TRUE(pumpUntil([&] { return storedSessionUser(running_.supportFolder()) == user; }, 20s))
+      << programErrors() << accessible_->outline();
+  ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > before; }, 30s))
       << programErrors() << accessible_->outline();
 }
 

@@ -21,12 +21,15 @@ class TwoDeviceJourney : public RealProgram {
   // Registers the account from A's data folder and signs B's in to it,
   // through the engine before either program starts. Returns the user's id.
   std::string signBothIn();
+  // Registers the account from A's data folder only.
+  std::string registerOnA();
   // Through the engine on `device`'s data folder before its program starts:
   // a checking account in EUR, and an expense of `amount` on it.
   void addAccount(const ProgramDevice& device, const std::string& id, const std::string& name);
   void addExpense(const ProgramDevice& device, const std::string& id, const std::string& accountId,
                   const std::string& description, double amount);
 
+  void deleteTransaction(const ProgramDevice& device, const std::string& id, const std::string& accountId);
   // One sync run through the engine on `device`'s data folder, for the
   // state both devices agree on before the journey's programs start.
   void syncThroughTheEngine(const ProgramDevice& device);
@@ -37,6 +40,10 @@ class TwoDeviceJourney : public RealProgram {
   // On the open settings page: once the start's own run has settled, a
   // click on the status tile runs one more, and the test waits for its end.
   void syncFromTheStatusTile();
+  // On the open settings page: "Sign In to Existing Account", the account's
+  // address and password typed in, and the sync that follows at once; ends
+  // once the program holds the session of `user`.
+  void signInFromSettings(const std::string& user);
   // Asks the window to close, as a person does, and waits for the program
   // to end.
   void quit();

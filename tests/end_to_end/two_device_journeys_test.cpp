@@ -6,7 +6,10 @@
 // starts is written through the engine on its data folder.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/end_to_end/two_device_journey.h"
+#include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -24,6 +27,50 @@ TEST_F(TwoDeviceJourney, BothAddATransactionAndBothEndWithBoth) {
   ASSERT_NO_FATAL_FAILURE(syncRound(a_));
 
   expectBothHold({"A coffee", "B lunch"}, {{"cash", -15.5}});
+}
+
+// B's program is new to the account but holds an account and transactions
+// of its own: it signs in from the settings page, with the keyboard, and
+// its first sync keeps what it held.
+TEST_F(TwoDeviceJourney, BSigningInWhileHoldingItsOwnDataLosesNothingAndBothEndWithTheUnion) {
+  const std::string user = registerOnA();
+  addAccount(a_, "cash", "Cash");
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  addAccount(b_, "card", "Card");
+  addExpense(b_, "b-lunch", "card", "B lunch", 12);
+  addExpense(b_, "b-bus", "card", "B bus", 2.5);
+
+  ASSERT_NO_FATAL_FAILURE(openSettingsOn(b_));
+  ASSERT_NO_FATAL_FAILURE(syncFromTheStatusTile());  // its own anonymous account's first sync
+  ASSERT_NO_FATAL_FAILURE(signInFromSettings(user));
+  // The block says that the run merged, not that nothing happened.
+  EXPECT_TRUE(pumpUntil([&] { return accessible_->shows("Merged changes from another device"); }))
+      << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(quit());
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  expectBothHold({"A coffee", "B lunch", "B bus"}, {{"cash", -3.5}, {"card", -14.5}});
+}
+
+// B deletes one of A's rows; the deletion reaches A and neither side brings
+// the row back in two more rounds.
+TEST_F(TwoDeviceJourney, ARowThatBDeletedStaysDeletedForTwoMoreRounds) {
+  signBothIn();
+  addAccount(a_, "cash", "Cash");
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  addExpense(a_, "a-rent", "cash", "A rent", 500);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(b_));
+  deleteTransaction(b_, "a-rent", "cash");
+
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+  expectBothHold({"A coffee"}, {{"cash", -3.5}});
+
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+  expectBothHold({"A coffee"}, {{"cash", -3.5}});
 }
 
 }  // namespace
