@@ -30,7 +30,8 @@ void RealProgram::SetUp() {
         .port = VANDRELLE_DEVBACKEND_PORT,
         .dataFile = folder_.path() / "devbackend.db",
         .anonKey = VANDRELLE_DEVBACKEND_ANON_KEY,
-        .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET});
+        .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET,
+        .devHooks = true});
   } catch (const std::exception& error) {
     FAIL() << "the local backend's port " << VANDRELLE_DEVBACKEND_PORT << " is taken: " << error.what();
   }

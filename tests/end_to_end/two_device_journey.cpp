@@ -1,7 +1,12 @@
 #include "tests/end_to_end/two_device_journey.h"
 
+#include <glib.h>
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
+
+#include <nlohmann/json.hpp>
 
 #include "app/models/account.h"
 #include "app/models/transaction.h"
@@ -46,6 +51,26 @@ std::size_t journeyEndedRuns(const std::string& log) {
 void waitForStoredSession(const ProgramDevice& device, const std::string& user) {
   EXPECT_TRUE(pumpUntil([&] { return storedSessionUser(device.supportFolder()) == user; }))
       << readFile(device.supportFolder() / "preferences.json");
+}
+
+// The session id in the access token that `device` stored.
+std::string storedSessionId(const ProgramDevice& device) {
+  const auto preferences = nlohmann::json::parse(readFile(device.supportFolder() / "preferences.json"));
+  for (const auto& [key, value] : preferences.items()) {
+    if (!key.ends_with("-auth-token")) continue;
+    const std::string token = nlohmann::json::parse(value.get<std::string>())["access_token"];
+    std::string claims = token.substr(token.find('.') + 1);
+    claims = claims.substr(0, claims.find('.'));
+    std::replace(claims.begin(), claims.end(), '-', '+');
+    std::replace(claims.begin(), claims.end(), '_', '/');
+    claims.append((4 - claims.size() % 4) % 4, '=');
+    gsize length = 0;
+    guchar* decoded = g_base64_decode(claims.c_str(), &length);
+    const auto parsed = nlohmann::json::parse(std::string(reinterpret_cast<char*>(decoded), length));
+    g_free(decoded);
+    return parsed["session_id"];
+  }
+  return "";
 }
 
 }  // namespace
@@ -120,6 +145,25 @@ void TwoDeviceJourney::typeInto(const std::string& field, const std::string& tex
   input_->type(text);
 }
 
+void TwoDeviceJourney::setOffline(const ProgramDevice& device, bool offline) {
+  const std::string session = storedSessionId(device);
+  ASSERT_NE("", session);
+  httplib::Client server("127.0.0.1", VANDRELLE_DEVBACKEND_PORT);
+  const auto answer = server.Post("/_dev/offline", nlohmann::json{{"session", session}, {"offline", offline}}.dump(),
+                                  "application/json");
+  ASSERT_TRUE(answer && answer->status == 200) << (answer ? answer->body : "no answer");
+}
+
+int TwoDeviceJourney::refusedRequests() {
+  httplib::Client server("127.0.0.1", VANDRELLE_DEVBACKEND_PORT);
+  const auto answer = server.Get("/_dev/offline");
+  if (!answer || answer->status != 200) {
+    ADD_FAILURE() << "the server does not say what it refused";
+    return 0;
+  }
+  return nlohmann::json::parse(answer->body)["refused"];
+}
+
 void TwoDeviceJourney::openSettingsOn(const ProgramDevice& device) {
   startOn(device);
   const unsigned long window = waitForWindow();
@@ -135,17 +179,23 @@ void TwoDeviceJourney::openSettingsOn(const ProgramDevice& device) {
   ASSERT_TRUE(pumpUntil([&] { return !accessible_->shows("Import CSV"); })) << accessible_->outline();
 }
 
-void TwoDeviceJourney::syncFromTheStatusTile() {
+const char* TwoDeviceJourney::settledTitle() const {
+  for (const char* title : kJourneySettledTitles)
+    if (accessible_->shows(title)) return title;
+  return nullptr;
+}
+
+void TwoDeviceJourney::tapStatusTile() {
   const char* title = nullptr;
-  const auto settled = [&] {
-    for (const char* each : kJourneySettledTitles)
-      if (accessible_->shows(each)) return (title = each) != nullptr;
-    return false;
-  };
-  ASSERT_TRUE(pumpUntil(settled, 30s)) << programErrors() << accessible_->outline();
-  const std::size_t before = journeyEndedRuns(programErrors());
+  ASSERT_TRUE(pumpUntil([&] { return (title = settledTitle()) != nullptr; }, 30s))
+      << programErrors() << accessible_->outline();
   ASSERT_NO_FATAL_FAILURE(pressWithKeys(title));
-  ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > before && settled(); }, 30s))
+}
+
+void TwoDeviceJourney::syncFromTheStatusTile() {
+  const std::size_t before = journeyEndedRuns(programErrors());
+  ASSERT_NO_FATAL_FAILURE(tapStatusTile());
+  ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > before && settledTitle(); }, 30s))
       << programErrors() << accessible_->outline();
 }
 

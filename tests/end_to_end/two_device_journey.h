@@ -34,11 +34,21 @@ class TwoDeviceJourney : public RealProgram {
   // state both devices agree on before the journey's programs start.
   void syncThroughTheEngine(const ProgramDevice& device);
 
+  // Takes `device` off the network, or brings it back: the local server
+  // refuses every request of the session that the device holds.
+  void setOffline(const ProgramDevice& device, bool offline);
+  // The requests that the server has refused to offline devices so far.
+  static int refusedRequests();
+
   // Starts the program on `device` and opens the settings page with the
   // pointer, through the X server.
   void openSettingsOn(const ProgramDevice& device);
+  // The status tile's title while no run is in progress, or null.
+  const char* settledTitle() const;
   // On the open settings page: once the start's own run has settled, a
-  // click on the status tile runs one more, and the test waits for its end.
+  // press on the status tile runs one more.
+  void tapStatusTile();
+  // Taps the status tile and waits for the end of the run it starts.
   void syncFromTheStatusTile();
   // On the open settings page: "Sign In to Existing Account", the account's
   // address and password typed in, and the sync that follows at once; ends

@@ -6,6 +6,7 @@
 // starts is written through the engine on its data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/end_to_end/two_device_journey.h"
@@ -25,6 +26,32 @@ TEST_F(TwoDeviceJourney, BothAddATransactionAndBothEndWithBoth) {
   ASSERT_NO_FATAL_FAILURE(syncRound(a_));
   ASSERT_NO_FATAL_FAILURE(syncRound(b_));
   ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  expectBothHold({"A coffee", "B lunch"}, {{"cash", -15.5}});
+}
+
+// A's edit is made while A is offline (its program's sync fails there),
+// B adds and syncs meanwhile, and A comes back.
+TEST_F(TwoDeviceJourney, AnEditMadeWhileAWasOfflineReachesBothOnceAIsBack) {
+  signBothIn();
+  addAccount(a_, "cash", "Cash");
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(b_));
+
+  ASSERT_NO_FATAL_FAILURE(setOffline(a_, true));
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  ASSERT_NO_FATAL_FAILURE(openSettingsOn(a_));
+  const int refused = refusedRequests();
+  ASSERT_NO_FATAL_FAILURE(tapStatusTile());
+  EXPECT_TRUE(pumpUntil([&] { return refusedRequests() > refused; })) << programErrors();
+  EXPECT_FALSE(accessible_->shows("Last sync completed")) << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(quit());
+  addExpense(b_, "b-lunch", "cash", "B lunch", 12);
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+
+  ASSERT_NO_FATAL_FAILURE(setOffline(a_, false));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
 
   expectBothHold({"A coffee", "B lunch"}, {{"cash", -15.5}});
 }
