@@ -26,6 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The log line of a run whose full-state exchange failed (its fallback may
+// still succeed).
+constexpr char kJourneyFailedExchangeLine[] = "SyncService Error: ";
 // More than any page has controls before the ones the journeys use.
 constexpr int kJourneyMaxTabs = 80;
 
@@ -115,9 +118,12 @@ void TwoDeviceJourney::deleteTransaction(const ProgramDevice& device, const std:
   pumpWait(DatabaseService::deleteTransaction(id, accountId));
 }
 
-void TwoDeviceJourney::syncThroughTheEngine(const ProgramDevice& device) {
+void TwoDeviceJourney::syncThroughTheEngine(const ProgramDevice& device, bool failingTheExchange) {
   EngineOnDevice engine(device.dataHome());
   pumpWait(AuthService::ensureInitialized());
+  // The schema probe reads the full-state table too: it goes first.
+  ASSERT_TRUE(pumpWait(SyncService::ensureCloudSchemaReady()));
+  if (failingTheExchange) ASSERT_NO_FATAL_FAILURE(failNextExchange());
   pumpWait(SyncService::performSync());
   ASSERT_FALSE(SyncService::status().lastError) << *SyncService::status().lastError;
 }
@@ -145,13 +151,20 @@ void TwoDeviceJourney::typeInto(const std::string& field, const std::string& tex
   input_->type(text);
 }
 
+void TwoDeviceJourney::callHook(const std::string& path, const nlohmann::json& body) {
+  httplib::Client server("127.0.0.1", VANDRELLE_DEVBACKEND_PORT);
+  const auto answer = server.Post(path, body.dump(), "application/json");
+  ASSERT_TRUE(answer && answer->status == 200) << path << ": " << (answer ? answer->body : "no answer");
+}
+
 void TwoDeviceJourney::setOffline(const ProgramDevice& device, bool offline) {
   const std::string session = storedSessionId(device);
   ASSERT_NE("", session);
-  httplib::Client server("127.0.0.1", VANDRELLE_DEVBACKEND_PORT);
-  const auto answer = server.Post("/_dev/offline", nlohmann::json{{"session", session}, {"offline", offline}}.dump(),
-                                  "application/json");
-  ASSERT_TRUE(answer && answer->status == 200) << (answer ? answer->body : "no answer");
+  callHook("/_dev/offline", {{"session", session}, {"offline", offline}});
+}
+
+void TwoDeviceJourney::failNextExchange() {
+  callHook("/_dev/fail", {{"method", "GET"}, {"path", "/rest/v1/user_sync_state"}, {"status", 503}});
 }
 
 int TwoDeviceJourney::refusedRequests() {
@@ -197,6 +210,20 @@ void TwoDeviceJourney::syncFromTheStatusTile() {
   ASSERT_NO_FATAL_FAILURE(tapStatusTile());
   ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > before && settledTitle(); }, 30s))
       << programErrors() << accessible_->outline();
+}
+
+void TwoDeviceJourney::syncRoundWithAFailedExchange(const ProgramDevice& device) {
+  ASSERT_NO_FATAL_FAILURE(openSettingsOn(device));
+  // The start's own run ends first, so that the refusal meets the tap's.
+  ASSERT_TRUE(pumpUntil([&] { return journeyEndedRuns(programErrors()) > 0 && settledTitle(); }, 30s))
+      << programErrors() << accessible_->outline();
+  const std::size_t before = journeyLineCount(programErrors(), kJourneyFailedExchangeLine);
+  ASSERT_NO_FATAL_FAILURE(failNextExchange());
+  ASSERT_NO_FATAL_FAILURE(tapStatusTile());
+  ASSERT_TRUE(pumpUntil(
+      [&] { return journeyLineCount(programErrors(), kJourneyFailedExchangeLine) > before && settledTitle(); }, 30s))
+      << programErrors() << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(quit());
 }
 
 void TwoDeviceJourney::signInFromSettings(const std::string& user) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -31,12 +33,18 @@ class TwoDeviceJourney : public RealProgram {
 
   void deleteTransaction(const ProgramDevice& device, const std::string& id, const std::string& accountId);
   // One sync run through the engine on `device`'s data folder, for the
-  // state both devices agree on before the journey's programs start.
-  void syncThroughTheEngine(const ProgramDevice& device);
+  // state both devices agree on before the journey's programs start; with
+  // its full-state exchange refused when `failingTheExchange`.
+  void syncThroughTheEngine(const ProgramDevice& device, bool failingTheExchange = false);
 
   // Takes `device` off the network, or brings it back: the local server
   // refuses every request of the session that the device holds.
   void setOffline(const ProgramDevice& device, bool offline);
+  // The next read of the full-state row is refused, so that run falls back
+  // to the per-table copies.
+  void failNextExchange();
+  // A POST to one of the local server's test hooks, which must succeed.
+  void callHook(const std::string& path, const nlohmann::json& body);
   // The requests that the server has refused to offline devices so far.
   static int refusedRequests();
 
@@ -59,6 +67,8 @@ class TwoDeviceJourney : public RealProgram {
   void quit();
   // One device's turn: opens the settings page, syncs from the tile, quits.
   void syncRound(const ProgramDevice& device);
+  // The same, with the tap's full-state exchange refused.
+  void syncRoundWithAFailedExchange(const ProgramDevice& device);
 
   // Walks the keyboard focus with Tab, through the X server, to the
   // control named `name`; false when it never gets there.

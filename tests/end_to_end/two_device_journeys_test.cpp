@@ -100,5 +100,28 @@ TEST_F(TwoDeviceJourney, ARowThatBDeletedStaysDeletedForTwoMoreRounds) {
   expectBothHold({"A coffee"}, {{"cash", -3.5}});
 }
 
+// The per-table copies on the server keep every row they were ever sent: a
+// run of B whose full-state exchange fails falls back to them, and must not
+// bring back the row that B deleted, nor B's next run push it to A.
+TEST_F(TwoDeviceJourney, AFailedFullStateExchangeBringsNoDeletedRowBack) {
+  signBothIn();
+  addAccount(a_, "cash", "Cash");
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  addExpense(a_, "a-rent", "cash", "A rent", 500);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(b_));
+  // The fallback fills the per-table copies.
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_, /*failingTheExchange=*/true));
+  deleteTransaction(b_, "a-rent", "cash");
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  ASSERT_NO_FATAL_FAILURE(syncRoundWithAFailedExchange(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  expectBothHold({"A coffee"}, {{"cash", -3.5}});
+}
+
 }  // namespace
 }  // namespace vandrelle::testkit
