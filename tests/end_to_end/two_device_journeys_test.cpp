@@ -7,13 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "tests/end_to_end/real_program.h"
 #include "tests/end_to_end/two_device_journey.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {
 namespace {
+
+constexpr char kSignOutQuestion[] =
+    "Are you sure you want to sign out? Your device will stop syncing with the cloud, but your local data will "
+    "remain safe.";
 
 TEST_F(TwoDeviceJourney, BothAddATransactionAndBothEndWithBoth) {
   signBothIn();
@@ -121,6 +128,31 @@ TEST_F(TwoDeviceJourney, AFailedFullStateExchangeBringsNoDeletedRowBack) {
   ASSERT_NO_FATAL_FAILURE(syncRound(a_));
 
   expectBothHold({"A coffee"}, {{"cash", -3.5}});
+}
+
+// Signing out on B ends B's session only: A goes on syncing, and B keeps
+// its local data.
+TEST_F(TwoDeviceJourney, SigningOutOnBLeavesASyncing) {
+  const std::string user = signBothIn();
+  addAccount(a_, "cash", "Cash");
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(b_));
+
+  ASSERT_NO_FATAL_FAILURE(openSettingsOn(b_));
+  ASSERT_NO_FATAL_FAILURE(pressWithKeys("Account Linked"));
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows(kSignOutQuestion); })) << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(pressWithKeys("Sign Out"));
+  ASSERT_TRUE(pumpUntil([&] { return storedSessionUser(b_.supportFolder()) != user; }))
+      << programErrors() << readFile(b_.supportFolder() / "preferences.json");
+  ASSERT_NO_FATAL_FAILURE(quit());
+
+  addExpense(a_, "a-lunch", "cash", "A lunch", 12);
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  EXPECT_EQ((std::vector<std::string>{"A coffee", "A lunch"}), storedDescriptions(a_));
+  EXPECT_EQ((std::map<std::string, double>{{"cash", -15.5}}), storedBalances(a_));
+  EXPECT_EQ(std::vector<std::string>{"A coffee"}, storedDescriptions(b_));
 }
 
 }  // namespace
