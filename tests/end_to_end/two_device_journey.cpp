@@ -18,6 +18,9 @@
 #include "tests/app/database/sqlite_file.h"
 #include "tests/end_to_end/engine_on_device.h"
 #include "tests/support/main_loop_pump.h"
+#include "tools/devbackend/dev_crypto.h"
+#include "tools/devbackend/dev_time.h"
+#include "tools/devbackend/totp.h"
 
 #include <X11/keysym.h>
 
@@ -85,6 +88,18 @@ std::string TwoDeviceJourney::registerOnA() {
   return user;
 }
 
+std::string TwoDeviceJourney::enrolFactorOnA() {
+  EngineOnDevice engine(a_.dataHome());
+  pumpWait(AuthService::ensureInitialized());
+  const auto factor = pumpWait(AuthService::enrollTotp("Phone"));
+  pumpWait(AuthService::verifyTotp(codeNow(factor.secret), factor.id));
+  return factor.secret;
+}
+
+std::string TwoDeviceJourney::codeNow(const std::string& base32Secret) {
+  return devbackend::totpCode(devbackend::base32Decode(base32Secret), devbackend::nowUnix());
+}
+
 std::string TwoDeviceJourney::signBothIn() {
   const std::string user = registerOnA();
   {
@@ -123,7 +138,9 @@ void TwoDeviceJourney::syncThroughTheEngine(const ProgramDevice& device, bool fa
   pumpWait(AuthService::ensureInitialized());
   // The schema probe reads the full-state table too: it goes first.
   ASSERT_TRUE(pumpWait(SyncService::ensureCloudSchemaReady()));
-  if (failingTheExchange) ASSERT_NO_FATAL_FAILURE(failNextExchange());
+  if (failingTheExchange) {
+    ASSERT_NO_FATAL_FAILURE(failNextExchange());
+  }
   pumpWait(SyncService::performSync());
   ASSERT_FALSE(SyncService::status().lastError) << *SyncService::status().lastError;
 }

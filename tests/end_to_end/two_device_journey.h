@@ -23,6 +23,11 @@ class TwoDeviceJourney : public RealProgram {
   // Registers the account from A's data folder and signs B's in to it,
   // through the engine before either program starts. Returns the user's id.
   std::string signBothIn();
+  // Through the engine on A's data folder: a TOTP factor enrolled and
+  // verified, so the account asks every session for it. Returns its secret.
+  std::string enrolFactorOnA();
+  // The factor's code now.
+  static std::string codeNow(const std::string& base32Secret);
   // Registers the account from A's data folder only.
   std::string registerOnA();
   // Through the engine on `device`'s data folder before its program starts:

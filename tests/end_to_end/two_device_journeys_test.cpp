@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "embedding/app_entry_point.h"
 #include "tests/end_to_end/real_program.h"
 #include "tests/end_to_end/two_device_journey.h"
 #include "tests/support/main_loop_pump.h"
+
+#include <X11/keysym.h>
 
 namespace vandrelle::testkit {
 namespace {
@@ -153,6 +156,37 @@ TEST_F(TwoDeviceJourney, SigningOutOnBLeavesASyncing) {
   EXPECT_EQ((std::vector<std::string>{"A coffee", "A lunch"}), storedDescriptions(a_));
   EXPECT_EQ((std::map<std::string, double>{{"cash", -15.5}}), storedBalances(a_));
   EXPECT_EQ(std::vector<std::string>{"A coffee"}, storedDescriptions(b_));
+}
+
+// A factor enrolled on A holds B's session to it: B's program leads to the
+// verification page, and once the code is typed there B syncs again.
+TEST_F(TwoDeviceJourney, AFactorOnALeadsBToTheVerificationPageAndThenBothHoldBoth) {
+  signBothIn();
+  addAccount(a_, "cash", "Cash");
+  addExpense(a_, "a-coffee", "cash", "A coffee", 3.5);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(b_));
+  const std::string secret = enrolFactorOnA();
+  addExpense(a_, "a-tea", "cash", "A tea", 2);
+  ASSERT_NO_FATAL_FAILURE(syncThroughTheEngine(a_));
+  addExpense(b_, "b-lunch", "cash", "B lunch", 12);
+
+  startOn(b_);
+  const unsigned long window = waitForWindow();
+  ASSERT_NE(0u, window) << programErrors();
+  accessible_ = std::make_unique<AccessibleProgram>(VANDRELLE_APPLICATION_ID);
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows("Cancel & Sign Out"); }, std::chrono::seconds(30)))
+      << programErrors() << accessible_->outline();
+  input_ = std::make_unique<ProgramInput>(xServer_.display(), window);
+  ASSERT_NO_FATAL_FAILURE(typeInto("Verification code", codeNow(secret)));
+  input_->press(XK_Return);
+  ASSERT_TRUE(pumpUntil([&] { return !accessible_->shows("Cancel & Sign Out"); }, std::chrono::seconds(10)))
+      << programErrors() << accessible_->outline();
+  ASSERT_NO_FATAL_FAILURE(quit());
+  ASSERT_NO_FATAL_FAILURE(syncRound(b_));
+  ASSERT_NO_FATAL_FAILURE(syncRound(a_));
+
+  expectBothHold({"A coffee", "A tea", "B lunch"}, {{"cash", -17.5}});
 }
 
 }  // namespace
