@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ class TwoDeviceJourney : public RealProgram {
   // The requests that the server has refused to offline devices so far.
   static int refusedRequests();
 
-  // Starts the program on `device` and opens the settings page with the
-  // pointer, through the X server.
+  // Starts the program on `device` and opens the settings page (More, then
+  // Settings, pressed over the accessibility bus).
   void openSettingsOn(const ProgramDevice& device);
   // The status tile's title while no run is in progress, or null.
   const char* settledTitle() const;
