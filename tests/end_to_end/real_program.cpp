@@ -30,7 +30,8 @@ void RealProgram::SetUp() {
         .port = VANDRELLE_DEVBACKEND_PORT,
         .dataFile = folder_.path() / "devbackend.db",
         .anonKey = VANDRELLE_DEVBACKEND_ANON_KEY,
-        .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET});
+        .jwtSecret = VANDRELLE_DEVBACKEND_JWT_SECRET,
+        .devHooks = true});
   } catch (const std::exception& error) {
     FAIL() << "the local backend's port " << VANDRELLE_DEVBACKEND_PORT << " is taken: " << error.what();
   }
@@ -38,12 +39,10 @@ void RealProgram::SetUp() {
   std::filesystem::create_directories(homeFolder());
 }
 
-std::string RealProgram::programErrors() const { return readFile(folder_.path() / "stderr"); }
-
 std::map<std::string, std::string> RealProgram::programEnvironment(
-    const std::map<std::string, std::string>& environment) const {
-  std::map<std::string, std::string> all = {{"XDG_DATA_HOME", dataHome().string()},
-                                            {"HOME", homeFolder().string()},
+    const ProgramDevice& device, const std::map<std::string, std::string>& environment) const {
+  std::map<std::string, std::string> all = {{"XDG_DATA_HOME", device.dataHome().string()},
+                                            {"HOME", device.homeFolder().string()},
                                             {"VANDRELLE_UPDATE_HOST", updateHost_.baseUrl()},
                                             {"VANDRELLE_YAHOO_HOST", marketDataHost_.baseUrl()},
                                             {"VANDRELLE_STOOQ_HOST", marketDataHost_.baseUrl()},
@@ -55,7 +54,15 @@ std::map<std::string, std::string> RealProgram::programEnvironment(
 
 void RealProgram::start(const std::map<std::string, std::string>& environment,
                         const std::vector<std::string>& arguments) {
-  program_ = std::make_unique<HostProcess>(arguments, programEnvironment(environment), folder_.path() / "stderr");
+  startOn(device_, environment, arguments);
+}
+
+void RealProgram::startOn(const ProgramDevice& device, const std::map<std::string, std::string>& environment,
+                          const std::vector<std::string>& arguments) {
+  program_.reset();
+  std::filesystem::create_directories(device.homeFolder());
+  running_ = device;
+  program_ = std::make_unique<HostProcess>(arguments, programEnvironment(device, environment), device.errorLog());
 }
 
 unsigned long RealProgram::waitForWindow() {

@@ -13,13 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/services/app_storage.h"
 #include "app/services/cloud/auth_service.h"
-#include "app/services/cloud/backend_setup.h"
 #include "embedding/app_entry_point.h"
-#include "platform/backend/backend_client.h"
 #include "platform/files/application_support.h"
 #include "tests/app/database/sqlite_file.h"
+#include "tests/end_to_end/engine_on_device.h"
 #include "tests/end_to_end/real_program.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/scoped_environment_variable.h"
@@ -48,11 +46,7 @@ class SignInLink : public RealProgram {
   // folder, then signs out: the folder keeps the link's code verifier and no
   // session, as after "Forgot password?". Returns the user's id.
   std::string requestPasswordReset() {
-    ScopedEnvironmentVariable dataHomeVariable("XDG_DATA_HOME", dataHome().string());
-    setApplicationId(VANDRELLE_APPLICATION_ID);
-    pumpWait(AppStorage::init());
-    initializeBackendClient("http://127.0.0.1:" + std::to_string(VANDRELLE_DEVBACKEND_PORT),
-                            VANDRELLE_DEVBACKEND_ANON_KEY);
+    EngineOnDevice engine(dataHome());
     const auto signUp = pumpWait(AuthService::signUp(kLinkUserEmail, "Correct horse 1"));
     pumpWait(AuthService::signOut());
     pumpWait(AuthService::resetPassword(kLinkUserEmail));
@@ -61,9 +55,6 @@ class SignInLink : public RealProgram {
       return preferences.find("-code-verifier") != std::string::npos &&
              preferences.find("-auth-token\"") == std::string::npos;
     });
-    BackendClient::resetForTesting();
-    AppStorage::resetForTesting();
-    setApplicationId("");
     EXPECT_TRUE(written) << readFile(supportFolder() / "preferences.json");
     return signUp.user->id;
   }

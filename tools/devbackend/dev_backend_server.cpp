@@ -48,6 +48,7 @@ DevBackendServer::DevBackendServer(DevBackendOptions options)
   if (options_.devHooks) {
     addDevHookRoutes(server_, context_, hooks_);
     addLateFaultRoute(server_, lateFaults_);
+    addOfflineSessionsRoute(server_, offlineSessions_);
   }
   port_ = options_.port == 0 ? server_.bind_to_any_port(kLoopback) : options_.port;
   if (options_.port != 0 && !server_.bind_to_port(kLoopback, options_.port)) port_ = -1;
@@ -76,15 +77,23 @@ void DevBackendServer::finish(const httplib::Request& request, httplib::Response
   if (const auto cut = hooks_.takeCut(request)) cutShort(response, cut->bytes);
 }
 
-// Before any route: the request log, armed holds and failures, then the apikey.
+// Before any route: the request log, offline sessions, armed holds and
+// failures, then the apikey.
 // A reset also clears the late failures, which live beside the other hooks.
 httplib::Server::HandlerResponse DevBackendServer::screen(const httplib::Request& request,
                                                           httplib::Response& response) {
   if (isDevHook(request)) {
-    if (request.path == "/_dev/reset") lateFaults_.clear();
+    if (request.path == "/_dev/reset") {
+      lateFaults_.clear();
+      offlineSessions_.clear();
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   }
   hooks_.record(request);
+  if (offlineSessions_.refuses(request, options_.jwtSecret)) {
+    answerJson(response, 503, {{"message", "The device is offline"}});
+    return httplib::Server::HandlerResponse::Handled;
+  }
   if (const auto hold = hooks_.takeHold(request)) hooks_.waitOut(*hold);
   if (const auto fault = hooks_.takeFault(request)) {
     answerJson(response, fault->status, fault->body);

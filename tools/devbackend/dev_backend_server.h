@@ -10,6 +10,7 @@
 #include "tools/devbackend/dev_hooks.h"
 #include "tools/devbackend/dev_store.h"
 #include "tools/devbackend/late_fault_hook.h"
+#include "tools/devbackend/offline_sessions.h"
 #include "tools/devbackend/page_cursors.h"
 
 namespace vandrelle::devbackend {
@@ -49,6 +50,7 @@ class DevBackendServer {
   DevContext context_;
   DevHooks hooks_;
   LateFaults lateFaults_;
+  OfflineSessions offlineSessions_;
   PageCursors pageCursors_;
   httplib::Server server_;
   int port_ = 0;

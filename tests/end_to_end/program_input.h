@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct _XDisplay;
+
+namespace vandrelle::testkit {
+
+// A person's keyboard at the real program's window on its X
+// server, sent through XTest, and the window manager's close request. The
+// window gets the keyboard focus first, as a window manager gives it.
+//
+// Threads: the test's thread.
+class ProgramInput {
+ public:
+  ProgramInput(const std::string& display, unsigned long window);
+  ~ProgramInput();
+  ProgramInput(const ProgramInput&) = delete;
+  ProgramInput& operator=(const ProgramInput&) = delete;
+
+  // Presses and releases the key of the X keysym `symbol`.
+  void press(unsigned long symbol);
+  // Types printable ASCII text key by key, holding Shift where needed.
+  void type(std::string_view text);
+  // Asks the window to close, as a press on a title bar's close button does.
+  void close();
+
+ private:
+  _XDisplay* display_;
+  unsigned long window_;
+};
+
+}  // namespace vandrelle::testkit
