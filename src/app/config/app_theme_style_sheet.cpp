@@ -184,7 +184,7 @@ switch:checked { background-image: none; background-color: @vd_primary; border-c
 /* Every field box is 52 px high (26 + 2 x 12 + 2 x 1 for an entry), so fields side by side line up. */
 button.currency-field {
   background-image: none; background-color: @vd_surfaceRaised; box-shadow: none; text-shadow: none;
-  border: 1px solid @vd_border; border-radius: 14px; padding: 0 12px; min-height: 50px;
+  border: 1px solid @vd_border; border-radius: 14px; padding: 0 12px;
   outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; -gtk-outline-radius: 14px;
 }
 button.currency-field:focus { border: 2px solid @vd_primary; padding: 0 11px; }
@@ -217,6 +217,16 @@ button.segment.segment-danger { background-color: @vd_danger; }
 button.segment.segment-success { background-color: @vd_success; }
 button.segment.segment-primary { background-color: @vd_primary; }
 .form-field-prefix { color: @vd_textSecondary; font-size: 16px; margin-right: 4px; }
+/* A prefixed field: the box draws fill and border round the prefix and the entry inside it. */
+.form-field.prefixed {
+  background-color: @vd_surfaceRaised; border: 1px solid @vd_border; border-radius: 14px; padding-left: 12px;
+}
+.form-field.prefixed.focused { border: 2px solid @vd_primary; padding-left: 11px; }
+.form-field.prefixed.refused { border-color: @vd_danger; }
+.form-field.prefixed entry, .form-field.prefixed entry:focus {
+  border: none; background-color: transparent; border-radius: 0 14px 14px 0; padding: 12px 12px 12px 0;
+}
+.form-field.prefixed.focused entry { padding: 11px 11px 11px 0; }
 combobox.form-drop-down button {
   background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
   text-shadow: none; border: 1px solid @vd_border; border-radius: 14px; padding: 10px 12px; min-height: 30px;

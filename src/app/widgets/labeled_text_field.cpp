@@ -28,8 +28,21 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
   pack_start(label_, Gtk::PACK_SHRINK);
 
   frame_.get_style_context()->add_class("form-field");
+  prefix_.set_name(name + "_prefix");
   prefix_.get_style_context()->add_class("form-field-prefix");
-  if (!options_.prefix.empty()) frame_.pack_start(prefix_, Gtk::PACK_SHRINK);
+  if (!options_.prefix.empty()) {
+    // The box itself draws the field, so the prefix stands inside it.
+    frame_.get_style_context()->add_class("prefixed");
+    frame_.pack_start(prefix_, Gtk::PACK_SHRINK);
+    entry_.signal_focus_in_event().connect([this](GdkEventFocus*) {
+      frame_.get_style_context()->add_class("focused");
+      return false;
+    });
+    entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+      frame_.get_style_context()->remove_class("focused");
+      return false;
+    });
+  }
   entry_.set_name(name + "_entry");
   entry_.get_style_context()->add_class("form-entry");
   entry_.set_text(text);
