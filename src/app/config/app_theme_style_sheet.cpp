@@ -277,6 +277,8 @@ calendar.date-picker-calendar {
 }
 calendar.date-picker-calendar:selected { background-color: @vd_primary; color: @vd_background; border-radius: 16px; }
 calendar.date-picker-calendar.header { color: @vd_textPrimary; }
+/* The neighbouring months' days, which GTK marks indeterminate. */
+calendar.date-picker-calendar:indeterminate { color: alpha(@vd_textSecondary, 0.6); }
 )css";
 
 constexpr const char* kColourTransitions = R"css(
