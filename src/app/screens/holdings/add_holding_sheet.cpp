@@ -350,13 +350,23 @@ std::vector<std::function<Task<void>()>> HoldingSheetPanel::writeSteps(const she
   throw std::logic_error("unknown holding write");
 }
 
+int HoldingSheetPanel::heightBelowSheetTop() {
+  Gtk::Widget* sheet = this;  // the modal host's frame around the sheet, its rounded top included
+  while (sheet->get_parent() && sheet->get_name() != "modal_frame") sheet = sheet->get_parent();
+  auto* window = get_toplevel();
+  int x = 0, top = 0;
+  if (!window || !sheet->translate_coordinates(*window, 0, 0, x, top)) return 0;
+  return std::max(0, window->get_allocated_height() - top);
+}
+
 void HoldingSheetPanel::submit() {
   if (saving_ || !shown()) return;  // one save at a time, so a second press never doubles it
   const auto plan = sheet::planHoldingSave(values_, facts(),
                                            {.account = account_, .edited = edited_, .newId = newId_,
                                             .oldDate = oldDate_, .now = Clock::now()});
   if (plan.lacksDate) {
-    context_.snackBarHost().show({.message = kNoDateMessage, .duration = std::chrono::seconds(4)});
+    context_.snackBarHost().show(
+        {.message = kNoDateMessage, .duration = std::chrono::seconds(4), .lift = heightBelowSheetTop()});
     return;
   }
   if (!plan.save) {

@@ -1,6 +1,8 @@
 #include "app/widgets/theme_host.h"
+#include "platform/ui/snack_bar_host.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/holdings/holding_sheet_fixture.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
@@ -30,6 +32,27 @@ TEST_F(HoldingSheetLookTest, FieldBoxesLineUp) {
   const auto name = placeOf("name_entry");
   EXPECT_EQ(name.get_x() + name.get_width(), symbol.get_x() + symbol.get_width());
   EXPECT_EQ(name.get_height(), symbol.get_height());
+}
+
+// The message that a date is missing covers none of the sheet: not the rate
+// field's helper, not the save button.
+TEST_F(HoldingSheetLookTest, TheMissingDateMessageCoversNothingOfTheSheet) {
+  open(equity());
+  type("name", "City flat");
+  type("value", "300000");
+  save();
+  auto& bar = WidgetFinder::requireByName(world_.snackBarHost(), "snack_bar");
+  ASSERT_TRUE(pumpUntil([&] { return world_.snackBarHost().get_child_revealed() && bar.get_mapped(); }));
+  ASSERT_TRUE(waitForNextFrame(bar));
+  auto& window = world_.window();
+  const auto shown = placeWithin(bar, window);
+  for (const char* name : {"rate_support", "save_button", "rate_entry"}) {
+    const auto covered = placeWithin(WidgetFinder::requireByName(panel(), name), window);
+    bool overlaps = false;
+    Gdk::Rectangle(shown).intersect(covered, overlaps);
+    EXPECT_FALSE(overlaps) << name << " lies under the message";
+  }
+  saveShot("holding_sheet_date_message_light.png");
 }
 
 }  // namespace
