@@ -92,6 +92,12 @@ bool openUntilOnScreen(Gtk::Widget& menu, const std::function<void()>& open) {
   return false;
 }
 
+Gdk::Rectangle placeWithin(Gtk::Widget& widget, Gtk::Widget& root) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(root, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}
+
 bool waitForNextFrame(Gtk::Widget& widget) {
   GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
   if (!clock) return false;

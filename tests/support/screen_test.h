@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <gdkmm/rectangle.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
@@ -47,6 +48,9 @@ void giveKeyboardFocus(Gtk::Window& window);
 
 // Waits until the window of `widget` (mapped) has drawn one more frame.
 bool waitForNextFrame(Gtk::Widget& widget);
+
+// Where `widget` lies within `root`, as the last layout placed it.
+Gdk::Rectangle placeWithin(Gtk::Widget& widget, Gtk::Widget& root);
 
 // Waits until a bottom sheet has finished sliding up: its lower edge lies on
 // the lower edge of `host`, the modal host it was pushed on.

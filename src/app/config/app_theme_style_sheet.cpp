@@ -160,7 +160,7 @@ button.primary-button { outline-offset: 2px; -gtk-outline-radius: 16px; }
 
 entry {
   background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
-  border: 1px solid @vd_border; border-radius: 14px; padding: 12px;
+  border: 1px solid @vd_border; border-radius: 14px; padding: 12px; min-height: 26px;
 }
 entry:focus { border: 2px solid @vd_primary; padding: 11px; }
 .field-label { color: @vd_textSecondary; }
@@ -173,18 +173,21 @@ entry:focus { border: 2px solid @vd_primary; padding: 11px; }
 .mfa-success-box label.auth-message, .auth-error-box label.auth-message { font-size: 14px; }
 .field-error { color: @vd_danger; font-size: 12px; margin-left: 12px; }
 .form-field.refused entry { border-color: @vd_danger; }
-entry.secret-entry { padding-right: 48px; }
-entry.secret-entry:focus { padding-right: 47px; }
+entry.end-decorated-entry { padding-right: 48px; }
+entry.end-decorated-entry:focus { padding-right: 47px; }
 button.field-eye label { color: @vd_textSecondary; }
 switch:checked { background-image: none; background-color: @vd_primary; border-color: @vd_primary; }
 
 /* Page widgets: sections, the currency field and picker, transaction rows. */
 .async-error { color: @vd_textPrimary; }
 .async-section spinner { color: @vd_primary; }
+/* Every field box is 52 px high (26 + 2 x 12 + 2 x 1 for an entry), so fields side by side line up. */
 button.currency-field {
-  background-image: none; background-color: @vd_surfaceRaised; border: none; box-shadow: none; text-shadow: none;
-  border-bottom: 1px solid alpha(#9E9E9E, 0.5); border-radius: 0; padding: 0 12px;
+  background-image: none; background-color: @vd_surfaceRaised; box-shadow: none; text-shadow: none;
+  border: 1px solid @vd_border; border-radius: 14px; padding: 0 12px;
+  outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; -gtk-outline-radius: 14px;
 }
+button.currency-field:focus { border: 2px solid @vd_primary; padding: 0 11px; }
 .currency-field-text { font-size: 16px; color: @vd_textPrimary; }
 .currency-field-arrow { color: @vd_textSecondary; }
 .currency-picker { padding: 24px; }
@@ -214,9 +217,19 @@ button.segment.segment-danger { background-color: @vd_danger; }
 button.segment.segment-success { background-color: @vd_success; }
 button.segment.segment-primary { background-color: @vd_primary; }
 .form-field-prefix { color: @vd_textSecondary; font-size: 16px; margin-right: 4px; }
+/* A prefixed field: the box draws fill and border round the prefix and the entry inside it. */
+.form-field.prefixed {
+  background-color: @vd_surfaceRaised; border: 1px solid @vd_border; border-radius: 14px; padding-left: 12px;
+}
+.form-field.prefixed.focused { border: 2px solid @vd_primary; padding-left: 11px; }
+.form-field.prefixed.refused { border-color: @vd_danger; }
+.form-field.prefixed entry, .form-field.prefixed entry:focus {
+  border: none; background-color: transparent; border-radius: 0 14px 14px 0; padding: 12px 12px 12px 0;
+}
+.form-field.prefixed.focused entry { padding: 11px 11px 11px 0; }
 combobox.form-drop-down button {
   background-image: none; background-color: @vd_surfaceRaised; color: @vd_textPrimary; box-shadow: none;
-  text-shadow: none; border: 1px solid @vd_border; border-radius: 14px; padding: 10px 12px;
+  text-shadow: none; border: 1px solid @vd_border; border-radius: 14px; padding: 10px 12px; min-height: 30px;
 }
 combobox.form-drop-down button:focus { border: 2px solid @vd_primary; padding: 9px 11px; }
 button.date-row {
@@ -264,6 +277,8 @@ calendar.date-picker-calendar {
 }
 calendar.date-picker-calendar:selected { background-color: @vd_primary; color: @vd_background; border-radius: 16px; }
 calendar.date-picker-calendar.header { color: @vd_textPrimary; }
+/* The neighbouring months' days, which GTK marks indeterminate. */
+calendar.date-picker-calendar:indeterminate { color: alpha(@vd_textSecondary, 0.6); }
 )css";
 
 constexpr const char* kColourTransitions = R"css(

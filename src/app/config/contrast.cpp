@@ -25,4 +25,19 @@ double contrastRatio(Color a, Color b) {
 
 Color composite(Color over, Color under) { return Color::lerp(under, over.withAlpha(255), over.a()).withAlpha(255); }
 
+Color edgeStandingOut(Color wanted, Color under, Color fallback, double minimum) {
+  constexpr int kSteps = 20;
+  const Color opaque = wanted.withAlpha(255);
+  for (int step = 0; step <= kSteps; ++step) {
+    const double opacity = wanted.a() + (1.0 - wanted.a()) * step / kSteps;
+    const Color drawn = composite(opaque.withOpacity(opacity), under);
+    if (contrastRatio(drawn, under) >= minimum) return drawn;
+  }
+  for (int step = 1; step <= kSteps; ++step) {
+    const Color mixed = Color::lerp(opaque, fallback.withAlpha(255), static_cast<double>(step) / kSteps);
+    if (contrastRatio(mixed, under) >= minimum) return mixed;
+  }
+  return fallback.withAlpha(255);
+}
+
 }  // namespace vandrelle

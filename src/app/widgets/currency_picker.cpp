@@ -140,14 +140,17 @@ Gtk::Widget& CurrencyPicker::row(const Currency& currency, bool starred) {
   auto* line = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 4));
   line->pack_start(*glow, Gtk::PACK_EXPAND_WIDGET);
   line->pack_start(*star, Gtk::PACK_SHRINK);
+  auto* tickSlot = Gtk::manage(new Gtk::Box());
+  tickColumn_->add_widget(*tickSlot);
   if (code == selectedCode_) {
     auto* tick = Gtk::manage(new MaterialIcon(kTickIcon, kPickerIconSize));
     tick->set_name("currency_tick_" + code);
     tick->get_style_context()->add_class("currency-tick");
     tick->get_accessible()->set_name("Selected");
     tick->set_margin_start(4);
-    line->pack_start(*tick, Gtk::PACK_SHRINK);
+    tickSlot->pack_start(*tick, Gtk::PACK_SHRINK);
   }
+  line->pack_start(*tickSlot, Gtk::PACK_SHRINK);
   return *line;
 }
 

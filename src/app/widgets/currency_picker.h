@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/sizegroup.h>
 
 #include <functional>
 #include <optional>
@@ -68,6 +69,8 @@ class CurrencyPicker : public Gtk::Box {
   Gtk::ScrolledWindow scroller_;
   Gtk::Box list_;
   DroppedWidgets droppedRows_;
+  // Every row's tick slot is as wide as the tick, so all stars form one column.
+  Glib::RefPtr<Gtk::SizeGroup> tickColumn_ = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
 };
 
 // Opens the picker as a bottom sheet over the page; gives the picked code,

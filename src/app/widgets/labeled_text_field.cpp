@@ -13,7 +13,7 @@ constexpr int kEyeIconSize = 20;
 
 LabeledTextField::LabeledTextField(const std::string& name, const std::string& label, const std::string& text,
                                    Options options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4),
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, kLabelGap),
       labelText_(label),
       options_(std::move(options)),
       label_(label),
@@ -28,8 +28,21 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
   pack_start(label_, Gtk::PACK_SHRINK);
 
   frame_.get_style_context()->add_class("form-field");
+  prefix_.set_name(name + "_prefix");
   prefix_.get_style_context()->add_class("form-field-prefix");
-  if (!options_.prefix.empty()) frame_.pack_start(prefix_, Gtk::PACK_SHRINK);
+  if (!options_.prefix.empty()) {
+    // The box itself draws the field, so the prefix stands inside it.
+    frame_.get_style_context()->add_class("prefixed");
+    frame_.pack_start(prefix_, Gtk::PACK_SHRINK);
+    entry_.signal_focus_in_event().connect([this](GdkEventFocus*) {
+      frame_.get_style_context()->add_class("focused");
+      return false;
+    });
+    entry_.signal_focus_out_event().connect([this](GdkEventFocus*) {
+      frame_.get_style_context()->remove_class("focused");
+      return false;
+    });
+  }
   entry_.set_name(name + "_entry");
   entry_.get_style_context()->add_class("form-entry");
   entry_.set_text(text);
@@ -52,17 +65,13 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
   });
   entryOverlay_.add(entry_);
   if (options_.secret) {
-    entry_.get_style_context()->add_class("secret-entry");
     entry_.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
     eye_.set_name(name + "_eye");
     eye_.get_style_context()->add_class("icon-button");
     eye_.get_style_context()->add_class("field-eye");
     eye_.add(eyeIcon_);
-    eye_.set_halign(Gtk::ALIGN_END);
-    eye_.set_valign(Gtk::ALIGN_CENTER);
-    eye_.set_margin_end(8);
     eye_.signal_clicked().connect([this] { showTextHidden(entry_.get_visibility()); });
-    entryOverlay_.add_overlay(eye_);
+    placeInsideEnd(eye_);
     showTextHidden(true);
   }
   frame_.pack_start(entryOverlay_, Gtk::PACK_EXPAND_WIDGET);
@@ -80,6 +89,14 @@ LabeledTextField::LabeledTextField(const std::string& name, const std::string& l
 
 LabeledTextField::~LabeledTextField() {
   if (options_.secret) entry_.set_text("");
+}
+
+void LabeledTextField::placeInsideEnd(Gtk::Widget& widget) {
+  entry_.get_style_context()->add_class("end-decorated-entry");
+  widget.set_halign(Gtk::ALIGN_END);
+  widget.set_valign(Gtk::ALIGN_CENTER);
+  widget.set_margin_end(8);
+  entryOverlay_.add_overlay(widget);
 }
 
 void LabeledTextField::setError(const std::string& message) {

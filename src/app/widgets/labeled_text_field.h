@@ -40,12 +40,19 @@ class LabeledTextField : public Gtk::Box {
     bool secret = false;
   };
 
+  static constexpr int kLabelGap = 4;  // between the label and the box
+
   LabeledTextField(const std::string& name, const std::string& label, const std::string& text, Options options);
   ~LabeledTextField() override;
 
   std::string text() const { return entry_.get_text(); }
   void setText(const std::string& text) { entry_.set_text(text); }
   Gtk::Entry& entry() { return entry_; }
+  // Shows `widget` inside the box at its end, the text kept clear of it (the
+  // secret field's eye; a look-up's spinner).
+  void placeInsideEnd(Gtk::Widget& widget);
+  // The label above the box, for rows that line other boxes up with it.
+  Gtk::Label& label() { return label_; }
 
   // The message under the field; empty hides it.
   void setError(const std::string& message);

@@ -47,6 +47,11 @@ void SnackBarHost::show(SnackBar snackBar) {
   if (!current_) showNext();
 }
 
+void SnackBarHost::setBottomInset(int height) {
+  bottomInset_ = height;
+  set_margin_bottom(bottomInset_ + (current_ ? current_->lift : 0));
+}
+
 void SnackBarHost::dismissCurrent() {
   if (current_) onShownLongEnough();
 }
@@ -61,6 +66,7 @@ void SnackBarHost::showNext() {
   if (current_->style == SnackBarStyle::floating) style->add_class("floating");
   if (const char* tone = toneClass(current_->tone)) style->add_class(tone);
   message_.set_text(current_->message);
+  set_margin_bottom(bottomInset_ + current_->lift);
 
   set_reveal_child(true);
   auto elapsed = [this] {

@@ -29,6 +29,9 @@ struct SnackBar {
   SnackBarStyle style = SnackBarStyle::plain;
   SnackBarTone tone = SnackBarTone::neutral;
   std::chrono::milliseconds duration{4000};
+  // How far above the bottom edge (and its bar) the message shows: a sheet
+  // lifts its messages above its own top edge, so they cover none of it.
+  int lift = 0;
 };
 
 // Shows snack bars at the bottom of the window one at a time, in the order
@@ -44,7 +47,7 @@ class SnackBarHost : public Gtk::Revealer {
 
   void show(SnackBar snackBar);
   // Keeps messages clear of a bar along the bottom edge (the navigation bar).
-  void setBottomInset(int height) { set_margin_bottom(height); }
+  void setBottomInset(int height);
   // Hides the shown message early; the next one follows.
   void dismissCurrent();
 
@@ -59,6 +62,7 @@ class SnackBarHost : public Gtk::Revealer {
   std::deque<SnackBar> queue_;
   std::optional<SnackBar> current_;
   sigc::connection timer_;
+  int bottomInset_ = 0;
 
   // Widgets
   Gtk::Box bar_;

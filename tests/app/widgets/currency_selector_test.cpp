@@ -105,6 +105,19 @@ TEST_F(CurrencySelectorTest, PickerIsThreeQuartersOfTheWindowHigh) {
   EXPECT_EQ(140, CurrencyPicker::panelHeight(200));  // 60 stay free above
 }
 
+// The ticked row keeps its star in the column of every other row's star.
+TEST_F(CurrencySelectorTest, TheTickedRowsStarStaysInTheStarColumn) {
+  show("GBP");
+  auto& picker = openPicker();
+  ASSERT_TRUE(testkit::waitForNextFrame(picker));
+  const int column = testkit::placeWithin(WidgetFinder::requireByName(picker, "currency_star_USD"), picker).get_x();
+  for (const char* code : {"GBP", "JPY", "ISK"}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(column, testkit::placeWithin(WidgetFinder::requireByName(picker, std::string("currency_star_") + code),
+                                           picker).get_x());
+  }
+}
+
 TEST_F(CurrencySelectorTest, WithNoStarredCurrencyThePickerListsTheWholeTableUnderAllCurrencies) {
   world_.setPreference(keys::kUserStarredCurrencies, "[]");
   show("EUR");

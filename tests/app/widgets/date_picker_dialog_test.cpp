@@ -4,8 +4,10 @@
 
 #include <optional>
 
+#include "app/widgets/theme_host.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/screen_world.h"
@@ -44,6 +46,37 @@ TEST_F(DatePickerDialogTest, OpensOnTheInitialDayAndGivesThePickedDayAtMidnight)
   ASSERT_TRUE(WidgetFinder::activate(dialog, "date_picker_ok"));
   EXPECT_EQ("2026-03-05T00:00:00.000", toIsoString(*answer()));
   EXPECT_EQ(0u, world_.modalHost().depth());
+}
+
+// December 2026 begins on a Tuesday: the first week shows 29 and 30
+// November in its first two columns, dimmed beside this month's days.
+TEST_F(DatePickerDialogTest, TheNeighbouringMonthsDaysAreDimmed) {
+  for (const auto& [theme, name] : kThemes) {
+    SCOPED_TRACE(name);
+    ThemeHost::instance().apply(*theme());
+    auto& dialog = open(localDate(2026, 12, 14), localDate(1900, 1, 1), localDate(2027, 12, 14));
+    auto& calendar = WidgetFinder::requireByName(dialog, "date_picker_calendar");
+    ASSERT_TRUE(testkit::waitForNextFrame(calendar));
+    const auto image = testkit::grabFromScreen(calendar, std::string("date_picker_calendar_") + name + ".png");
+    const int width = calendar.get_allocated_width();
+    const Gdk::Rectangle whole(0, 0, width, calendar.get_allocated_height());
+    const Color fill = testkit::mostCommonColour(image, whole);
+    const auto under = [fill](int, int) { return fill; };
+    const auto lines = testkit::measureInkLines(image, whole, under);
+    ASSERT_GE(lines.size(), 8u);  // the month and year, the week days, six weeks
+    const auto& firstWeek = lines[lines.size() - 6];
+    const auto cell = [&](int column) {
+      const Gdk::Rectangle area(width * column / 7, firstWeek.top, width / 7, firstWeek.height());
+      const auto ink = testkit::measureInkLines(image, area, under);
+      return ink.empty() ? 0.0 : ink.front().contrast;
+    };
+    const double neighbour = cell(0);
+    const double ours = cell(3);
+    EXPECT_LT(neighbour, ours * 0.7) << neighbour << " against " << ours;
+    EXPECT_GT(neighbour, 1.5);  // dimmed, still there
+    closeAll();
+  }
+  ThemeHost::instance().apply(AppTheme::lightTheme());
 }
 
 TEST_F(DatePickerDialogTest, CancelScrimAndEscapeGiveNothing) {

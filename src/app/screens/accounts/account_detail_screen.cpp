@@ -23,6 +23,7 @@ void styleAccountPages() {
         "button.account-back { background-image: none; background-color: @vd_surfaceRaised; border: none;"
         "  box-shadow: none; border-radius: 12px; padding: 10px; min-height: 0; min-width: 0; }"
         "button.account-back:hover { background-color: shade(@vd_surfaceRaised, 1.08); }"
+        "button.account-back label { color: @vd_textPrimary; }"
         ".account-name { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }"
         ".account-section-caption { font-size: 13px; font-weight: 600; color: @vd_textSecondary; }"
         ".account-note { color: @vd_textSecondary; }"

@@ -185,23 +185,20 @@ Gtk::Widget& HoldingSheetPanel::currencyMenu() {
 }
 
 void HoldingSheetPanel::addSymbolRow(Gtk::Box& fields) {
-  auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
   auto* symbol = Gtk::manage(new LabeledTextField(
       "symbol", sheet::kSymbolLabel, values_.symbolText,
       {.onSubmit = [this] { submit(); }, .onChanged = [this](const std::string& text) { onSymbolChanged(text); }}));
   symbol->entry().set_input_hints(Gtk::INPUT_HINT_UPPERCASE_CHARS);
-  row->pack_start(*symbol, Gtk::PACK_EXPAND_WIDGET);
   symbolSpinner_ = Gtk::manage(new Gtk::Spinner());
   symbolSpinner_->set_name("symbol_spinner");
   symbolSpinner_->get_accessible()->set_name("Looking up price");
   symbolSpinner_->set_size_request(20, 20);
-  symbolSpinner_->set_valign(Gtk::ALIGN_CENTER);
-  symbolSpinner_->set_margin_top(20);  // level with the entry below its label
-  // The spinner's place is kept while it is hidden: the ticker's first
-  // letter then only redraws the spinner's square, laying nothing out.
+  // Inside the field's end, so the box is as wide as those below it. The
+  // spinner's place is kept while it is hidden: the ticker's first letter
+  // then only redraws the spinner's square, laying nothing out.
   spinnerPlace_ = Gtk::manage(new ReservedPlace(*symbolSpinner_));
-  row->pack_start(*spinnerPlace_, Gtk::PACK_SHRINK);
-  fields.pack_start(*row, Gtk::PACK_SHRINK);
+  symbol->placeInsideEnd(*spinnerPlace_);
+  fields.pack_start(*symbol, Gtk::PACK_SHRINK);
 }
 
 void HoldingSheetPanel::addAmountRow(Gtk::Box& fields) {
@@ -353,13 +350,23 @@ std::vector<std::function<Task<void>()>> HoldingSheetPanel::writeSteps(const she
   throw std::logic_error("unknown holding write");
 }
 
+int HoldingSheetPanel::heightBelowSheetTop() {
+  Gtk::Widget* sheet = this;  // the modal host's frame around the sheet, its rounded top included
+  while (sheet->get_parent() && sheet->get_name() != "modal_frame") sheet = sheet->get_parent();
+  auto* window = get_toplevel();
+  int x = 0, top = 0;
+  if (!window || !sheet->translate_coordinates(*window, 0, 0, x, top)) return 0;
+  return std::max(0, window->get_allocated_height() - top);
+}
+
 void HoldingSheetPanel::submit() {
   if (saving_ || !shown()) return;  // one save at a time, so a second press never doubles it
   const auto plan = sheet::planHoldingSave(values_, facts(),
                                            {.account = account_, .edited = edited_, .newId = newId_,
                                             .oldDate = oldDate_, .now = Clock::now()});
   if (plan.lacksDate) {
-    context_.snackBarHost().show({.message = kNoDateMessage, .duration = std::chrono::seconds(4)});
+    context_.snackBarHost().show(
+        {.message = kNoDateMessage, .duration = std::chrono::seconds(4), .lift = heightBelowSheetTop()});
     return;
   }
   if (!plan.save) {

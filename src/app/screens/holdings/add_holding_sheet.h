@@ -75,6 +75,9 @@ class HoldingSheetPanel : public Gtk::Box {
   void closed();
 
   void submit();
+  // From the sheet's top edge down to the window's bottom: how far a message
+  // must be lifted to cover none of the sheet.
+  int heightBelowSheetTop();
   const std::string& selectedClassId() const { return values_.classId; }
   const std::optional<LocalDateTime>& acquisitionDate() const { return values_.acquisitionDate; }
   bool lookingUp() const { return lookup_.lookingUp(); }

@@ -2,7 +2,7 @@
 
 #include "app/shell/page_index.h"
 #include "app/screens/home/home_look.h"
-#include "app/widgets/material_icon.h"
+#include "app/widgets/outlined_material_icon.h"
 #include "app/widgets/primary_button.h"
 #include "platform/ui/widget_css.h"
 
@@ -20,7 +20,8 @@ EmptyStateTutorial::EmptyStateTutorial(const ScreenContext& context) : Gtk::Box(
   set_margin_start(24);
   set_margin_end(24);
 
-  auto* icon = Gtk::manage(new MaterialIcon(kPiggyBankIcon, 80));
+  auto* icon = Gtk::manage(new OutlinedMaterialIcon(kPiggyBankIcon, 80));
+  icon->set_name("welcome_icon");
   addWidgetCss(*icon, "color: @vd_primary;");
   auto& title = homeLabel("Welcome to Vandrelle!", "home-welcome-title");
   auto& text = homeLabel("Start by adding an account to track your wealth.", "home-welcome-text");

@@ -1,5 +1,7 @@
 #include "app/screens/net_worth/account_tile.h"
 
+#include "app/config/contrast.h"
+
 #include "app/widgets/material_icon.h"
 #include "app/widgets/theme_host.h"
 #include "app/screens/net_worth/account_tile_texts.h"
@@ -137,7 +139,11 @@ bool AccountTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   roundedRectangle(cr, 0.5, 0.5, width - 1, height - 1, kCornerRadius);
   setGradientSource(cr, gradient, width, height, 0.15, 0.05);
   cr->fill_preserve();
-  setSource(cr, gradient.from, 0.3);
+  // The first colour at 30 %, made stronger where that would not tell the
+  // tile from the page.
+  const auto& palette = ThemeHost::instance().colors();
+  const Color edge = edgeStandingOut(gradient.from.withOpacity(0.3), palette.background, palette.textSecondary);
+  cr->set_source_rgb(edge.r(), edge.g(), edge.b());
   cr->set_line_width(1);
   cr->stroke();
   return Gtk::Overlay::on_draw(cr);

@@ -9,11 +9,15 @@
 #include "app/screens/settings/settings_general_section.h"
 #include "app/widgets/max_width_frame.h"
 #include "app/widgets/page_header.h"
+#include "app/widgets/settings_tile.h"
 
 namespace vandrelle {
 namespace {
 
-constexpr int kSettingsBlockGap = 24;
+// Each caption keeps its own space above it, so the blocks need no more
+// between them than the rows of a block: every caption then has one gap
+// above it, wherever its block begins.
+constexpr int kSettingsBlockGap = SettingsTile::kSectionRowGap;
 
 }  // namespace
 

@@ -26,6 +26,8 @@ TransactionForm::TransactionForm(const ScreenContext& context, Setup setup)
             [this](std::size_t position) { onKindSelected(position); }),
       description_("description", "Description", setup.description, {.onSubmit = [this] { onSubmit_(); }}),
       amount_("amount", "Amount", setup.amountText, {.numeric = true, .onSubmit = [this] { onSubmit_(); }}),
+      currencyColumn_(Gtk::ORIENTATION_VERTICAL, LabeledTextField::kLabelGap),
+      captionHeight_(Gtk::SizeGroup::create(Gtk::SIZE_GROUP_VERTICAL)),
       currency_(context, draft_.currency,
                 [this](const std::string& code) {
                   draft_.currency = code;
@@ -41,9 +43,13 @@ TransactionForm::TransactionForm(const ScreenContext& context, Setup setup)
 
   amountRow_.set_column_homogeneous(true);
   amountRow_.set_column_spacing(12);
-  currency_.set_valign(Gtk::ALIGN_END);
+  captionHeight_->add_widget(amount_.label());
+  captionHeight_->add_widget(captionSpace_);
+  currencyColumn_.set_valign(Gtk::ALIGN_START);
+  currencyColumn_.pack_start(captionSpace_, Gtk::PACK_SHRINK);
+  currencyColumn_.pack_start(currency_, Gtk::PACK_SHRINK);
   amountRow_.attach(amount_, 0, 0, 2, 1);
-  amountRow_.attach(currency_, 2, 0, 1, 1);
+  amountRow_.attach(currencyColumn_, 2, 0, 1, 1);
   pack_start(amountRow_, Gtk::PACK_SHRINK);
 
   dateRow_.signal_clicked().connect(sigc::mem_fun(*this, &TransactionForm::onDateRowPressed));

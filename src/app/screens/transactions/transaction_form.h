@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/grid.h>
+#include <gtkmm/sizegroup.h>
 
 #include <functional>
 #include <memory>
@@ -102,6 +103,9 @@ class TransactionForm : public Gtk::Box {
   LabeledTextField description_;
   Gtk::Grid amountRow_;
   LabeledTextField amount_;
+  Gtk::Box currencyColumn_;
+  Gtk::Box captionSpace_;  // as high as the Amount label, so both boxes start on one line
+  Glib::RefPtr<Gtk::SizeGroup> captionHeight_;
   CurrencySelector currency_;
   DateRowButton dateRow_;
   LabeledDropDown account_;

@@ -1,5 +1,9 @@
 #include "app/screens/home/home_screen.h"
 
+#include <algorithm>
+
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gdk/gdkkeysyms.h>
 
 #include "app/shell/page_index.h"
@@ -52,6 +56,34 @@ TEST_F(HomeScreenTest, WhileTheAccountsLoadTheDashboardShowsWithTheHeadersSpinne
   WidgetFinder::requireByName(home, "composition_spinner").get_parent()->get_size_request(width, height);
   EXPECT_EQ(HeaderSection::kSpinnerHeight, height);
   ASSERT_TRUE(pumpUntil([&] { return home.header()->panelShown() == "chart"; }));
+}
+
+// The welcome page's piggy bank is an outline: its lines cover a small part
+// of the square they span, where the filled glyph covers three quarters.
+TEST_F(HomeScreenTest, TheWelcomePiggyBankIsAnOutline) {
+  auto& home = showHome();
+  ASSERT_TRUE(pumpUntil([&] { return home.showsWelcome(); }));
+  auto& icon = WidgetFinder::requireByName(home, "welcome_icon");
+  ASSERT_TRUE(waitForNextFrame(icon));
+  const int width = icon.get_allocated_width();
+  const int height = icon.get_allocated_height();
+  auto image = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, height);
+  auto cr = Cairo::Context::create(image);
+  gtk_widget_draw(icon.gobj(), cr->cobj());
+  image->flush();
+  // Over the square the drawn ink spans.
+  int inked = 0, left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = image->get_data() + y * image->get_stride();
+    for (int x = 0; x < width; ++x) {
+      if (row[x * 4 + 3] <= 128) continue;  // alpha: drawn over nothing
+      ++inked;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GT(inked, 0) << "the icon is drawn";
+  const double share = static_cast<double>(inked) / ((right - left + 1) * (bottom - top + 1));
+  EXPECT_LT(share, 0.5) << "inked share " << share;
 }
 
 TEST_F(HomeScreenTest, TheLastAccountGoneBringsTheWelcomePageAndANewOneTheDashboard) {

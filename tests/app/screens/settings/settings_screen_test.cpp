@@ -1,5 +1,6 @@
 #include "app/screens/settings/settings_screen.h"
 
+#include <set>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/revealer.h>
 #include <gtkmm/settings.h>
@@ -154,6 +155,34 @@ TEST_F(SettingsScreenTest, ShowsTheHeaderTheCaptionsAndEveryRowInOrder) {
   EXPECT_EQ("Biometric Lock", toggle("biometric_lock_switch").get_accessible()->get_name());
   EXPECT_EQ("Dark Mode", toggle("dark_mode_switch").get_accessible()->get_name());
   EXPECT_EQ("Base Currency", currencyChoice().get_accessible()->get_name());
+}
+
+// Every caption but the first has one gap above it, whether the rows above
+// are its own block's or the block before, and one gap to its rows below.
+TEST_F(SettingsScreenTest, EveryCaptionHasTheSameGapsAboveAndBelow) {
+  SettingsScreen& page = show();
+  ASSERT_TRUE(testkit::waitForNextFrame(page));
+  std::vector<Gdk::Rectangle> rows;
+  for (const auto& c : kRows) rows.push_back(testkit::placeWithin(row(c.name), page));
+  rows.push_back(testkit::placeWithin(row("cloud_enable_sync"), page));  // no backend: the one cloud row
+  std::set<int> above, below;
+  for (const char* caption : {"LINKED BANKS", "CURRENCY", "CLOUD & SYNC", "SECURITY", "DANGER ZONE", "APPEARANCE"}) {
+    Gtk::Label* label = WidgetFinder::findLabelWithText(page, caption);
+    ASSERT_NE(nullptr, label) << caption;
+    const auto place = testkit::placeWithin(*label, page);
+    const int top = place.get_y();
+    const int bottom = top + place.get_height();
+    int endAbove = 0, startBelow = 1 << 20;
+    for (const auto& r : rows) {
+      if (r.get_y() + r.get_height() <= top) endAbove = std::max(endAbove, r.get_y() + r.get_height());
+      if (r.get_y() >= bottom) startBelow = std::min(startBelow, r.get_y());
+    }
+    above.insert(top - endAbove);
+    below.insert(startBelow - bottom);
+    EXPECT_LT(startBelow - bottom, top - endAbove) << caption << " sits nearer its rows than the rows above";
+  }
+  EXPECT_EQ(1u, above.size()) << "gaps above: " << testing::PrintToString(above);
+  EXPECT_EQ(1u, below.size()) << "gaps below: " << testing::PrintToString(below);
 }
 
 TEST_F(SettingsScreenTest, TheHeaderFadesInOver400MsAndItsArrowLeadsToTheMorePage) {
