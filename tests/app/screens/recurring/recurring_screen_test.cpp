@@ -187,8 +187,8 @@ TEST_F(RecurringScreenTest, OpenCardMenuAndItsEntriesAreInTheApplicationsAccessi
   showPage();
   ASSERT_TRUE(waitForCards(1));
   auto& gym = card("Gym");
-  gym.openMenu();
-  ASSERT_TRUE(pumpUntil([&] { return gym.menu().get_mapped(); }));
+  // Another test sharing the X server may hold the pointer's grab a moment.
+  ASSERT_TRUE(testkit::openUntilOnScreen(gym.menu(), [&] { gym.openMenu(); }));
   EXPECT_TRUE(testkit::isUnderApplicationAccessible(gym.menu()));
   for (Gtk::Widget* item : gym.menu().get_children())
     EXPECT_TRUE(testkit::isUnderApplicationAccessible(*item)) << item->get_accessible()->get_name();

@@ -120,8 +120,8 @@ TEST_F(ChartHistoryButtonTest, MenuTextsInOrderAndTooltip) {
 
 TEST_F(ChartHistoryButtonTest, OpenMenuAndItsEntriesAreInTheApplicationsAccessibleTree) {
   button_.showSeries(months(2));
-  button_.openMenu();
-  ASSERT_TRUE(pumpUntil([&] { return button_.menu().get_mapped(); }));
+  // Another test sharing the X server may hold the pointer's grab a moment.
+  ASSERT_TRUE(testkit::openUntilOnScreen(button_.menu(), [&] { button_.openMenu(); }));
   EXPECT_TRUE(testkit::isUnderApplicationAccessible(button_.menu()));
   for (Gtk::Widget* item : button_.menu().get_children()) {
     if (dynamic_cast<Gtk::SeparatorMenuItem*>(item)) continue;
