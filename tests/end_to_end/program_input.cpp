@@ -27,10 +27,30 @@ ProgramInput::ProgramInput(const std::string& display, unsigned long window)
 
 ProgramInput::~ProgramInput() { XCloseDisplay(display_); }
 
-void ProgramInput::press(unsigned long symbol) {
+void ProgramInput::press(unsigned long symbol, bool shifted) {
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
   const KeyCode code = XKeysymToKeycode(display_, symbol);
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ProgramInput::clickAt(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ProgramInput::wheelAt(int x, int y, int steps) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  const unsigned int button = steps > 0 ? Button5 : Button4;
+  for (int step = 0; step < (steps > 0 ? steps : -steps); ++step) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  }
   XSync(display_, False);
 }
 

@@ -19,8 +19,14 @@ class ProgramInput {
   ProgramInput(const ProgramInput&) = delete;
   ProgramInput& operator=(const ProgramInput&) = delete;
 
-  // Presses and releases the key of the X keysym `symbol`.
-  void press(unsigned long symbol);
+  // Presses and releases the key of the X keysym `symbol`, with Shift held
+  // when `shifted`.
+  void press(unsigned long symbol, bool shifted = false);
+  // A primary-button click at (x, y) of the screen.
+  void clickAt(int x, int y);
+  // Wheel steps with the pointer at (x, y) of the screen: positive steps
+  // scroll down, negative up.
+  void wheelAt(int x, int y, int steps);
   // Types printable ASCII text key by key, holding Shift where needed.
   void type(std::string_view text);
   // Asks the window to close, as a press on a title bar's close button does.

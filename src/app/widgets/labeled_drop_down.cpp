@@ -1,5 +1,6 @@
 #include "app/widgets/labeled_drop_down.h"
 
+#include "app/widgets/drop_down_focus_name.h"
 #include "app/widgets/drop_down_popup.h"
 
 namespace vandrelle {
@@ -15,6 +16,7 @@ LabeledDropDown::LabeledDropDown(const std::string& name, const std::string& lab
   combo_.set_name(name);
   combo_.get_style_context()->add_class("form-drop-down");
   combo_.get_accessible()->set_name(label);
+  nameFocusedPartOf(combo_, label);
   openListBelowField(combo_);
   combo_.signal_changed().connect([this] {
     if (settingFromCode_) return;

@@ -22,6 +22,11 @@ void PageStack::showPage(const std::string& name, Gtk::Widget& page) {
   if (!get_transition_running()) dropHiddenPages();
 }
 
+bool PageStack::on_focus(Gtk::DirectionType direction) {
+  auto* shown = get_visible_child();
+  return shown && shown->child_focus(direction);
+}
+
 void PageStack::dropHiddenPages() {
   auto* shown = get_visible_child();
   std::vector<Gtk::Widget*> hidden;

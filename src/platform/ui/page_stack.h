@@ -22,6 +22,11 @@ class PageStack : public Gtk::Stack {
   void showPage(const std::string& name, Gtk::Widget& page);
   Gtk::Widget* currentPage() { return get_visible_child(); }
 
+ protected:
+  // The keyboard focus enters the shown page only: a page fading out is
+  // still a child, and Tab reached its controls, unseen, during the fade.
+  bool on_focus(Gtk::DirectionType direction) override;
+
  private:
   void dropHiddenPages();
 

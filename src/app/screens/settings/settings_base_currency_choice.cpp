@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/providers/exchange_rate_provider.h"
+#include "app/widgets/drop_down_focus_name.h"
 #include "app/widgets/drop_down_popup.h"
 
 namespace vandrelle {
@@ -16,6 +17,7 @@ BaseCurrencyChoice::BaseCurrencyChoice(ProviderContainer& container) : container
   set_name("base_currency_choice");
   get_style_context()->add_class("currency-choice");
   get_accessible()->set_name("Base Currency");
+  nameFocusedPartOf(*this, "Base Currency");
   openListBelowField(*this);
   if (auto* text = dynamic_cast<Gtk::CellRendererText*>(get_first_cell())) text->property_weight() = 600;
   signal_changed().connect(sigc::mem_fun(*this, &BaseCurrencyChoice::onChosen));

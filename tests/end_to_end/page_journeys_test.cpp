@@ -1,0 +1,135 @@
+// One journey per page of the real program: the page reached from the
+// bottom bar or the More page, its main job done through the X server by
+// mouse and again by keyboard, and the store read once the program ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/models/account.h"
+#include "app/services/ledger/database_service.h"
+#include "tests/end_to_end/engine_on_device.h"
+#include "tests/end_to_end/program_journey.h"
+#include "tests/support/main_loop_pump.h"
+
+#include <X11/keysym.h>
+
+namespace vandrelle::testkit {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One thing a person does on the way: press a control, type into a field,
+// pick an entry of a drop-down, or wait until a text shows (a page or sheet
+// has come) or is gone (a sheet has closed).
+struct JourneyStep {
+  enum Kind { press, type, choose, waitFor, waitUntilGone } kind;
+  std::string control;
+  std::string value = "";
+};
+
+// What the store holds before the program starts.
+enum class JourneyStore { empty, checkingAccount };
+
+struct PageJourneyCase {
+  const char* name;
+  JourneyStore store;
+  std::vector<JourneyStep> steps;
+  // A query over the store once the program has ended, and the rows it must give.
+  const char* query;
+  std::vector<std::string> rows;
+};
+
+enum class JourneyInput { mouse, keyboard };
+
+class PageJourney : public ProgramJourney,
+                    public ::testing::WithParamInterface<std::tuple<PageJourneyCase, JourneyInput>> {
+ protected:
+  void fill(JourneyStore store) {
+    if (store == JourneyStore::empty) return;
+    EngineOnDevice engine(dataHome());
+    pumpWait(DatabaseService::insertAccount(
+        Account({.id = "daily", .name = "Daily", .type = "checking", .balance = 100, .currency = "EUR"})));
+  }
+
+  void byMouse(const JourneyStep& step) {
+    switch (step.kind) {
+      case JourneyStep::press: return click(step.control);
+      case JourneyStep::type: return clickAndType(step.control, step.value);
+      case JourneyStep::choose:
+        ASSERT_NO_FATAL_FAILURE(click(step.control));
+        return click(step.value);
+      default: return;
+    }
+  }
+
+  void byKeyboard(const JourneyStep& step) {
+    switch (step.kind) {
+      case JourneyStep::press: return pressWithKeys(step.control);
+      case JourneyStep::type: return typeInto(step.control, step.value);
+      case JourneyStep::choose: return chooseWithKeys(step.control, step.value);
+      default: return;
+    }
+  }
+
+  // Opens the drop-down with Space and walks its entries with the arrow
+  // keys to `entry`, which Enter picks.
+  void chooseWithKeys(const std::string& dropDown, const std::string& entry) {
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(dropDown));
+    ASSERT_TRUE(pumpUntil([&] { return accessible_->visibleBoxOf(entry).has_value(); }, 5s))
+        << "Space did not open \"" << dropDown << "\"\n" << accessible_->outline();
+    std::string focused = accessible_->focusedName();
+    for (int step = 0; step < 40 && focused != entry; ++step) {
+      const std::string before = focused;
+      press(XK_Down);
+      pumpUntil([&] { return (focused = accessible_->focusedName()) != before; }, 2s);
+    }
+    ASSERT_EQ(entry, focused) << accessible_->outline();
+    press(XK_Return);
+  }
+
+  void take(const JourneyStep& step, JourneyInput input) {
+    if (step.kind == JourneyStep::waitFor) return waitFor(step.control);
+    if (step.kind == JourneyStep::waitUntilGone) return waitUntilGone(step.control);
+    ASSERT_NO_FATAL_FAILURE(waitFor(step.control));
+    if (input == JourneyInput::mouse) return byMouse(step);
+    return byKeyboard(step);
+  }
+};
+
+TEST_P(PageJourney, ReachesItsPageDoesItsJobAndTheStoreHoldsIt) {
+  const auto& [journey, input] = GetParam();
+  fill(journey.store);
+  ASSERT_NO_FATAL_FAILURE(openProgram());
+  for (const auto& step : journey.steps) {
+    ASSERT_NO_FATAL_FAILURE(take(step, input)) << "at \"" << step.control << "\"";
+  }
+  ASSERT_NO_FATAL_FAILURE(quit());
+  EXPECT_EQ(journey.rows, stored(journey.query)) << programErrors();
+}
+
+using S = JourneyStep;
+
+const PageJourneyCase kPageJourneys[] = {
+    {"AddAnAccount", JourneyStore::empty,
+     {{S::press, "Net Worth"}, {S::waitFor, "Allocation"}, {S::waitUntilGone, "Welcome to Vandrelle!"},
+      {S::press, "Add Account"}, {S::waitFor, "Create"},
+      {S::type, "Account Name", "Savings Box"}, {S::choose, "Type", "Savings (Bank Account)"},
+      {S::press, "Create"}, {S::waitUntilGone, "Create"}},
+     "SELECT name || '|' || type || '|' || currency FROM accounts", {"Savings Box|savings|EUR"}},
+};
+
+std::string journeyName(const ::testing::TestParamInfo<std::tuple<PageJourneyCase, JourneyInput>>& info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) == JourneyInput::mouse ? "ByMouse" : "ByKeyboard");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PageJourney,
+                         ::testing::Combine(::testing::ValuesIn(kPageJourneys),
+                                            ::testing::Values(JourneyInput::mouse, JourneyInput::keyboard)),
+                         journeyName);
+
+}  // namespace
+}  // namespace vandrelle::testkit
