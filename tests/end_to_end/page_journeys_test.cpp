@@ -22,10 +22,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // One thing a person does on the way: press a control, type into a field,
-// pick an entry of a drop-down, or wait until a text shows (a page or sheet
-// has come) or is gone (a sheet has closed).
+// pick an entry of a drop-down, select a segment of a segmented choice
+// (`control` the one selected now, `value` the one to select), or wait
+// until a text shows (a page or sheet has come) or is gone (a sheet has
+// closed).
 struct JourneyStep {
-  enum Kind { press, type, choose, waitFor, waitUntilGone } kind;
+  enum Kind { press, type, choose, segment, waitFor, waitUntilGone } kind;
   std::string control;
   std::string value = "";
 };
@@ -37,9 +39,12 @@ struct PageJourneyCase {
   const char* name;
   JourneyStore store;
   std::vector<JourneyStep> steps;
-  // A query over the store once the program has ended, and the rows it must give.
+  // A query over the store once the program has ended, and the rows it must
+  // give; or, for a job that the preferences keep, the preference's key and
+  // a text its value must hold.
   const char* query;
   std::vector<std::string> rows;
+  const char* preference = nullptr;
 };
 
 enum class JourneyInput { mouse, keyboard };
@@ -61,6 +66,7 @@ class PageJourney : public ProgramJourney,
       case JourneyStep::choose:
         ASSERT_NO_FATAL_FAILURE(click(step.control));
         return click(step.value);
+      case JourneyStep::segment: return click(step.value);
       default: return;
     }
   }
@@ -70,6 +76,7 @@ class PageJourney : public ProgramJourney,
       case JourneyStep::press: return pressWithKeys(step.control);
       case JourneyStep::type: return typeInto(step.control, step.value);
       case JourneyStep::choose: return chooseWithKeys(step.control, step.value);
+      case JourneyStep::segment: return selectWithArrows(step.control, step.value);
       default: return;
     }
   }
@@ -90,6 +97,19 @@ class PageJourney : public ProgramJourney,
     press(XK_Return);
   }
 
+  // A segmented choice is one Tab stop, its selected segment; Right selects
+  // the next one.
+  void selectWithArrows(const std::string& selected, const std::string& segment) {
+    ASSERT_TRUE(tabTo(selected)) << "Tab never reached \"" << selected << "\"\n" << accessible_->outline();
+    std::string focused = selected;
+    for (int step = 0; step < 8 && focused != segment; ++step) {
+      const std::string before = focused;
+      press(XK_Right);
+      pumpUntil([&] { return (focused = accessible_->focusedName()) != before; }, 2s);
+    }
+    ASSERT_EQ(segment, focused) << accessible_->outline();
+  }
+
   void take(const JourneyStep& step, JourneyInput input) {
     if (step.kind == JourneyStep::waitFor) return waitFor(step.control);
     if (step.kind == JourneyStep::waitUntilGone) return waitUntilGone(step.control);
@@ -107,7 +127,12 @@ TEST_P(PageJourney, ReachesItsPageDoesItsJobAndTheStoreHoldsIt) {
     ASSERT_NO_FATAL_FAILURE(take(step, input)) << "at \"" << step.control << "\"";
   }
   ASSERT_NO_FATAL_FAILURE(quit());
-  EXPECT_EQ(journey.rows, stored(journey.query)) << programErrors();
+  if (journey.preference) {
+    EXPECT_NE(std::string::npos, storedPreference(journey.preference).find(journey.rows.front()))
+        << storedPreference(journey.preference);
+  } else {
+    EXPECT_EQ(journey.rows, stored(journey.query)) << programErrors();
+  }
 }
 
 using S = JourneyStep;
@@ -119,6 +144,34 @@ const PageJourneyCase kPageJourneys[] = {
       {S::type, "Account Name", "Savings Box"}, {S::choose, "Type", "Savings (Bank Account)"},
       {S::press, "Create"}, {S::waitUntilGone, "Create"}},
      "SELECT name || '|' || type || '|' || currency FROM accounts", {"Savings Box|savings|EUR"}},
+    {"AddATransaction", JourneyStore::checkingAccount,
+     {{S::press, "Budgeting"}, {S::waitFor, "Overview"}, {S::segment, "Overview", "Transactions"}, {S::waitFor, "Add Transaction"},
+      {S::press, "Add Transaction"}, {S::waitFor, "Expense"}, {S::type, "Description", "Lunch"},
+      {S::type, "Amount", "12.5"}, {S::choose, "Category", "Groceries"}, {S::press, "Add"},
+      {S::waitUntilGone, "Expense"}},
+     "SELECT description || '|' || amount || '|' || category || '|' || account_id FROM transactions",
+     {"Lunch|12.5|Groceries|daily"}},
+    {"AddABudget", JourneyStore::empty,
+     {{S::press, "Budgeting"}, {S::waitFor, "Overview"}, {S::segment, "Overview", "Budgets"}, {S::waitFor, "New Budget"},
+      {S::press, "New Budget"}, {S::waitFor, "Create Budget"}, {S::choose, "Category", "Groceries"},
+      {S::type, "Monthly Limit", "300"}, {S::press, "Create Budget"}, {S::waitUntilGone, "Create Budget"}},
+     "SELECT category || '|' || monthly_limit FROM budgets", {"Groceries|300.0"}},
+    {"AddAGoal", JourneyStore::empty,
+     {{S::press, "Budgeting"}, {S::waitFor, "Overview"}, {S::segment, "Overview", "Goals"}, {S::waitFor, "New Savings Goal"},
+      {S::press, "New Savings Goal"}, {S::waitFor, "Create Goal"}, {S::type, "Goal Name", "Bike"},
+      {S::type, "Target Amount", "800"}, {S::press, "Create Goal"}, {S::waitUntilGone, "Create Goal"}},
+     "SELECT name || '|' || target_amount FROM savings_goals", {"Bike|800.0"}},
+    {"AddARecurringSeries", JourneyStore::checkingAccount,
+     {{S::press, "More"}, {S::waitFor, "Recurring"}, {S::press, "Recurring"},
+      {S::waitFor, "Add recurring transaction"}, {S::press, "Add recurring transaction"},
+      {S::waitFor, "New Recurring Transaction"}, {S::type, "Description", "Rent"}, {S::type, "Amount", "900"},
+      {S::press, "Create"}, {S::waitUntilGone, "New Recurring Transaction"}},
+     "SELECT description || '|' || amount || '|' || account_id FROM recurring_transactions", {"Rent|900.0|daily"}},
+    {"AddACategory", JourneyStore::empty,
+     {{S::press, "More"}, {S::waitFor, "Categories"}, {S::press, "Categories"}, {S::waitFor, "Add Category"},
+      {S::press, "Add Category"}, {S::waitFor, "New Category"}, {S::type, "Category Name", "Books"},
+      {S::press, "Add Category"}, {S::waitUntilGone, "New Category"}},
+     nullptr, {"\"name\":\"Books\""}, "user_custom_categories"},
 };
 
 std::string journeyName(const ::testing::TestParamInfo<std::tuple<PageJourneyCase, JourneyInput>>& info) {
