@@ -33,7 +33,7 @@ struct JourneyStep {
 };
 
 // What the store holds before the program starts.
-enum class JourneyStore { empty, checkingAccount };
+enum class JourneyStore { empty, checkingAccount, brokerAccount };
 
 struct PageJourneyCase {
   const char* name;
@@ -55,8 +55,13 @@ class PageJourney : public ProgramJourney,
   void fill(JourneyStore store) {
     if (store == JourneyStore::empty) return;
     EngineOnDevice engine(dataHome());
-    pumpWait(DatabaseService::insertAccount(
-        Account({.id = "daily", .name = "Daily", .type = "checking", .balance = 100, .currency = "EUR"})));
+    if (store == JourneyStore::brokerAccount) {
+      pumpWait(DatabaseService::insertAccount(
+          Account({.id = "broker", .name = "Broker", .type = "broker", .currency = "EUR"})));
+    } else {
+      pumpWait(DatabaseService::insertAccount(
+          Account({.id = "daily", .name = "Daily", .type = "checking", .balance = 100, .currency = "EUR"})));
+    }
   }
 
   void byMouse(const JourneyStep& step) {
@@ -172,6 +177,17 @@ const PageJourneyCase kPageJourneys[] = {
       {S::press, "Add Category"}, {S::waitFor, "New Category"}, {S::type, "Category Name", "Books"},
       {S::press, "Add Category"}, {S::waitUntilGone, "New Category"}},
      nullptr, {"\"name\":\"Books\""}, "user_custom_categories"},
+    {"AddAHolding", JourneyStore::brokerAccount,
+     {{S::press, "Net Worth"}, {S::waitFor, "Allocation"}, {S::press, "Broker,  \u2022 Broker \u2022 EUR, \u20AC0.00"},
+      {S::waitFor, "Add Holding"}, {S::press, "Add Holding"}, {S::waitFor, "Name / Description"},
+      {S::type, "Name / Description", "Emergency cash"}, {S::type, "Amount", "250"}, {S::press, "Add Holding"},
+      {S::waitUntilGone, "Name / Description"}},
+     "SELECT name || '|' || asset_class || '|' || units || '|' || account_id FROM investment_holdings",
+     {"Emergency cash|cash|250.0|broker"}},
+    {"ChangeTheBaseCurrency", JourneyStore::empty,
+     {{S::press, "More"}, {S::waitFor, "Settings"}, {S::press, "Settings"}, {S::waitFor, "Dark Mode"},
+      {S::choose, "Base Currency", "USD"}},
+     nullptr, {"USD"}, "user_base_currency"},
 };
 
 std::string journeyName(const ::testing::TestParamInfo<std::tuple<PageJourneyCase, JourneyInput>>& info) {
