@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
-#include <vector>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace vandrelle::testkit {
 namespace {
@@ -160,7 +160,8 @@ AtspiAccessible* AccessibleProgram::application() const {
 bool AccessibleProgram::shows(const std::string& name) const {
   Accessible program(application());
   if (!program) return false;
-  return findFirst(program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name; }, 0) != nullptr;
+  return findFirst(
+             program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name; }, 0) != nullptr;
 }
 
 bool AccessibleProgram::press(const std::string& name) const {
@@ -181,8 +182,8 @@ std::optional<AccessibleBox> AccessibleProgram::visibleBoxOf(const std::string& 
   Accessible program(application());
   if (!program) return std::nullopt;
   std::vector<Accessible> found;
-  collectAll(program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name && isShowing(element); },
-             0, found);
+  collectAll(
+      program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name && isShowing(element); }, 0, found);
   for (auto element = found.rbegin(); element != found.rend(); ++element)
     if (auto box = visiblePart(element->get())) return box;
   return std::nullopt;
@@ -192,7 +193,8 @@ std::optional<AccessibleScroller> AccessibleProgram::scrollerAround(const std::s
   Accessible program(application());
   if (!program) return std::nullopt;
   std::vector<Accessible> found;
-  collectAll(program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name; }, 0, found);
+  collectAll(
+      program.get(), [&](AtspiAccessible* element) { return nameOf(element) == name; }, 0, found);
   if (found.empty()) return std::nullopt;
   Accessible ancestor(atspi_accessible_get_parent(found.back().get(), nullptr));
   for (int depth = 0; ancestor && depth < kMaxDepth; ++depth) {
@@ -204,6 +206,18 @@ std::optional<AccessibleScroller> AccessibleProgram::scrollerAround(const std::s
     ancestor.reset(atspi_accessible_get_parent(ancestor.get(), nullptr));
   }
   return std::nullopt;
+}
+
+bool AccessibleProgram::isSelected(const std::string& name) const {
+  Accessible program(application());
+  if (!program) return false;
+  const auto selected = [&](AtspiAccessible* element) {
+    if (nameOf(element) != name) return false;
+    std::unique_ptr<AtspiStateSet, Unref> states(atspi_accessible_get_state_set(element));
+    return states && atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING) &&
+           atspi_state_set_contains(states.get(), ATSPI_STATE_SELECTED);
+  };
+  return findFirst(program.get(), selected, 0) != nullptr;
 }
 
 std::string AccessibleProgram::focusedName() const {

@@ -49,6 +49,9 @@ class AccessibleProgram {
   // The scroller around the last element with this name, for wheel steps
   // that bring it into view; none when it has no scroller.
   std::optional<AccessibleScroller> scrollerAround(const std::string& name) const;
+  // Whether a showing element with this name is selected (a list's row
+  // under its cursor).
+  bool isSelected(const std::string& name) const;
   // The name of the element that has the keyboard focus now; empty when none
   // has it (or it has no name). The tree is searched first; an element that
   // takes the focus without being listed among its parent's children (a

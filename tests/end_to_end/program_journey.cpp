@@ -1,14 +1,13 @@
 #include "tests/end_to_end/program_journey.h"
 
-#include <chrono>
+#include <X11/keysym.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "embedding/app_entry_point.h"
 #include "tests/app/database/sqlite_file.h"
 #include "tests/support/main_loop_pump.h"
-
-#include <X11/keysym.h>
 
 namespace vandrelle::testkit {
 namespace {
@@ -23,8 +22,8 @@ constexpr int kProgramJourneyMaxWheelSteps = 40;
 
 }  // namespace
 
-void ProgramJourney::openProgram() {
-  start();
+void ProgramJourney::openProgram(const std::map<std::string, std::string>& environment) {
+  start(environment);
   const unsigned long window = waitForWindow();
   ASSERT_NE(0u, window) << programErrors();
   accessible_ = std::make_unique<AccessibleProgram>(VANDRELLE_APPLICATION_ID);
@@ -54,8 +53,8 @@ bool ProgramJourney::scrollIntoView(const std::string& name) {
 }
 
 void ProgramJourney::click(const std::string& name) {
-  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows(name); }, 10s))
-      << "no \"" << name << "\"\n" << programErrors() << accessible_->outline();
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows(name); }, 10s)) << "no \"" << name << "\"\n"
+                                                                        << programErrors() << accessible_->outline();
   ASSERT_TRUE(scrollIntoView(name)) << "\"" << name << "\" never came into view\n" << accessible_->outline();
   const auto box = accessible_->visibleBoxOf(name);
   ASSERT_TRUE(box) << "\"" << name << "\" went out of view\n" << accessible_->outline();
@@ -65,7 +64,8 @@ void ProgramJourney::click(const std::string& name) {
 void ProgramJourney::clickAndType(const std::string& field, const std::string& text) {
   ASSERT_NO_FATAL_FAILURE(click(field));
   ASSERT_TRUE(pumpUntil([&] { return accessible_->focusedName() == field; }, 5s))
-      << "a click did not put the focus in \"" << field << "\"\n" << accessible_->outline();
+      << "a click did not put the focus in \"" << field << "\"\n"
+      << accessible_->outline();
   input_->type(text);
 }
 
@@ -91,20 +91,21 @@ void ProgramJourney::pressWithKeys(const std::string& name, bool backwards) {
 
 void ProgramJourney::typeInto(const std::string& field, const std::string& text, bool backwards) {
   ASSERT_TRUE(tabTo(field, backwards)) << "Tab never reached the field \"" << field << "\"; it walked " << walked_
-                                       << "\n" << accessible_->outline();
+                                       << "\n"
+                                       << accessible_->outline();
   input_->type(text);
 }
 
 void ProgramJourney::press(unsigned long symbol, bool shifted) { input_->press(symbol, shifted); }
 
 void ProgramJourney::waitFor(const std::string& name) {
-  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows(name); }, 10s))
-      << "no \"" << name << "\"\n" << programErrors() << accessible_->outline();
+  ASSERT_TRUE(pumpUntil([&] { return accessible_->shows(name); }, 10s)) << "no \"" << name << "\"\n"
+                                                                        << programErrors() << accessible_->outline();
 }
 
 void ProgramJourney::waitUntilGone(const std::string& name) {
-  ASSERT_TRUE(pumpUntil([&] { return !accessible_->shows(name); }, 10s))
-      << "\"" << name << "\" stayed\n" << accessible_->outline();
+  ASSERT_TRUE(pumpUntil([&] { return !accessible_->shows(name); }, 10s)) << "\"" << name << "\" stayed\n"
+                                                                         << accessible_->outline();
 }
 
 void ProgramJourney::quit() {

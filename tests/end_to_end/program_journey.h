@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ namespace vandrelle::testkit {
 // keyboard press them; the store is read with SQLite once the program ends.
 class ProgramJourney : public RealProgram {
  protected:
-  // Starts the program on the fixture's folders and waits for its bottom bar.
-  void openProgram();
+  // Starts the program on the fixture's folders, with `environment` on top
+  // of the fixture's, and waits for its bottom bar.
+  void openProgram(const std::map<std::string, std::string>& environment = {});
   // Scrolls the control named `name` into view with the wheel when a
   // scroller hides it, and clicks the middle of what shows of it.
   void click(const std::string& name);
