@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
@@ -197,14 +196,7 @@ int TwoDeviceJourney::refusedRequests() {
 
 void TwoDeviceJourney::openSettingsOn(const ProgramDevice& device) {
   startOn(device);
-  unsigned long window = waitForWindow();
-  if (window == 0) {
-    // Once on a loaded two-core machine a program could not open the private
-    // display ("cannot open display"); a person would start it again.
-    std::cerr << "The program showed no window; starting it again. Its errors:\n" << programErrors() << '\n';
-    startOn(device);
-    window = waitForWindow();
-  }
+  const unsigned long window = waitForWindow();
   ASSERT_NE(0u, window) << programErrors();
   if (!accessible_) accessible_ = std::make_unique<AccessibleProgram>(VANDRELLE_APPLICATION_ID);
   input_ = std::make_unique<ProgramInput>(xServer_.display(), window);

@@ -29,9 +29,13 @@ std::string startServer(pid_t& pid) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);  // dup2 clears close-on-exec
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
-                  const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-screen"),
-                  const_cast<char*>("0"), const_cast<char*>("1920x1080x24"), nullptr};
+  // -noreset: by default the server resets when its last client leaves and
+  // refuses connections meanwhile, so a program started right after the one
+  // before it ended could not open the display.
+  char* argv[] = {const_cast<char*>("Xvfb"),     const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+                  const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),       const_cast<char*>("-noreset"),
+                  const_cast<char*>("-screen"),   const_cast<char*>("0"),         const_cast<char*>("1920x1080x24"),
+                  nullptr};
   const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[1]);
