@@ -59,6 +59,22 @@ TEST_F(LabeledDropDownTest, TabMovesThroughTheDropDownBothWays) {
   EXPECT_TRUE(testkit::pumpUntil([&] { return before->has_focus(); })) << "Shift+Tab leaves the drop-down";
 }
 
+// GTK gives the focus to a button inside the drop-down; a screen reader
+// announces that button, so it carries the field's label.
+TEST_F(LabeledDropDownTest, ThePartThatTabFocusesIsNamedAfterTheLabel) {
+  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
+  auto* before = Gtk::manage(new Gtk::Button("Before"));
+  auto* field = Gtk::manage(new LabeledDropDown("category", "Category", nullptr));
+  field->setEntries({"Groceries", "Travel"}, 0);
+  column->pack_start(*before, Gtk::PACK_SHRINK);
+  column->pack_start(*field, Gtk::PACK_SHRINK);
+  showInWindow(*column);
+  before->grab_focus();
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Tab);
+  ASSERT_TRUE(testkit::pumpUntil([&] { return window_->get_focus() && window_->get_focus()->is_ancestor(*field); }));
+  EXPECT_EQ("Category", window_->get_focus()->get_accessible()->get_name());
+}
+
 TEST_F(LabeledDropDownTest, MayShowNoneAndCodeChangesAreNotReported) {
   auto& field = show();
   field.setEntries({"Checking", "Savings"}, std::nullopt);

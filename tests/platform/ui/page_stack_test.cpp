@@ -1,10 +1,13 @@
 #include "platform/ui/page_stack.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 
 namespace vandrelle {
@@ -53,6 +56,29 @@ TEST_F(PageStackTest, DestroysTheDroppedPages) {
   // Under the same name the old page gives way at once, and goes too.
   stack.showPage("settings", page("settings again"));
   EXPECT_TRUE(pumpUntil([&] { return settingsWatch.destroyed(); })) << "replaced under its name";
+}
+
+// The page that fades out is still a child of the stack, with its controls
+// mapped; Tab, pressed as a person presses it, must pass over them. The new
+// page here has nothing to focus yet (as while its entrance has not begun),
+// so the focus goes on to the control after the stack.
+TEST_F(PageStackTest, TabDuringTheFadeNeverReachesThePageFadingOut) {
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 0);
+  PageStack stack;
+  auto& home = *Gtk::manage(new Gtk::Button("Home button"));
+  stack.showPage("home", home);
+  Gtk::Button after("After the pages");
+  column.pack_start(stack, Gtk::PACK_EXPAND_WIDGET);
+  column.pack_start(after, Gtk::PACK_SHRINK);
+  showInWindow(column);
+  // A shown window focuses its first control; the Tab below gives the focus.
+  window_->unset_focus();
+
+  stack.showPage("settings", page("settings page"));
+  ASSERT_TRUE(stack.get_transition_running()) << "the old page must still be fading out";
+  testkit::pressKeyThroughX(*window_, GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return testkit::focusedWidget(*window_) != nullptr; }));
+  EXPECT_EQ(&after, testkit::focusedWidget(*window_)) << "the focus went to the page fading out";
 }
 
 }  // namespace
