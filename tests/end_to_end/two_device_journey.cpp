@@ -145,9 +145,8 @@ void TwoDeviceJourney::syncThroughTheEngine(const ProgramDevice& device, bool fa
   ASSERT_FALSE(SyncService::status().lastError) << *SyncService::status().lastError;
 }
 
-// The program's pages report no usable place on the screen to the
-// accessibility bus, so a person's keyboard reaches their controls: Tab
-// walks to the one named `name`.
+// A person's keyboard reaches the settings page's controls: Tab walks to the
+// one named `name`.
 bool TwoDeviceJourney::tabTo(const std::string& name) {
   std::string focused = accessible_->focusedName();
   for (int tabs = 0; tabs < kJourneyMaxTabs && focused != name; ++tabs) {
