@@ -110,7 +110,10 @@ FrameGaps gapsAfter(long start, const std::vector<long>& frames) {
   gaps.toFirstFrame = frames.front() - start;
   for (std::size_t i = 1; i < frames.size(); ++i) {
     gaps.gaps.push_back(frames[i] - frames[i - 1]);
-    gaps.longestGap = std::max(gaps.longestGap, gaps.gaps.back());
+    if (gaps.gaps.back() > gaps.longestGap) {
+      gaps.longestGap = gaps.gaps.back();
+      gaps.longestGapEnd = frames[i] - start;
+    }
   }
   return gaps;
 }
@@ -127,9 +130,9 @@ std::string describeGaps(const FrameGaps& gaps) {
   for (long gap : gaps.gaps) counts[std::upper_bound(std::begin(bands), std::end(bands), gap) - std::begin(bands)]++;
   char line[256];
   std::snprintf(line, sizeof line,
-                "%3zu frames, first after %4ld ms, longest gap %4ld ms, median %3ld, p90 %3ld | "
+                "%3zu frames, first after %4ld ms, longest gap %4ld ms (to %4ld ms), median %3ld, p90 %3ld | "
                 "<=17: %3d  18-33: %2d  34-50: %2d  51-100: %2d  >100: %2d",
-                gaps.frames, gaps.toFirstFrame, gaps.longestGap, at(0.5), at(0.9), counts[0], counts[1], counts[2],
+                gaps.frames, gaps.toFirstFrame, gaps.longestGap, gaps.longestGapEnd, at(0.5), at(0.9), counts[0], counts[1], counts[2],
                 counts[3], counts[4]);
   return line;
 }

@@ -45,6 +45,7 @@ class PaintedFrames {
 struct FrameGaps {
   long toFirstFrame = -1;   // -1 when no frame came
   long longestGap = 0;      // between two frames, the first frame excluded
+  long longestGapEnd = 0;   // when the frame that ended it came, after the start
   std::size_t frames = 0;
   std::vector<long> gaps;   // between consecutive frames
 };
