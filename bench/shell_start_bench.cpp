@@ -4,8 +4,14 @@
 // same size: a fresh data home with the local backend answering (the first
 // start waits for the anonymous sign-in), the same home again (stored
 // session), a fresh home with the backend refusing connections, and a store
-// of 100,000 transactions; then the resident memory of the program with that
-// store open. bench/run_shell_start_bench runs it under an X server of its own.
+// of 100,000 transactions, and the reports' benchmark store (100,000
+// transactions in twenty accounts, 200 holdings with ten years of monthly
+// snapshots); for that store also the wait from the map to the first frame
+// painted in the window (X damage events), during which the window shows
+// nothing of the page; then the resident memory of the program with the
+// one-account store open. No run reaches beyond this machine: the market and
+// update hosts point at a port where nothing listens.
+// bench/run_shell_start_bench runs it under an X server of its own.
 //
 // Usage: shell_start_bench [runs]   (default 5)
 #include <unistd.h>
@@ -24,6 +30,8 @@
 #include <vector>
 
 #include "bench/bench_size.h"
+#include "bench/painted_frames.h"
+#include "bench/report_benchmark_store.h"
 #include "app/models/account.h"
 #include "app/models/transaction.h"
 #include "app/services/ledger/database_service.h"
@@ -56,13 +64,35 @@ long residentKilobytes(pid_t pid) {
 }
 
 // One start of `program` with XDG_DATA_HOME at `dataHome`: milliseconds to
-// the map; `whileShown` runs with the program's id before it is ended.
+// the map; `whileShown` runs with the program's id and its window before it
+// is ended.
 std::optional<double> timeOneStart(Display* display, const std::string& program, const std::string& dataHome,
-                                   const std::function<void(pid_t)>& whileShown = {}) {
+                                   const std::function<void(pid_t, Window)>& whileShown = {}) {
   testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome);
-  // The update check stays on this machine: a port where nothing listens.
-  testkit::ScopedEnvironmentVariable updateHost("VANDRELLE_UPDATE_HOST", "http://127.0.0.1:9");
+  // The update check and the market look-ups stay on this machine: a port where nothing listens.
+  std::vector<std::unique_ptr<testkit::ScopedEnvironmentVariable>> nowhere;
+  for (const char* host : {"VANDRELLE_UPDATE_HOST", "VANDRELLE_FRANKFURTER_HOST", "VANDRELLE_COINGECKO_HOST",
+                           "VANDRELLE_STOOQ_HOST", "VANDRELLE_YAHOO_HOST"})
+    nowhere.push_back(std::make_unique<testkit::ScopedEnvironmentVariable>(host, "http://127.0.0.1:9"));
   return bench::timeStartToMap(display, program, kDeadlineMs, whileShown);
+}
+
+// The reports' benchmark store in the store of `dataHome`.
+void fillReportStore(const std::filesystem::path& dataHome) {
+  testkit::ScopedEnvironmentVariable home("XDG_DATA_HOME", dataHome.string());
+  setApplicationId(kApplicationId);
+  bench::storeReportBenchmarkData();
+  DatabaseService::resetDatabaseForTesting();
+}
+
+// Milliseconds from just after the map of `window` to the first frame the
+// program paints in it.
+double mapToFirstFrame(Window window) {
+  bench::PaintedFrames frames(window);
+  const long mapped = frames.serverTime();
+  // The server clears the window as it maps it, within the same millisecond.
+  const long first = frames.firstFrameFrom(mapped + 1, kDeadlineMs);
+  return first < 0 ? -1 : static_cast<double>(first - mapped);
 }
 
 double median(std::vector<double> times) {
@@ -117,11 +147,11 @@ int main(int argc, char** argv) {
   const std::string bare = (here() / "bare_gtkmm_window").string();
   testkit::TempDirectory folder;
 
-  auto measure = [&](const char* label, const std::function<std::string(int)>& homeOfRun,
-                     const std::string& binary) -> double {
+  auto measure = [&](const char* label, const std::function<std::string(int)>& homeOfRun, const std::string& binary,
+                     const std::function<void(pid_t, Window)>& whileShown = {}) -> double {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-      const auto time = timeOneStart(display, binary, homeOfRun(i));
+      const auto time = timeOneStart(display, binary, homeOfRun(i), whileShown);
       if (!time) {
         std::fprintf(stderr, "%s: the window was not mapped within %d ms\n", label, kDeadlineMs);
         std::exit(1);
@@ -143,7 +173,7 @@ int main(int argc, char** argv) {
 
   std::printf("process start to first frame (window map), %d runs each\n", runs);
   const double floor = measure("bare gtkmm window 1280x720", freshHome("bare-"), bare);
-  double refused = 0, fresh = 0, stored = 0, large = 0;
+  double refused = 0, fresh = 0, stored = 0, large = 0, reports = 0;
   {
     refused = measure("fresh data home, backend refusing connections", freshHome("refused-"), program);
   }
@@ -157,8 +187,17 @@ int main(int argc, char** argv) {
     timeOneStart(display, program, storeHome.string());  // signs in once, so the runs have a stored session
     large = measure("store of 100,000 transactions, stored session", [&](int) { return storeHome.string(); },
                     program);
+    const auto reportHome = folder.path() / "report-store";
+    fillReportStore(reportHome);
+    timeOneStart(display, program, reportHome.string());  // signs in once, as above
+    std::vector<double> blank;
+    reports = measure("reports' benchmark store, stored session", [&](int) { return reportHome.string(); }, program,
+                      [&](pid_t, Window window) { blank.push_back(mapToFirstFrame(window)); });
+    std::printf("  %-52s median %8.1f ms (min %.1f, max %.1f)\n", "  the window blank from its map to its first frame",
+                median(blank), *std::min_element(blank.begin(), blank.end()),
+                *std::max_element(blank.begin(), blank.end()));
     long kilobytes = -1;
-    timeOneStart(display, program, storeHome.string(), [&](pid_t pid) {
+    timeOneStart(display, program, storeHome.string(), [&](pid_t pid, Window) {
       std::this_thread::sleep_for(std::chrono::seconds(3));  // the maintenance runs over the store meanwhile
       kilobytes = residentKilobytes(pid);
     });
@@ -173,6 +212,7 @@ int main(int argc, char** argv) {
   ratio("stored session", stored, 1.5);
   ratio("backend refusing connections", refused, 1.5);
   ratio("store of 100,000 transactions", large, 2.5);
+  ratio("reports' benchmark store", reports, 1.5);
   XCloseDisplay(display);
   return 0;
 }

@@ -70,6 +70,48 @@ Cairo::RefPtr<Cairo::ImageSurface> blurredMask(int width, int height, double cor
 
 int reachOf(int blurRadius) { return 3 * boxRadiusFor(blurRadius) + 1; }
 
+// How many mask pixels from an end of the mask a blurred value can still
+// see the rounded corner: beyond that, along the straight part of an edge,
+// every line of the mask is the same.
+int cornerSpan(double cornerRadius, int reach) { return 2 * reach + static_cast<int>(std::ceil(cornerRadius)) + 1; }
+
+// A mask of `size` pixels along one axis, made from a mask whose ends are
+// `span` long each: the ends copied, the line between them repeated.
+int sourceIndex(int index, int size, int span) {
+  if (index < span) return index;
+  if (index >= size - span) return 2 * span - (size - index);
+  return span - 1;
+}
+
+// The blurred mask of a card, computed on the smallest card of the same
+// corners (the blur costs by the mask's area) and widened to the card's size
+// line by line: the same pixels as blurring the card's own shape.
+Cairo::RefPtr<Cairo::ImageSurface> cardMask(int width, int height, double cornerRadius, int blurRadius) {
+  const int reach = reachOf(blurRadius);
+  const int span = cornerSpan(cornerRadius, reach);
+  // The smallest card whose mask has both ends of `span` pixels: 2 * span
+  // pixels of mask, 2 * reach of them around the card.
+  const int small = 2 * span - 2 * reach;
+  const int baseWidth = std::min(width, small), baseHeight = std::min(height, small);
+  auto base = blurredMask(baseWidth, baseHeight, cornerRadius, blurRadius, reach);
+  if (baseWidth == width && baseHeight == height) return base;
+  const int maskWidth = width + 2 * reach, maskHeight = height + 2 * reach;
+  const int spanX = baseWidth == width ? maskWidth : span, spanY = baseHeight == height ? maskHeight : span;
+  auto mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, maskWidth, maskHeight);
+  base->flush();
+  const unsigned char* from = base->get_data();
+  unsigned char* to = mask->get_data();
+  const int fromStride = base->get_stride(), toStride = mask->get_stride();
+  std::vector<int> columns(static_cast<std::size_t>(maskWidth));
+  for (int x = 0; x < maskWidth; ++x) columns[static_cast<std::size_t>(x)] = sourceIndex(x, maskWidth, spanX);
+  for (int y = 0; y < maskHeight; ++y) {
+    const unsigned char* line = from + sourceIndex(y, maskHeight, spanY) * fromStride;
+    for (int x = 0; x < maskWidth; ++x) to[y * toStride + x] = line[columns[static_cast<std::size_t>(x)]];
+  }
+  mask->mark_dirty();
+  return mask;
+}
+
 // Enough for every card of a few pages at their sizes; a window being
 // resized makes a new size at each step, and the oldest go first.
 constexpr std::size_t kKeptMasks = 48;
@@ -77,6 +119,11 @@ constexpr std::size_t kKeptMasks = 48;
 }  // namespace
 
 int DropShadow::reach() const { return reachOf(blurRadius); }
+
+Cairo::RefPtr<Cairo::ImageSurface> DropShadow::blurredShape(int width, int height, double cornerRadius,
+                                                            int blurRadius) {
+  return blurredMask(width, height, cornerRadius, blurRadius, reachOf(blurRadius));
+}
 
 Cairo::RefPtr<Cairo::ImageSurface> DropShadow::mask(int width, int height, double cornerRadius, int blurRadius) {
   using Key = std::tuple<int, int, double, int>;
@@ -89,7 +136,7 @@ Cairo::RefPtr<Cairo::ImageSurface> DropShadow::mask(int width, int height, doubl
     madeInOrder->pop_front();
   }
   madeInOrder->push_back(key);
-  return masks->emplace(key, blurredMask(width, height, cornerRadius, blurRadius, reachOf(blurRadius))).first->second;
+  return masks->emplace(key, cardMask(width, height, cornerRadius, blurRadius)).first->second;
 }
 
 void DropShadow::paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) const {

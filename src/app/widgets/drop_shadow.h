@@ -31,6 +31,9 @@ struct DropShadow {
   // The same surface for the same size, corner radius and blur; the store
   // keeps the latest few dozen.
   static Cairo::RefPtr<Cairo::ImageSurface> mask(int width, int height, double cornerRadius, int blurRadius);
+  // The same mask blurred afresh from the rectangle's own shape, unkept:
+  // `mask` gives these pixels at the cost of a small card's blur.
+  static Cairo::RefPtr<Cairo::ImageSurface> blurredShape(int width, int height, double cornerRadius, int blurRadius);
 };
 
 }  // namespace vandrelle

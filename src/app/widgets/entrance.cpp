@@ -22,26 +22,39 @@ void Entrance::on_map() {
   animator_.start(motion_.delay);
 }
 
+// Only the paint moves: the child keeps its place and size throughout, so a
+// frame of the entrance lays nothing out again.
 void Entrance::showProgress(double progress) {
   set_opacity(progress);
-  queue_allocate();
+  queue_draw();
 }
 
-// The child keeps its full size; only where it sits moves.
+Gdk::Point Entrance::paintOffset() const {
+  const double remaining = 1 - progress();
+  return Gdk::Point(static_cast<int>(std::lround(motion_.slideX * get_allocated_width() * remaining)),
+                    static_cast<int>(std::lround(motion_.slideY * get_allocated_height() * remaining)));
+}
+
 void Entrance::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
   Gtk::Widget* child = get_child();
   if (!child || !child->get_visible()) return;
-  const double remaining = 1 - progress();
-  Gtk::Allocation place = allocation;
-  place.set_x(allocation.get_x() + static_cast<int>(std::lround(motion_.slideX * allocation.get_width() * remaining)));
-  place.set_y(allocation.get_y() +
-              static_cast<int>(std::lround(motion_.slideY * allocation.get_height() * remaining)));
-  child->size_allocate(place);
-  // GTK draws a widget only inside its clip: keep the moving child in it.
+  child->size_allocate(allocation);
+  // GTK draws a widget only inside its clip: keep it wide enough for where
+  // the child starts its slide.
   Gtk::Allocation clip = child->get_clip();
+  Gtk::Allocation start = clip;
+  start.set_x(clip.get_x() + static_cast<int>(std::lround(motion_.slideX * allocation.get_width())));
+  start.set_y(clip.get_y() + static_cast<int>(std::lround(motion_.slideY * allocation.get_height())));
+  clip.join(start);
   clip.join(allocation);
   set_clip(clip);
+}
+
+bool Entrance::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const Gdk::Point offset = paintOffset();
+  cr->translate(offset.get_x(), offset.get_y());
+  return Gtk::Bin::on_draw(cr);
 }
 
 }  // namespace vandrelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gdkmm/types.h>
 #include <gtkmm/bin.h>
 
 #include <chrono>
@@ -38,10 +39,13 @@ class Entrance : public Gtk::Bin {
   // 0 before the entrance, 1 once the component is in place.
   double progress() const { return animator_.progress(); }
   bool finished() const { return played_ && !animator_.running(); }
+  // How far from its place the component is painted now.
+  Gdk::Point paintOffset() const;
 
  protected:
   void on_map() override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   void showProgress(double progress);

@@ -73,5 +73,31 @@ TEST(DropShadowMask, IsClearAlongItsEdge) {
   EXPECT_GT(pixels[(shadow.reach() + 60) * stride + shadow.reach() + 100], 250) << "full under the middle";
 }
 
+// A card's kept mask is widened from a small card's blur: it must hold the
+// very pixels of blurring the card's own shape, at every size, including
+// cards narrower than the small one along one side and fractional corners.
+TEST(DropShadowMask, HoldsThePixelsOfBlurringTheCardsOwnShape) {
+  struct Case {
+    int width, height;
+    double cornerRadius;
+    int blurRadius;
+  } const cases[] = {{56, 56, 16, 8},    {600, 140, 24, 24}, {140, 600, 24, 24}, {1200, 420, 24, 30},
+                     {90, 700, 20, 24},  {700, 40, 12, 24},  {333, 257, 18.5, 8}, {40, 30, 0, 4}};
+  for (const auto& c : cases) {
+    const auto kept = DropShadow::mask(c.width, c.height, c.cornerRadius, c.blurRadius);
+    const auto fresh = DropShadow::blurredShape(c.width, c.height, c.cornerRadius, c.blurRadius);
+    ASSERT_EQ(fresh->get_width(), kept->get_width());
+    ASSERT_EQ(fresh->get_height(), kept->get_height());
+    kept->flush();
+    fresh->flush();
+    int differing = 0;
+    for (int y = 0; y < fresh->get_height(); ++y)
+      for (int x = 0; x < fresh->get_width(); ++x)
+        differing += kept->get_data()[y * kept->get_stride() + x] != fresh->get_data()[y * fresh->get_stride() + x];
+    EXPECT_EQ(0, differing) << c.width << " x " << c.height << ", corner " << c.cornerRadius << ", blur "
+                            << c.blurRadius;
+  }
+}
+
 }  // namespace
 }  // namespace vandrelle

@@ -47,9 +47,11 @@ TEST_F(EntranceTest, FadesInAndSlidesIntoPlaceAfterItsDelay) {
     EXPECT_NEAR(p, entrance.get_opacity(), 0.01);
     if (p > 0.1 && p < 0.9) {
       sawMidway = true;
-      // The position of the last layout, which may trail the progress by a frame.
-      EXPECT_GT(childOffset(entrance).get_y(), 0);
-      EXPECT_LE(childOffset(entrance).get_y(), std::lround(0.5 * entrance.get_allocated_height()));
+      // Painted on its way in, laid out in its place all along.
+      EXPECT_GT(entrance.paintOffset().get_y(), 0);
+      EXPECT_LE(entrance.paintOffset().get_y(), std::lround(0.5 * entrance.get_allocated_height()));
+      EXPECT_GT(entrance.paintOffset().get_x(), 0);
+      EXPECT_EQ(0, childOffset(entrance).get_y());
     }
     return true;
   });
@@ -61,6 +63,8 @@ TEST_F(EntranceTest, FadesInAndSlidesIntoPlaceAfterItsDelay) {
   ASSERT_TRUE(testkit::waitForNextFrame(entrance));
   EXPECT_EQ(0, childOffset(entrance).get_x());
   EXPECT_EQ(0, childOffset(entrance).get_y());
+  EXPECT_EQ(0, entrance.paintOffset().get_x());
+  EXPECT_EQ(0, entrance.paintOffset().get_y());
 }
 
 TEST_F(EntranceTest, PlaysOnlyOnceWhenShownAgain) {

@@ -48,7 +48,7 @@ void HomeScreen::showAccountsState() {
   if (accounts && accounts->empty()) {
     showWelcome();
   } else {
-    showDashboard();
+    showDashboard(accounts != nullptr);
   }
 }
 
@@ -60,13 +60,13 @@ void HomeScreen::showWelcome() {
   welcome_->show_all();
 }
 
-void HomeScreen::showDashboard() {
+void HomeScreen::showDashboard(bool accountsAtHand) {
   if (scroller_) return;
   clear();
-  auto* column = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 24));
-  column->set_name("home_dashboard");
-  column->get_style_context()->add_class("page-padding");
-  column->set_margin_bottom(kBottomRoom);
+  column_ = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 24));
+  column_->set_name("home_dashboard");
+  column_->get_style_context()->add_class("page-padding");
+  column_->set_margin_bottom(kBottomRoom);
   // The store runs queries in the order asked: the header's and the recent
   // list's quick reads go before the reports behind the other sections.
   header_ = Gtk::manage(new HeaderSection(context_));
@@ -74,12 +74,11 @@ void HomeScreen::showDashboard() {
   budgets_ = Gtk::manage(new BudgetProgressPreview(context_));
   goals_ = Gtk::manage(new SavingsGoalsPreview(context_));
   accounts_ = Gtk::manage(new AccountsCarousel(context_));
-  charts_ = Gtk::manage(new ChartsSection(context_));
-  for (Gtk::Widget* section : std::initializer_list<Gtk::Widget*>{header_, budgets_, goals_, accounts_, charts_, recent_})
-    column->pack_start(*section, Gtk::PACK_SHRINK);
+  for (Gtk::Widget* section : std::initializer_list<Gtk::Widget*>{header_, budgets_, goals_, accounts_, recent_})
+    column_->pack_start(*section, Gtk::PACK_SHRINK);
   auto* frame = Gtk::manage(new MaxWidthFrame(kMaxWidth));
   frame->set_valign(Gtk::ALIGN_START);
-  frame->add(*column);
+  frame->add(*column_);
   scroller_ = Gtk::manage(new Gtk::ScrolledWindow());
   scroller_->set_name("home_scroller");
   scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -88,13 +87,40 @@ void HomeScreen::showDashboard() {
   scroller_->signal_edge_overshot().connect([this](Gtk::PositionType edge) {
     if (edge == Gtk::POS_TOP) refresh();
   });
+  if (accountsAtHand) {
+    addCharts();
+  } else {
+    // While the store still loads (the program's start), the charts, which
+    // lie below the first screen and cost the most to build, join once the
+    // page has painted its first frame: that frame comes sooner and holds
+    // what shows. Their cards start transparent, so they join unseen.
+    firstDraw_ = scroller_->signal_draw().connect(sigc::mem_fun(*this, &HomeScreen::onDashboardDrawn), false);
+  }
   add(*scroller_);
   scroller_->show();
   frame->show();
-  column->show();
+  column_->show();
+}
+
+bool HomeScreen::onDashboardDrawn(const Cairo::RefPtr<Cairo::Context>&) {
+  firstDraw_.disconnect();
+  // After the frame: the idle callback runs once this paint is over.
+  chartsIdle_ = Glib::signal_idle().connect(sigc::mem_fun(*this, &HomeScreen::addCharts));
+  return false;
+}
+
+bool HomeScreen::addCharts() {
+  if (!column_ || charts_) return false;
+  charts_ = Gtk::manage(new ChartsSection(context_));
+  column_->pack_start(*charts_, Gtk::PACK_SHRINK);
+  column_->reorder_child(*charts_, 4);  // between the accounts and the recent transactions
+  return false;
 }
 
 void HomeScreen::clear() {
+  firstDraw_.disconnect();
+  chartsIdle_.disconnect();
+  column_ = nullptr;
   delete welcome_;
   welcome_ = nullptr;
   delete scroller_;

@@ -50,6 +50,8 @@ class HomeScreen : public Gtk::Overlay {
   BudgetProgressPreview* budgets() const { return budgets_; }
   SavingsGoalsPreview* goals() const { return goals_; }
   AccountsCarousel* accounts() const { return accounts_; }
+  // Built with the dashboard when the accounts are at hand, else once the
+  // dashboard has painted its first frame; null until then.
   ChartsSection* charts() const { return charts_; }
   RecentTransactionsList* recent() const { return recent_; }
   Gtk::ScrolledWindow* scroller() const { return scroller_; }
@@ -62,21 +64,26 @@ class HomeScreen : public Gtk::Overlay {
   void onRefreshEnded();
   void onMapped();
   bool onWindowKeyPressed(GdkEventKey* event);
+  bool onDashboardDrawn(const Cairo::RefPtr<Cairo::Context>& cr);
+  bool addCharts();
 
   // Rebuild from state
   void showAccountsState();
   void showWelcome();
-  void showDashboard();
+  void showDashboard(bool accountsAtHand);
   void clear();
 
   const ScreenContext& context_;
   ScopedConnection accountsWatch_;
   ScopedConnection refreshTimer_;
   sigc::connection windowKeys_;  // F5 while the page is shown
+  sigc::connection firstDraw_;   // until the dashboard's first frame
+  sigc::connection chartsIdle_;  // the charts joining after it
 
   // Widgets
   Gtk::Widget* welcome_ = nullptr;        // managed by this overlay while shown
   Gtk::ScrolledWindow* scroller_ = nullptr;  // managed by this overlay while shown
+  Gtk::Box* column_ = nullptr;               // the sections' column, in the scroller
   HeaderSection* header_ = nullptr;          // the sections: managed by the scroller's column
   BudgetProgressPreview* budgets_ = nullptr;
   SavingsGoalsPreview* goals_ = nullptr;

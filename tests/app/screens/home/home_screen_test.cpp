@@ -181,8 +181,11 @@ TEST_F(HomeScreenTest, FailingHoldingsShowTheErrorInPlaceOfTheCompositionPanel) 
   EXPECT_EQ(0u, text.find("Error: ")) << text;
   EXPECT_NE(std::string::npos, text.find("investment_holdings")) << text;
   EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(home, "accounts_carousel")));
-  EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(home, "asset_allocation")))
-      << "the allocation donuts take an empty list for the failed holdings";
+  // The charts join the page after its first frame.
+  EXPECT_TRUE(pumpUntil([&] {
+    auto* donut = WidgetFinder::findByName(home, "asset_allocation");
+    return donut && WidgetFinder::isShowing(*donut);
+  })) << "the allocation donuts take an empty list for the failed holdings";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class HomeScreenshotTest : public HomeTest {
 
   void waitForDashboard(HomeScreen& home) {
     ASSERT_TRUE(pumpUntil([&] {
-      return home.header() && home.header()->panelShown() == "chart" && home.charts()->trend() &&
+      return home.header() && home.header()->panelShown() == "chart" && home.charts() && home.charts()->trend() &&
              WidgetFinder::findAllByName(home, "transaction_tile").size() == 5 &&
              WidgetFinder::findAllByName(home, "budget_row").size() == 3 &&
              WidgetFinder::findAllByName(home, "account_card").size() == 3;
