@@ -86,6 +86,10 @@ class HoldingImportRun {
     snapshots_.load(session_, ids);
   }
 
+  // Room for the months `rows` rows may add: one each at most, a new
+  // holding's first snapshot being the month of its row.
+  void reserveMonths(std::size_t rows) { snapshots_.reserve(rows); }
+
   void apply(const HoldingImportRow& row) {
     requireStorableDate(row.date, "Date");
     const Account& account = accountFor(row);
@@ -180,7 +184,7 @@ class HoldingImportRun {
   }
 
   void writeSnapshot(const KnownHolding& holding, const HoldingImportRow& row, const Account& account) {
-    const auto* stored = snapshots_.find(holding.id, row.month);
+    const auto stored = snapshots_.find(holding.id, row.month);
     if (!stored) {
       HoldingSnapshotsTable::instance().insert(
           session_, DriftHoldingSnapshot{.id = newUuid(),
@@ -250,6 +254,7 @@ CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& r
   const auto stored = readAccounts(session);
   HoldingImportRun run(session, rates, now, stored);
   run.loadStoredSnapshots(reader.namedHoldings(), stored);
+  run.reserveMonths(table.size() - 1);
   HoldingImportRow row;
   while (reader.next(row)) run.apply(row);
   CsvHoldingImportResult result = run.finish();
