@@ -248,7 +248,7 @@ class HoldingImportRun {
 }  // namespace
 
 CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
-                                          LocalDateTime now) {
+                                          LocalDateTime now, const RowProgress& progress) {
   if (table.size() < 2) return {};  // no data row: not even the pending links are looked at
   HoldingImportReader reader(table);
   const auto stored = readAccounts(session);
@@ -256,7 +256,12 @@ CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& r
   run.loadStoredSnapshots(reader.namedHoldings(), stored);
   run.reserveMonths(table.size() - 1);
   HoldingImportRow row;
-  while (reader.next(row)) run.apply(row);
+  progress.report(0, reader.rowCount());
+  while (reader.next(row)) {
+    run.apply(row);
+    progress.report(reader.rowsRead(), reader.rowCount());
+  }
+  progress.report(reader.rowCount(), reader.rowCount());
   CsvHoldingImportResult result = run.finish();
   result.skippedRows = reader.skippedRows();
   result.duplicateCount = reader.duplicateCount();
