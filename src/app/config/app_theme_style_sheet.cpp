@@ -117,6 +117,7 @@ entry selection { background-color: alpha(@vd_primary, 0.35); color: @vd_textPri
 .modal-scrim { background-color: rgba(0,0,0,0.54); }
 .modal-page { background-color: @vd_background; }
 .modal-spinner { color: @vd_primary; }
+.row-progress-count { color: #F4F4F4; font-size: 14px; font-feature-settings: "tnum"; }
 
 .snack-bar { background-color: #323232; padding: 14px 16px; }
 .snack-bar label { color: #F4F4F4; font-size: 14px; }

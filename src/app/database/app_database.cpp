@@ -43,13 +43,14 @@ std::filesystem::path locateStoreFile() {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> openConnection() {
+std::unique_ptr<SqlConnection> openConnection(std::function<void(SqlSession&)> onOpen) {
   return std::make_unique<SqlConnection>(SqlConnection::Options{
       .locateFile = locateStoreFile,
       .prepare =
-          [](SqlSession& session) {
+          [onOpen = std::move(onOpen)](SqlSession& session) {
             session.execute(kMapFileForReads);
             prepareSchema(session);
+            if (onOpen) onOpen(session);
           },
   });
 }

@@ -76,7 +76,8 @@ inline constexpr const char* kDatabaseFileName = "vandrelle_drift.db";
 // finds the application-support folder, opens (or creates) the file, and
 // brings its schema to the current version before any statement runs; a
 // failure of the folder lookup or of the schema step fails that statement and
-// every later one with the same error.
-std::unique_ptr<SqlConnection> openConnection();
+// every later one with the same error. `onOpen`, when given, runs on the
+// handle right after that step (the SQL functions a caller's statements use).
+std::unique_ptr<SqlConnection> openConnection(std::function<void(SqlSession&)> onOpen = {});
 
 }  // namespace vandrelle

@@ -31,16 +31,17 @@ bool SqlConnection::enqueue(SqlWorkerJob job) {
     std::lock_guard lock(mutex_);
     if (finished_) return false;
     jobs_.push_back(std::move(job));
+    if (refreshRunning_) refreshGivesWay_ = true;
   }
   wake_.notify_one();
   return true;
 }
 
-bool SqlConnection::enqueueRefresh(SqlWorkerJob run) {
+bool SqlConnection::enqueueRefresh(SqlWorkerJob run, bool mayGiveWay) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    refreshes_.push_back(std::move(run));
+    refreshes_.push_back({std::move(run), mayGiveWay});
   }
   wake_.notify_one();
   return true;
@@ -50,9 +51,11 @@ std::exception_ptr SqlConnection::closedError() {
   return std::make_exception_ptr(SqlError(SQLITE_MISUSE, "The database connection is closed"));
 }
 
-bool SqlConnection::nextJob(SqlWorkerJob& job) {
+bool SqlConnection::nextJob(SqlWorkerJob& job, bool& isRefresh) {
   std::unique_lock lock(mutex_);
+  refreshRunning_ = false;
   wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !refreshes_.empty(); });
+  isRefresh = jobs_.empty() && !stopping_;
   if (!jobs_.empty()) {
     job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -63,16 +66,38 @@ bool SqlConnection::nextJob(SqlWorkerJob& job) {
     refreshes_.clear();
     return false;
   }
-  job = std::move(refreshes_.front());
+  job = std::move(refreshes_.front().run);
+  refreshRunning_ = refreshes_.front().mayGiveWay;
   refreshes_.pop_front();
+  refreshGivesWay_ = false;
   return true;
+}
+
+// How many SQLite steps a stream's statement takes between two looks at
+// whether a job is waiting: a few microseconds.
+constexpr int kStepsBetweenLooks = 1000;
+
+int SqlConnection::onProgress(void* self) {
+  return static_cast<SqlConnection*>(self)->refreshGivesWay_.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+void SqlConnection::runRefresh(SqlWorkerJob& run, std::exception_ptr openError) {
+  if (!db_) return run(nullptr, openError);
+  sqlite3_progress_handler(db_, kStepsBetweenLooks, &SqlConnection::onProgress, this);
+  run(openError ? nullptr : session_.get(), openError);  // a stream's run throws nothing
+  sqlite3_progress_handler(db_, 0, nullptr, nullptr);
 }
 
 void SqlConnection::workLoop() {
   SqlWorkerJob job;
-  while (nextJob(job)) {
+  bool isRefresh = false;
+  while (nextJob(job, isRefresh)) {
     auto openError = ensureOpen();
-    job(openError ? nullptr : session_.get(), openError);
+    if (isRefresh) {
+      runRefresh(job, openError);
+    } else {
+      job(openError ? nullptr : session_.get(), openError);
+    }
     job = nullptr;
     if (db_ && !sqlite3_get_autocommit(db_)) {
       // A job that left a transaction open must not leak it into the next job.

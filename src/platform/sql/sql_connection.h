@@ -48,7 +48,13 @@ namespace vandrelle {
 // SqlSession::markChanged) make every watching query stream run again. The
 // hook misses a DELETE without WHERE, DROP TABLE and changes to WITHOUT ROWID
 // tables: the job marks those. Stream runs wait behind every issued job (see
-// SqlQueryStream).
+// SqlQueryStream), and a run under way gives way to a job issued meanwhile:
+// its statement stops within a thousand SQLite steps (a progress handler,
+// set only while a stream runs) and the stream runs again behind the job,
+// whose commit would make its result old anyway. So a write issued while the
+// full list of 100,000 transactions is read waits a fraction of a
+// millisecond, not the whole read. A stream held back that way for long
+// queues a run that does not give way (SqlQueryStream).
 //
 // A job must not wait on another job of the same connection (it would wait
 // for itself); it calls its helpers with the session it was given.
@@ -113,10 +119,13 @@ class SqlConnection {
   friend class SqlStreamLink;
 
   bool enqueue(SqlWorkerJob job);
-  bool enqueueRefresh(SqlWorkerJob run);
+  bool enqueueRefresh(SqlWorkerJob run, bool mayGiveWay);
   static std::exception_ptr closedError();
   void workLoop();
-  bool nextJob(SqlWorkerJob& job);  // worker; false once closed and drained
+  // Worker; false once closed and drained. `isRefresh`: a stream's run.
+  bool nextJob(SqlWorkerJob& job, bool& isRefresh);
+  void runRefresh(SqlWorkerJob& run, std::exception_ptr openError);  // worker
+  static int onProgress(void* self);
   std::exception_ptr ensureOpen();  // worker
   void closeHandle();                // worker
   void publishCommittedChanges();    // worker
@@ -145,9 +154,15 @@ class SqlConnection {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<SqlWorkerJob> jobs_;       // guarded by mutex_: issued by callers
-  std::deque<SqlWorkerJob> refreshes_;  // guarded by mutex_: stream runs, after every issued job
+  struct Refresh {
+    SqlWorkerJob run;
+    bool mayGiveWay = true;
+  };
+  std::deque<Refresh> refreshes_;       // guarded by mutex_: stream runs, after every issued job
   bool stopping_ = false;               // guarded by mutex_
   bool finished_ = false;               // guarded by mutex_: the worker takes no more work
+  bool refreshRunning_ = false;         // guarded by mutex_: a stream's run that may give way is under way
+  std::atomic<bool> refreshGivesWay_{false};  // set under mutex_: a job came while a stream runs
   std::thread worker_;
 };
 

@@ -15,4 +15,14 @@ bool isLockConflict(std::exception_ptr error) {
   }
 }
 
+bool isGivingWay(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const SqlError& sqlError) {
+    return (sqlError.code() & 0xff) == SQLITE_INTERRUPT;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace vandrelle

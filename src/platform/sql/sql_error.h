@@ -21,4 +21,8 @@ class SqlError : public std::runtime_error {
 // another try once the store is free, not a broken file.
 bool isLockConflict(std::exception_ptr error);
 
+// Whether `error` is an SqlError saying the statement was stopped to give
+// way (SQLITE_INTERRUPT): a stream's run that a waiting job cut short.
+bool isGivingWay(std::exception_ptr error);
+
 }  // namespace vandrelle

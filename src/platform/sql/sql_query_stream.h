@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "platform/async/main_loop.h"
 #include "platform/async/stream.h"
 #include "platform/async/stream_listener.h"
+#include "platform/sql/sql_error.h"
 #include "platform/sql/sql_session.h"
 #include "platform/sql/sql_stream_link.h"
 #include "platform/sql/sql_stream_watcher.h"
@@ -30,7 +33,11 @@ namespace vandrelle {
 // when a run starts, so it holds at most one result besides the listeners'
 // own copies. A new listener of a running stream gets the latest result (or
 // the one under way). With no listener left the stream stops re-running and
-// drops its result; listening again starts a fresh run.
+// drops its result; listening again starts a fresh run. A run that gives way
+// to a job issued while it reads (SqlConnection) delivers nothing and runs
+// again behind the job: the listeners keep the result they have until then.
+// Jobs issued again and again, each before the run can end, hold its result
+// back for kLongestHold at most: the next run then reads to its end.
 //
 // Threads: `listen` and the listeners on the main loop; runs on the worker.
 // It may outlive its connection: once the connection closed it stays silent.
@@ -42,6 +49,7 @@ class SqlQueryStream : public StreamSource<T>,
   using typename StreamSource<T>::ValueHandler;
   using typename StreamSource<T>::ErrorHandler;
   using Query = std::function<T(SqlSession&)>;
+  static constexpr std::chrono::milliseconds kLongestHold{1000};
 
   SqlQueryStream(std::shared_ptr<SqlStreamLink> link, std::set<std::string> tables, Query query)
       : link_(std::move(link)), tables_(std::move(tables)), query_(std::move(query)) {}
@@ -84,9 +92,13 @@ class SqlQueryStream : public StreamSource<T>,
 
   void queueRun() {
     auto self = this->shared_from_this();
-    const bool queued = link_->queueRefresh([self](SqlSession* session, std::exception_ptr openError) {
-      self->run(session, openError);
-    });
+    bool mayGiveWay = true;
+    {
+      std::lock_guard lock(mutex_);
+      mayGiveWay = !heldSince_ || std::chrono::steady_clock::now() - *heldSince_ < kLongestHold;
+    }
+    const bool queued = link_->queueRefresh(
+        [self](SqlSession* session, std::exception_ptr openError) { self->run(session, openError); }, mayGiveWay);
     if (!queued) {
       std::lock_guard lock(mutex_);
       busy_ = false;  // the connection is closed: nothing will run
@@ -109,9 +121,16 @@ class SqlQueryStream : public StreamSource<T>,
     try {
       // Shared onto the main loop, never copied: a result may hold every row.
       auto value = std::make_shared<const T>(query_(*session));
+      heldBack(false);
       MainLoop::post([self, value] { self->deliver(value); });
     } catch (...) {
-      MainLoop::post([self, error = std::current_exception()] { self->deliverError(error); });
+      auto error = std::current_exception();
+      if (isGivingWay(error)) {
+        heldBack(true);
+        return queueRun();  // still busy: behind the job that came
+      }
+      heldBack(false);
+      MainLoop::post([self, error] { self->deliverError(error); });
     }
   }
 
@@ -158,6 +177,16 @@ class SqlQueryStream : public StreamSource<T>,
     });
   }
 
+  // Worker. Notes when the stream first gave way since it last delivered.
+  void heldBack(bool gaveWay) {
+    std::lock_guard lock(mutex_);
+    if (!gaveWay) {
+      heldSince_.reset();
+    } else if (!heldSince_) {
+      heldSince_ = std::chrono::steady_clock::now();
+    }
+  }
+
   std::shared_ptr<const T> latestResult() {
     std::lock_guard lock(mutex_);
     return latest_;
@@ -181,6 +210,7 @@ class SqlQueryStream : public StreamSource<T>,
   bool changed_ = false;             // guarded by mutex_: a change since the last run started
   bool busy_ = false;                // guarded by mutex_: a run queued, under way or undelivered
   std::shared_ptr<const T> latest_;  // guarded by mutex_
+  std::optional<std::chrono::steady_clock::time_point> heldSince_;  // guarded by mutex_: first gave way
 };
 
 }  // namespace vandrelle

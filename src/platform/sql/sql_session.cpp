@@ -133,7 +133,11 @@ bool SqlSession::mayStepAgainAfterBusy(int rc, sqlite3_stmt* statement,
                                        std::optional<std::chrono::steady_clock::time_point>& busySince,
                                        int& retries) {
   if ((rc & 0xff) != SQLITE_BUSY) return false;
-  if (!sqlite3_get_autocommit(db_) && !isCommitStatement(statement)) return false;
+  // Nothing has taken effect either in a read scope that holds no lock yet:
+  // its first read waits for the shared lock like a statement of its own.
+  if (!sqlite3_get_autocommit(db_) && !isCommitStatement(statement) &&
+      sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_NONE)
+    return false;
   if (anotherStatementSteps(db_, statement)) return false;
   const auto now = std::chrono::steady_clock::now();
   if (!busySince) busySince = now;
@@ -209,13 +213,14 @@ std::int64_t SqlSession::lastInsertRowId() const { return sqlite3_last_insert_ro
 
 void SqlSession::markChanged(std::string_view table) { connection_.markChanged(std::string(table)); }
 
-SqlSession::TransactionScope::TransactionScope(SqlSession& session)
+SqlSession::TransactionScope::TransactionScope(SqlSession& session, Kind kind)
     : session_(session), outermost_(session.depth_ == 0) {
   // IMMEDIATE takes the write lock at once, waiting out the busy time-out: a
   // scope that reads and then writes could otherwise meet another
   // connection's writer half-way and fail without waiting (SQLite gives
-  // up at once rather than risk a deadlock).
-  if (outermost_) session_.execute("BEGIN IMMEDIATE");
+  // up at once rather than risk a deadlock). A read scope takes its shared
+  // lock with its first read and keeps it to the end.
+  if (outermost_) session_.execute(kind == Kind::write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
   ++session_.depth_;
 }
 

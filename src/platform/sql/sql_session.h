@@ -38,8 +38,9 @@ class SqlSession {
   // stepped again from its start, pausing a little longer each time, while
   // nothing of it has taken effect: no row was delivered yet, and either no
   // transaction is open (its own implicit one was rolled back; BEGIN
-  // IMMEDIATE included) or it is a scope's COMMIT (which stays open when the
-  // lock is busy). Not while another statement of the session is still
+  // IMMEDIATE included), or it is a scope's COMMIT (which stays open when the
+  // lock is busy), or the open scope holds no lock yet (a read scope before
+  // its first read). Not while another statement of the session is still
   // stepping, whose snapshot would keep it failing. It gives up with the
   // lock error once the connection's lock wait limit has passed.
   //
@@ -81,6 +82,26 @@ class SqlSession {
     }
   }
 
+  // Runs `body`, which only reads, inside one read transaction: every read
+  // sees the store as its first read found it, and another connection's
+  // write commits only once the scope ends (the shared lock of the rollback
+  // journal is held throughout), so reads of several tables are never torn
+  // by another window's or process's write. A call inside an open scope
+  // joins it. A write inside would meet another connection's writer without
+  // waiting: use transaction() for that.
+  template <class F>
+  auto readTransaction(F&& body) -> decltype(body()) {
+    TransactionScope scope(*this, TransactionScope::Kind::read);
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      scope.commit();
+    } else {
+      auto result = body();
+      scope.commit();
+      return result;
+    }
+  }
+
   bool inTransaction() const { return depth_ > 0; }
   sqlite3* handle() const { return db_; }
 
@@ -88,7 +109,8 @@ class SqlSession {
   friend class SqlConnection;
   class TransactionScope {
    public:
-    explicit TransactionScope(SqlSession& session);
+    enum class Kind { write, read };
+    explicit TransactionScope(SqlSession& session, Kind kind = Kind::write);
     ~TransactionScope();
     void commit();
     TransactionScope(const TransactionScope&) = delete;

@@ -14,9 +14,9 @@ void SqlStreamLink::removeWatcher(const SqlStreamWatcher* watcher) {
   if (connection_) connection_->removeWatcher(watcher);
 }
 
-bool SqlStreamLink::queueRefresh(SqlWorkerJob run) {
+bool SqlStreamLink::queueRefresh(SqlWorkerJob run, bool mayGiveWay) {
   std::lock_guard lock(mutex_);
-  return connection_ && connection_->enqueueRefresh(std::move(run));
+  return connection_ && connection_->enqueueRefresh(std::move(run), mayGiveWay);
 }
 
 void SqlStreamLink::cut() {

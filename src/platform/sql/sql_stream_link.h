@@ -25,8 +25,9 @@ class SqlStreamLink {
   void addWatcher(const std::shared_ptr<SqlStreamWatcher>& watcher);
   void removeWatcher(const SqlStreamWatcher* watcher);
   // Queues a stream run behind every issued job; false when the link is cut
-  // or the connection no longer takes work.
-  bool queueRefresh(SqlWorkerJob run);
+  // or the connection no longer takes work. `mayGiveWay`: the run stops for
+  // a job issued while it reads (SqlConnection).
+  bool queueRefresh(SqlWorkerJob run, bool mayGiveWay = true);
   void cut();
 
  private:

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/sql/sql_error.h"
@@ -230,6 +231,73 @@ TEST(SqlConnectionJobs, TwoConnectionsOnOneFileBothWriteThroughSQLiteLocking) {
   EXPECT_EQ(2 * kWritesEach, pumpWait(second.run([](SqlSession& s) {
               return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
             })));
+}
+
+// The other connection's write is issued once the scope has read, and the
+// scope reads again after giving it every chance to commit.
+TEST(SqlSessionReadTransaction, AnotherConnectionsWriteCommitsOnlyOnceTheScopeHasEnded) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  SqlConnection reader(fileOptions(file));
+  SqlConnection writer(fileOptions(file));
+  pumpWait(writer.run([](SqlSession& session) { insertName(session, "before"); }));
+  std::promise<void> firstRead;
+  std::shared_future<void> writeIssued;
+  std::promise<std::shared_future<void>> writeHandedOver;
+  auto counts = reader.run([&](SqlSession& session) {
+    return session.readTransaction([&] {
+      const auto first = session.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
+      firstRead.set_value();
+      const auto written = writeHandedOver.get_future().get();
+      // Bounds a wait for what must not happen: the write ending.
+      const bool writeEnded = written.wait_for(500ms) == std::future_status::ready;
+      const auto second = session.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n");
+      return std::make_tuple(first, second, writeEnded);
+    });
+  });
+  firstRead.get_future().wait();
+  auto done = std::make_shared<std::promise<void>>();
+  writeHandedOver.set_value(done->get_future().share());
+  auto write = writer.run([done](SqlSession& session) {
+    insertNameInScope(session, "during");
+    done->set_value();
+  });
+
+  const auto [first, second, writeEnded] = pumpWait(counts);
+  pumpWait(write);
+  EXPECT_EQ(1, first);
+  EXPECT_EQ(1, second) << "the scope's reads see one state";
+  EXPECT_FALSE(writeEnded) << "the write waited for the scope";
+  EXPECT_EQ(2, pumpWait(reader.run([](SqlSession& s) { return s.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n"); })));
+}
+
+TEST(SqlSessionReadTransaction, AFirstReadThatMeetsALockHeldPastTheBusyTimeOutWaitsForIt) {
+  TempDirectory temp;
+  const auto file = temp.path() / "shared.db";
+  auto options = fileOptions(file);
+  options.busyTimeout = 10ms;
+  SqlConnection reader(options);
+  SqlConnection holder(fileOptions(file));
+  pumpWait(holder.run([](SqlSession& session) { insertName(session, "stored"); }));
+  pumpWait(reader.run([](SqlSession&) {}));  // opened before the lock is taken
+  std::promise<void> locked;
+  std::promise<void> release;
+  auto held = holder.run([&](SqlSession& session) {
+    session.execute("BEGIN EXCLUSIVE");
+    locked.set_value();
+    release.get_future().wait();
+    session.execute("COMMIT");
+  });
+  locked.get_future().wait();
+  auto count = reader.run([](SqlSession& session) {
+    return session.readTransaction(
+        [&] { return session.queryOne("SELECT COUNT(*) AS n FROM t")->integer("n"); });
+  });
+  // Long past the reader's busy time-out, then the lock goes.
+  EXPECT_FALSE(pumpUntil([&] { return count.isReady(); }, 300ms));
+  release.set_value();
+  pumpWait(held);
+  EXPECT_EQ(1, pumpWait(count));
 }
 
 TEST(SqlConnectionClosing, CloseRunsEveryIssuedJobThenRefusesNewOnes) {

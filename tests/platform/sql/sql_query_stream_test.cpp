@@ -303,6 +303,79 @@ TEST(SqlQueryStream, IssuedWriteWaitsForAtMostTheStreamRunUnderWay) {
   EXPECT_EQ((std::vector<std::string>{"held run under way", "issued write", "other stream ran with 4"}), log.events());
 }
 
+// A count of `steps` rows made up as SQLite goes: as long a read as asked for.
+std::int64_t longRead(SqlSession& session, int steps) {
+  return session
+      .queryOne("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < ?) SELECT COUNT(*) AS n FROM c",
+                {std::int64_t{steps}})
+      ->integer("n");
+}
+
+TEST(SqlQueryStream, ARunUnderWayGivesWayToAJobIssuedMeanwhileAndRunsAgainAfterIt) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  EventLog log;
+  std::atomic<int> runs{0};
+  std::atomic<bool> longRunBegan{false};
+  auto stream = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {
+    if (++runs == 2) {
+      log.add("long run began");
+      longRunBegan = true;
+      longRead(s, 200'000'000);  // many seconds, unless it gives way
+      log.add("long run ended");
+    }
+    const auto n = countRows(s, "t");
+    log.add("ran with " + std::to_string(n));
+    return n;
+  });
+  std::vector<std::int64_t> values;
+  auto listening = stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 1; }));
+  log.clear();
+
+  connection->run([](SqlSession& s) { insertIntoT(s); });
+  spinUntil([&] { return longRunBegan.load(); });
+  auto write = connection->run([&](SqlSession& s) {
+    insertIntoT(s);
+    log.add("issued write");
+  });
+  pumpWait(write);
+  ASSERT_TRUE(pumpUntil([&] { return !values.empty() && values.back() == 4; }));
+
+  EXPECT_EQ((std::vector<std::string>{"long run began", "issued write", "ran with 4"}), log.events());
+  EXPECT_EQ((std::vector<std::int64_t>{2, 4}), values) << "the run that gave way delivered nothing";
+}
+
+TEST(SqlQueryStream, AStreamHeldBackForLongReadsToItsEndWhileJobsKeepComing) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  auto stream = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {
+    longRead(s, 2'000'000);
+    return countRows(s, "t");
+  });
+  std::vector<std::int64_t> values;
+  auto listening = stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return values.size() == 1; }));
+
+  // A write, then reads one after another, each issued while the last runs.
+  std::atomic<bool> delivered{false};
+  std::atomic<int> jobs{0};
+  connection->run([](SqlSession& s) { insertIntoT(s); });
+  std::thread issuer([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!delivered && std::chrono::steady_clock::now() < giveUp) {
+      connection->run([](SqlSession& s) { countRows(s, "u"); });
+      ++jobs;
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  const bool arrived = pumpUntil([&] { return values.size() == 2; });
+  delivered = true;
+  issuer.join();
+
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(3, values.back());
+  EXPECT_GT(jobs.load(), 20) << "jobs kept coming while the stream was held back";
+}
+
 TEST(SqlQueryStream, RunIsNotStartedAgainWhileTheListenerHasNotTakenTheLastResult) {
   WatchedTables tables;
   tables.listen();

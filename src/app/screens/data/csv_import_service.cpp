@@ -10,11 +10,11 @@ Task<std::optional<std::string>> CsvImportService::pickCsvContent(const PageCont
 }
 
 Task<std::optional<CsvTransactionImportResult>> CsvImportService::importFromFile(const PageContext& context) {
-  return importPickedCsv<CsvTransactionImportResult>(context, parseCSV);
+  return importPickedCsv<CsvTransactionImportResult>(context, [](std::string text) { return parseCSV(std::move(text)); });
 }
 
 Task<std::optional<CsvHoldingImportResult>> CsvImportService::importHoldingsFromFile(const PageContext& context) {
-  return importPickedCsv<CsvHoldingImportResult>(context, parseHoldingsCSV);
+  return importPickedCsv<CsvHoldingImportResult>(context, [](std::string text) { return parseHoldingsCSV(std::move(text)); });
 }
 
 }  // namespace vandrelle

@@ -32,7 +32,9 @@ class CsvImportService {
   // cancelled or the text is only white space.
   static Task<std::optional<CsvTransactionImportResult>> importFromFile(const PageContext& context);
   static Task<CsvTransactionImportResult> parseCSV(std::string text) { return csv_import::parseCSV(std::move(text)); }
-  static Task<int> saveImport(CsvTransactionImportResult result) { return csv_import::saveImport(std::move(result)); }
+  static Task<int> saveImport(CsvTransactionImportResult result, RowProgress progress = {}) {
+    return csv_import::saveImport(std::move(result), std::move(progress));
+  }
   static std::string transactionKey(std::string_view accountId, std::string_view dateText,
                                     std::string_view description, bool isIncome, double amount) {
     return csv_import::transactionKey(accountId, dateText, description, isIncome, amount);
@@ -43,8 +45,8 @@ class CsvImportService {
   // was cancelled or the text is empty after trimming. Fails as
   // pickCsvContent and parseHoldingsCSV do.
   static Task<std::optional<CsvHoldingImportResult>> importHoldingsFromFile(const PageContext& context);
-  static Task<CsvHoldingImportResult> parseHoldingsCSV(std::string text) {
-    return csv_import::parseHoldingsCSV(std::move(text));
+  static Task<CsvHoldingImportResult> parseHoldingsCSV(std::string text, RowProgress progress = {}) {
+    return csv_import::parseHoldingsCSV(std::move(text), std::move(progress));
   }
 };
 

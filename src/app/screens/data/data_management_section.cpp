@@ -8,6 +8,7 @@
 #include "app/screens/data/file_dialog_flow.h"
 #include "app/services/data_exchange/holding_import_message.h"
 #include "app/screens/data/picked_csv_import.h"
+#include "app/screens/data/row_progress_spinner.h"
 #include "app/services/data_exchange/store_safety_copy.h"
 #include "app/services/data_exchange/transaction_import_message.h"
 #include "app/services/ledger/database_service.h"
@@ -28,8 +29,16 @@ class FlowEnd {
 
   Task<void> task() const { return ended_.task(); }
 
-  // Until the flow ends; the file dialog has gone by then.
-  void showSpinner() const { *spinner_ = context_.page.modalHost().showSpinner(); }
+  // Until the flow ends; the file dialog has gone by then. Gives the
+  // progress that moves the bar and the count beside it.
+  RowProgress showSpinner() const {
+    auto* spinner = Gtk::manage(new RowProgressSpinner());
+    *spinner_ = context_.page.modalHost().push(ModalKind::spinner, *spinner, nullptr);
+    *progress_ = spinner->progress();
+    return *progress_;
+  }
+  // The progress of the spinner shown; reports to no one before.
+  RowProgress progress() const { return *progress_; }
 
   // `evenOffPage`: shown also when the page has gone meanwhile.
   void report(std::string message, SnackBarTone tone, bool evenOffPage = false) const {
@@ -61,6 +70,7 @@ class FlowEnd {
   std::string failurePrefix_;
   Task<void>::Promise ended_;
   std::shared_ptr<std::optional<ModalHost::RouteId>> spinner_ = std::make_shared<std::optional<ModalHost::RouteId>>();
+  std::shared_ptr<RowProgress> progress_ = std::make_shared<RowProgress>();
 };
 
 // Both exports: read the file, then save it unless it has no rows.
@@ -117,8 +127,7 @@ Task<void> DataManagementSection::restoreData(const Context& context, Refresh re
       .then(
           [end, refresh](std::optional<std::string> text) {
             if (!text) return end.quietly();
-            end.showSpinner();
-            restoreBackupDocument(std::move(*text))
+            restoreBackupDocument(std::move(*text), end.showSpinner())
                 .then(
                     [end, refresh](const std::filesystem::path&) {
                       refresh();
@@ -145,7 +154,7 @@ Task<void> DataManagementSection::importCsv(const Context& context, Refresh refr
                                                     .skippedRows = result->skippedRows,
                                                     .duplicateCount = result->duplicateCount,
                                                     .autoCategorizedCount = result->autoCategorizedCount};
-            CsvImportService::saveImport(std::move(*result))
+            CsvImportService::saveImport(std::move(*result), end.progress())
                 .then(
                     [end, refresh, counts](int linked) {
                       if (counts.importedCount == 0)
@@ -163,8 +172,8 @@ Task<void> DataManagementSection::importHoldingsCsv(const Context& context, Refr
   const FlowEnd end(context, "Import failed: ");
   importPickedCsv<CsvHoldingImportResult>(context.page,
                                           [end](std::string text) {
-                                            end.showSpinner();
-                                            return CsvImportService::parseHoldingsCSV(std::move(text));
+                                            return CsvImportService::parseHoldingsCSV(std::move(text),
+                                                                                      end.showSpinner());
                                           })
       .then(
           [end, refresh](std::optional<CsvHoldingImportResult> result) {

@@ -87,13 +87,17 @@ std::string syncContentHash(const std::string& document, const Preferences& pref
 LocalSyncDocument exportLocalSyncDocument() {
   auto exported = ledgerJobs()
                       .run([](SqlSession& session) {
-                        ExportedStore store{.preferences = AppStorage::getAllPreferences()};
-                        store.text = std::make_shared<std::string>(
-                            writeFullStateDocument(session, store.preferences, Clock::now()));
-                        store.counts = countStoredDocumentRows(session);
-                        store.holdsRows = storeHoldsRows(session);
-                        store.mark = commitMarkOf(session);
-                        return store;
+                        // One read transaction, so the counts and the mark are the document's own even
+                        // while another window or process writes.
+                        return session.readTransaction([&] {
+                          ExportedStore store{.preferences = AppStorage::getAllPreferences()};
+                          store.text = std::make_shared<std::string>(
+                              writeFullStateDocument(session, store.preferences, Clock::now()));
+                          store.counts = countStoredDocumentRows(session);
+                          store.holdsRows = storeHoldsRows(session);
+                          store.mark = commitMarkOf(session);
+                          return store;
+                        });
                       })
                       .wait();
   auto hash = contentHashAfterLists(

@@ -5,6 +5,7 @@
 
 #include "app/services/data_exchange/csv_holding_import_result.h"
 #include "app/services/data_exchange/csv_transaction_import_result.h"
+#include "platform/async/row_progress.h"
 #include "platform/async/task.h"
 
 // The CSV importers' engine: reading a file's text into new records and
@@ -31,8 +32,10 @@ Task<CsvTransactionImportResult> parseCSV(std::string text);
 // transactions whose pending holding link now finds its holding; then,
 // once committed, stores its keyword rules when there are any. Gives the
 // number of transactions linked. On failure before the commit, every table
-// and preference stays as it was.
-Task<int> saveImport(CsvTransactionImportResult result);
+// and preference stays as it was. `progress` hears, from the worker, the
+// file's data rows done (each written, or needing no write) of all of them:
+// before each transaction is written, and all once the last is.
+Task<int> saveImport(CsvTransactionImportResult result, RowProgress progress = {});
 
 // The text by which a row is recognised as already imported: the date,
 // the description lower-cased with each run of white space one space and
@@ -51,6 +54,8 @@ std::string normalizeLinkKey(std::string_view text);
 // and any failure rolls everything back and fails the task. Like every
 // ledger write it runs again when balances need rates not yet fetched,
 // keeping nothing of the store between attempts. No price is looked up.
-Task<CsvHoldingImportResult> parseHoldingsCSV(std::string text);
+// `progress` hears, from the worker, the data rows gone through of the
+// file's data rows (applyHoldingImport).
+Task<CsvHoldingImportResult> parseHoldingsCSV(std::string text, RowProgress progress = {});
 
 }  // namespace vandrelle::csv_import

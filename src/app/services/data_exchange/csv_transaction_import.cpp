@@ -49,18 +49,26 @@ CsvTransactionImportResult readTransactionFile(std::string text, TransactionImpo
 // any attempt may run again after a rate download, so it changes nothing
 // but the store and `linked`.
 void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactionImportResult& result,
-                 const std::string& month, std::atomic<int>& linked) {
+                 const std::string& month, std::atomic<int>& linked, const RowProgress& progress) {
   const auto replaced = writeImportAccounts(session, result, month);
   for (const auto& account : result.accountsToRetype) retypeAccount(session, account.id(), account.type());
   linked = 0;
-  if (result.transactions.empty()) return;
+  // Every data row is imported, skipped or a duplicate.
+  const auto rows = static_cast<std::size_t>(result.importedCount + result.skippedRows + result.duplicateCount);
+  if (result.transactions.empty()) return progress.report(rows, rows);
   // One transaction made at a time, so the file's rows are never all held
   // as whole transactions.
   const auto& transactions = result.transactions;
+  progress.report(0, rows);
   writeWithoutMappedReads(session, [&] {
     writeTransactions(
         session, transactions.size(),
-        [&](std::size_t index) { return withStoredAccount(transactions[index], replaced); }, rates);
+        [&](std::size_t index) {
+          progress.report(transactions.rowsBefore(index), rows);
+          return withStoredAccount(transactions[index], replaced);
+        },
+        rates);
+    progress.report(rows, rows);
     linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
   });
 }
@@ -88,12 +96,12 @@ Task<CsvTransactionImportResult> csv_import::parseCSV(std::string text) {
   return parsed.task();
 }
 
-Task<int> csv_import::saveImport(CsvTransactionImportResult result) {
+Task<int> csv_import::saveImport(CsvTransactionImportResult result, RowProgress progress) {
   auto import = std::make_shared<const CsvTransactionImportResult>(std::move(result));
   auto linked = std::make_shared<std::atomic<int>>(0);
-  auto written = ledgerJobs().runRated([import, linked, month = toMonthKey(Clock::now())](
+  auto written = ledgerJobs().runRated([import, linked, progress, month = toMonthKey(Clock::now())](
                                            SqlSession& session, const RateBook& rates) {
-    writeImport(session, rates, *import, month, *linked);
+    writeImport(session, rates, *import, month, *linked, progress);
   });
   Task<int>::Promise saved;
   written.whenSettled([import, linked, saved](const auto&, std::exception_ptr error) {

@@ -67,6 +67,10 @@ class HoldingImportReader {
   bool next(HoldingImportRow& row);
   int skippedRows() const { return skippedRows_; }
   int duplicateCount() const { return duplicateCount_; }
+  // The data rows of the file, and how many of them next() has gone past:
+  // the row it gave last and every row skipped or repeated before it.
+  std::size_t rowCount() const { return table_.size() < 2 ? 0 : table_.size() - 1; }
+  std::size_t rowsRead() const { return nextRecord_ - 1; }
 
   // Each account and symbol that a row of the file names, once, in file
   // order; rows that will be skipped may add some. What an import looks up

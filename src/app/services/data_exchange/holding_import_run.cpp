@@ -86,6 +86,10 @@ class HoldingImportRun {
     snapshots_.load(session_, ids);
   }
 
+  // Room for the months `rows` rows may add: one each at most, a new
+  // holding's first snapshot being the month of its row.
+  void reserveMonths(std::size_t rows) { snapshots_.reserve(rows); }
+
   void apply(const HoldingImportRow& row) {
     requireStorableDate(row.date, "Date");
     const Account& account = accountFor(row);
@@ -180,7 +184,7 @@ class HoldingImportRun {
   }
 
   void writeSnapshot(const KnownHolding& holding, const HoldingImportRow& row, const Account& account) {
-    const auto* stored = snapshots_.find(holding.id, row.month);
+    const auto stored = snapshots_.find(holding.id, row.month);
     if (!stored) {
       HoldingSnapshotsTable::instance().insert(
           session_, DriftHoldingSnapshot{.id = newUuid(),
@@ -244,14 +248,20 @@ class HoldingImportRun {
 }  // namespace
 
 CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
-                                          LocalDateTime now) {
+                                          LocalDateTime now, const RowProgress& progress) {
   if (table.size() < 2) return {};  // no data row: not even the pending links are looked at
   HoldingImportReader reader(table);
   const auto stored = readAccounts(session);
   HoldingImportRun run(session, rates, now, stored);
   run.loadStoredSnapshots(reader.namedHoldings(), stored);
+  run.reserveMonths(table.size() - 1);
   HoldingImportRow row;
-  while (reader.next(row)) run.apply(row);
+  progress.report(0, reader.rowCount());
+  while (reader.next(row)) {
+    run.apply(row);
+    progress.report(reader.rowsRead(), reader.rowCount());
+  }
+  progress.report(reader.rowCount(), reader.rowCount());
   CsvHoldingImportResult result = run.finish();
   result.skippedRows = reader.skippedRows();
   result.duplicateCount = reader.duplicateCount();

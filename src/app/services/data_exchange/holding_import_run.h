@@ -2,6 +2,7 @@
 
 #include "app/services/data_exchange/csv_holding_import_result.h"
 #include "app/services/data_exchange/holding_import_rows.h"
+#include "platform/async/row_progress.h"
 #include "platform/clock/clock.h"
 #include "platform/sql/sql_session.h"
 #include "app/services/ledger/rate_book.h"
@@ -34,8 +35,12 @@ namespace vandrelle {
 // two snapshots of one holding (naming the holding and the month), when a store write fails, and
 // MissingRates when a balance needs conversions `rates` lacks.
 //
+// `progress` hears the data rows gone through (skipped and repeated rows
+// included) of the file's data rows after each row, and all of them once
+// the last is written.
+//
 // Threads: SQL worker only (inside a rated job).
 CsvHoldingImportResult applyHoldingImport(SqlSession& session, const RateBook& rates, const CsvTable& table,
-                                          LocalDateTime now);
+                                          LocalDateTime now, const RowProgress& progress = {});
 
 }  // namespace vandrelle

@@ -23,18 +23,18 @@ struct ImportState {
 
 }  // namespace
 
-Task<CsvHoldingImportResult> csv_import::parseHoldingsCSV(std::string text) {
+Task<CsvHoldingImportResult> csv_import::parseHoldingsCSV(std::string text, RowProgress progress) {
   auto state = std::make_shared<ImportState>();
   state->text = std::move(text);
   Task<CsvHoldingImportResult>::Promise imported;
   ledgerJobs()
-      .runRated([state](SqlSession& session, const RateBook& rates) {
+      .runRated([state, progress](SqlSession& session, const RateBook& rates) {
         if (!state->table) {
           state->table = decodeCsv(std::move(state->text));
           requireImportableCsv(*state->table);
         }
         writeWithoutMappedReads(
-            session, [&] { state->result = applyHoldingImport(session, rates, *state->table, Clock::now()); });
+            session, [&] { state->result = applyHoldingImport(session, rates, *state->table, Clock::now(), progress); });
       })
       .whenSettled([state, imported](const auto&, std::exception_ptr error) {
         if (error) {

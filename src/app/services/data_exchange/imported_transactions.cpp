@@ -71,6 +71,12 @@ ImportedTransactions::Values ImportedTransactions::valuesOf(CsvRecord row) const
   return {*date, amount->amount, amount->isIncome};
 }
 
+std::size_t ImportedTransactions::rowsBefore(std::size_t index) const {
+  if (planned_.empty()) return 0;
+  // The first record is the header.
+  return index < planned_.size() ? planned_[index].record - 1 : planned_.back().record;
+}
+
 std::string ImportedTransactions::duplicateKeyOf(std::size_t index) const {
   const Planned& planned = planned_[index];
   const CsvRecord row = (*table_)[planned.record];

@@ -85,6 +85,11 @@ class ImportedTransactions {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 
+  // How many of the file's data rows come before the row of the
+  // transaction at `index`: all those of the planned ones for one added
+  // whole.
+  std::size_t rowsBefore(std::size_t index) const;
+
   // The duplicate key (csv_import::transactionKey) of the planned
   // transaction at `index`.
   std::string duplicateKeyOf(std::size_t index) const;

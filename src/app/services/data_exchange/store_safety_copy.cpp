@@ -100,10 +100,12 @@ Task<fs::path> writeStoreSafetyCopy(std::string kind, StoreReplacement replace) 
   });
 }
 
-Task<fs::path> restoreBackupDocument(std::string document) {
+Task<fs::path> restoreBackupDocument(std::string document, RowProgress progress) {
   // Shared, so the replacement never copies a document of many megabytes.
   auto shared = std::make_shared<std::string>(std::move(document));
-  return writeStoreSafetyCopy("pre-restore", [shared] { return DatabaseService::importFromJson(std::move(*shared)); });
+  return writeStoreSafetyCopy("pre-restore", [shared, progress] {
+    return DatabaseService::importFromJson(std::move(*shared), progress);
+  });
 }
 
 fs::path writeSafetyCopyDocument(const std::string& kind, std::string_view document) {

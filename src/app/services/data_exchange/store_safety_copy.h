@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/row_progress.h"
 #include "platform/async/task.h"
 #include "platform/clock/clock.h"
 
@@ -38,10 +39,11 @@ Task<std::filesystem::path> writeStoreSafetyCopy(std::string kind, StoreReplacem
 
 // Replaces the store with the full-state document of a backup
 // (DatabaseService::importFromJson) once its "pre-restore" copy is written,
-// as writeStoreSafetyCopy does; gives the copy's path.
+// as writeStoreSafetyCopy does; gives the copy's path. `progress` hears the
+// rows stored of the document's rows, from the worker.
 //
 // Threads: any.
-Task<std::filesystem::path> restoreBackupDocument(std::string document);
+Task<std::filesystem::path> restoreBackupDocument(std::string document, RowProgress progress = {});
 
 // Writes `document`, a full-state document already in hand, as the copy of
 // `kind` ("backups/<kind>-<yyyyMMdd-HHmmss>.json", 0600 in 0700, the newest

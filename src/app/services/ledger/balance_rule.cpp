@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/services/ledger/account_total_function.h"
+
 namespace vandrelle {
 namespace {
 
@@ -13,15 +15,13 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
   return row->text("currency");
 }
 
-// The account's rows summed in one pass over the index on account_id, income
-// positive: those in the account's own currency, and how many are in another
-// currency or are stored with a non-number amount or direction. No sorting:
-// most accounts hold one currency.
+// The account's rows summed in one pass over the index on account_id
+// (account_total_function.h): those in the account's own currency, income
+// positive, and how many are in another currency or are stored with a
+// non-number amount or direction. No sorting: most accounts hold one
+// currency.
 constexpr const char* kOwnCurrencySum =
-    "SELECT TOTAL(CASE WHEN currency = ?2 THEN (CASE WHEN is_income THEN amount ELSE -amount END) END) AS own, "
-    "TOTAL(currency != ?2) AS foreign_rows, "
-    "TOTAL(typeof(amount) NOT IN ('real', 'integer') OR typeof(is_income) != 'integer') AS odd "
-    "FROM transactions WHERE account_id = ?1";
+    "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions WHERE account_id = ?1";
 // One sum per other currency of the account, income positive.
 constexpr const char* kForeignSums =
     "SELECT currency, TOTAL(CASE WHEN is_income THEN amount ELSE -amount END) AS total "
@@ -51,10 +51,10 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
 // instead, so that SQLite's own conversions never decide a balance.
 double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
                       const RateBook& rates, std::set<CurrencyPair>& missing) {
-  const auto totals = session.queryOne(kOwnCurrencySum, {accountId, currency});
-  if (totals->real("odd") > 0) return sumRowByRow(session, accountId, currency, rates, missing);
-  double sum = totals->real("own");
-  if (totals->real("foreign_rows") == 0) return sum;
+  const auto totals = readAccountTotals(session.queryOne(kOwnCurrencySum, {accountId, currency})->text("totals"));
+  if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
+  double sum = totals.own;
+  if (totals.foreignRows == 0) return sum;
   session.forEach(kForeignSums, {accountId, currency}, [&](const SqlRow& row) {
     const std::string rowCurrency = row.text("currency");
     if (const auto value = rates.tryConvert(rowCurrency, currency, row.real("total"))) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/services/ledger/account_total_function.h"
 #include "platform/async/executor.h"
 #include "platform/async/main_loop.h"
 #include "platform/clock/iso_date_time.h"
@@ -25,7 +26,9 @@ namespace {
 // The database with the one ordered path of its operations. The jobs go
 // first: closing finishes them while the connection is still open.
 struct LedgerStore {
-  LedgerStore() : database(std::make_unique<AppDatabase>(openConnection())), jobs(database->connection()) {}
+  LedgerStore()
+      : database(std::make_unique<AppDatabase>(openConnection(registerAccountTotalFunction))),
+        jobs(database->connection()) {}
 
   std::unique_ptr<AppDatabase> database;  // null once closed
   LedgerJobs jobs;

@@ -15,6 +15,7 @@
 #include "app/models/recurring_transaction.h"
 #include "app/models/savings_goal.h"
 #include "app/models/transaction.h"
+#include "platform/async/row_progress.h"
 #include "platform/async/stream.h"
 #include "platform/async/task.h"
 #include "app/services/ledger/month_positions.h"
@@ -209,8 +210,8 @@ class DatabaseService {
   // format version 3 (full_state_export.h). Changes nothing.
   static Task<std::string> exportToJson();
   // Replaces every table and the document's application preferences, all or
-  // nothing (full_state_import.h).
-  static Task<void> importFromJson(std::string text);
+  // nothing (full_state_import.h); `progress` hears the rows stored.
+  static Task<void> importFromJson(std::string text, RowProgress progress = {});
   // Folds the legacy account types ("investment", "asset" become "broker";
   // "credit_card", "loan", "mortgage" become "line_of_credit") and the asset
   // class "crypto" into "cryptos", exact text only, then deletes the holdings

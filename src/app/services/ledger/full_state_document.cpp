@@ -16,11 +16,12 @@ Task<std::string> DatabaseService::exportToJson() {
   });
 }
 
-Task<void> DatabaseService::importFromJson(std::string text) {
+Task<void> DatabaseService::importFromJson(std::string text, RowProgress progress) {
   // Shared, so the job's copies never copy a document of many megabytes.
-  return ledgerJobs().run([text = std::make_shared<const std::string>(std::move(text))](SqlSession& session) {
-    restoreFullStateDocument(session, *text);
-  });
+  return ledgerJobs().run(
+      [text = std::make_shared<const std::string>(std::move(text)), progress](SqlSession& session) {
+        restoreFullStateDocument(session, *text, progress);
+      });
 }
 
 }  // namespace vandrelle

@@ -101,7 +101,11 @@ std::string writeFullStateDocument(SqlSession& session,
   reserveTextRoom(text, expectedDocumentBytes());
   text += '{';
   DocumentWriter writer(text);
-  forEachListInDocumentOrder([&](const char* key, const auto& table) { writer.appendList(session, key, table); });
+  // One read transaction: a write of another window or process never lands
+  // between two tables.
+  session.readTransaction([&] {
+    forEachListInDocumentOrder([&](const char* key, const auto& table) { writer.appendList(session, key, table); });
+  });
   text += "\"preferences\":" + applicationPreferences(preferences).dump();
   text += ",\"version\":" + std::to_string(kFormatVersion);
   text += ",\"exportedAt\":" + Json(toIsoString(exportedAt)).dump();

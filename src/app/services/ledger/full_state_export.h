@@ -19,7 +19,9 @@ namespace vandrelle {
 //
 // A real that is not finite, or a text that is not valid UTF-8, has no place
 // in JSON text: it throws std::runtime_error naming the row and the member.
-// Reads each table once, in one job, so no write lands between two of them.
+// Reads each table once, all in one read transaction (SqlSession::
+// readTransaction), so no write of this or another connection lands between
+// two of them.
 //
 // Threads: SQL worker only (inside a job).
 std::string writeFullStateDocument(SqlSession& session,

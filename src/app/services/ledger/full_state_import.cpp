@@ -1,5 +1,6 @@
 #include "app/services/ledger/full_state_import.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "app/services/app_storage.h"
 #include "app/services/application_preference_key.h"
 #include "app/services/ledger/full_state_lists.h"
+#include "app/services/ledger/full_state_row_count.h"
 #include "app/services/ledger/full_state_row_label.h"
 #include "app/services/ledger/imported_value_normalizers.h"
 #include "app/services/ledger/json_value_builder.h"
@@ -160,12 +162,14 @@ std::optional<PreferenceRestorePoint> writePreferences(const Preferences& entrie
 // lists go in as they come; errors throw out of the parse.
 class DocumentReader final : public nlohmann::json_sax<Json> {
  public:
-  explicit DocumentReader(SqlSession& session) {
+  DocumentReader(SqlSession& session, const RowProgress& progress, std::size_t rows)
+      : progress_(progress), rows_(rows) {
     forEachListInDocumentOrder([&](const char* key, const auto& table) {
       inserters_[key] = [&session, &table](Json element, std::size_t index) {
         insertElement(session, table, std::move(element), index);
       };
     });
+    progress_.report(0, rows_);
   }
 
   // Throws unless the document held a list or preferences.
@@ -274,6 +278,8 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
     if (level_ == Level::Start) throwNotAnObject(value);
     if (level_ == Level::List) {
       (*list_)(std::move(value), index_++);
+      ++stored_;
+      progress_.report(stored_, std::max(rows_, stored_));
     } else if (list_) {
       throw std::runtime_error("The backup's " + member_ + " must be a JSON array, but it is a JSON " +
                                value.type_name());
@@ -294,6 +300,9 @@ class DocumentReader final : public nlohmann::json_sax<Json> {
   std::set<std::string> seenMembers_;
   bool heldContent_ = false;
   Preferences preferences_;
+  const RowProgress& progress_;
+  const std::size_t rows_;  // counted before the first
+  std::size_t stored_ = 0;
 };
 
 }  // namespace
@@ -303,12 +312,15 @@ namespace {
 // The restore's one transaction, once `proceed` agrees: it is asked under
 // the write lock, so no other connection commits between its answer and
 // the replacement.
-bool restoreWhen(SqlSession& session, const std::string& text, const std::function<bool()>& proceed) {
+bool restoreWhen(SqlSession& session, const std::string& text, const std::function<bool()>& proceed,
+                 const RowProgress& progress) {
   std::optional<PreferenceRestorePoint> written;
+  // Counted before the write lock is taken, and only for a listener.
+  const std::size_t rows = progress.hasListener() ? countFullStateRows(text) : 0;
   try {
     return session.transaction([&] {
       if (!proceed()) return false;
-      DocumentReader reader(session);
+      DocumentReader reader(session, progress, rows);
       fillInBulk(session, [&] {
         emptyTables(session);
         Json::sax_parse(text, &reader);
@@ -326,13 +338,13 @@ bool restoreWhen(SqlSession& session, const std::string& text, const std::functi
 
 }  // namespace
 
-void restoreFullStateDocument(SqlSession& session, const std::string& text) {
-  restoreWhen(session, text, [] { return true; });
+void restoreFullStateDocument(SqlSession& session, const std::string& text, const RowProgress& progress) {
+  restoreWhen(session, text, [] { return true; }, progress);
 }
 
 bool restoreFullStateDocumentUnlessChangedSince(SqlSession& session, const std::string& text,
                                                 SqlCommitMark exported) {
-  return restoreWhen(session, text, [&] { return commitMarkOf(session) == exported; });
+  return restoreWhen(session, text, [&] { return commitMarkOf(session) == exported; }, {});
 }
 
 }  // namespace vandrelle

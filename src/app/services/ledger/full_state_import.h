@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/async/row_progress.h"
 #include "platform/sql/sql_commit_mark.h"
 #include "platform/sql/sql_session.h"
 
@@ -33,9 +34,12 @@ namespace vandrelle {
 // compares against what this device last agreed, not what the document's
 // device did. Keys the document does not name keep their values.
 //
+// `progress` hears the rows stored of the document's rows
+// (countFullStateRows), from 0 before the first and after each.
+//
 // Threads: SQL worker only (inside a job); waits there for the preference
 // file write.
-void restoreFullStateDocument(SqlSession& session, const std::string& text);
+void restoreFullStateDocument(SqlSession& session, const std::string& text, const RowProgress& progress = {});
 
 // The restore above, unless the store was written since `exported` was
 // taken (sql_commit_mark.h) in the job of the export this document is to

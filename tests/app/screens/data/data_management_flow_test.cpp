@@ -1,5 +1,6 @@
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/screens/data/row_progress_text.h"
+#include "app/widgets/progress_bar.h"
 #include "app/widgets/theme_host.h"
 #include "app/services/app_storage.h"
 #include "app/services/data_exchange/csv_export_reads.h"
@@ -15,6 +18,7 @@
 #include "app/services/market/exchange_rate_service.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/files/atomic_file.h"
+#include "platform/ui/widget_finder.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/private_session_bus.h"
@@ -256,6 +260,71 @@ TEST_F(DataManagementFlowTest, HoldingsImportReportsWhatChanged) {
   EXPECT_EQ(0u, message().find("Holdings: +")) << message();
   EXPECT_EQ(SnackBarTone::done, tone());
   EXPECT_EQ(1, refreshes_);
+}
+
+TEST(RowProgressText, CountsAreGroupedByThousands) {
+  EXPECT_EQ("12,000 of 50,000 rows", rowProgressText(12000, 50000));
+  EXPECT_EQ("0 of 7 rows", rowProgressText(0, 7));
+  EXPECT_EQ("199,999 of 1,234,567 rows", rowProgressText(199999, 1234567));
+  EXPECT_DOUBLE_EQ(0.24, rowProgressShare(12000, 50000));
+  EXPECT_DOUBLE_EQ(0, rowProgressShare(0, 0));
+  EXPECT_DOUBLE_EQ(1, rowProgressShare(9, 7));
+}
+
+// A bank file of 120,000 new rows: the write takes long enough to be seen
+// half-way, in each theme (the second file's amounts differ, so it is new too).
+TEST_F(DataManagementFlowTest, ALargeImportShowsTheRowsDoneBesideTheSpinnerWhileItWrites) {
+  constexpr int kRows = 120'000;
+  const struct {
+    const ThemeData& theme;
+    const char* screenshot;
+  } kThemes[] = {{AppTheme::lightTheme(), "import_progress_half_way_light.png"},
+                 {AppTheme::darkTheme(), "import_progress_half_way_dark.png"}};
+  int round = 0;
+  page_->set_valign(Gtk::ALIGN_START);  // the page's word clear of the spinner in the pictures
+  page_->set_margin_top(24);
+  for (const auto& theme : kThemes) {
+    SCOPED_TRACE(theme.screenshot);
+    ThemeHost::instance().apply(theme.theme);
+    std::string text = "Date,Description,Amount,Account\n";
+    for (int i = 0; i < kRows; ++i)
+      text += "2024-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + ",Shop " + std::to_string(i % 500) +
+              "," + std::to_string(round * kRows + i + 1) + ",Conto\n";
+    const auto file = files_.path() / ("large-" + std::to_string(round++) + ".csv");
+    writeFileAtomically(file, text);
+    StubFileChooserPortal portal;
+    portal.answerWithFile(file);
+
+    const auto flow = DataManagementSection::importCsv(context(), refresh());
+    Gtk::Widget* count = nullptr;
+    ProgressBar* bar = nullptr;
+    // Half-way: the counts reach the main loop while the worker writes.
+    ASSERT_TRUE(testkit::pumpUntil(
+        [&] {
+          count = WidgetFinder::findByName(rig_.modalHost(), "row_progress_count");
+          bar = dynamic_cast<ProgressBar*>(WidgetFinder::findByName(rig_.modalHost(), "row_progress_bar"));
+          return count && bar && WidgetFinder::isShowing(*count) && bar->progress() >= 0.4;
+        },
+        std::chrono::seconds(60)));
+    ASSERT_FALSE(flow.isReady()) << "seen before the import ended";
+    const std::string shown = WidgetFinder::labelText(*count);
+    std::string digits = shown.substr(0, shown.find(" of "));
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    const auto done = std::stoul(digits);
+    EXPECT_EQ(rowProgressText(done, kRows), shown);
+    EXPECT_LT(done, static_cast<unsigned long>(kRows));
+    EXPECT_DOUBLE_EQ(rowProgressShare(done, kRows), bar->progress()) << "the bar and the count agree";
+    EXPECT_TRUE(WidgetFinder::isShowing(*bar));
+    EXPECT_TRUE(WidgetFinder::isShowing(WidgetFinder::requireByName(rig_.modalHost(), "modal_spinner")));
+    EXPECT_EQ(ThemeHost::instance().colors().primary, bar->fill());
+    ASSERT_TRUE(testkit::waitForNextFrame(rig_.modalHost()));
+    testkit::saveScreenshot(*window_, theme.screenshot);
+
+    pumpWait(flow, std::chrono::seconds(120));
+    EXPECT_EQ(0u, message().find("Imported 120000 transactions")) << message();
+    EXPECT_EQ(0u, rig_.modalHost().depth()) << "the spinner has gone";
+    rig_.snackBarHost().dismissCurrent();
+  }
 }
 
 TEST_F(DataManagementFlowTest, CancelledPicksEndQuietly) {

@@ -10,6 +10,7 @@
 #include "app/services/preference_keys.h"
 #include "platform/clock/iso_date_time.h"
 #include "tests/app/services/ledger/holdings_fixture.h"
+#include "tests/support/row_progress_log.h"
 
 namespace vandrelle {
 namespace {
@@ -342,6 +343,42 @@ TEST_F(CsvImportServiceTest, WriteNeedingARateRunsAgainWholeOnceTheRateIsFetched
   EXPECT_EQ(1, countRows("SELECT COUNT(*) AS count FROM account_snapshots WHERE account_id = ?",
                          {result.accountsToCreate.at(0).id()}))
       << "the attempt before the rate download left nothing behind";
+}
+
+// Of every ten rows, one has no date and one repeats the row before; one
+// row in the middle is in dollars, so the first attempt of the write stops
+// for the rate and the write runs again from its first row.
+TEST_F(CsvImportServiceTest, WriteTellsTheFileRowsDoneRisingToAllOfThemAcrossARunAgain) {
+  storeAccount("conto", "Conto", "checking");
+  std::string file = "Date,Description,Amount,Currency,Account\n";
+  std::string previous;
+  for (int i = 0; i < 300; ++i) {
+    std::string row = "2024-03-" + std::to_string(10 + i % 18) + ",Shop " + std::to_string(i) + "," +
+                      std::to_string(10 + i) + (i == 150 ? ",USD" : ",EUR") + ",Conto\n";
+    if (i % 10 == 9) row = ",No date,5,EUR,Conto\n";
+    if (i % 10 == 4) row = previous;
+    file += row;
+    previous = row;
+  }
+  const auto result = parse(file);
+  ASSERT_EQ(240, result.importedCount);
+  ASSERT_EQ(30, result.skippedRows);
+  ASSERT_EQ(30, result.duplicateCount);
+  testkit::RowProgressLog log;
+
+  await(csv_import::saveImport(result, log.progress()));
+
+  log.expectRisingTo(300, 0, 2);
+  EXPECT_EQ(240u, storedTransactions().size());
+  EXPECT_GT(log.counts().size(), 200u) << "a count before each row written";
+}
+
+TEST_F(CsvImportServiceTest, WriteOfAFileWithoutNewRowsTellsAllItsRowsDone) {
+  importText(fixture("it_conto.csv"));
+  const auto again = parse(fixture("it_conto.csv"));
+  testkit::RowProgressLog log;
+  await(csv_import::saveImport(again, log.progress()));
+  EXPECT_EQ((std::vector<testkit::RowProgressLog::Count>{{7, 7}}), log.counts());
 }
 
 // The account may appear between reading the file and writing it (another

@@ -15,6 +15,7 @@
 #include "app/services/data_exchange/holding_import_message.h"
 #include "tests/app/services/ledger/holdings_fixture.h"
 #include "tests/app/services/ledger/store_rows.h"
+#include "tests/support/row_progress_log.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -316,6 +317,32 @@ TEST_F(HoldingsCsvImportTest, ImportLinksTransactionsWaitingForTheHoldingsItCrea
   const auto metadata = nlohmann::json::parse(*transactions[0].metadata);
   EXPECT_FALSE(metadata.contains("import_linked_holding_symbol"));
   EXPECT_EQ(toIsoString(Clock::now()), metadata.value("import_linked_holding_resolved_at", ""));
+}
+
+TEST_F(HoldingsCsvImportTest, ImportTellsTheFileRowsGoneThroughRisingToAllOfThem) {
+  // Three holdings over 40 months; every 15th row without a date, every 20th
+  // a repeat of the row before (two rows would be both: they repeat).
+  std::string file = "Date,Ticker,Units,Price,Account\n";
+  std::string previous;
+  for (int i = 0; i < 120; ++i) {
+    const int month = i / 3;
+    std::string row = std::to_string(2020 + month / 12) + "-" + (month % 12 < 9 ? "0" : "") +
+                      std::to_string(month % 12 + 1) + ",T" + std::to_string(i % 3) + "," + std::to_string(1 + i) +
+                      ",10,Broker One\n";
+    if (i % 15 == 14) row = ",T9,1,1,Broker One\n";
+    if (i % 20 == 19) row = previous;
+    file += row;
+    previous = row;
+  }
+  testkit::RowProgressLog log;
+
+  const auto result = await(csv_import::parseHoldingsCSV(file, log.progress()));
+
+  EXPECT_EQ(6, result.skippedRows);
+  EXPECT_EQ(6, result.duplicateCount);
+  EXPECT_EQ(3, result.holdingsCreated);
+  log.expectRisingTo(120, 0, 2);
+  EXPECT_EQ(110u, log.counts().size()) << "from none, after each of the 108 rows written, then all";
 }
 
 TEST_F(HoldingsCsvImportTest, FileWithoutDataRowsCountsNothingAndWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include "app/services/ledger/full_state_import.h"
 #include "tests/app/services/ledger/full_state_fixture.h"
+#include "tests/support/row_progress_log.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -28,6 +29,23 @@ TEST_F(FullStateImportTest, ExportImportExportGivesTheSameTextButForTheTimeStamp
   EXPECT_EQ(withoutExportedAt(first), withoutExportedAt(second));
   EXPECT_NE(std::string::npos, second.find(R"("exportedAt":"2024-04-16T08:30:00.000"})"));
   EXPECT_NE(std::string::npos, first.find(R"("holdingSnapshots":[{"id":"hs1")")) << first;
+}
+
+TEST_F(FullStateImportTest, ImportTellsTheRowsStoredRisingToAllOfTheDocumentsRows) {
+  storeOneRowInEveryTable();
+  for (int i = 0; i < 200; ++i) {
+    storeRow(DriftTransaction{.id = "tx" + std::to_string(i), .accountId = "a1", .amount = 1.0 + i,
+                              .date = "2024-04-01T00:00:00.000", .description = "Row {" + std::to_string(i) + "}",
+                              .category = "Food", .currency = "EUR", .tags = ""});
+  }
+  const std::string document = exportText();
+  testkit::RowProgressLog log;
+
+  await(DatabaseService::importFromJson(document, log.progress()));
+
+  log.expectRisingTo(210);
+  EXPECT_EQ(211u, log.counts().size()) << "from none, then after each row";
+  EXPECT_EQ(201u, rowsOf<DriftTransaction>().size());
 }
 
 TEST_F(FullStateImportTest, EveryTableIsReplacedAndATableWithoutItsListEndsUpEmpty) {

@@ -1,0 +1,102 @@
+#include "app/services/ledger/account_total_function.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/sql/sql_connection.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/temp_data_home.h"
+
+namespace vandrelle {
+namespace {
+
+// The three figures as plain SQL gives them, for rows of any kind.
+constexpr const char* kPlainTotals =
+    "SELECT TOTAL(CASE WHEN currency = ?2 THEN (CASE WHEN is_income THEN amount ELSE -amount END) END) AS own, "
+    "TOTAL(currency != ?2) AS foreign_rows, "
+    "TOTAL(typeof(amount) NOT IN ('real', 'integer') OR typeof(is_income) != 'integer') AS odd "
+    "FROM t WHERE account_id = ?1";
+constexpr const char* kTotals =
+    "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM t WHERE account_id = ?1";
+
+class AccountTotalFunctionTest : public ::testing::Test {
+ protected:
+  AccountTotals totalsOf(const std::string& account) {
+    return testkit::pumpWait(connection_.run([account](SqlSession& session) {
+      return readAccountTotals(session.queryOne(kTotals, {account, "EUR"})->text("totals"));
+    }));
+  }
+  AccountTotals plainTotalsOf(const std::string& account) {
+    return testkit::pumpWait(connection_.run([account](SqlSession& session) {
+      const auto row = session.queryOne(kPlainTotals, {account, "EUR"});
+      return AccountTotals{row->real("own"), static_cast<std::int64_t>(row->real("foreign_rows")),
+                           static_cast<std::int64_t>(row->real("odd"))};
+    }));
+  }
+  void insert(const std::string& account, SqlValue amount, SqlValue isIncome, const std::string& currency) {
+    testkit::pumpWait(connection_.run([=](SqlSession& session) {
+      session.execute("INSERT INTO t (account_id, amount, is_income, currency) VALUES (?, ?, ?, ?)",
+                      {account, amount, isIncome, currency});
+    }));
+  }
+
+  testkit::TempDirectory folder_;
+  SqlConnection connection_{{[this] { return folder_.path() / "totals.db"; }, [](SqlSession& session) {
+                               session.execute(
+                                   "CREATE TABLE t (account_id TEXT NOT NULL, amount REAL NOT NULL, "
+                                   "is_income INTEGER NOT NULL, currency TEXT NOT NULL)");
+                               session.execute("CREATE INDEX t_account ON t (account_id)");
+                               registerAccountTotalFunction(session);
+                             }}};
+};
+
+TEST_F(AccountTotalFunctionTest, GivesTheFiguresOfPlainSqlToTheLastBit) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> amounts(0.01, 5000);
+  testkit::pumpWait(connection_.run([&](SqlSession& session) {
+    session.transaction([&] {
+      for (int i = 0; i < 3000; ++i) {
+        const int kind = static_cast<int>(random() % 10);
+        session.execute("INSERT INTO t (account_id, amount, is_income, currency) VALUES (?, ?, ?, ?)",
+                        {i % 3 == 0 ? "mixed" : "own", kind == 0 ? SqlValue(std::int64_t{12}) : amounts(random),
+                         std::int64_t{kind < 3 ? 1 : 0}, kind == 9 && i % 3 == 0 ? "USD" : "EUR"});
+      }
+    });
+  }));
+  for (const char* account : {"own", "mixed", "none"}) {
+    const auto totals = totalsOf(account);
+    const auto plain = plainTotalsOf(account);
+    EXPECT_EQ(plain.own, totals.own) << account;
+    EXPECT_EQ(plain.foreignRows, totals.foreignRows) << account;
+    EXPECT_EQ(0, totals.oddRows) << account;
+  }
+  EXPECT_GT(totalsOf("mixed").foreignRows, 0);
+}
+
+TEST_F(AccountTotalFunctionTest, CountsRowsWhoseAmountOrDirectionIsNoNumberAsOdd) {
+  insert("a", 10.0, std::int64_t{1}, "EUR");
+  insert("a", "ten", std::int64_t{1}, "EUR");
+  insert("a", 5.0, "yes", "EUR");
+  insert("a", 2.5, std::int64_t{0}, "GBP");
+  insert("a", 1.5, 1.0, "EUR");  // stored as the integer 1 by the column's affinity
+  const auto totals = totalsOf("a");
+  const auto plain = plainTotalsOf("a");
+  EXPECT_EQ(plain.oddRows, totals.oddRows);
+  EXPECT_EQ(2, totals.oddRows);
+  EXPECT_EQ(1, totals.foreignRows);
+  EXPECT_EQ(11.5, totals.own);
+}
+
+TEST(AccountTotals, ReadOnlyTheFunctionsOwnText) {
+  const auto totals = readAccountTotals("-1234.5678901234567 3 0");
+  EXPECT_EQ(-1234.5678901234567, totals.own);
+  EXPECT_EQ(3, totals.foreignRows);
+  EXPECT_EQ(0, totals.oddRows);
+  for (const char* text : {"", "1 2", "1 2 3 4", "x 2 3", "1  2 3", "1 2 3 "})
+    EXPECT_THROW(readAccountTotals(text), std::runtime_error) << text;
+}
+
+}  // namespace
+}  // namespace vandrelle
