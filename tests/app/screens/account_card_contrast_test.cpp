@@ -22,14 +22,6 @@ constexpr double kLargeContrast = 3.0;
 
 const char* const kAccountTypes[] = {"checking", "savings", "broker", "equity", "line_of_credit"};
 
-// The dark equity gradient (#6B8E23 to #556B2F) is a middle tone across its
-// whole middle: there neither white nor black reaches 4.5:1 (white 3.8 at
-// its start, black 4.4 halfway). Its small texts are held to what its
-// darkest ink gives, until the gradient itself changes.
-double textContrastNeeded(const std::string& type, const ThemeData& theme) {
-  return type == "equity" && theme.brightness == Brightness::dark ? 4.0 : kTextContrast;
-}
-
 // The colour of a gradient at `t` along it (0 its first colour, 1 its last).
 Color gradientAt(const LinearGradient& gradient, double t) {
   return Color::lerp(gradient.from, gradient.to, std::clamp(t, 0.0, 1.0));
@@ -98,13 +90,13 @@ TEST_F(AccountCardContrastTest, EveryAccountCardsTextsStandOutFromItsGradientInB
       auto carousel = grabFromScreen(*carouselCard, std::string("account_card_") + type + "_" + themeName + ".png");
       expectReadable(measureInkLines(carousel, Gdk::Rectangle(10, 10, AccountCard::kWidth - 20, cardHeight - 20),
                                      cornerToCorner(gradient, carouselCard->get_allocated_width(), cardHeight)),
-                     3, textContrastNeeded(type, *theme), "carousel " + what);
+                     3, kTextContrast, "carousel " + what);
 
       const int pageWidth = pageCard->get_allocated_width(), pageHeight = pageCard->get_allocated_height();
       auto page = grabFromScreen(*pageCard, std::string("account_page_card_") + type + "_" + themeName + ".png");
       expectReadable(measureInkLines(page, Gdk::Rectangle(14, 14, pageWidth - 28, pageHeight - 28),
                                      towardsBottomRight(gradient, pageWidth, pageHeight)),
-                     3, textContrastNeeded(type, *theme), "page " + what);
+                     3, kTextContrast, "page " + what);
 
       auto icon = grabFromScreen(*badge);
       const auto iconLines = measureInkLines(icon, Gdk::Rectangle(6, 6, 36, 36),

@@ -24,6 +24,7 @@
 #include "app/widgets/currency_picker.h"
 #include "app/widgets/date_picker_dialog.h"
 #include "platform/clock/iso_date_time.h"
+#include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_world.h"
 
 namespace vandrelle::testkit {
@@ -36,6 +37,10 @@ Open pressing(std::vector<std::string> names) {
     for (const auto& name : names) guide.press(name);
   };
 }
+
+// The recurring sheet loads the accounts before it opens; its task ends
+// once it is open.
+void waitUntilOpen(const Task<void>& opening) { pumpWait(opening); }
 
 const Account& accountOf(const char* type) { return tourStore().accountOfType(type); }
 
@@ -130,12 +135,12 @@ std::vector<TourStop> morePages() {
       {"savings_goals_page", page_index::kSavingsGoals, {}},
       {"recurring", page_index::kRecurring, {}},
       {"recurring_new_sheet", page_index::kRecurring,
-       [](TourGuide& g) { (void)showRecurringDialog(g.context(), std::nullopt); }},
+       [](TourGuide& g) { waitUntilOpen(showRecurringDialog(g.context(), std::nullopt)); }},
       {"recurring_edit_sheet", page_index::kRecurring,
-       [](TourGuide& g) { (void)showRecurringDialog(g.context(), tourStore().series[1]); }},
+       [](TourGuide& g) { waitUntilOpen(showRecurringDialog(g.context(), tourStore().series[1])); }},
       {"bank_linking", page_index::kBankLinking, {}},
-      {"categories_expense", page_index::kCategories, {}},
-      {"categories_income", page_index::kCategories, pressing({"catalogue_tabs_1"})},
+      {"categories_income", page_index::kCategories, {}},
+      {"categories_expense", page_index::kCategories, pressing({"catalogue_tabs_1"})},
       {"new_category_sheet", page_index::kCategories,
        [](TourGuide& g) { (void)showNewCategorySheet(g.context().modalHost()); }},
       {"asset_classes_assets", page_index::kAssetClasses, {}},

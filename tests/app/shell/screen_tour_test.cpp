@@ -70,8 +70,27 @@ class ScreenTourTest : public ScreenWorldTest, public ::testing::WithParamInterf
     ASSERT_TRUE(pumpPending());
     // A spinner that never stops (a price nobody answers) is in the picture.
     pumpUntil([&] { return !anySpinnerTurning(world_.window()); }, std::chrono::seconds(5));
+    ASSERT_TRUE(waitUntilRouteStill());
     for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(waitForNextFrame(world_.window()));
     ASSERT_TRUE(pumpPending());
+  }
+
+  // A sheet slides up from below the window and a dialog fades in: the top
+  // route is in place once it lies within the window and a frame has not
+  // moved it.
+  bool waitUntilRouteStill() {
+    Gtk::Widget* top = world_.modalHost().topContent();
+    if (!top) return true;
+    int lastY = -1;
+    return pumpUntil([&] {
+      int x = 0, y = 0;
+      if (!waitForNextFrame(world_.window()) || !top->get_mapped() ||
+          !top->translate_coordinates(world_.modalHost(), 0, 0, x, y))
+        return false;
+      const bool still = y == lastY;
+      lastY = y;
+      return still && y + top->get_allocated_height() <= world_.modalHost().get_allocated_height();
+    });
   }
 
   // TourGuide
@@ -97,6 +116,18 @@ TEST_P(ScreenTourTest, KeepsAPictureOfEveryScreen) {
     SCOPED_TRACE(stop.name);
     visit(stop);
     grabFromScreen(world_.window(), folder() + "/" + stop.name + ".png");
+  }
+}
+
+// What a person reads in each stop: the open route alone (the page under its
+// scrim is dimmed on purpose), else the whole window, every label measured
+// on the screen's pixels against what lies under it.
+TEST_P(ScreenTourTest, EveryTextStandsOutFromWhatLiesUnderIt) {
+  for (const TourStop& stop : tourStops()) {
+    SCOPED_TRACE(stop.name);
+    visit(stop);
+    Gtk::Widget* route = world_.modalHost().topContent();
+    expectReadable(route ? *route : world_.window(), GetParam().folder() + "/" + stop.name);
   }
 }
 
