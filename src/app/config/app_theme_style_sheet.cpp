@@ -214,6 +214,7 @@ button.transaction-tile { -gtk-outline-radius: 14px; outline-offset: -2px; }
 button.segment {
   background-image: none; background-color: @vd_surfaceRaised; box-shadow: none; text-shadow: none;
   border: 1px solid alpha(@vd_textSecondary, 0.2); border-radius: 12px; min-height: 44px;
+  padding-top: 3px; padding-bottom: 3px; /* 52 px in all, as high as a field box beside it */
   outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
 }
 button.segment label { color: @vd_textPrimary; font-weight: 500; }
