@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/config/app_theme.h"
+#include "app/config/contrast.h"
 #include "app/screens/accounts/account_balance_card.h"
 #include "app/screens/home/account_card.h"
 #include "app/screens/net_worth/account_tile.h"
@@ -103,6 +104,38 @@ TEST_F(AccountCardContrastTest, EveryAccountCardsTextsStandOutFromItsGradientInB
                                              cornerToCorner(gradient, AccountTypeBadge::kSize, AccountTypeBadge::kSize));
       ASSERT_EQ(1u, iconLines.size()) << "badge " << what;
       EXPECT_GE(iconLines.front().contrast, kLargeContrast) << "badge " << what;
+    }
+  }
+}
+
+// The first AccountTypeBadge under `widget`.
+AccountTypeBadge* badgeIn(Gtk::Widget& widget) {
+  if (auto* badge = dynamic_cast<AccountTypeBadge*>(&widget)) return badge;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children())
+      if (auto* badge = badgeIn(*child)) return badge;
+  return nullptr;
+}
+
+// A tile's type badge stands out from the tile around it as a graphic must
+// (3:1): its edge, read just inside it, against the tile just outside it.
+TEST_F(AccountCardContrastTest, EveryTilesTypeBadgeStandsOutFromTheTileInBothThemes) {
+  for (const ThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+    ThemeHost::instance().apply(*theme);
+    for (const char* type : kAccountTypes) {
+      const std::string what = std::string(type) + " tile, " + (theme == &AppTheme::lightTheme() ? "light" : "dark");
+      window_ = std::make_unique<Gtk::Window>();
+      auto* tile = Gtk::manage(new AccountTile(cardAccount(type), [] {}, [] {}));
+      showInWindow(*tile, 420, 120);
+      ASSERT_TRUE(waitForNextFrame(*tile)) << what;
+      AccountTypeBadge* badge = badgeIn(*tile);
+      ASSERT_NE(nullptr, badge) << what;
+      const Gdk::Rectangle place = placeWithin(*badge, *tile);
+      auto image = grabFromScreen(*tile, std::string("account_tile_") + type + "_" + (theme == &AppTheme::lightTheme() ? "light" : "dark") + ".png");
+      const int middle = place.get_y() + place.get_height() / 2;
+      const Color inside = pixelAt(image, place.get_x() + 1, middle);
+      const Color outside = pixelAt(image, place.get_x() - 3, middle);
+      EXPECT_GE(contrastRatio(inside, outside), kLargeContrast) << what << ": " << inside.css() << " on " << outside.css();
     }
   }
 }
