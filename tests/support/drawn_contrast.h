@@ -57,6 +57,20 @@ std::vector<UnreadableText> unreadableTexts(Gtk::Widget& root);
 // Checks `root` in its current theme: a failure per unreadable label, each
 // headed by `what`.
 void expectReadable(Gtk::Widget& root, const std::string& what);
+// Prints a note for each text drawn with Cairo in `window` that
+// unreadableDrawnTexts finds. Notes, not failures: from the drawing alone
+// an icon cannot be told from a letter, and text under 10 px lights no
+// pixel in its full colour, so the figures there are a lower bound.
+void noteUnreadableDrawnTexts(Gtk::Window& window, const std::string& what);
+
+// Every text a widget under `window` draws itself with Cairo (a chart's
+// axis labels, a card's figures: glyphs drawn outside any label or entry)
+// that does not stand out by 4.5:1 (3:1 for large text and for single
+// glyphs, which are icons) from what was painted under it. The window is
+// drawn once more off screen, and each glyph drawing is compared with the
+// picture just before it: its box is where it changed pixels, what lies
+// under each of them is the picture before.
+std::vector<std::string> unreadableDrawnTexts(Gtk::Window& window);
 
 // Waits until a theme change has been painted to its end: the theme host's
 // own animation, and the CSS colour transitions it may hand over to.

@@ -120,14 +120,16 @@ TEST_P(ScreenTourTest, KeepsAPictureOfEveryScreen) {
 }
 
 // What a person reads in each stop: the open route alone (the page under its
-// scrim is dimmed on purpose), else the whole window, every label measured
-// on the screen's pixels against what lies under it.
+// scrim is dimmed on purpose), else the whole window, every label and field
+// measured on the screen's pixels against what lies under it; the texts the
+// page draws with Cairo are noted.
 TEST_P(ScreenTourTest, EveryTextStandsOutFromWhatLiesUnderIt) {
   for (const TourStop& stop : tourStops()) {
     SCOPED_TRACE(stop.name);
     visit(stop);
     Gtk::Widget* route = world_.modalHost().topContent();
     expectReadable(route ? *route : world_.window(), GetParam().folder() + "/" + stop.name);
+    if (!route) noteUnreadableDrawnTexts(world_.window(), GetParam().folder() + "/" + stop.name);
   }
 }
 

@@ -294,7 +294,7 @@ void NetWorthChart::applyLook() {
       .markLine = colors.textSecondary.withOpacity(0.22),
       .leftBand = isCompact ? 44.0 : 52.0,
       .bottomBand = 32,
-      .valueLabelColor = colors.textSecondary.withOpacity(0.8),
+      .valueLabelColor = colors.textSecondary,
       .positionLabelColor = colors.textSecondary,
       .labelSize = isCompact ? 9.0 : 10.0,
   });
