@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/config/contrast.h"
+#include "app/widgets/icon_badge.h"
 #include "tests/support/drawn_contrast.h"
 
 namespace vandrelle::testkit {
@@ -27,8 +28,8 @@ struct Box {
 // up to date after every drawing; each glyph drawing is measured against it.
 class GlyphWatch {
  public:
-  GlyphWatch(cairo_surface_t* target, std::vector<Box> owned)
-      : target_(target), owned_(std::move(owned)),
+  GlyphWatch(cairo_surface_t* target, std::vector<Box> owned, std::vector<Box> icons)
+      : target_(target), owned_(std::move(owned)), icons_(std::move(icons)),
         before_(cairo_image_surface_get_stride(target) * cairo_image_surface_get_height(target)) {
     keep();
   }
@@ -68,8 +69,8 @@ class GlyphWatch {
         strongest = std::max(strongest, contrastRatio(at(data, stride, x, y), at(before_.data(), stride, x, y)));
       }
     }
-    if (box.right <= box.left || ownedByAWidget(box)) return;
-    const bool single = box.width() <= box.height() * 1.3;
+    if (box.right <= box.left || within(box, owned_)) return;
+    const bool single = box.width() <= box.height() * 1.3 || within(box, icons_);
     const double needed = box.height() >= kLargeLine || single ? 3.0 : 4.5;
     if (strongest >= needed) return;
     char text[128];
@@ -78,30 +79,35 @@ class GlyphWatch {
     unreadable_.push_back(text);
   }
 
-  // Labels and entries are measured on their own.
-  bool ownedByAWidget(const Box& box) const {
-    for (const Box& owner : owned_)
+  static bool within(const Box& box, const std::vector<Box>& places) {
+    for (const Box& owner : places)
       if (box.left >= owner.left && box.right <= owner.right && box.top >= owner.top && box.bottom <= owner.bottom)
         return true;
     return false;
   }
 
   cairo_surface_t* target_;
-  std::vector<Box> owned_;
+  std::vector<Box> owned_;  // labels and entries, measured on their own
+  std::vector<Box> icons_;  // icon badges: what they draw is an icon
   std::vector<unsigned char> before_;
   std::vector<std::string> unreadable_;
 };
 
-void collectOwners(Gtk::Widget& widget, Gtk::Widget& window, std::vector<Box>& owners) {
+Box placeOf(Gtk::Widget& widget, Gtk::Widget& window) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(window, 0, 0, x, y);
+  return {x - 1, y - 1, x + widget.get_allocated_width() + 1, y + widget.get_allocated_height() + 1};
+}
+
+void collectOwners(Gtk::Widget& widget, Gtk::Widget& window, std::vector<Box>& owners, std::vector<Box>& icons) {
   if (!widget.get_mapped()) return;
   if (dynamic_cast<Gtk::Label*>(&widget) || dynamic_cast<Gtk::Entry*>(&widget)) {
-    int x = 0, y = 0;
-    widget.translate_coordinates(window, 0, 0, x, y);
-    owners.push_back({x - 1, y - 1, x + widget.get_allocated_width() + 1, y + widget.get_allocated_height() + 1});
+    owners.push_back(placeOf(widget, window));
     return;
   }
+  if (dynamic_cast<IconBadge*>(&widget)) icons.push_back(placeOf(widget, window));
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-    for (Gtk::Widget* child : container->get_children()) collectOwners(*child, window, owners);
+    for (Gtk::Widget* child : container->get_children()) collectOwners(*child, window, owners, icons);
 }
 
 void onDrawing(cairo_surface_t*, cairo_surface_t*, void* watch) { static_cast<GlyphWatch*>(watch)->afterDrawing(); }
@@ -112,9 +118,9 @@ void onGlyphs(cairo_surface_t*, cairo_surface_t*, void* watch) { static_cast<Gly
 std::vector<std::string> unreadableDrawnTexts(Gtk::Window& window) {
   const int width = window.get_allocated_width(), height = window.get_allocated_height();
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  std::vector<Box> owners;
-  collectOwners(window, window, owners);
-  GlyphWatch watch(target, owners);
+  std::vector<Box> owners, icons;
+  collectOwners(window, window, owners, icons);
+  GlyphWatch watch(target, owners, icons);
   cairo_surface_t* observer = cairo_surface_create_observer(target, CAIRO_SURFACE_OBSERVER_NORMAL);
   cairo_surface_observer_add_paint_callback(observer, onDrawing, &watch);
   cairo_surface_observer_add_mask_callback(observer, onDrawing, &watch);
