@@ -15,8 +15,9 @@
 namespace vandrelle::testkit {
 namespace {
 
-// Large text (a line of 22 px and more) and single glyphs (icons) need 3:1.
-constexpr int kLargeLine = 22;
+// Large text and single glyphs (icons) need 3:1. A drawing's box is its ink:
+// digits and capitals of 24 px text stand about 17 px high.
+constexpr int kLargeLine = 17;
 
 struct Box {
   int left, top, right, bottom;  // right and bottom past the last pixel
