@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <gdkmm/general.h>
 
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
 
 #include <algorithm>
 #include <cairomm/context.h>
@@ -110,14 +113,36 @@ Color mostCommonColour(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gd
 
 namespace {
 
-void collectLabels(Gtk::Widget& widget, std::vector<Gtk::Label*>& labels) {
+// A text on show: a label's whole area, or an entry's text area (its text
+// or, empty, its placeholder), in the widget's own coordinates.
+struct TextPlace {
+  Gtk::Widget* widget;  // not owned
+  Gdk::Rectangle box;
+  std::string text;
+  double needed;
+};
+
+double neededContrast(Gtk::Label& label);
+
+void collectTexts(Gtk::Widget& widget, std::vector<TextPlace>& texts) {
   if (!widget.get_mapped() || !widget.is_sensitive()) return;
   if (auto* label = dynamic_cast<Gtk::Label*>(&widget)) {
-    if (!label->get_text().empty()) labels.push_back(label);
+    if (!label->get_text().empty())
+      texts.push_back({label, Gdk::Rectangle(0, 0, label->get_allocated_width(), label->get_allocated_height()),
+                       label->get_text(), neededContrast(*label)});
+    return;
+  }
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget)) {
+    // GTK draws no placeholder in the entry that has the keyboard.
+    if (entry->get_text().empty() && entry->has_focus()) return;
+    const std::string text = entry->get_text().empty() ? entry->get_placeholder_text() : entry->get_text();
+    GdkRectangle area;
+    gtk_entry_get_text_area(entry->gobj(), &area);
+    if (!text.empty() && entry->get_visibility()) texts.push_back({entry, Gdk::Rectangle(&area), text, 4.5});
     return;
   }
   if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-    for (Gtk::Widget* child : container->get_children()) collectLabels(*child, labels);
+    for (Gtk::Widget* child : container->get_children()) collectTexts(*child, texts);
 }
 
 // The part of `widget` that is on show in `root`'s area: within every
@@ -133,6 +158,14 @@ Gdk::Rectangle shownPart(Gtk::Widget& widget, Gtk::Widget& root, Gdk::Rectangle 
   return shown;
 }
 
+// The widget's own name, or the nearest ancestor's that has one.
+std::string namedPlace(Gtk::Widget& widget) {
+  for (Gtk::Widget* part = &widget; part; part = part->get_parent())
+    if (part->get_name().rfind("gtkmm__", 0) != 0 && part->get_name().rfind("Gtk", 0) != 0)
+      return part == &widget ? part->get_name() : "in " + part->get_name();
+  return widget.get_name();
+}
+
 // Large text (18 px and up: a line of about 22 px) and icons need 3:1.
 double neededContrast(Gtk::Label& label) {
   if (dynamic_cast<MaterialIcon*>(&label)) return 3.0;
@@ -143,26 +176,8 @@ double neededContrast(Gtk::Label& label) {
 
 }  // namespace
 
-namespace {
-
-const char* const kPaletteShortfalls[] = {"settings-section-title", "section-header", "tile-subtitle", "nav-label"};
-
-bool inPaletteShortfall(Gtk::Label& label) {
-  for (Gtk::Widget* widget = &label; widget; widget = widget->get_parent())
-    for (const char* styleClass : kPaletteShortfalls)
-      if (widget->get_style_context()->has_class(styleClass)) return true;
-  return false;
-}
-
-}  // namespace
-
 void expectReadable(Gtk::Widget& root, const std::string& what) {
-  for (const auto& found : unreadableLabels(root)) {
-    if (inPaletteShortfall(*found.label))
-      std::printf("[   NOTE   ] %s: the palette's own colours: %s\n", what.c_str(), found.description.c_str());
-    else
-      ADD_FAILURE() << what << ": " << found.description;
-  }
+  for (const auto& found : unreadableTexts(root)) ADD_FAILURE() << what << ": " << found.description;
 }
 
 bool waitUntilThemeSettled(Gtk::Widget& widget) {
@@ -173,26 +188,59 @@ bool waitUntilThemeSettled(Gtk::Widget& widget) {
   return true;
 }
 
-std::vector<UnreadableLabel> unreadableLabels(Gtk::Widget& root) {
+namespace {
+
+// The caret of a focused entry is drawn in the text's full colour and would
+// pass for its ink: hidden while the screen is read.
+class HiddenCarets {
+ public:
+  explicit HiddenCarets(Gtk::Widget& root) : root_(root), css_(Gtk::CssProvider::create()) {
+    css_->load_from_data("entry, entry * { caret-color: transparent; }");
+    Gtk::StyleContext::add_provider_for_screen(root.get_screen(), css_, GTK_STYLE_PROVIDER_PRIORITY_USER + 1);
+    waitForNextFrame(root_);
+    waitForNextFrame(root_);
+  }
+  ~HiddenCarets() { Gtk::StyleContext::remove_provider_for_screen(root_.get_screen(), css_); }
+
+ private:
+  Gtk::Widget& root_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+};
+
+// How far a text stands out: on a flat ground the text's colour is its
+// strongest pixel, a glyph's core (the thin strokes of small text never
+// cover a whole pixel), against the colour most of its box shows.
+double drawnContrast(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gdk::Rectangle& area) {
+  const Color under = mostCommonColour(image, area);
+  double strongest = 1;
+  for (int row = area.get_y(); row < area.get_y() + area.get_height(); ++row)
+    for (int column = area.get_x(); column < area.get_x() + area.get_width(); ++column)
+      strongest = std::max(strongest, contrastRatio(pixelAt(image, column, row), under));
+  return strongest;
+}
+
+}  // namespace
+
+std::vector<UnreadableText> unreadableTexts(Gtk::Widget& root) {
+  HiddenCarets hidden(root);
   auto image = grabFromScreen(root);
-  std::vector<Gtk::Label*> labels;
-  collectLabels(root, labels);
-  std::vector<UnreadableLabel> unreadable;
-  for (Gtk::Label* label : labels) {
-    const Gdk::Rectangle area = shownPart(*label, root, Gdk::Rectangle(0, 0, image->get_width(), image->get_height()));
-    if (area.get_width() < 4 || area.get_height() < 4) continue;
-    // On a flat ground the text's colour is its strongest pixel, a glyph's
-    // core: the thin strokes of small text never cover a whole pixel.
-    const Color under = mostCommonColour(image, area);
-    double strongest = 1;
-    for (int row = area.get_y(); row < area.get_y() + area.get_height(); ++row)
-      for (int column = area.get_x(); column < area.get_x() + area.get_width(); ++column)
-        strongest = std::max(strongest, contrastRatio(pixelAt(image, column, row), under));
-    const double needed = neededContrast(*label);
-    if (strongest >= needed) continue;
+  std::vector<TextPlace> texts;
+  collectTexts(root, texts);
+  std::vector<UnreadableText> unreadable;
+  for (const TextPlace& text : texts) {
+    Gdk::Rectangle area = shownPart(*text.widget, root, Gdk::Rectangle(0, 0, image->get_width(), image->get_height()));
+    int x = 0, y = 0;
+    text.widget->translate_coordinates(root, text.box.get_x(), text.box.get_y(), x, y);
+    bool overlaps = false;
+    area = area.intersect(Gdk::Rectangle(x, y, text.box.get_width(), text.box.get_height()), overlaps);
+    if (!overlaps || area.get_width() < 4 || area.get_height() < 4) continue;
+    // A line cut by a scrolled view's edge is read once scrolled into view.
+    if (area.get_height() < text.box.get_height()) continue;
+    const double contrast = drawnContrast(image, area);
+    if (contrast >= text.needed) continue;
     char figure[32];
-    std::snprintf(figure, sizeof figure, "%.2f:1 (needs %.1f)", strongest, needed);
-    unreadable.push_back({label, label->get_name() + " \"" + label->get_text() + "\": " + figure});
+    std::snprintf(figure, sizeof figure, "%.2f:1 (needs %.1f)", contrast, text.needed);
+    unreadable.push_back({text.widget, namedPlace(*text.widget) + " \"" + text.text + "\": " + figure});
   }
   return unreadable;
 }

@@ -41,24 +41,36 @@ std::vector<InkLine> measureInkLines(const Cairo::RefPtr<Cairo::ImageSurface>& i
 // The most common colour of `area` of `image`: what most of it shows.
 Color mostCommonColour(const Cairo::RefPtr<Cairo::ImageSurface>& image, const Gdk::Rectangle& area);
 
-struct UnreadableLabel {
-  Gtk::Label* label;        // not owned
+struct UnreadableText {
+  Gtk::Widget* widget;      // not owned
   std::string description;  // "name "text": 3.10:1 (needs 4.5)"
 };
 
-// Every shown, enabled label under `root` whose text (or icon glyph) does
-// not stand out from what lies under it as WCAG 2.1 AA asks (4.5:1, 3:1 for
-// large text of 18 px and up and for icons), measured on the screen's
-// pixels: its strongest pixel against the colour most of its area shows.
+// Every shown, enabled label and entry under `root` whose text (an entry's
+// placeholder when it is empty, a label's icon glyph) does not stand out from
+// what lies under it as WCAG 2.1 AA asks (4.5:1, 3:1 for large text of 18 px
+// and up and for icons), measured on the screen's pixels within the text's
+// box: its strongest pixel against the colour most of the box shows.
 // Disabled controls are exempt, as WCAG exempts them.
-std::vector<UnreadableLabel> unreadableLabels(Gtk::Widget& root);
+std::vector<UnreadableText> unreadableTexts(Gtk::Widget& root);
 
-// Checks `root` in its current theme: a failure per unreadable label, but
-// for the texts drawn in the palette's own colours that the design itself
-// sets below 4.5:1 (`textSecondary` on `surface` for subtitles and the
-// navigation's labels, the captions at 60 % of it): those are the palette's
-// to decide, and are printed as notes. `what` heads each message.
+// Checks `root` in its current theme: a failure per unreadable label, each
+// headed by `what`.
 void expectReadable(Gtk::Widget& root, const std::string& what);
+// Prints a note for each text drawn with Cairo in `window` that
+// unreadableDrawnTexts finds. Notes, not failures: from the drawing alone
+// an icon cannot be told from a letter, and text under 10 px lights no
+// pixel in its full colour, so the figures there are a lower bound.
+void noteUnreadableDrawnTexts(Gtk::Window& window, const std::string& what);
+
+// Every text a widget under `window` draws itself with Cairo (a chart's
+// axis labels, a card's figures: glyphs drawn outside any label or entry)
+// that does not stand out by 4.5:1 (3:1 for large text and for single
+// glyphs, which are icons) from what was painted under it. The window is
+// drawn once more off screen, and each glyph drawing is compared with the
+// picture just before it: its box is where it changed pixels, what lies
+// under each of them is the picture before.
+std::vector<std::string> unreadableDrawnTexts(Gtk::Window& window);
 
 // Waits until a theme change has been painted to its end: the theme host's
 // own animation, and the CSS colour transitions it may hand over to.

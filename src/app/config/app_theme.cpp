@@ -30,7 +30,9 @@ const std::map<std::string, GradientPair, std::less<>>& accountGradients() {
       {"checking", pair(0xD4A373, 0xC48B71, 0x8B5A2B, 0xA06A38)},
       {"savings", pair(0xE29578, 0xD17A5A, 0x9E5C41, 0x8B4D36)},
       {"broker", pair(0xFAEDCD, 0xE1D3B3, 0x5A4634, 0x423325)},
-      {"equity", pair(0x6B8E23, 0x556B2F, 0x4A6B1E, 0x3A5518)},
+      // The dark equity pair is the design's #6B8E23 to #556B2F a shade deeper,
+      // same hues: that one is a middle tone where no ink reaches 4.5:1.
+      {"equity", pair(0x5A771D, 0x465826, 0x4A6B1E, 0x3A5518)},
       {"line_of_credit", pair(0x421E1E, 0x2C1414, 0xB33939, 0x8B2323)},
   };
   return gradients;

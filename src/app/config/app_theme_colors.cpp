@@ -34,9 +34,11 @@ const std::array<AppThemeColors::NamedColor, 13>& AppThemeColors::namedColors() 
   return named;
 }
 
+// `textSecondary` is a shade deeper than the design's #7A6A5E, same hue: that
+// one reads at 4.0:1 on `surface`, under the 4.5:1 that small text needs.
 const AppThemeColors& AppThemeColors::light() {
   static const AppThemeColors colors = palette({0xF9F6F0, 0xEBE1D5, 0xFDFBF7, 0x8B5A2B, 0xD4A373, 0xC48B71, 0x4A7C59,
-                                                0xB33939, 0x3E3128, 0x7A6A5E, 0xD6C8B8, 0xE3D4C4, 0xD6C8B8});
+                                                0xB33939, 0x3E3128, 0x695B51, 0xD6C8B8, 0xE3D4C4, 0xD6C8B8});
   return colors;
 }
 

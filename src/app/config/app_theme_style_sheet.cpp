@@ -1,5 +1,9 @@
 #include "app/config/app_theme.h"
 
+#include <utility>
+
+#include "app/config/contrast.h"
+
 namespace vandrelle {
 namespace {
 
@@ -22,8 +26,10 @@ button.interactive-glow, button.nav-item {
 .tile-title { font-size: 15px; font-weight: 600; color: @vd_textPrimary; }
 .tile-subtitle { font-size: 13px; color: @vd_textSecondary; }
 .chevron { color: @vd_textSecondary; }
+/* The captions' 92 % (the design says 60 %) is the least that reads at 4.5:1
+   on the page in both themes. */
 .settings-section-title, .section-header {
-  font-size: 11px; font-weight: 700; letter-spacing: 1.5px; color: alpha(@vd_textSecondary, 0.6);
+  font-size: 11px; font-weight: 700; letter-spacing: 1.5px; color: alpha(@vd_textSecondary, 0.92);
 }
 .section-header { font-weight: 800; margin-left: 4px; }
 
@@ -66,7 +72,7 @@ button.dialog-cancel { background-color: transparent; }
 button.dialog-cancel label { color: @vd_textSecondary; font-weight: 600; }
 button.dialog-cancel:hover { background-color: alpha(@vd_textSecondary, 0.08); }
 button.danger-button { background-color: @vd_danger; }
-button.danger-button label { color: #FFFFFF; font-weight: 600; }
+button.danger-button label { color: @vd_onDanger; font-weight: 600; }
 button.danger-button:hover { background-color: shade(@vd_danger, 1.08); }
 button.dialog-confirm {
   background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
@@ -193,7 +199,7 @@ button.currency-field:focus { border: 2px solid @vd_primary; padding: 0 11px; }
 .currency-field-arrow { color: @vd_textSecondary; }
 .currency-picker { padding: 24px; }
 .picker-title { font-size: 18px; font-weight: 700; color: @vd_textPrimary; }
-.picker-caption { font-size: 12px; font-weight: 700; color: #9E9E9E; }
+.picker-caption { font-size: 12px; font-weight: 700; color: @vd_textSecondary; }
 .currency-row { padding: 6px 4px; }
 .currency-row-flag { font-size: 24px; }
 .currency-row-text { font-size: 15px; color: @vd_textPrimary; }
@@ -209,11 +215,14 @@ button.transaction-tile { -gtk-outline-radius: 14px; outline-offset: -2px; }
 button.segment {
   background-image: none; background-color: @vd_surfaceRaised; box-shadow: none; text-shadow: none;
   border: 1px solid alpha(@vd_textSecondary, 0.2); border-radius: 12px; min-height: 44px;
+  padding-top: 3px; padding-bottom: 3px; /* 52 px in all, as high as a field box beside it */
   outline-color: alpha(@vd_primary, 0.7); outline-style: solid; outline-width: 2px; outline-offset: 2px;
 }
 button.segment label { color: @vd_textPrimary; font-weight: 500; }
 button.segment.selected { border-color: transparent; }
-button.segment.selected label { color: #FFFFFF; font-weight: 800; }
+button.segment.selected label { color: @vd_onPrimary; font-weight: 800; }
+button.segment.segment-danger.selected label { color: @vd_onDanger; }
+button.segment.segment-success.selected label { color: @vd_onSuccess; }
 button.segment.segment-danger { background-color: @vd_danger; }
 button.segment.segment-success { background-color: @vd_success; }
 button.segment.segment-primary { background-color: @vd_primary; }
@@ -245,9 +254,9 @@ button.text-danger-button {
   background-image: none; background-color: transparent; border: none; box-shadow: none; text-shadow: none;
   border-radius: 14px; min-height: 44px;
 }
-button.text-danger-button label { color: @vd_danger; font-weight: 600; }
+button.text-danger-button label { color: @vd_inkDanger; font-weight: 600; }
 button.text-danger-button:hover { background-color: alpha(@vd_danger, 0.08); }
-.text-danger-icon { color: @vd_danger; }
+.text-danger-icon { color: @vd_inkDanger; }
 /* Menus, drop-down lists and popovers: the raised surface and the palette's texts. */
 window.popup { background-color: @vd_surfaceRaised; }
 menu, .menu, .context-menu {
@@ -286,6 +295,46 @@ constexpr const char* kColourTransitions = R"css(
 * { transition: background-color 200ms ease-in-out, color 200ms ease-in-out, border-color 200ms ease-in-out; }
 )css";
 
+// Texts in an accent colour on a card (`surface`) or on the accent's own
+// light tint (a badge, a chosen chip) read in its ink: the accent itself
+// where it stands out by this much, else drawn towards `textPrimary` just
+// far enough. Set above 4.5:1, since small text never lights a whole pixel
+// in the full colour.
+constexpr double kInkContrast = 4.8;
+
+Color inkOf(Color accent, const AppThemeColors& colors) {
+  const Color tint = composite(accent.withOpacity(0.2), colors.surface);
+  return edgeStandingOut(edgeStandingOut(accent, tint, colors.textPrimary, kInkContrast), colors.surface,
+                         colors.textPrimary, kInkContrast);
+}
+
+// Labels on an accent's fill: white or the page's `background`, whichever
+// stands out more (white fails on the dark theme's light accents).
+Color onFillOf(Color fill, const AppThemeColors& colors) {
+  const Color white = Color::fromRgb(0xFFFFFF);
+  return contrastRatio(white, fill) >= contrastRatio(colors.background, fill) ? white : colors.background;
+}
+
+std::string inkColours(const AppThemeColors& colors) {
+  // Icons in the second accent, on a card: 3:1 is what an icon needs.
+  std::string sheet = "@define-color vd_iconSecondary " +
+                      edgeStandingOut(colors.secondary, colors.surface, colors.textPrimary).css() + ";\n";
+  // A field's hint (GTK looks this colour up by name): `textSecondary` at
+  // half opacity on the field's fill, drawn as much more opaque as reading
+  // it needs.
+  sheet += "@define-color placeholder_text_color " +
+           edgeStandingOut(colors.textSecondary.withAlpha(128), colors.surfaceRaised, colors.textPrimary,
+                           kInkContrast)
+               .css() +
+           ";\n";
+  for (const auto& [name, colour] : {std::pair{"Primary", colors.primary}, std::pair{"Success", colors.success},
+                                     std::pair{"Danger", colors.danger}}) {
+    sheet += std::string("@define-color vd_ink") + name + " " + inkOf(colour, colors).css() + ";\n";
+    sheet += std::string("@define-color vd_on") + name + " " + onFillOf(colour, colors).css() + ";\n";
+  }
+  return sheet;
+}
+
 }  // namespace
 
 std::string AppTheme::styleSheet(const ThemeData& theme, bool colourTransitions) {
@@ -293,6 +342,7 @@ std::string AppTheme::styleSheet(const ThemeData& theme, bool colourTransitions)
   std::string sheet;
   for (const auto& [name, colour] : AppThemeColors::namedColors())
     sheet += std::string("@define-color vd_") + name + " " + (colors.*colour).css() + ";\n";
+  sheet += inkColours(colors);
   sheet += kRules;
   // The glass card's shadow is painted from a kept mask (widgets/card_shadow.h).
   BoxDecoration card = glassCard(theme);

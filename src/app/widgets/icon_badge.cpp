@@ -1,5 +1,7 @@
 #include "app/widgets/icon_badge.h"
 
+#include "app/config/contrast.h"
+
 #include <pangomm/fontdescription.h>
 #include <pangomm/layout.h>
 
@@ -50,7 +52,11 @@ void IconBadgePainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, Color colo
   fillRoundedRectangle(cr, x, y, shape_.size, shape_.size, shape_.cornerRadius);
   int width = 0, height = 0;
   glyph_->get_pixel_size(width, height);
-  cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
+  // The glyph stands out from its tint on a card by the 3:1 an icon needs:
+  // drawn deeper where the colour itself does not.
+  const auto& palette = ThemeHost::instance().colors();
+  const Color glyph = edgeStandingOut(color, composite(fill, palette.surface), palette.textPrimary);
+  cr->set_source_rgba(glyph.r(), glyph.g(), glyph.b(), glyph.a());
   cr->move_to(x + (shape_.size - width) / 2.0, y + (shape_.size - height) / 2.0);
   glyph_->show_in_cairo_context(cr);
 }

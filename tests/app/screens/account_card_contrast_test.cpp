@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/config/app_theme.h"
+#include "app/config/contrast.h"
 #include "app/screens/accounts/account_balance_card.h"
 #include "app/screens/home/account_card.h"
 #include "app/screens/net_worth/account_tile.h"
@@ -21,14 +22,6 @@ constexpr double kTextContrast = 4.5;
 constexpr double kLargeContrast = 3.0;
 
 const char* const kAccountTypes[] = {"checking", "savings", "broker", "equity", "line_of_credit"};
-
-// The dark equity gradient (#6B8E23 to #556B2F) is a middle tone across its
-// whole middle: there neither white nor black reaches 4.5:1 (white 3.8 at
-// its start, black 4.4 halfway). Its small texts are held to what its
-// darkest ink gives, until the gradient itself changes.
-double textContrastNeeded(const std::string& type, const ThemeData& theme) {
-  return type == "equity" && theme.brightness == Brightness::dark ? 4.0 : kTextContrast;
-}
 
 // The colour of a gradient at `t` along it (0 its first colour, 1 its last).
 Color gradientAt(const LinearGradient& gradient, double t) {
@@ -98,19 +91,51 @@ TEST_F(AccountCardContrastTest, EveryAccountCardsTextsStandOutFromItsGradientInB
       auto carousel = grabFromScreen(*carouselCard, std::string("account_card_") + type + "_" + themeName + ".png");
       expectReadable(measureInkLines(carousel, Gdk::Rectangle(10, 10, AccountCard::kWidth - 20, cardHeight - 20),
                                      cornerToCorner(gradient, carouselCard->get_allocated_width(), cardHeight)),
-                     3, textContrastNeeded(type, *theme), "carousel " + what);
+                     3, kTextContrast, "carousel " + what);
 
       const int pageWidth = pageCard->get_allocated_width(), pageHeight = pageCard->get_allocated_height();
       auto page = grabFromScreen(*pageCard, std::string("account_page_card_") + type + "_" + themeName + ".png");
       expectReadable(measureInkLines(page, Gdk::Rectangle(14, 14, pageWidth - 28, pageHeight - 28),
                                      towardsBottomRight(gradient, pageWidth, pageHeight)),
-                     3, textContrastNeeded(type, *theme), "page " + what);
+                     3, kTextContrast, "page " + what);
 
       auto icon = grabFromScreen(*badge);
       const auto iconLines = measureInkLines(icon, Gdk::Rectangle(6, 6, 36, 36),
                                              cornerToCorner(gradient, AccountTypeBadge::kSize, AccountTypeBadge::kSize));
       ASSERT_EQ(1u, iconLines.size()) << "badge " << what;
       EXPECT_GE(iconLines.front().contrast, kLargeContrast) << "badge " << what;
+    }
+  }
+}
+
+// The first AccountTypeBadge under `widget`.
+AccountTypeBadge* badgeIn(Gtk::Widget& widget) {
+  if (auto* badge = dynamic_cast<AccountTypeBadge*>(&widget)) return badge;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children())
+      if (auto* badge = badgeIn(*child)) return badge;
+  return nullptr;
+}
+
+// A tile's type badge stands out from the tile around it as a graphic must
+// (3:1): its edge, read just inside it, against the tile just outside it.
+TEST_F(AccountCardContrastTest, EveryTilesTypeBadgeStandsOutFromTheTileInBothThemes) {
+  for (const ThemeData* theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+    ThemeHost::instance().apply(*theme);
+    for (const char* type : kAccountTypes) {
+      const std::string what = std::string(type) + " tile, " + (theme == &AppTheme::lightTheme() ? "light" : "dark");
+      window_ = std::make_unique<Gtk::Window>();
+      auto* tile = Gtk::manage(new AccountTile(cardAccount(type), [] {}, [] {}));
+      showInWindow(*tile, 420, 120);
+      ASSERT_TRUE(waitForNextFrame(*tile)) << what;
+      AccountTypeBadge* badge = badgeIn(*tile);
+      ASSERT_NE(nullptr, badge) << what;
+      const Gdk::Rectangle place = placeWithin(*badge, *tile);
+      auto image = grabFromScreen(*tile, std::string("account_tile_") + type + "_" + (theme == &AppTheme::lightTheme() ? "light" : "dark") + ".png");
+      const int middle = place.get_y() + place.get_height() / 2;
+      const Color inside = pixelAt(image, place.get_x() + 1, middle);
+      const Color outside = pixelAt(image, place.get_x() - 3, middle);
+      EXPECT_GE(contrastRatio(inside, outside), kLargeContrast) << what << ": " << inside.css() << " on " << outside.css();
     }
   }
 }

@@ -34,7 +34,7 @@ void styleAccountPages() {
         "  font-weight: 700; }"
         ".holding-label { font-size: 15px; font-weight: 700; color: @vd_textPrimary; }"
         ".holding-name { font-size: 13px; color: @vd_textSecondary; }"
-        ".holding-class { font-size: 12px; color: alpha(@vd_textSecondary, 0.7); }"
+        ".holding-class { font-size: 12px; color: @vd_textSecondary; }"
         ".holding-value { font-size: 15px; font-weight: 700; color: @vd_textPrimary; }"
         ".holding-quantity { font-size: 12px; color: @vd_textSecondary; }"
         "button.holding-icon-button { padding: 2px; min-height: 0; min-width: 0; }"

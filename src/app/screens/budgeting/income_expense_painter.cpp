@@ -20,7 +20,6 @@ constexpr double kTopRoom = 8;
 constexpr double kLabelGap = 6;
 constexpr double kMonthLabelGap = 8;
 constexpr double kGridLine = 0.5;
-constexpr double kAxisTextOpacity = 0.85;
 constexpr double kTooltipMaxWidth = 120;
 constexpr double kTooltipRadius = 16;
 constexpr double kTooltipPadding = 8;
@@ -92,7 +91,7 @@ void paintAxis(const Cairo::RefPtr<Cairo::Context>& cr, const Frame& frame, cons
     auto layout = textLayout(cr, scale::formatAxisAmount(symbol, value), textSize, Pango::WEIGHT_MEDIUM);
     int width = 0, height = 0;
     layout->get_pixel_size(width, height);
-    setSource(cr, colors.text, kAxisTextOpacity);
+    setSource(cr, colors.text);
     cr->move_to(frame.left - kLabelGap - width, y - height / 2.0);
     layout->show_in_cairo_context(cr);
   }

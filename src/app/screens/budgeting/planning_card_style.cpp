@@ -15,10 +15,10 @@ void installRules() {
   static const bool installed = addScreenCss(
     ".planning-primary-text { color: @vd_textPrimary; }"
     ".planning-muted { color: @vd_textSecondary; }"
-    ".planning-danger { color: @vd_danger; }"
-    ".planning-success { color: @vd_success; }"
+    ".planning-danger { color: @vd_inkDanger; }"
+    ".planning-success { color: @vd_inkSuccess; }"
     ".planning-accent { color: @vd_primary; }"
-    ".planning-over-badge { color: @vd_danger; background-color: alpha(@vd_danger, 0.15);"
+    ".planning-over-badge { color: @vd_inkDanger; background-color: alpha(@vd_danger, 0.15);"
     "  border-radius: 6px; padding: 2px 6px; }"
     "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
     ".glass-card.planning-card { border-radius: 20px; padding: 16px; }"

@@ -28,7 +28,7 @@ void styleTransactionsTab() {
       "button.filter-chip label { color: @vd_textPrimary; font-size: 12px; font-weight: 500; }"
       "button.filter-chip:hover { background-color: alpha(@vd_primary, 0.08); }"
       "button.filter-chip.highlighted { background-color: alpha(@vd_primary, 0.15); border-color: @vd_primary; }"
-      "button.filter-chip.highlighted label { color: @vd_primary; font-weight: 700; }"
+      "button.filter-chip.highlighted label { color: @vd_inkPrimary; font-weight: 700; }"
       "button.chip-row-arrow { min-width: 24px; min-height: 24px; padding: 0; }"
       "button.chip-row-arrow label { color: @vd_textSecondary; }"
       ".year-label { color: @vd_textPrimary; font-size: 13px; font-weight: 700; }"

@@ -12,7 +12,7 @@ struct TabCss {
 
 constexpr TabCss kPill = {
     "button.selected { background-color: alpha(@vd_primary, 0.15); border-color: transparent; }",
-    "button.selected label { color: @vd_primary; }"};
+    "button.selected label { color: @vd_inkPrimary; }"};
 
 constexpr TabCss kUnderline = {
     "button, button.selected { background-color: transparent; border: none; border-radius: 0; "

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/config/color.h"
+#include "app/config/contrast.h"
+#include "app/widgets/theme_host.h"
 #include "app/widgets/base_bottom_sheet.h"
 #include "app/widgets/material_icon.h"
 #include "platform/clock/clock.h"
@@ -36,12 +38,17 @@ std::string swatchCss(std::uint32_t argb) {
 
 // The icons' look: the chosen one in the chosen colour on a light tint of it
 // inside a 2-pixel border of it, the others in the secondary text colour.
+// The chosen glyph is drawn deeper where the colour itself would not stand
+// out from its tint by the 3:1 an icon needs.
 std::string iconCss(std::uint32_t argb) {
   const Color color = colorOf(argb);
+  const AppThemeColors& palette = ThemeHost::instance().colors();
+  const Color tint = composite(color.withOpacity(0.15), palette.surface);
   return "button { background-image: none; background-color: transparent; border: 2px solid transparent; "
          "border-radius: 12px; box-shadow: none; text-shadow: none; padding: 6px; color: @vd_textSecondary; }\n"
          "button:checked { background-color: " +
-         color.withOpacity(0.15).css() + "; border-color: " + color.css() + "; color: " + color.css() + "; }";
+         color.withOpacity(0.15).css() + "; border-color: " + color.css() +
+         "; color: " + edgeStandingOut(color, tint, palette.textPrimary).css() + "; }";
 }
 
 Gtk::ToggleButton& choiceButton(const std::string& name, const char* accessibleName) {

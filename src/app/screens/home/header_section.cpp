@@ -33,7 +33,7 @@ struct Shortcut {
 constexpr Shortcut kShortcuts[] = {
     {"shortcut_budgeting", MaterialIcon::kPieChart, "@vd_primary", "Budgeting", "See budgets & cashflow",
      page_index::kBudgeting},
-    {"shortcut_net_worth", MaterialIcon::kWallet, "@vd_secondary", "Net Worth", "Accounts & investments", page_index::kNetWorth},
+    {"shortcut_net_worth", MaterialIcon::kWallet, "@vd_iconSecondary", "Net Worth", "Accounts & investments", page_index::kNetWorth},
 };
 
 Gtk::Widget& shortcutCard(const Shortcut& shortcut, ProviderContainer& container) {

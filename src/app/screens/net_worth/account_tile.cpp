@@ -14,6 +14,8 @@ namespace vandrelle {
 namespace {
 
 constexpr double kBadgeRadius = 14;
+constexpr double kBadgeEdge = 2;
+constexpr double kTileStartOpacity = 0.15;  // the tile's gradient at its start
 constexpr int kTilePadding = 16;
 constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much at its end
 
@@ -77,9 +79,22 @@ void AccountTypeBadge::applyInk() {
 bool AccountTypeBadge::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height();
+  const auto gradient = AppTheme::accountGradient(ThemeHost::instance().theme(), type_);
   roundedRectangle(cr, 0, 0, width, height, kBadgeRadius);
-  setGradientSource(cr, AppTheme::accountGradient(ThemeHost::instance().theme(), type_), width, height, 1, 1);
+  setGradientSource(cr, gradient, width, height, 1, 1);
   cr->fill();
+  // A gradient as dark as the tile under it gets an edge that tells the
+  // badge from the tile, as a graphic needs (3:1).
+  const auto& palette = ThemeHost::instance().colors();
+  const Color tile = composite(gradient.from.withOpacity(kTileStartOpacity), palette.background);
+  if (contrastRatio(gradient.from, tile) < 3.0) {
+    const Color edge = edgeStandingOut(gradient.from, tile, palette.textSecondary);
+    roundedRectangle(cr, kBadgeEdge / 2, kBadgeEdge / 2, width - kBadgeEdge, height - kBadgeEdge,
+                     kBadgeRadius - kBadgeEdge / 2);
+    cr->set_source_rgb(edge.r(), edge.g(), edge.b());
+    cr->set_line_width(kBadgeEdge);
+    cr->stroke();
+  }
   return Gtk::Box::on_draw(cr);
 }
 
@@ -137,7 +152,7 @@ bool AccountTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double width = get_allocated_width();
   const double height = get_allocated_height();
   roundedRectangle(cr, 0.5, 0.5, width - 1, height - 1, kCornerRadius);
-  setGradientSource(cr, gradient, width, height, 0.15, 0.05);
+  setGradientSource(cr, gradient, width, height, kTileStartOpacity, 0.05);
   cr->fill_preserve();
   // The first colour at 30 %, made stronger where that would not tell the
   // tile from the page.

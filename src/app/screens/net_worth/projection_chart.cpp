@@ -74,7 +74,7 @@ void ProjectionChart::applyLook() {
       .underLines = {{.color = colors.secondary, .width = kNominalWidth}},
       .rightBand = kValueBand,
       .bottomBand = kYearBand,
-      .valueLabelColor = colors.textSecondary.withOpacity(0.4),
+      .valueLabelColor = colors.textSecondary,
       .positionLabelColor = colors.textSecondary,
       .labelSize = 10,
       .valueLabelSize = 9,

@@ -57,7 +57,7 @@ ChartHistoryButton::ChartHistoryButton(ModalHost& modalHost, OnHistorySelected o
   set_no_show_all(true);
   set_visible(false);
   set_valign(Gtk::ALIGN_CENTER);
-  addWidgetCss(liveIcon_, "color: alpha(@vd_textSecondary, 0.6);");
+  addWidgetCss(liveIcon_, "color: @vd_textSecondary;");
   addWidgetCss(historyIcon_, "color: @vd_primary;");
   auto* icons = Gtk::manage(new Gtk::Box());
   icons->pack_start(liveIcon_, Gtk::PACK_SHRINK);

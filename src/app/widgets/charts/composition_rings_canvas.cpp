@@ -1,5 +1,7 @@
 #include "app/widgets/charts/composition_rings_canvas.h"
 
+#include "app/config/contrast.h"
+
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -184,7 +186,8 @@ void CompositionRingsCanvas::paintCentre(const Cairo::RefPtr<Cairo::Context>& cr
   cr->save();
   cr->translate((width - amountWidth * scale) / 2, top + captionHeight + kCentreGap);
   cr->scale(scale, scale);
-  setColor(cr, centreColor());
+  // Large and bold: 3:1 on the card, drawn deeper where the colour is lighter.
+  setColor(cr, edgeStandingOut(centreColor(), colors.surface, colors.textPrimary));
   cr->move_to(0, 0);
   amount->show_in_cairo_context(cr);
   cr->restore();

@@ -2,12 +2,23 @@
 
 #include <pangomm/layout.h>
 
+#include "app/config/contrast.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace vandrelle {
 namespace {
+
+// White, or the dark theme's page colour where white reads under 4.5:1 on
+// the section and the dark ink reads better.
+Color titleInkOn(Color section) {
+  const Color white = Color::fromRgb(0xFFFFFF), dark = Color::fromRgb(0x1E1A16);
+  const double onWhite = contrastRatio(white, section);
+  return onWhite >= 4.5 || onWhite >= contrastRatio(dark, section) ? white : dark;
+}
+
 
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 
@@ -170,12 +181,13 @@ void DonutPainter::paint(const Cairo::RefPtr<Cairo::Context>& cr, double width, 
   for (std::size_t i = 0; i < titles.boxes.size(); ++i) {
     if (!titles.boxes[i]) continue;
     const DonutTitleBox& box = *titles.boxes[i];
-    // A title inside its ring is white on its section; one moved off it
-    // stands on the card and takes the outside colour.
+    // A title inside its ring is white on its section, or dark where white
+    // would not stand out from it; one moved off it stands on the card and
+    // takes the outside colour.
     const double distance = std::hypot(box.left + box.width / 2 - cx, box.top + box.height / 2 - cy);
     const bool onRing = distance >= arcs[i].inner && distance <= arcs[i].outer;
     const bool outside = shown[i].titleOffset > 1 || !onRing;
-    const Color color = outside ? outsideTitleColor_ : Color::fromRgb(0xFFFFFF);
+    const Color color = outside ? outsideTitleColor_ : titleInkOn(shown[i].color);
     cr->begin_new_path();
     cr->set_source_rgba(color.r(), color.g(), color.b(), color.a());
     cr->move_to(box.left, box.top);

@@ -35,7 +35,7 @@ void styleNetWorthCharts() {
       "button.nw-chip label { color: @vd_textSecondary; font-size: 12px; font-weight: 600;"
       "  transition: all 150ms linear; }"
       "button.nw-chip.selected { background-color: alpha(@vd_primary, 0.2); border-color: @vd_primary; }"
-      "button.nw-chip.selected label { color: @vd_primary; }"
+      "button.nw-chip.selected label { color: @vd_inkPrimary; }"
       "button.nw-filter { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
       "  text-shadow: none; border: 1px solid @vd_border; border-radius: 10px; padding: 0 8px 0 12px; }"
       "button.nw-filter label { color: @vd_textPrimary; font-size: 12px; font-weight: 600; }"
@@ -57,8 +57,8 @@ void styleNetWorthCharts() {
       ".nw-latest { font-size: 22px; font-weight: 800; color: @vd_textPrimary; }"
       ".nw-latest.compact { font-size: 20px; }"
       ".nw-badge { border-radius: 10px; padding: 2px 8px; font-size: 12px; font-weight: 700; }"
-      ".nw-badge.rising { color: @vd_success; background-color: alpha(@vd_success, 0.15); }"
-      ".nw-badge.falling { color: @vd_danger; background-color: alpha(@vd_danger, 0.15); }");
+      ".nw-badge.rising { color: @vd_inkSuccess; background-color: alpha(@vd_success, 0.15); }"
+      ".nw-badge.falling { color: @vd_inkDanger; background-color: alpha(@vd_danger, 0.15); }");
   (void)added;
 }
 
@@ -294,7 +294,7 @@ void NetWorthChart::applyLook() {
       .markLine = colors.textSecondary.withOpacity(0.22),
       .leftBand = isCompact ? 44.0 : 52.0,
       .bottomBand = 32,
-      .valueLabelColor = colors.textSecondary.withOpacity(0.8),
+      .valueLabelColor = colors.textSecondary,
       .positionLabelColor = colors.textSecondary,
       .labelSize = isCompact ? 9.0 : 10.0,
   });

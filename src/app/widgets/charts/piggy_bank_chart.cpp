@@ -148,8 +148,8 @@ PiggyBankChart::PiggyBankChart(const ScreenContext& context)
     half.half->set_valign(Gtk::ALIGN_CENTER);
     summaryHalves_->add_widget(*half.half);
   }
-  addWidgetCss(assetsAmount_, "font-size: 15px; font-weight: 800; color: #4CAF50;");
-  addWidgetCss(liabilitiesAmount_, "font-size: 15px; font-weight: 800; color: @vd_danger;");
+  addWidgetCss(assetsAmount_, "font-size: 15px; font-weight: 800; color: @vd_inkSuccess;");
+  addWidgetCss(liabilitiesAmount_, "font-size: 15px; font-weight: 800; color: @vd_inkDanger;");
   summary_.pack_start(summaryAssets_, Gtk::PACK_EXPAND_WIDGET);
   summary_.pack_start(summaryDivider_, Gtk::PACK_SHRINK);
   summary_.pack_start(summaryLiabilities_, Gtk::PACK_EXPAND_WIDGET);

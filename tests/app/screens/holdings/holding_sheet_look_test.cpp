@@ -34,6 +34,17 @@ TEST_F(HoldingSheetLookTest, FieldBoxesLineUp) {
   EXPECT_EQ(name.get_height(), symbol.get_height());
 }
 
+// The Annual/Monthly choice beside the rate field is as high as the field's
+// box and level with it.
+TEST_F(HoldingSheetLookTest, ThePeriodChoiceIsAsHighAsTheRateField) {
+  open(equity());
+  ASSERT_TRUE(waitForNextFrame(panel()));
+  const auto rate = placeOf("rate_entry");
+  const auto period = placeOf("rate_period");
+  EXPECT_EQ(rate.get_height(), period.get_height());
+  EXPECT_EQ(rate.get_y(), period.get_y());
+}
+
 // The message that a date is missing covers none of the sheet: not the rate
 // field's helper, not the save button.
 TEST_F(HoldingSheetLookTest, TheMissingDateMessageCoversNothingOfTheSheet) {
