@@ -1,6 +1,7 @@
 #include "app/screens/accounts/account_transactions_section.h"
 
 #include "app/providers/providers.h"
+#include "app/providers/released_memory.h"
 #include "app/screen_context.h"
 #include "app/screens/accounts/row_fade.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
@@ -47,6 +48,7 @@ void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>
   // The value borrowed last goes with this change: no row may show it again.
   transactions_ = listed ? &transactions.value() : nullptr;
   rows_.setRows(std::vector<int>(listed ? transactions_->size() : 0, 0));
+  returnFreedMemorySoon();  // the list it replaced leaves no room behind
 }
 
 void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {

@@ -5,6 +5,7 @@
 
 #include "app/providers/category_provider.h"
 #include "app/providers/providers.h"
+#include "app/providers/released_memory.h"
 #include "app/screen_context.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
 #include "app/widgets/material_icon.h"
@@ -152,7 +153,12 @@ void TransactionsTab::setFilters(TransactionFilters filters) {
   showChipRows();
 }
 
-void TransactionsTab::showList() { list_.set(context_.container().read(transactionsProvider(filters_))); }
+// A list run again after a write replaced the one it had: the heap gives
+// back the pages of the old one rather than keeping room for both.
+void TransactionsTab::showList() {
+  list_.set(context_.container().read(transactionsProvider(filters_)));
+  returnFreedMemorySoon();
+}
 
 void TransactionsTab::showDateRow() {
   recent_->setHighlighted(date_.isRecent());
