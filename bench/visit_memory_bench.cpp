@@ -10,8 +10,10 @@
 //   added and listed, the net-worth page, the largest account's page with its
 //   first rows (bar 150 MiB at 100,000; 1.5 times that at a million);
 // and the highest resident memory of the run. Beside them, how long the tab
-// and the account page took to show their first rows, and the floor of each:
-// the bare SQL query of their first 60 rows on the same file.
+// and the account page took to show their first rows (the account page
+// opened once the net-worth page has settled), and the floor of each: the
+// bare SQL query of their first 60 rows on the same file, the account's by
+// its fastest plan (walking the dates).
 // A timed program; ctest runs it once, small, as a check. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- build/bench/visit_memory_bench [size...]
@@ -176,6 +178,7 @@ int visit(const std::string& dataHome, const std::string& backendUrl) {
                                                   .category = "Groceries", .currency = "EUR"}));
   pumpUntil([&] { return listedRows(window) > before; }, kDeadline);
   timeToRows(window, [&] { currentIndexProvider.notifierIn(container).setState(2); }, "accounts_tab", "account_tile");
+  testkit::pumpFor(std::chrono::seconds(2));  // the page's charts read what they show, as a reader looks at them
   const double account = timeToRows(window, [&] {
     selectedAccountIdProvider.notifierIn(container).setState(std::string("account-0"));
     currentIndexProvider.notifierIn(container).setState(3);
@@ -274,7 +277,7 @@ void measureSize(int transactions, const std::string& backendUrl, double bare, b
               "largest account's first rows %7.1f ms (floor %.1f, bar 300)%s\n",
               figures[3], figures[4], firstRowsFloor(file, recentWindowCondition()),
               figures[4] > 300 && transactions >= 1'000'000 ? "  OVER" : "", figures[5],
-              firstRowsFloor(file, "account_id = 'account-0'"),
+              firstRowsFloor(file, "+account_id = 'account-0'"),
               figures[5] > 300 && transactions >= 1'000'000 ? "  OVER" : "");
 }
 

@@ -33,14 +33,13 @@ AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& cont
   pack_start(rows_, Gtk::PACK_SHRINK);
   show_all();
 
-  ProviderContainer& container = context.container();
-  const auto transactions = accountTransactionsProvider(accountId);
-  transactionsWatch_ = container.listen(
-      transactions, [this](const AsyncValue<std::vector<Transaction>>& value) { show(value); });
-  show(container.read(transactions));
+  transactionsFollow_ = std::make_unique<FirstRowsThenAll<AccountTransactionsMember>>(
+      context.container(), firstAccountTransactionsProvider(accountId), accountTransactionsProvider(accountId),
+      [this] { show(transactionsFollow_->value()); });
+  show(transactionsFollow_->value());
 }
 
-AccountTransactionsSection::~AccountTransactionsSection() { transactionsWatch_.disconnect(); }
+AccountTransactionsSection::~AccountTransactionsSection() { transactionsFollow_.reset(); }
 
 void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
   const bool listed = showFace(transactions);

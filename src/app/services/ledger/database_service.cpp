@@ -191,7 +191,7 @@ Task<std::vector<Transaction>> DatabaseService::getTransactions() {
 Stream<std::vector<Transaction>> DatabaseService::watchTransactions(const TransactionQuery& query) {
   return database().watch<std::vector<Transaction>>(
       {"transactions"},
-      [statement = selectTransactions(query)](SqlSession& session) { return readTransactions(session, statement); });
+      [query](SqlSession& session) { return readTransactions(session, selectTransactionsIn(session, query)); });
 }
 
 Task<void> DatabaseService::insertTransaction(const Transaction& transaction) {
