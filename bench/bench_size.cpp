@@ -1,5 +1,6 @@
 #include "bench/bench_size.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,5 +12,14 @@ bool checkRun() {
 }
 
 int sizeFor(int full, int small) { return checkRun() ? small : full; }
+
+int sizeFromEnvironment(const char* name, int otherwise) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return otherwise;
+  int size = 0;
+  const std::string_view text(value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+  return error == std::errc() && end == text.data() + text.size() && size > 0 ? size : otherwise;
+}
 
 }  // namespace vandrelle::bench

@@ -14,4 +14,8 @@ bool checkRun();
 // `full`, or `small` in a check run.
 int sizeFor(int full, int small);
 
+// The whole number in the environment variable `name` when it holds one,
+// else `otherwise`: a full run's size chosen by hand.
+int sizeFromEnvironment(const char* name, int otherwise);
+
 }  // namespace vandrelle::bench

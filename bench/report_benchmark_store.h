@@ -5,7 +5,8 @@
 
 namespace vandrelle::bench {
 
-inline const int kBenchmarkTransactions = sizeFor(100'000, 2'000);
+// VANDRELLE_BENCH_TRANSACTIONS sets another size (1000000 for a store of a million).
+inline const int kBenchmarkTransactions = sizeFor(sizeFromEnvironment("VANDRELLE_BENCH_TRANSACTIONS", 100'000), 2'000);
 inline constexpr int kBenchmarkAccounts = 20;
 inline constexpr int kBenchmarkHoldings = 200;
 

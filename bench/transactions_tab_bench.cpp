@@ -3,11 +3,13 @@
 // in the Recent window and 10,000 in a year), in a shown 1280 × 1000 window
 // of the light theme. Each time is the median of several runs beside its bar:
 // - the page built on the tab with a fresh provider scope until the first
-//   rows of the Recent window are drawn (bar 300 ms);
-// - the left arrow from Recent to the first rows of the whole year before
+//   rows of the Recent window are drawn (bar 300 ms), and until the whole
+//   window is in place, beside the bare query of its first rows;
+// - the left arrow from Recent to the whole year before in place
 //   (bar 400 ms);
-// - one keystroke in the search (a new text each run) to the new list drawn
-//   (bar 200 ms);
+// - one keystroke in the search (a new text each run) to the new list's
+//   first rows drawn (bar 200 ms), beside the bare query of a search's first
+//   rows;
 // - the page scrolled through that year's 10,000 rows, 400 pixels a frame:
 //   each frame's own work (the scroll, then layout and paint), its median,
 //   99th percentile and slowest in wall and processor time (bar: every
@@ -25,6 +27,7 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <sqlite3.h>
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
@@ -34,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +51,8 @@
 #include "bench/report_benchmark_store.h"
 #include "bench/screen_timing.h"
 #include "bench/scroll_frames.h"
+#include "app/database/app_database.h"
+#include "platform/files/application_support.h"
 #include "platform/state/provider_container.h"
 #include "platform/ui/widget_finder.h"
 
@@ -95,24 +101,69 @@ class TabPage {
         Glib::wrap(gtk_widget_get_ancestor(GTK_WIDGET(tab_->gobj()), GTK_TYPE_SCROLLED_WINDOW)));
   }
 
-  // Runs the loop until the list of the current filter shows its first rows.
+  // Runs the loop until the list of the current filter shows its first rows
+  // (the newest rows, or the whole list).
   void waitForRows() {
     const auto shown = [&] {
+      const auto& newest = container_.read(firstTransactionsProvider(tab_->filters()));
+      return (newest.hasValue() && !newest.isLoading()) || wholeListed();
+    };
+    waitUntilBuilt(shown);
+  }
+  // Runs the loop until the whole list of the current filter is in place.
+  void waitForWholeList() {
+    waitUntilBuilt([&] { return wholeListed(); });
+  }
+
+ private:
+  bool wholeListed() { return !container_.read(transactionsProvider(tab_->filters())).isLoading(); }
+  void waitUntilBuilt(const std::function<bool()>& listed) {
+    const auto shown = [&] {
       auto& section = tab_->listSection();
-      return section.face() == AsyncSectionFrame::Face::content &&
-             !container_.read(transactionsProvider(tab_->filters())).isLoading() &&
+      return section.face() == AsyncSectionFrame::Face::content && listed() &&
              (section.rows().empty() || section.list().endBuilt() > section.list().firstBuilt());
     };
     while (!shown()) g_main_context_iteration(nullptr, TRUE);
   }
 
- private:
   BenchmarkScreen& screen_;
   ProviderContainer container_;
   ScreenContext context_;
   BudgetingScreen* page_ = nullptr;
   TransactionsTab* tab_ = nullptr;
 };
+
+// The Recent window's lower bound on the store's dates.
+std::string recentWindowCondition() {
+  const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(Clock::now()));
+  const auto first = std::chrono::year_month(today.year(), today.month()) - std::chrono::months(5);
+  char bound[40];
+  std::snprintf(bound, sizeof bound, "date >= '%04d-%02u-01T00:00:00.000'", static_cast<int>(first.year()),
+                static_cast<unsigned>(first.month()));
+  return bound;
+}
+
+// The fastest of several runs of the bare query of a list's first rows on
+// the store's file, every column read.
+void printFirstRowsFloor(const char* label, const std::string& where) {
+  sqlite3* db = nullptr;
+  const auto file = applicationSupportDirectory() / kDatabaseFileName;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  const auto sql = "SELECT * FROM transactions WHERE " + where + " ORDER BY date DESC LIMIT " +
+                   std::to_string(kFirstListedRows);
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = Stopwatch::now();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) sqlite3_column_text(statement, column);
+    sqlite3_finalize(statement);
+    best = std::min(best, std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count());
+  }
+  sqlite3_close(db);
+  std::printf("  %-58s %6.1f ms\n", label, best);
+}
 
 }  // namespace
 
@@ -139,8 +190,16 @@ int main(int argc, char** argv) {
     const auto& value = page->container().read(transactionsProvider(page->tab().filters()));
     return value.hasValue() ? value.value().size() : 0;
   };
-  if (partWanted(argc, argv, "open"))
+  if (partWanted(argc, argv, "open")) {
     printTimings("tab shown to the first rows of the Recent window", timeRuns(shownPage, dropPage), 300);
+    const auto wholePage = [&] {
+      page = std::make_unique<TabPage>(*screen);
+      page->waitForWholeList();
+      waitForPaintedFrame(window);
+    };
+    printTimings("tab shown to the whole Recent window in place", timeRuns(wholePage, dropPage), 1000);
+    printFirstRowsFloor("floor: the bare query of the Recent window's first rows", recentWindowCondition());
+  }
 
   if (partWanted(argc, argv, "year")) {
     dropPage();
@@ -151,7 +210,7 @@ int main(int argc, char** argv) {
     const auto yearBack = timeRuns(
         [&] {
           WidgetFinder::activate(page->tab(), "year_back");
-          page->waitForRows();
+          page->waitForWholeList();
           waitForPaintedFrame(window);
         },
         [&] {
@@ -161,7 +220,7 @@ int main(int argc, char** argv) {
         });
     printTimings("\"All\" of the year before to its first rows", yearBack, 400);
     WidgetFinder::activate(page->tab(), "year_back");
-    page->waitForRows();
+    page->waitForWholeList();
     std::printf("    (%zu transactions in the year)\n", rowsShown());
   }
 
@@ -180,6 +239,8 @@ int main(int argc, char** argv) {
         },
         [] { settleFrameClock(); });
     printTimings("a keystroke in the search to the new list", keystroke, 200);
+    printFirstRowsFloor("floor: the bare query of a search's first rows",
+                        recentWindowCondition() + " AND lower(description) LIKE '%7%'");
   }
 
   if (partWanted(argc, argv, "scroll")) {
@@ -187,7 +248,7 @@ int main(int argc, char** argv) {
     dropPage();
     shownPage();
     WidgetFinder::activate(page->tab(), "year_back");
-    page->waitForRows();
+    page->waitForWholeList();
     waitForPaintedFrame(window);
     const std::size_t yearRows = page->tab().listSection().rows().size();
     const ScrollFrames frames =

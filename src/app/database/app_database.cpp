@@ -17,10 +17,11 @@ AppDatabase::AppDatabase(std::unique_ptr<SqlConnection> connection) : connection
 
 namespace {
 
-// Reads map the file instead of copying every page through read(): listing
-// every transaction of a large ledger is several times faster. Nothing is
-// written to the file by this setting.
-constexpr const char* kMapFileForReads = "PRAGMA mmap_size = 268435456";
+// Reads copy pages through read() into a page cache of bounded size instead
+// of mapping the file: every mapped page a scan touches stays resident in the
+// process, so a mapped store's reads made the program as large as its store.
+// The kernel keeps the file cached either way.
+constexpr const char* kBoundedPageCache = "PRAGMA mmap_size = 0";
 
 // SQLite would create the file with the umask's mode (0644 by default); an
 // empty file is a valid empty database, and SQLite gives its journals the
@@ -48,7 +49,7 @@ std::unique_ptr<SqlConnection> openConnection(std::function<void(SqlSession&)> o
       .locateFile = locateStoreFile,
       .prepare =
           [onOpen = std::move(onOpen)](SqlSession& session) {
-            session.execute(kMapFileForReads);
+            session.execute(kBoundedPageCache);
             prepareSchema(session);
             if (onOpen) onOpen(session);
           },

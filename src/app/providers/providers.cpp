@@ -27,6 +27,18 @@ const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accou
     kUnwatchedListRelease,
     [](Ref&, const std::string& accountId) { return DatabaseService::watchTransactions({.accountId = accountId}); });
 
+const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider(
+    kUnwatchedListRelease, [](Ref&, const TransactionFilters& filters) {
+      auto query = filters.toQuery();
+      query.limit = kFirstListedRows;
+      return DatabaseService::watchTransactions(query);
+    });
+
+const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> firstAccountTransactionsProvider(
+    kUnwatchedListRelease, [](Ref&, const std::string& accountId) {
+      return DatabaseService::watchTransactions({.accountId = accountId, .limit = kFirstListedRows});
+    });
+
 const StreamProvider<std::vector<Transaction>> recentTransactionsProvider(
     [](Ref&) { return DatabaseService::watchTransactions({.limit = 5}); });
 
@@ -98,6 +110,8 @@ void invalidateAll(ProviderContainer& container) {
   container.invalidate(transactionsProvider);
   container.invalidate(recentTransactionsProvider);
   container.invalidate(accountTransactionsProvider);
+  container.invalidate(firstTransactionsProvider);
+  container.invalidate(firstAccountTransactionsProvider);
   container.invalidate(netWorthProvider);
   container.invalidate(spendingByCategoryProvider);
   container.invalidate(incomeByCategoryProvider);

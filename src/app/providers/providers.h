@@ -51,6 +51,15 @@ inline constexpr std::chrono::seconds kUnwatchedListRelease{30};
 extern const StreamProvider<std::vector<Account>> accountsProvider;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> transactionsProvider;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accountTransactionsProvider;
+// The newest kFirstListedRows of those two lists, which a large ledger
+// reads in a fraction of the time the whole lists take: what a list shows
+// until its whole list has come (first_rows_then_all.h).
+inline constexpr int kFirstListedRows = 100;
+extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider;
+extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> firstAccountTransactionsProvider;
+// Members of those families.
+using FilteredTransactionsMember = decltype(transactionsProvider(TransactionFilters()));
+using AccountTransactionsMember = decltype(accountTransactionsProvider(std::string()));
 // The five newest transactions of all accounts.
 extern const StreamProvider<std::vector<Transaction>> recentTransactionsProvider;
 // The plain sum of the balances, each in its own currency.

@@ -18,6 +18,7 @@ template <class T>
 class Stream {
  public:
   using ValueHandler = typename StreamSource<T>::ValueHandler;
+  using SharedValueHandler = typename StreamSource<T>::SharedValueHandler;
   using ErrorHandler = typename StreamSource<T>::ErrorHandler;
 
   Stream() = default;
@@ -26,6 +27,11 @@ class Stream {
   Subscription listen(ValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
     if (!source_) throw std::logic_error("Stream::listen on a stream with no source");
     return source_->listen(std::move(onValue), std::move(onError));
+  }
+  // `listen`, each value shared (StreamSource::listenShared).
+  Subscription listenShared(SharedValueHandler onValue, ErrorHandler onError = reportUnhandledTaskError) const {
+    if (!source_) throw std::logic_error("Stream::listenShared on a stream with no source");
+    return source_->listenShared(std::move(onValue), std::move(onError));
   }
   explicit operator bool() const { return static_cast<bool>(source_); }
 

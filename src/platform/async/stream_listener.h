@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/async/stream_source.h"
@@ -22,18 +23,30 @@ template <class T>
 class StreamListener {
  public:
   using ValueHandler = typename StreamSource<T>::ValueHandler;
+  using SharedValueHandler = typename StreamSource<T>::SharedValueHandler;
   using ErrorHandler = typename StreamSource<T>::ErrorHandler;
 
   StreamListener(ValueHandler onValue, ErrorHandler onError)
       : onValue_(std::move(onValue)), onError_(std::move(onError)) {}
+  StreamListener(SharedValueHandler onValue, ErrorHandler onError)
+      : onShared_(std::move(onValue)), onError_(std::move(onError)) {}
   StreamListener(const StreamListener&) = delete;
   StreamListener& operator=(const StreamListener&) = delete;
 
   void detach() { attached_ = false; }
   bool attached() const { return attached_; }
 
+  // A listener of shared values gets its own copy of `value`.
   void give(const T& value) const {
-    if (attached_ && onValue_) callSafely([&] { onValue_(value); });
+    if (!attached_) return;
+    if (onValue_) callSafely([&] { onValue_(value); });
+    if (onShared_) callSafely([&] { onShared_(std::make_shared<const T>(value)); });
+  }
+  // A listener of shared values gets `value` itself.
+  void give(const std::shared_ptr<const T>& value) const {
+    if (!attached_) return;
+    if (onValue_) callSafely([&] { onValue_(*value); });
+    if (onShared_) callSafely([&] { onShared_(value); });
   }
   void fail(std::exception_ptr error) const {
     if (attached_ && onError_) callSafely([&] { onError_(error); });
@@ -50,6 +63,7 @@ class StreamListener {
   }
 
   const ValueHandler onValue_;
+  const SharedValueHandler onShared_;
   const ErrorHandler onError_;
   std::atomic<bool> attached_{true};
 };

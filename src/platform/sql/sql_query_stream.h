@@ -47,6 +47,7 @@ class SqlQueryStream : public StreamSource<T>,
                        public std::enable_shared_from_this<SqlQueryStream<T>> {
  public:
   using typename StreamSource<T>::ValueHandler;
+  using typename StreamSource<T>::SharedValueHandler;
   using typename StreamSource<T>::ErrorHandler;
   using Query = std::function<T(SqlSession&)>;
   static constexpr std::chrono::milliseconds kLongestHold{1000};
@@ -59,7 +60,22 @@ class SqlQueryStream : public StreamSource<T>,
   void tablesChanged() override { requestRun(); }
 
   Subscription listen(ValueHandler onValue, ErrorHandler onError) override {
-    auto member = std::make_shared<Member>(std::move(onValue), std::move(onError));
+    return join(std::make_shared<Member>(std::move(onValue), std::move(onError)));
+  }
+  // The listener shares the stream's own result: the two hold it once.
+  Subscription listenShared(SharedValueHandler onValue, ErrorHandler onError) override {
+    return join(std::make_shared<Member>(std::move(onValue), std::move(onError)));
+  }
+
+ private:
+  struct Member {
+    Member(ValueHandler onValue, ErrorHandler onError) : listener(std::move(onValue), std::move(onError)) {}
+    Member(SharedValueHandler onValue, ErrorHandler onError) : listener(std::move(onValue), std::move(onError)) {}
+    StreamListener<T> listener;
+    bool received = false;
+  };
+
+  Subscription join(std::shared_ptr<Member> member) {
     const bool first = members_.empty();
     members_.push_back(member);
     if (first) {
@@ -71,13 +87,6 @@ class SqlQueryStream : public StreamSource<T>,
     // The subscription keeps the stream alive while it listens.
     return Subscription([self = this->shared_from_this(), member] { self->remove(member); });
   }
-
- private:
-  struct Member {
-    Member(ValueHandler onValue, ErrorHandler onError) : listener(std::move(onValue), std::move(onError)) {}
-    StreamListener<T> listener;
-    bool received = false;
-  };
 
   // Any thread. Marks the stream changed and queues a run unless one is busy.
   void requestRun() {
@@ -142,7 +151,7 @@ class SqlQueryStream : public StreamSource<T>,
     }
     for (auto& m : std::vector(members_)) {
       m->received = true;
-      m->listener.give(*value);
+      m->listener.give(value);
     }
     finishRun();
   }
@@ -172,7 +181,7 @@ class SqlQueryStream : public StreamSource<T>,
       if (!m || m->received) return;
       if (auto latest = self->latestResult()) {
         m->received = true;
-        m->listener.give(*latest);
+        m->listener.give(latest);
       }
     });
   }

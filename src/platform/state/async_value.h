@@ -2,7 +2,7 @@
 
 #include <concepts>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -17,9 +17,11 @@ namespace vandrelle {
 template <class T>
 class AsyncValue {
  public:
-  static AsyncValue loading() { return AsyncValue(std::nullopt, nullptr, true); }
-  static AsyncValue data(T value) { return AsyncValue(std::move(value), nullptr, false); }
-  static AsyncValue failure(std::exception_ptr error) { return AsyncValue(std::nullopt, error, false); }
+  static AsyncValue loading() { return AsyncValue(nullptr, nullptr, true); }
+  static AsyncValue data(T value) { return AsyncValue(std::make_shared<const T>(std::move(value)), nullptr, false); }
+  // A value shared with whoever else holds it, not copied.
+  static AsyncValue shared(std::shared_ptr<const T> value) { return AsyncValue(std::move(value), nullptr, false); }
+  static AsyncValue failure(std::exception_ptr error) { return AsyncValue(nullptr, error, false); }
 
   // The same value and error, marked loading.
   AsyncValue reloading() const { return AsyncValue(value_, error_, true); }
@@ -27,10 +29,10 @@ class AsyncValue {
   AsyncValue withError(std::exception_ptr error) const { return AsyncValue(value_, error, false); }
 
   bool isLoading() const { return loading_; }
-  bool hasValue() const { return value_.has_value(); }
+  bool hasValue() const { return value_ != nullptr; }
   bool hasError() const { return error_ != nullptr; }
   std::exception_ptr error() const { return error_; }
-  const T* valueOrNull() const { return value_ ? &*value_ : nullptr; }
+  const T* valueOrNull() const { return value_.get(); }
   const T& value() const {
     if (!value_) throw std::logic_error("AsyncValue has no value yet");
     return *value_;
@@ -39,14 +41,18 @@ class AsyncValue {
   friend bool operator==(const AsyncValue& a, const AsyncValue& b)
     requires ValueComparable<T>
   {
-    return a.loading_ == b.loading_ && a.error_ == b.error_ && a.value_ == b.value_;
+    if (a.loading_ != b.loading_ || a.error_ != b.error_) return false;
+    if (a.value_ == b.value_) return true;  // one value shared, or none on both sides
+    return a.value_ && b.value_ && *a.value_ == *b.value_;
   }
 
  private:
-  AsyncValue(std::optional<T> value, std::exception_ptr error, bool loading)
+  AsyncValue(std::shared_ptr<const T> value, std::exception_ptr error, bool loading)
       : value_(std::move(value)), error_(error), loading_(loading) {}
 
-  std::optional<T> value_;
+  // Shared by the copies: a provider recomputing or failing keeps the value
+  // it had without copying it.
+  std::shared_ptr<const T> value_;
   std::exception_ptr error_;
   bool loading_;
 };

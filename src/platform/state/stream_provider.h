@@ -54,9 +54,10 @@ class StreamElement : public ProviderElement<AsyncValue<T>> {
   void subscribe() {
     if (!stream_) return;
     std::weak_ptr<ProviderElementBase> weak = this->weak_from_this();
-    subscription_ = stream_.listen(
-        [weak](const T& value) {
-          if (auto alive = weak.lock()) static_cast<StreamElement&>(*alive).receive(AsyncValue<T>::data(value));
+    // Shared: the provider holds the stream's own result, not a copy of it.
+    subscription_ = stream_.listenShared(
+        [weak](const std::shared_ptr<const T>& value) {
+          if (auto alive = weak.lock()) static_cast<StreamElement&>(*alive).receive(AsyncValue<T>::shared(value));
         },
         [weak](std::exception_ptr error) {
           if (auto alive = weak.lock()) {

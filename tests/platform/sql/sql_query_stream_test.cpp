@@ -413,6 +413,26 @@ TEST(SqlQueryStream, KeepsAtMostOneResultBesidesTheListenersOwn) {
   EXPECT_GE(2, mostAliveInARun) << "the listener's list and the one being read";
 }
 
+TEST(SqlQueryStream, ASharedListenerHoldsTheStreamsOwnResult) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  auto stream =
+      connection->watch<CountedList>({"t"}, [](SqlSession& s) { return CountedList(countRows(s, "t")); });
+  std::shared_ptr<const CountedList> kept;
+  auto listening = stream.listenShared([&](const std::shared_ptr<const CountedList>& list) { kept = list; });
+  ASSERT_TRUE(pumpUntil([&] { return kept && kept->rows == 2; }));
+  EXPECT_EQ(1, CountedList::alive) << "the listener's list is the stream's latest";
+
+  for (int i = 0; i < 3; ++i) {
+    connection->run([](SqlSession& s) { insertIntoT(s); }).wait();
+    ASSERT_TRUE(pumpUntil([&] { return kept->rows == 3 + i; }));
+    EXPECT_EQ(1, CountedList::alive) << "after a write the list run again replaces the old one, never beside it";
+  }
+  std::shared_ptr<const CountedList> late;
+  auto second = stream.listenShared([&](const std::shared_ptr<const CountedList>& list) { late = list; });
+  ASSERT_TRUE(pumpUntil([&] { return late != nullptr; }));
+  EXPECT_EQ(kept, late) << "a listener that joins shares the same result";
+}
+
 TEST(SqlQueryStream, StreamOutlivingItsConnectionStaysSilent) {
   auto connection = std::make_unique<SqlTestConnection>(kQueryStreamSchema);
   auto stream = (*connection)->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "t"); });

@@ -1,6 +1,7 @@
 #include "app/screens/accounts/account_transactions_section.h"
 
 #include "app/providers/providers.h"
+#include "app/providers/released_memory.h"
 #include "app/screen_context.h"
 #include "app/screens/accounts/row_fade.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
@@ -32,14 +33,13 @@ AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& cont
   pack_start(rows_, Gtk::PACK_SHRINK);
   show_all();
 
-  ProviderContainer& container = context.container();
-  const auto transactions = accountTransactionsProvider(accountId);
-  transactionsWatch_ = container.listen(
-      transactions, [this](const AsyncValue<std::vector<Transaction>>& value) { show(value); });
-  show(container.read(transactions));
+  transactionsFollow_ = std::make_unique<FirstRowsThenAll<AccountTransactionsMember>>(
+      context.container(), firstAccountTransactionsProvider(accountId), accountTransactionsProvider(accountId),
+      [this] { show(transactionsFollow_->value()); });
+  show(transactionsFollow_->value());
 }
 
-AccountTransactionsSection::~AccountTransactionsSection() { transactionsWatch_.disconnect(); }
+AccountTransactionsSection::~AccountTransactionsSection() { transactionsFollow_.reset(); }
 
 void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
   const bool listed = showFace(transactions);
@@ -47,6 +47,7 @@ void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>
   // The value borrowed last goes with this change: no row may show it again.
   transactions_ = listed ? &transactions.value() : nullptr;
   rows_.setRows(std::vector<int>(listed ? transactions_->size() : 0, 0));
+  returnFreedMemorySoon();  // the list it replaced leaves no room behind
 }
 
 void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {

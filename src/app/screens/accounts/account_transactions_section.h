@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/models/transaction.h"
+#include "app/providers/first_rows_then_all.h"
+#include "app/providers/providers.h"
 #include "app/screens/accounts/account_list_section.h"
 #include "app/widgets/virtual_list.h"
 #include "platform/state/async_value.h"
@@ -17,7 +19,8 @@ class ScreenContext;
 // The transactions of one checking or savings account on its page: the
 // caption "Transactions", then one TransactionTile per transaction, newest
 // first (accountTransactionsProvider of the account, followed while the
-// section lives), with no note when there is none. A spinner while the list
+// section lives; its newest rows first while the whole list loads), with no
+// note when there is none. A spinner while the list
 // loads, the error's text when it fails. The rows are a VirtualList in the
 // page's scroll: only those in view are built, so an account of thousands of
 // transactions opens as fast as one of a few; they show the provider's own
@@ -46,7 +49,7 @@ class AccountTransactionsSection : public AccountListSection {
 
   const ScreenContext& context_;
   const std::vector<Transaction>* transactions_ = nullptr;  // the provider's value; not owned
-  ScopedConnection transactionsWatch_;
+  std::unique_ptr<FirstRowsThenAll<AccountTransactionsMember>> transactionsFollow_;
 
   // Widgets
   VirtualList rows_;

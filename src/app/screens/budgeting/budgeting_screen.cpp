@@ -38,15 +38,30 @@ BudgetingScreen::BudgetingScreen(const ScreenContext& context)
       automation_(std::make_unique<GoalAutomation>(context.container())) {
   ProviderContainer& container = context.container();
   tabWatch_ = container.watch(budgetingTabProvider, [this] { showTab(); });
-  reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
-  spendingWatch_ = container.watch(spendingByCategoryProvider, [this] {
-    showOverviewInputs();
-    showBudgetsInputs();
-  });
-  incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
-  budgetsWatch_ = container.watch(budgetsProvider, [this] { showBudgetsInputs(); });
-  goalsWatch_ = container.watch(savingsGoalsProvider, [this] { showGoalsInputs(); });
   showTab();
+}
+
+// Only the inputs of the tab shown are followed: on a large ledger the
+// overview's twelve-month report alone would hold the store for longer than
+// the transaction list takes to arrive.
+void BudgetingScreen::followInputsOf(int tab) {
+  ProviderContainer& container = context_.container();
+  reportWatch_ = {};
+  spendingWatch_ = {};
+  incomeWatch_ = {};
+  budgetsWatch_ = {};
+  goalsWatch_ = {};
+  if (tab == kOverview) {
+    reportWatch_ = container.watch(monthlyReportProvider, [this] { showOverviewInputs(); });
+    incomeWatch_ = container.watch(incomeByCategoryProvider, [this] { showOverviewInputs(); });
+  }
+  if (tab == kOverview || tab == kBudgets)
+    spendingWatch_ = container.watch(spendingByCategoryProvider, [this] {
+      showOverviewInputs();
+      showBudgetsInputs();
+    });
+  if (tab == kBudgets) budgetsWatch_ = container.watch(budgetsProvider, [this] { showBudgetsInputs(); });
+  if (tab == kGoals) goalsWatch_ = container.watch(savingsGoalsProvider, [this] { showGoalsInputs(); });
 }
 
 BudgetingScreen::~BudgetingScreen() = default;
@@ -57,6 +72,7 @@ void BudgetingScreen::showTab() {
   overview_ = nullptr;
   budgets_ = nullptr;
   goals_ = nullptr;
+  followInputsOf(tab_);
   if (tab_ == kOverview) {
     auto* overview = Gtk::manage(new OverviewTab(context_));
     showTabView(*overview, nullptr);

@@ -53,6 +53,7 @@ class BudgetingScreen : public TabbedPage {
 
   // Rebuild from state
   void showTab();
+  void followInputsOf(int tab);
   void showOverviewInputs();
   void showBudgetsInputs();
   void showGoalsInputs();

@@ -5,6 +5,7 @@
 
 #include "app/providers/category_provider.h"
 #include "app/providers/providers.h"
+#include "app/providers/released_memory.h"
 #include "app/screen_context.h"
 #include "app/screens/transactions/edit_transaction_sheet.h"
 #include "app/widgets/material_icon.h"
@@ -68,13 +69,15 @@ TransactionsTab::TransactionsTab(const ScreenContext& context)
   chipRows_.set_no_show_all(true);
   list_.set_no_show_all(true);
 
+  // The Recent window at once: the first list is the last six months. Its
+  // rows are asked for before the counts of the chips, so the store reads
+  // them first.
+  chooseDate(date_);
   ProviderContainer& container = context.container();
   accountCountsWatch_ = container.watch(accountCountsProvider, [this] { showChipRows(); });
   categoryCountsWatch_ = container.watch(categoryCountsProvider, [this] { showChipRows(); });
   accountsWatch_ = container.watch(accountsProvider, [this] { showChipRows(); });
   categoriesWatch_ = container.watch(categoriesProvider, [this] { showChipRows(); });
-  // The Recent window at once: the first list is the last six months.
-  chooseDate(date_);
 }
 
 void TransactionsTab::buildSearchField() {
@@ -143,16 +146,23 @@ void TransactionsTab::openTransaction(const Transaction& transaction) {
 
 // Equal records are one provider member: the list goes on as it is.
 void TransactionsTab::setFilters(TransactionFilters filters) {
-  if (listWatch_.connected() && filters == filters_) return;
+  if (listFollow_ && filters == filters_) return;
   filters_ = std::move(filters);
-  // The new member is watched before the old one is let go.
-  ScopedConnection watch = context_.container().watch(transactionsProvider(filters_), [this] { showList(); });
-  listWatch_ = std::move(watch);
+  // The new members are watched before the old ones are let go.
+  auto follow = std::make_unique<FirstRowsThenAll<FilteredTransactionsMember>>(
+      context_.container(), firstTransactionsProvider(filters_), transactionsProvider(filters_),
+      [this] { showList(); });
+  listFollow_ = std::move(follow);
   showList();
   showChipRows();
 }
 
-void TransactionsTab::showList() { list_.set(context_.container().read(transactionsProvider(filters_))); }
+// A list run again after a write replaced the one it had: the heap gives
+// back the pages of the old one rather than keeping room for both.
+void TransactionsTab::showList() {
+  list_.set(listFollow_->value());
+  returnFreedMemorySoon();
+}
 
 void TransactionsTab::showDateRow() {
   recent_->setHighlighted(date_.isRecent());

@@ -5,9 +5,12 @@
 #include <gtkmm/label.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/providers/first_rows_then_all.h"
+#include "app/providers/providers.h"
 #include "app/screens/budgeting/filter_chip_button.h"
 #include "app/screens/budgeting/scrollable_chip_row.h"
 #include "app/screens/budgeting/transaction_date_choice.h"
@@ -25,7 +28,8 @@ class ScreenContext;
 // three rows of chips; a tap on a row opens the edit sheet. Every change of
 // search, window or chip makes a new TransactionFilters record, and the list
 // shows what `transactionsProvider` delivers for it (so it follows later
-// writes too). The tab writes nothing.
+// writes too); until the whole list first comes, its newest rows from
+// `firstTransactionsProvider`. The tab writes nothing.
 //
 // From top to bottom:
 // - the search field "Search transactions..." (each keystroke, untrimmed,
@@ -99,7 +103,7 @@ class TransactionsTab : public Gtk::Box {
   std::array<std::vector<std::string>, 3> chipLabels_;  // what each row's chips show
   TransactionListSection list_;
 
-  ScopedConnection listWatch_;
+  std::unique_ptr<FirstRowsThenAll<FilteredTransactionsMember>> listFollow_;
   ScopedConnection accountCountsWatch_;
   ScopedConnection categoryCountsWatch_;
   ScopedConnection accountsWatch_;

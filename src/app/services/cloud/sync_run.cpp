@@ -1,5 +1,7 @@
 #include "app/services/cloud/sync_service.h"
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/services/cloud/sync_request_limit.h"
 #include "app/services/cloud/sync_second_factor.h"
 #include "platform/async/error_message.h"
+#include "platform/async/executor.h"
 #include "platform/backend/backend_client.h"
 
 namespace vandrelle {
@@ -20,6 +23,13 @@ namespace {
 void logLine(const std::string& line) { std::cerr << line << '\n'; }
 
 bool hasSession() { return BackendClient::isInitialized() && AuthService::isLoggedIn(); }
+
+// A run holds documents and rows of many megabytes for a moment; the heap
+// keeps the pages they freed unless asked to give them back, and a program
+// that synced once would stay as large as its largest run.
+void returnMemoryOfTheRun() {
+  runInBackground([] { malloc_trim(0); });
+}
 
 Task<void> finished() {
   return Task<void>::capture([] {});
@@ -180,6 +190,7 @@ class SyncRun : public std::enable_shared_from_this<SyncRun> {
     settled_ = true;
     auto& state = syncEngineState();
     if (state.runningSyncNumber == number_) state.runningSync.reset();
+    returnMemoryOfTheRun();
     if (error) {
       done_.setException(error);
     } else {

@@ -24,7 +24,6 @@
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/csv/csv_reader.h"
-#include "platform/sql/sql_unmapped_reads.h"
 #include "platform/text/ascii.h"
 #include "platform/text/lower_case.h"
 
@@ -60,17 +59,15 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
   // as whole transactions.
   const auto& transactions = result.transactions;
   progress.report(0, rows);
-  writeWithoutMappedReads(session, [&] {
-    writeTransactions(
-        session, transactions.size(),
-        [&](std::size_t index) {
-          progress.report(transactions.rowsBefore(index), rows);
-          return withStoredAccount(transactions[index], replaced);
-        },
-        rates);
-    progress.report(rows, rows);
-    linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
-  });
+  writeTransactions(
+      session, transactions.size(),
+      [&](std::size_t index) {
+        progress.report(transactions.rowsBefore(index), rows);
+        return withStoredAccount(transactions[index], replaced);
+      },
+      rates);
+  progress.report(rows, rows);
+  linked = linkPendingTransactions(session, readPendingLinks(session), rates, Clock::now());
 }
 
 }  // namespace

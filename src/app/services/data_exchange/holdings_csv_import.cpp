@@ -7,7 +7,6 @@
 #include "app/services/data_exchange/csv_import_bounds.h"
 #include "app/services/data_exchange/holding_import_run.h"
 #include "platform/csv/csv_reader.h"
-#include "platform/sql/sql_unmapped_reads.h"
 #include "app/services/ledger/ledger_store.h"
 
 namespace vandrelle {
@@ -33,8 +32,7 @@ Task<CsvHoldingImportResult> csv_import::parseHoldingsCSV(std::string text, RowP
           state->table = decodeCsv(std::move(state->text));
           requireImportableCsv(*state->table);
         }
-        writeWithoutMappedReads(
-            session, [&] { state->result = applyHoldingImport(session, rates, *state->table, Clock::now(), progress); });
+        state->result = applyHoldingImport(session, rates, *state->table, Clock::now(), progress);
       })
       .whenSettled([state, imported](const auto&, std::exception_ptr error) {
         if (error) {

@@ -79,11 +79,12 @@ std::vector<RecurringTransaction> readRecurringTransactions(SqlSession& session)
 }
 
 // Transactions per value of one column ("account_id" or "category"); the
-// column name is ours, never input.
+// column name is ours, never input. COUNT(*) is answered from the column's
+// index alone, where COUNT(id) would read every row of the table for its id.
 std::map<std::string, int> countTransactionsBy(SqlSession& session, const std::string& column) {
   std::map<std::string, int> counts;
   for (const auto& row :
-       session.query("SELECT " + column + " AS value, COUNT(id) AS count FROM transactions GROUP BY " + column))
+       session.query("SELECT " + column + " AS value, COUNT(*) AS count FROM transactions GROUP BY " + column))
     counts[row.text("value")] = static_cast<int>(row.integer("count"));
   return counts;
 }
@@ -193,7 +194,7 @@ Task<std::vector<Transaction>> DatabaseService::getTransactions() {
 Stream<std::vector<Transaction>> DatabaseService::watchTransactions(const TransactionQuery& query) {
   return database().watch<std::vector<Transaction>>(
       {"transactions"},
-      [statement = selectTransactions(query)](SqlSession& session) { return readTransactions(session, statement); });
+      [query](SqlSession& session) { return readTransactions(session, selectTransactionsIn(session, query)); });
 }
 
 Task<void> DatabaseService::insertTransaction(const Transaction& transaction) {

@@ -1,5 +1,7 @@
 #include "app/services/ledger/transaction_query.h"
 
+#include <cstdint>
+
 #include "app/database/transactions_table.h"
 #include "app/services/ledger/record_mappers.h"
 #include "platform/clock/iso_date_time.h"
@@ -28,11 +30,23 @@ std::string placeholders(std::size_t count) {
   return text;
 }
 
-}  // namespace
+// A walk over the dates meets one of the account's rows in every
+// 1 / share rows it reads; below this share sorting the account's own rows
+// costs less.
+constexpr std::int64_t kWalkDatesFromShare = 50;
 
-BoundStatement selectTransactions(const TransactionQuery& query) {
+bool walksDatesForAccount(SqlSession& session, const TransactionQuery& query) {
+  if (!query.limit || !query.accountId) return false;
+  const auto held = session.queryOne("SELECT COUNT(*) AS n FROM transactions WHERE account_id = ?", {*query.accountId});
+  const auto stored = session.queryOne("SELECT IFNULL(MAX(rowid), 0) AS n FROM transactions");
+  return held->integer("n") * kWalkDatesFromShare >= stored->integer("n");
+}
+
+BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates) {
   WhereClause where;
-  if (query.accountId) where.add("account_id = ?", {*query.accountId});
+  // "+" keeps SQLite from the account's index, so that the date index gives
+  // the rows in their order and the walk stops at the limit.
+  if (query.accountId) where.add(walkDates ? "+account_id = ?" : "account_id = ?", {*query.accountId});
   if (query.categories && !query.categories->empty()) {
     const auto condition = "category IN (" + placeholders(query.categories->size()) + ")";
     where.add(condition, std::vector<SqlValue>(query.categories->begin(), query.categories->end()));
@@ -46,13 +60,21 @@ BoundStatement selectTransactions(const TransactionQuery& query) {
   if (query.searchQuery && !query.searchQuery->empty())
     where.add("lower(description) LIKE '%' || ? || '%'", {toLowerCase(*query.searchQuery)});
 
-  BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC",
+  BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC, rowid DESC",
                            std::move(where.params())};
   if (query.limit) {
     statement.sql += " LIMIT ?";
     statement.params.emplace_back(static_cast<std::int64_t>(*query.limit));
   }
   return statement;
+}
+
+}  // namespace
+
+BoundStatement selectTransactions(const TransactionQuery& query) { return selectTransactions(query, false); }
+
+BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query) {
+  return selectTransactions(query, walksDatesForAccount(session, query));
 }
 
 std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {

@@ -23,7 +23,8 @@ namespace vandrelle {
 // - searchQuery: case-insensitive substring of the description, where "%"
 //   and "_" typed by the user act as LIKE wildcards (empty does not filter);
 // - limit: at most that many rows, the newest.
-// Rows come newest first.
+// Rows come newest first; rows of the same date in the order they were
+// stored, the latest first.
 struct TransactionQuery {
   std::optional<std::string> accountId;
   std::optional<std::vector<std::string>> categories;
@@ -43,6 +44,14 @@ struct BoundStatement {
 };
 
 BoundStatement selectTransactions(const TransactionQuery& query);
+
+// The statement of `query` as `session`'s store answers it fastest: the
+// newest rows of an account that holds a good share of the store are found
+// by walking the dates from the newest, rather than by sorting every row of
+// the account, when only the first `limit` are wanted. Same rows, same order.
+//
+// Threads: SQL worker only (inside a job).
+BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query);
 
 // The transactions `statement` selects from the transactions table, in its
 // order, each row mapped as it is read (no table of rows is held first).

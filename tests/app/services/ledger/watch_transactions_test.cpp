@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "tests/app/services/ledger/ledger_fixture.h"
 
 namespace vandrelle::testkit {
@@ -68,6 +71,63 @@ TEST_F(WatchTransactionsTest, SearchLowerCasesTheWholeQuery) {
   StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions({.searchQuery = "CAFÉ"}));
   ASSERT_TRUE(watched.waitFor(1));
   EXPECT_EQ(std::vector<std::string>{"bistro"}, idsOf(watched.last()));
+}
+
+// An account's newest rows are read either by walking the dates (an account
+// holding a good share of the store) or by sorting the account's own rows;
+// both give the first rows of the account's whole list, rows of one date in
+// the same order too.
+class AccountFirstRowsTest : public WatchTransactionsTest {
+ protected:
+  AccountFirstRowsTest() {
+    for (const char* id : {"big", "small", "none"}) await(DatabaseService::insertAccount(account(id)));
+    std::vector<Transaction> rows;
+    for (int i = 0; i < 60; ++i)  // three a day, so that dates repeat
+      rows.push_back(entry("big-" + std::to_string(i), "big", 1.0 + i,
+                           localDate(2024, 1, 1) + std::chrono::days(i / 3), "Big", "Others"));
+    rows.push_back(entry("small-0", "small", 1, localDate(2023, 5, 5), "Small", "Others"));
+    await(DatabaseService::insertTransactions(rows));
+  }
+
+  static std::vector<std::string> firstOf(std::vector<std::string> ids, int count) {
+    ids.resize(std::min<std::size_t>(ids.size(), static_cast<std::size_t>(count)));
+    return ids;
+  }
+};
+
+TEST_F(AccountFirstRowsTest, AreTheFirstRowsOfTheWholeList) {
+  struct Case {
+    const char* label;
+    const char* accountId;
+    int limit;
+  };
+  const Case cases[] = {
+      {"an account without rows", "none", 10},
+      {"fewer rows than asked, sorted", "small", 10},
+      {"all the rows asked, walked", "a", 3},
+      {"fewer than the rows held, walked", "a", 2},
+      {"one row", "big", 1},
+      {"one short of the rows held", "big", 59},
+      {"exactly the rows held", "big", 60},
+      {"one more than the rows held", "big", 61},
+  };
+  for (const auto& c : cases) {
+    StreamRecorder<std::vector<Transaction>> whole(DatabaseService::watchTransactions({.accountId = c.accountId}));
+    StreamRecorder<std::vector<Transaction>> first(
+        DatabaseService::watchTransactions({.accountId = c.accountId, .limit = c.limit}));
+    ASSERT_TRUE(whole.waitFor(1) && first.waitFor(1)) << c.label;
+    EXPECT_EQ(firstOf(idsOf(whole.last()), c.limit), idsOf(first.last())) << c.label;
+  }
+}
+
+TEST_F(AccountFirstRowsTest, FollowAWriteAsTheWholeListDoes) {
+  StreamRecorder<std::vector<Transaction>> whole(DatabaseService::watchTransactions({.accountId = "big"}));
+  StreamRecorder<std::vector<Transaction>> first(DatabaseService::watchTransactions({.accountId = "big", .limit = 10}));
+  ASSERT_TRUE(whole.waitFor(1) && first.waitFor(1));
+  await(DatabaseService::insertTransaction(entry("newest", "big", 3, localDate(2024, 6, 1), "New", "Others")));
+  ASSERT_TRUE(whole.waitFor(2) && first.waitFor(2));
+  EXPECT_EQ("newest", idsOf(first.last()).front());
+  EXPECT_EQ(firstOf(idsOf(whole.last()), 10), idsOf(first.last()));
 }
 
 TEST_F(WatchTransactionsTest, EmitsAgainAfterEachCommittedWrite) {
