@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtkmm/widget.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "tests/app/screens/controls/real_press.h"
+#include "tests/support/real_input.h"
+
+namespace vandrelle::testkit {
+
+// One row of a screen's table of controls: the control as its screen names
+// it, how a person presses it, and what the press must do, read back from
+// the widgets, the accessibility tree or the store.
+template <class Screen>
+struct ControlRow {
+  std::string control;
+  PressBy by = PressBy::pointer;
+  guint key = GDK_KEY_space;  // the key pressed once Tab has reached the control
+  std::function<void(Screen&)> prepare;            // seeds and shows the screen
+  std::function<Gtk::Widget&(Screen&)> find;       // the widget that takes the press
+  std::string effect;                               // what the press must do, for the failure message
+  std::function<bool(Screen&)> done;               // waits until the press has done it
+};
+
+// The rows by mouse and by keyboard of one control.
+template <class Screen>
+std::vector<ControlRow<Screen>> byPointerAndKeys(ControlRow<Screen> row, guint key = GDK_KEY_space) {
+  ControlRow<Screen> keys = row;
+  keys.by = PressBy::keyboard;
+  keys.key = key;
+  row.by = PressBy::pointer;
+  return {row, keys};
+}
+
+template <class Screen>
+std::vector<ControlRow<Screen>> joined(std::initializer_list<std::vector<ControlRow<Screen>>> parts) {
+  std::vector<ControlRow<Screen>> rows;
+  for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
+// A test name from the control's words and the way it is pressed.
+template <class Screen>
+std::string controlRowName(const ::testing::TestParamInfo<ControlRow<Screen>>& info) {
+  std::string name;
+  bool upper = true;
+  for (char c : info.param.control) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return name + (info.param.by == PressBy::pointer ? "ByPointer" : "ByKeyboard");
+}
+
+template <class Screen>
+void PrintTo(const ControlRow<Screen>& row, std::ostream* out) {
+  *out << row.control << " by " << pressByName(row.by);
+}
+
+// Presses the row's control through the X server and checks that it has an
+// accessible name in the window's accessibility tree and that the press did
+// what the row says.
+template <class Screen>
+void runControlRow(std::type_identity_t<Screen>& screen, Gtk::Window& window, const ControlRow<Screen>& row) {
+  SCOPED_TRACE(row.control + " by " + pressByName(row.by));
+  if (row.prepare) row.prepare(screen);
+  if (::testing::Test::HasFatalFailure()) return;
+  Gtk::Widget& control = row.find(screen);
+  EXPECT_FALSE(std::string(control.get_accessible()->get_name()).empty())
+      << "\"" << control.get_name() << "\" has an accessible name";
+  EXPECT_TRUE(isInAccessibleTree(control)) << "\"" << control.get_name() << "\" is in the accessibility tree";
+  ASSERT_TRUE(pressThroughX(window, control, row.by, row.key));
+  EXPECT_TRUE(row.done(screen)) << row.control << " pressed by " << pressByName(row.by) << ": " << row.effect;
+}
+
+}  // namespace vandrelle::testkit

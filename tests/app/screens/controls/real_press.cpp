@@ -1,0 +1,154 @@
+#include "tests/app/screens/controls/real_press.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <gtkmm/menushell.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/config/app_theme.h"
+#include "app/widgets/theme_host.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
+#include "tests/support/screen_test.h"
+
+namespace vandrelle::testkit {
+namespace {
+
+constexpr int kMostTabs = 160;
+
+// Moves `adjustment` so that the span [start, start + length) of its
+// content lies within the page, centred when it fits.
+void bringSpanIntoPage(const Glib::RefPtr<Gtk::Adjustment>& adjustment, double start, double length) {
+  const double page = adjustment->get_page_size();
+  const double value = adjustment->get_value();
+  if (start >= value && start + length <= value + page) return;
+  const double wanted = start - std::max(0.0, (page - length) / 2);
+  adjustment->set_value(std::clamp(wanted, adjustment->get_lower(), adjustment->get_upper() - page));
+}
+
+std::string describe(Gtk::Widget* widget) { return widget ? std::string(widget->get_name()) : std::string("nothing"); }
+
+}  // namespace
+
+const char* pressByName(PressBy by) { return by == PressBy::pointer ? "pointer" : "keyboard"; }
+
+void scrollIntoView(Gtk::Widget& widget) {
+  for (Gtk::Widget* parent = widget.get_parent(); parent; parent = parent->get_parent()) {
+    auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(parent);
+    if (!scrolled || !scrolled->get_child()) continue;
+    Gtk::Widget& content = *scrolled->get_child();
+    int x = 0, y = 0;
+    if (!widget.translate_coordinates(content, 0, 0, x, y)) continue;
+    // A viewport's child moves with the adjustment: its place is in content coordinates plus the shift.
+    bringSpanIntoPage(scrolled->get_vadjustment(), y + (GTK_IS_VIEWPORT(content.gobj()) ? scrolled->get_vadjustment()->get_value() : 0),
+                      widget.get_allocated_height());
+    bringSpanIntoPage(scrolled->get_hadjustment(), x + (GTK_IS_VIEWPORT(content.gobj()) ? scrolled->get_hadjustment()->get_value() : 0),
+                      widget.get_allocated_width());
+  }
+  waitForNextFrame(widget);
+  waitForNextFrame(widget);
+}
+
+::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, PressBy by, guint key) {
+  if (!waitUntilOnScreen(control))
+    return ::testing::AssertionFailure() << "\"" << control.get_name() << "\" is not on screen";
+  if (by == PressBy::pointer) {
+    scrollIntoView(control);
+    clickCentre(control);
+    return ::testing::AssertionSuccess();
+  }
+  if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
+  if (!tabUntilFocused(window, control, kMostTabs))
+    return ::testing::AssertionFailure() << "Tab never reaches \"" << control.get_name() << "\" (it stops on \""
+                                         << describe(window.get_focus()) << "\")";
+  pressKeyThroughX(window, key);
+  return ::testing::AssertionSuccess();
+}
+
+Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox) {
+  AtkObject* popup = gtk_combo_box_get_popup_accessible(comboBox.gobj());
+  GtkWidget* widget = popup ? gtk_accessible_get_widget(GTK_ACCESSIBLE(popup)) : nullptr;
+  if (!widget || !GTK_IS_MENU(widget))
+    throw std::runtime_error("\"" + comboBox.get_name() + "\" has no pop-up menu");
+  return *Glib::wrap(GTK_MENU(widget));
+}
+
+std::filesystem::path grabPopupShot(Gtk::Window& window, Gtk::Widget& popup, const std::string& fileName) {
+  auto place = [](Gtk::Widget& widget) {
+    auto* toplevel = widget.get_toplevel();
+    int x = 0, y = 0;
+    toplevel->get_window()->get_origin(x, y);
+    return Gdk::Rectangle(x, y, toplevel->get_allocated_width(), toplevel->get_allocated_height());
+  };
+  Gdk::Rectangle area = place(window);
+  area.join(place(popup));
+  GdkPixbuf* pixels = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.get_x(), area.get_y(),
+                                                 area.get_width(), area.get_height());
+  if (!pixels) throw std::runtime_error("cannot read the screen under \"" + popup.get_name() + "\"");
+  const auto folder = artifactsDirectory() / "menus";
+  std::filesystem::create_directories(folder);
+  const auto path = folder / fileName;
+  GError* error = nullptr;
+  gdk_pixbuf_save(pixels, path.c_str(), "png", &error, nullptr);
+  g_object_unref(pixels);
+  if (error) {
+    const std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("cannot keep " + path.string() + ": " + message);
+  }
+  return path;
+}
+
+void shootPopupInBothThemes(Gtk::Window& window, Gtk::Widget& popup, const std::function<void()>& open,
+                            const std::string& stem) {
+  const std::pair<const ThemeData*, const char*> themes[] = {{&AppTheme::lightTheme(), "light"},
+                                                             {&AppTheme::darkTheme(), "dark"}};
+  for (const auto& [theme, name] : themes) {
+    ThemeHost::instance().apply(*theme);
+    ASSERT_TRUE(waitForNextFrame(window)) << name;
+    ASSERT_TRUE(openUntilOnScreen(popup, open)) << stem << " opens in the " << name << " theme";
+    ASSERT_TRUE(waitForNextFrame(popup));
+    settleInput(popup);
+    const auto path = grabPopupShot(window, popup, stem + "_" + name + ".png");
+    EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+    pressKeyThroughX(window, GDK_KEY_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !popup.get_mapped(); })) << "Escape closes " << stem;
+  }
+  ThemeHost::instance().apply(AppTheme::lightTheme());
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+::testing::AssertionResult pickMenuItem(Gtk::Window& window, Gtk::Widget& item, PressBy by) {
+  if (!waitUntilOnScreen(item)) return ::testing::AssertionFailure() << "\"" << item.get_name() << "\" is not shown";
+  if (by == PressBy::pointer) {
+    clickCentre(item);
+    return ::testing::AssertionSuccess();
+  }
+  auto* shell = dynamic_cast<Gtk::MenuShell*>(item.get_parent());
+  if (!shell) {
+    // An entry of a popover: Tab walks to it within the popover, Return presses it.
+    if (!tabUntilFocused(window, item, kMostTabs))
+      return ::testing::AssertionFailure() << "Tab never reaches \"" << item.get_name() << "\"";
+    pressKeyThroughX(window, GDK_KEY_Return);
+    return ::testing::AssertionSuccess();
+  }
+  constexpr int kMostSteps = 30;
+  for (int step = 0; step < kMostSteps && shell->get_selected_item() != &item; ++step) {
+    Gtk::Widget* was = shell->get_selected_item();
+    pressKeyThroughX(window, GDK_KEY_Down);
+    if (!pumpUntil([&] { return shell->get_selected_item() != was; }))
+      return ::testing::AssertionFailure() << "Down moves no selection in the menu of \"" << item.get_name() << "\"";
+  }
+  if (shell->get_selected_item() != &item)
+    return ::testing::AssertionFailure() << "Down never selects \"" << item.get_name() << "\"";
+  pressKeyThroughX(window, GDK_KEY_Return);
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace vandrelle::testkit

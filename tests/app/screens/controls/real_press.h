@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtkmm/combobox.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vandrelle::testkit {
+
+// The two ways a desktop user presses a control: the pointer, or the
+// keyboard (Tab until the control has the focus, then a key).
+enum class PressBy { pointer, keyboard };
+
+const char* pressByName(PressBy by);
+
+// Scrolls every scrolled window that holds `widget` so that the widget lies
+// in its visible part, and waits for the next frame.
+void scrollIntoView(Gtk::Widget& widget);
+
+// Presses `control` through the X server: by pointer, a click at its centre
+// once it is scrolled into view; by keyboard, Tab from wherever the focus is
+// until `control` has it, then `key`. Fails naming the control when Tab never
+// reaches it.
+::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, PressBy by,
+                                         guint key = GDK_KEY_space);
+
+// The pop-up menu of a drop-down (its entries are the menu's items).
+Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox);
+
+// Keeps what the X server shows of `window` and of the pop-up `popup` over
+// it, as one picture, in test-artifacts/menus/`fileName`.
+std::filesystem::path grabPopupShot(Gtk::Window& window, Gtk::Widget& popup, const std::string& fileName);
+
+// For each theme: applies it, runs `open` until `popup` is on screen, keeps
+// the picture "<stem>_<theme>.png" under menus/ and closes it with Escape.
+// The light theme is on again afterwards.
+void shootPopupInBothThemes(Gtk::Window& window, Gtk::Widget& popup, const std::function<void()>& open,
+                            const std::string& stem);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Picks `item` of the open menu or popover it belongs to through the X
+// server: a click on it, or by keyboard Down (in a menu) or Tab (in a
+// popover) until it is chosen, then Return.
+::testing::AssertionResult pickMenuItem(Gtk::Window& window, Gtk::Widget& item, PressBy by);
+
+}  // namespace vandrelle::testkit
