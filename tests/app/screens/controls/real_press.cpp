@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/config/app_theme.h"
+#include "app/widgets/labeled_drop_down.h"
 #include "app/widgets/theme_host.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
@@ -30,6 +31,22 @@ void bringSpanIntoPage(const Glib::RefPtr<Gtk::Adjustment>& adjustment, double s
 }
 
 std::string describe(Gtk::Widget* widget) { return widget ? std::string(widget->get_name()) : std::string("nothing"); }
+
+// Whether the keyboard focus is on `control` or inside it (a drop-down's
+// focus lies on its inner button).
+bool focusIsOn(Gtk::Window& window, Gtk::Widget& control) {
+  Gtk::Widget* focus = window.get_focus();
+  return focus && focus->has_focus() && (focus == &control || focus->is_ancestor(control));
+}
+
+bool tabUntilOn(Gtk::Window& window, Gtk::Widget& control) {
+  for (int press = 0; press < kMostTabs && !focusIsOn(window, control); ++press) {
+    Gtk::Widget* was = window.get_focus();
+    pressKeyThroughX(window, GDK_KEY_Tab);
+    if (!pumpUntil([&] { return window.get_focus() != was; })) return false;
+  }
+  return focusIsOn(window, control);
+}
 
 }  // namespace
 
@@ -61,7 +78,7 @@ void scrollIntoView(Gtk::Widget& widget) {
     return ::testing::AssertionSuccess();
   }
   if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
-  if (!tabUntilFocused(window, control, kMostTabs))
+  if (!tabUntilOn(window, control))
     return ::testing::AssertionFailure() << "Tab never reaches \"" << control.get_name() << "\" (it stops on \""
                                          << describe(window.get_focus()) << "\")";
   pressKeyThroughX(window, key);
@@ -133,7 +150,7 @@ namespace vandrelle::testkit {
   auto* shell = dynamic_cast<Gtk::MenuShell*>(item.get_parent());
   if (!shell) {
     // An entry of a popover: Tab walks to it within the popover, Return presses it.
-    if (!tabUntilFocused(window, item, kMostTabs))
+    if (!tabUntilOn(window, item))
       return ::testing::AssertionFailure() << "Tab never reaches \"" << item.get_name() << "\"";
     pressKeyThroughX(window, GDK_KEY_Return);
     return ::testing::AssertionSuccess();
@@ -149,6 +166,38 @@ namespace vandrelle::testkit {
     return ::testing::AssertionFailure() << "Down never selects \"" << item.get_name() << "\"";
   pressKeyThroughX(window, GDK_KEY_Return);
   return ::testing::AssertionSuccess();
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::string& entry, PressBy by,
+                   const std::string& shot) {
+  Gtk::ComboBox& combo = field.comboBox();
+  Gtk::Menu& menu = popupMenuOf(combo);
+  if (!pumpUntil([&] { return menu.get_mapped(); })) {
+    ADD_FAILURE() << "the press opens no pop-up for \"" << combo.get_name() << "\"";
+    return false;
+  }
+  const auto names = field.entries();
+  const auto at = std::find(names.begin(), names.end(), entry);
+  const auto items = menu.get_children();
+  if (at == names.end() || items.size() != names.size()) {
+    ADD_FAILURE() << "\"" << combo.get_name() << "\" offers no entry \"" << entry << "\"";
+    return false;
+  }
+  Gtk::Widget& item = *items[at - names.begin()];
+  EXPECT_TRUE(isUnderApplicationAccessible(item)) << "the entries of \"" << combo.get_name()
+                                                  << "\" are in the accessibility tree";
+  EXPECT_TRUE(pickMenuItem(window, item, by));
+  const std::size_t wanted = at - names.begin();
+  if (!pumpUntil([&] { return field.shownPosition() == wanted && !menu.get_mapped(); })) {
+    ADD_FAILURE() << "\"" << combo.get_name() << "\" does not show \"" << entry << "\" after the pick";
+    return false;
+  }
+  if (!shot.empty()) shootPopupInBothThemes(window, menu, [&] { clickCentre(combo); }, shot);
+  return true;
 }
 
 }  // namespace vandrelle::testkit

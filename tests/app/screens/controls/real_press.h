@@ -53,3 +53,18 @@ namespace vandrelle::testkit {
 ::testing::AssertionResult pickMenuItem(Gtk::Window& window, Gtk::Widget& item, PressBy by);
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle {
+class LabeledDropDown;
+}
+
+namespace vandrelle::testkit {
+
+// After a press that should open `field`'s pop-up: waits for it, checks
+// that its entries are in the accessibility tree, picks `entry` the way the
+// drop-down was pressed and waits until the field shows it. With `shot`, the
+// pop-up is kept in both themes as menus/<shot>_<theme>.png.
+bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::string& entry, PressBy by,
+                   const std::string& shot = "");
+
+}  // namespace vandrelle::testkit

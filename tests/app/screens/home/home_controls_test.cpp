@@ -85,7 +85,8 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
   HomeScreen* home_ = nullptr;
 };
 
-namespace {
+// Named, not anonymous: the unity build puts the screens' tables in one unit.
+namespace home_controls {
 
 using Row = ControlRow<HomeControlsTest>;
 
@@ -199,13 +200,13 @@ const std::vector<Row> kHomeControls = joined<HomeControlsTest>({
                [](HomeControlsTest& t) -> Gtk::Widget& { return t.home().charts()->debtDonut(); }),
 });
 
-}  // namespace
+}  // namespace home_controls
 
 // Every control of the dashboard and the welcome page, pressed through the
 // X server by pointer and by keyboard.
 TEST_P(HomeControlsTest, AnswersRealInput) { runControlRow(*this, window(), GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Home, HomeControlsTest, ::testing::ValuesIn(kHomeControls),
+INSTANTIATE_TEST_SUITE_P(Home, HomeControlsTest, ::testing::ValuesIn(home_controls::kHomeControls),
                          controlRowName<HomeControlsTest>);
 
 }  // namespace vandrelle::testkit
