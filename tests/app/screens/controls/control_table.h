@@ -20,11 +20,13 @@ namespace vandrelle::testkit {
 // the widgets, the accessibility tree or the store.
 template <class Screen>
 struct ControlRow {
+  using Find = std::function<Gtk::Widget&(Screen&)>;
+
   std::string control;
   PressBy by = PressBy::pointer;
   guint key = GDK_KEY_space;  // the key pressed once Tab has reached the control
   std::function<void(Screen&)> prepare;            // seeds and shows the screen
-  std::function<Gtk::Widget&(Screen&)> find;       // the widget that takes the press
+  Find find;                                        // the widget that takes the press
   std::string effect;                               // what the press must do, for the failure message
   std::function<bool(Screen&)> done;               // waits until the press has done it
 };

@@ -1,0 +1,238 @@
+#include <gtkmm/box.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screens/transactions/add_transaction_sheet.h"
+#include "app/screens/transactions/edit_transaction_sheet.h"
+#include "app/widgets/date_picker_dialog.h"
+#include "app/widgets/labeled_drop_down.h"
+#include "app/widgets/labeled_text_field.h"
+#include "platform/ui/widget_finder.h"
+#include "tests/app/screens/controls/control_table.h"
+#include "tests/app/screens/transactions/transaction_sheet_fixture.h"
+#include "tests/support/drop_down_choice.h"
+#include "tests/support/main_loop_pump.h"
+#include "tests/support/screen_test.h"
+
+namespace vandrelle::testkit {
+
+class TransactionSheetsControlsTest
+    : public TransactionSheetTest,
+      public ::testing::WithParamInterface<ControlRow<TransactionSheetsControlsTest>> {
+ public:
+  // A checking and a savings account, and a card holding a loan, so that
+  // every field of the add sheet has a choice.
+  void openAddSheet() {
+    world_.seedAccount(Account({.id = "credit", .name = "Card", .type = "line_of_credit"}));
+    world_.seedHolding(InvestmentHolding({.id = "loan", .accountId = "credit", .name = "Car loan",
+                                          .assetClass = "loan", .units = 1, .price = 1000, .currency = "EUR"}));
+    panel_ = openAdd({Account({.id = "a", .name = "Everyday", .type = "checking"}),
+                      Account({.id = "b", .name = "Rainy day", .type = "savings", .currency = "USD"})});
+    ASSERT_NE(nullptr, panel_) << "the add sheet opens";
+    form_ = &dynamic_cast<AddTransactionPanel&>(*panel_).form();
+  }
+  // The edit sheet of a stored expense, at the program's default window size.
+  void openEditSheet() {
+    world_.show(*Gtk::manage(new Gtk::Box()), 1280, 720);
+    const Account account = Account({.id = "a", .name = "Everyday", .type = "checking"});
+    world_.seedAccount(account);
+    world_.seedTransactions({ScreenWorld::transaction("t", "a", 12.5, false)});
+    auto& panel = openEdit({account}, stored().front());
+    panel_ = &panel;
+    form_ = &panel.form();
+  }
+  void chooseInForm(const std::string& field, const std::string& entry) { chooseEntry(*panel_, field, entry); }
+  void typeInForm(const std::string& description, const std::string& amount) {
+    type(*form_, description, amount);
+  }
+
+  Gtk::Widget& named(const std::string& name) { return WidgetFinder::requireByName(*panel_, name); }
+  Gtk::Widget* inTopRoute(const std::string& name) {
+    auto* top = world_.modalHost().topContent();
+    return top ? WidgetFinder::findByName(*top, name) : nullptr;
+  }
+  LabeledDropDown& dropDown(const std::string& field) {
+    return dynamic_cast<LabeledDropDown&>(*named(field).get_parent());
+  }
+  TransactionForm& form() { return *form_; }
+  Gtk::Window& window() { return world_.window(); }
+  std::size_t routes() { return world_.modalHost().depth(); }
+  using TransactionSheetTest::sheetOpen;
+  using TransactionSheetTest::stored;
+
+  // Presses the control named `name` of the route on top the way the row's
+  // control was pressed.
+  bool pressInTopRoute(const std::string& name) {
+    if (!pumpUntil([&] { return inTopRoute(name) != nullptr; })) return false;
+    return pressThroughX(window(), *inTopRoute(name), GetParam().by);
+  }
+
+ private:
+  Gtk::Widget* panel_ = nullptr;
+  TransactionForm* form_ = nullptr;
+};
+
+// Named, not anonymous: the unity build puts the screens' tables in one unit.
+namespace transaction_sheets_controls {
+
+using Row = ControlRow<TransactionSheetsControlsTest>;
+using Test = TransactionSheetsControlsTest;
+
+void addSheet(Test& t) { t.openAddSheet(); }
+void editSheet(Test& t) { t.openEditSheet(); }
+
+Row::Find namedIn(std::string name) {
+  return [name](Test& t) -> Gtk::Widget& { return t.named(name); };
+}
+
+std::vector<Row> dropDownRow(const std::string& control, void (*prepare)(Test&), const std::string& field,
+                             const std::string& entry, std::function<bool(Test&)> after) {
+  return byPointerAndKeys(Row{
+      .control = control,
+      .prepare = prepare,
+      .find = namedIn(field),
+      .effect = "opens its menu; the entry picked is shown and taken by the form",
+      .done = [field, entry, after](Test& t) {
+        return dropDownPicks(t.window(), t.dropDown(field), entry, t.GetParam().by,
+                             t.GetParam().by == PressBy::pointer ? "transaction_" + field + "_menu" : "") &&
+               pumpUntil([&] { return after(t); });
+      }});
+}
+
+// A text field: the press puts the keyboard in it, and typed keys land there.
+std::vector<Row> textFieldRow(const std::string& control, const std::string& field, const std::string& typed) {
+  return byPointerAndKeys(Row{
+      .control = control,
+      .prepare = addSheet,
+      .find = [field](Test& t) -> Gtk::Widget& {
+        return dynamic_cast<LabeledTextField&>(t.named(field)).entry();
+      },
+      .effect = "takes the keyboard; typed text lands in it",
+      .done = [field, typed](Test& t) {
+        auto& entry = dynamic_cast<LabeledTextField&>(t.named(field)).entry();
+        if (!pumpUntil([&] { return entry.has_focus(); })) return false;
+        typeThroughX(t.window(), typed);
+        return pumpUntil([&] { return entry.get_text() == typed; });
+      }},
+      GDK_KEY_End);
+}
+
+bool storedOnly(Test& t, const std::string& description) {
+  return pumpUntil([&] {
+    const auto rows = t.stored();
+    return !t.sheetOpen() && rows.size() == 1 && rows.front().description() == description;
+  });
+}
+
+const std::vector<Row> kTransactionSheetControls = joined<Test>({
+    {Row{.control = "Income",
+         .prepare = addSheet,
+         .find = namedIn("kind_1"),
+         .effect = "makes the transaction an income",
+         .done = [](Test& t) { return pumpUntil([&] { return t.form().draft().isIncome; }); }},
+     // The kind is one Tab stop, its selected segment; Right selects the next.
+     Row{.control = "Income",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Right,
+         .prepare = addSheet,
+         .find = namedIn("kind_0"),
+         .effect = "Right from \"Expense\" makes the transaction an income",
+         .done = [](Test& t) { return pumpUntil([&] { return t.form().draft().isIncome; }); }}},
+    textFieldRow("Description", "description", "Lunch"),
+    textFieldRow("Amount", "amount", "12.50"),
+    byPointerAndKeys(Row{
+        .control = "Currency field",
+        .prepare = addSheet,
+        .find = namedIn("currency_field"),
+        .effect = "opens the currency picker; a picked currency becomes the sheet's",
+        .done =
+            [](Test& t) {
+              return t.pressInTopRoute("currency_row_GBP") &&
+                     pumpUntil([&] { return t.routes() == 1 && t.form().draft().currency == "GBP"; });
+            }}),
+    byPointerAndKeys(Row{
+        .control = "Date row",
+        .prepare = addSheet,
+        .find = namedIn("date_row"),
+        .effect = "opens the date picker; \"OK\" sets the day at midnight",
+        .done =
+            [](Test& t) {
+              return t.pressInTopRoute("date_picker_ok") && pumpUntil([&] {
+                       const auto& date = t.form().draft().date;
+                       return t.routes() == 1 && date == LocalDateTime(std::chrono::floor<std::chrono::days>(date));
+                     });
+            }}),
+    dropDownRow("Account", addSheet, "account", "Rainy day",
+                [](Test& t) { return t.form().draft().accountId == std::optional<std::string>("b"); }),
+    dropDownRow("Category", addSheet, "category", "Transfers", [](Test& t) {
+      return t.form().draft().category == "Transfers" && t.inTopRoute("receiving_account") != nullptr;
+    }),
+    dropDownRow(
+        "Receiving Account",
+        [](Test& t) {
+          t.openAddSheet();
+          t.chooseInForm("category", "Transfers");
+        },
+        "receiving_account", "Rainy day", [](Test& t) { return t.dropDown("receiving_account").shownPosition() == 0u; }),
+    dropDownRow(
+        "Select Debt",
+        [](Test& t) {
+          t.openAddSheet();
+          t.chooseInForm("category", "Debt Repayment");
+          ASSERT_TRUE(pumpUntil([&] { return t.inTopRoute("debt_choice") && t.inTopRoute("debt_choice")->get_mapped(); }));
+        },
+        "debt_choice", "Car loan", [](Test& t) { return t.form().draft().debtId == std::optional<std::string>("loan"); }),
+    byPointerAndKeys(Row{
+        .control = "Add",
+        .prepare =
+            [](Test& t) {
+              t.openAddSheet();
+              t.typeInForm("Lunch", "12.50");
+            },
+        .find = namedIn("add_button"),
+        .effect = "stores the transaction and closes the sheet",
+        .done = [](Test& t) { return storedOnly(t, "Lunch"); }}),
+    byPointerAndKeys(Row{
+        .control = "Save Changes",
+        .prepare =
+            [](Test& t) {
+              t.openEditSheet();
+              t.typeInForm("Dinner", "30");
+            },
+        .find = namedIn("save_button"),
+        .effect = "stores the changes and closes the sheet",
+        .done = [](Test& t) { return storedOnly(t, "Dinner"); }}),
+    byPointerAndKeys(Row{
+        .control = "Delete Transaction then Delete",
+        .prepare = editSheet,
+        .find = namedIn("delete_button"),
+        .effect = "asks first; \"Delete\" removes the transaction",
+        .done =
+            [](Test& t) {
+              return t.pressInTopRoute("confirmation_delete") &&
+                     pumpUntil([&] { return !t.sheetOpen() && t.stored().empty(); });
+            }}),
+    byPointerAndKeys(Row{
+        .control = "Delete Transaction then Cancel",
+        .prepare = editSheet,
+        .find = namedIn("delete_button"),
+        .effect = "asks first; \"Cancel\" keeps the transaction and the sheet",
+        .done =
+            [](Test& t) {
+              return t.pressInTopRoute("confirmation_cancel") &&
+                     pumpUntil([&] { return t.routes() == 1; }) && t.stored().size() == 1;
+            }}),
+});
+
+}  // namespace transaction_sheets_controls
+
+// Every control of the add and edit transaction sheets, pressed through the
+// X server by pointer and by keyboard.
+TEST_P(TransactionSheetsControlsTest, AnswersRealInput) { runControlRow(*this, window(), GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(TransactionSheets, TransactionSheetsControlsTest,
+                         ::testing::ValuesIn(transaction_sheets_controls::kTransactionSheetControls),
+                         controlRowName<TransactionSheetsControlsTest>);
+
+}  // namespace vandrelle::testkit
