@@ -12,6 +12,7 @@
 
 #include "tests/app/screens/controls/real_press.h"
 #include "tests/support/real_input.h"
+#include "tests/support/screen_test.h"
 
 namespace vandrelle::testkit {
 
@@ -29,6 +30,8 @@ struct ControlRow {
   Find find;                                        // the widget that takes the press
   std::string effect;                               // what the press must do, for the failure message
   std::function<bool(Screen&)> done;               // waits until the press has done it
+  // A gesture other than a click or a key (a drag), given through the X server.
+  std::function<void(Screen&, Gtk::Widget&)> gesture;
 };
 
 // The rows by mouse and by keyboard of one control.
@@ -78,10 +81,17 @@ void runControlRow(std::type_identity_t<Screen>& screen, Gtk::Window& window, co
   if (row.prepare) row.prepare(screen);
   if (::testing::Test::HasFatalFailure()) return;
   Gtk::Widget& control = row.find(screen);
-  EXPECT_FALSE(std::string(control.get_accessible()->get_name()).empty())
-      << "\"" << control.get_name() << "\" has an accessible name";
-  EXPECT_TRUE(isInAccessibleTree(control)) << "\"" << control.get_name() << "\" is in the accessibility tree";
-  ASSERT_TRUE(pressThroughX(window, control, row.by, row.key));
+  if (row.gesture) {
+    // A gesture's widget is the row it moves, not a control of its own.
+    ASSERT_TRUE(waitUntilOnScreen(control));
+    scrollIntoView(control);
+    row.gesture(screen, control);
+  } else {
+    EXPECT_FALSE(std::string(control.get_accessible()->get_name()).empty())
+        << "\"" << control.get_name() << "\" has an accessible name";
+    EXPECT_TRUE(isInAccessibleTree(control)) << "\"" << control.get_name() << "\" is in the accessibility tree";
+    ASSERT_TRUE(pressThroughX(window, control, row.by, row.key));
+  }
   EXPECT_TRUE(row.done(screen)) << row.control << " pressed by " << pressByName(row.by) << ": " << row.effect;
 }
 
