@@ -37,7 +37,8 @@ Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox);
 // it, as one picture, in test-artifacts/menus/`fileName`.
 std::filesystem::path grabPopupShot(Gtk::Window& window, Gtk::Widget& popup, const std::string& fileName);
 
-// For each theme: applies it, runs `open` until `popup` is on screen, keeps
+// For each theme: applies it, runs `open` (a real click on the opener) until
+// `popup` is on screen, keeps
 // the picture "<stem>_<theme>.png" under menus/ and closes it with Escape.
 // The light theme is on again afterwards.
 void shootPopupInBothThemes(Gtk::Window& window, Gtk::Widget& popup, const std::function<void()>& open,

@@ -69,7 +69,7 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
     EXPECT_TRUE(pickMenuItem(window(), period, GetParam().by));
     if (!pumpUntil([&] { return history.historyKey() == std::optional<std::string>("last_6m"); })) return false;
     if (GetParam().by == PressBy::pointer)
-      shootPopupInBothThemes(window(), menu, [&] { history.openMenu(); }, "home_" + shot + "_history_menu");
+      shootPopupInBothThemes(window(), menu, [&] { clickCentre(pressable(history)); }, "home_" + shot + "_history_menu");
     return true;
   }
 
@@ -184,7 +184,7 @@ const std::vector<Row> kHomeControls = joined<HomeControlsTest>({
               if (!pumpUntil([&] { return filter.selectedValue() == wanted && !filter.popover().get_mapped(); }))
                 return false;
               if (t.GetParam().by == PressBy::pointer)
-                shootPopupInBothThemes(t.window(), filter.popover(), [&] { filter.popover().popup(); },
+                shootPopupInBothThemes(t.window(), filter.popover(), [&] { clickCentre(filter); },
                                        "home_trend_filter_popover");
               return true;
             }}),

@@ -113,7 +113,7 @@ std::vector<Row> historyRow(const std::string& control, int which, const std::st
         if (!pumpUntil([&] { return history.historyKey() == std::optional<std::string>("last_year"); }))
           return false;
         if (t.GetParam().by == PressBy::pointer)
-          shootPopupInBothThemes(t.window(), history.menu(), [&] { history.openMenu(); }, shot);
+          shootPopupInBothThemes(t.window(), history.menu(), [&] { clickCentre(*history.get_children().front()); }, shot);
         return true;
       }});
 }
