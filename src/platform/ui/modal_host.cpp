@@ -14,6 +14,17 @@ namespace {
 
 constexpr unsigned kSheetSlideMs = 220;
 
+// Whether the screen point (x, y) lies over `widget`'s own area.
+bool pressLiesOverContent(Gtk::Widget& widget, double x, double y) {
+  Gtk::Widget* toplevel = widget.get_toplevel();
+  int left = 0, top = 0, originX = 0, originY = 0;
+  if (!toplevel->get_window() || !widget.translate_coordinates(*toplevel, 0, 0, left, top)) return true;
+  toplevel->get_window()->get_origin(originX, originY);
+  left += originX;
+  top += originY;
+  return x >= left && x < left + widget.get_allocated_width() && y >= top && y < top + widget.get_allocated_height();
+}
+
 }  // namespace
 
 // One route: a layer over the whole host with the scrim below and the framed
@@ -117,8 +128,10 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
   route->frame.set_name("modal_frame");
   route->frame.set_visible_window(false);
   route->frame.add_events(Gdk::BUTTON_PRESS_MASK);
-  // The frame swallows clicks that its content leaves unhandled.
-  route->frame.signal_button_press_event().connect([](GdkEventButton*) { return true; });
+  // The frame swallows clicks that its content leaves unhandled; a click on
+  // its margin (a sheet's room above its panel) lands on the dimmed page.
+  route->frame.signal_button_press_event().connect(
+      sigc::bind(sigc::mem_fun(*this, &ModalHost::onFramePressed), route->id));
   route->frame.add(*Gtk::manage(&content));
 
   switch (kind) {
@@ -191,6 +204,13 @@ bool ModalHost::onScrimPressed(GdkEventButton* event, RouteId id) {
   if (event->type != GDK_BUTTON_PRESS) return true;
   if (!routes_.empty() && routes_.back()->id == id) dismissTop();
   return true;
+}
+
+bool ModalHost::onFramePressed(GdkEventButton* event, RouteId id) {
+  if (routes_.empty() || routes_.back()->id != id || routes_.back()->kind == ModalKind::page) return true;
+  Gtk::Widget* content = routes_.back()->frame.get_child();
+  if (!content || pressLiesOverContent(*content, event->x_root, event->y_root)) return true;
+  return onScrimPressed(event, id);
 }
 
 bool ModalHost::onKeyPressed(GdkEventKey* event) {

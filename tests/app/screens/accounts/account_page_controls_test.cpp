@@ -99,6 +99,7 @@ class AccountPageControlsTest : public AccountPageTest,
   Gtk::Window& window() { return world_.window(); }
   ProviderContainer& container() { return world_.container(); }
   std::size_t routes() { return world_.modalHost().depth(); }
+  Gtk::Widget& panel() { return topPanelOf(world_.modalHost()); }
   using AccountPageTest::builtTiles;
   using AccountPageTest::holdingsOf;
   using AccountPageTest::storedAccount;
@@ -154,7 +155,34 @@ std::vector<Row> holdingSheetDropDown(const std::string& control, void (*prepare
       }});
 }
 
+Gtk::Widget& panelOf(Test& t) { return t.panel(); }
+
 const std::vector<Row> kAccountPageControls = joined<Test>({
+    dismissRows<Test>(
+        "Update Balance sheet",
+        [](Test& t) {
+          t.showUpdateBalanceSheet();
+          dynamic_cast<LabeledTextField&>(t.requireInTopRoute("balance")).setText("-250");
+        },
+        [](Test& t) -> Gtk::Widget& { return dynamic_cast<LabeledTextField&>(t.requireInTopRoute("balance")).entry(); },
+        panelOf, [](Test& t) { return pumpUntil([&] { return t.routes() == 0; }) && t.storedAccount("p").balance() == 120; }),
+    dismissRows<Test>(
+        "Holding sheet",
+        [](Test& t) {
+          t.showHoldingSheet();
+          dynamic_cast<LabeledTextField&>(t.requireInTopRoute("units")).setText("12");
+        },
+        [](Test& t) -> Gtk::Widget& { return dynamic_cast<LabeledTextField&>(t.requireInTopRoute("units")).entry(); },
+        panelOf, [](Test& t) { return pumpUntil([&] { return t.routes() == 0; }) && t.holdingsOf("b").front().units() == 10; }),
+    dismissRows<Test>(
+        "Delete Holding confirmation",
+        [](Test& t) {
+          t.showBroker();
+          ASSERT_TRUE(WidgetFinder::activate(stockPart(t, "holding_delete")));
+          t.requireInTopRoute("confirmation_cancel");
+        },
+        [](Test& t) -> Gtk::Widget& { return t.requireInTopRoute("confirmation_cancel"); }, panelOf,
+        [](Test& t) { return pumpUntil([&] { return t.routes() == 0; }) && pumpPending() && t.holdingsOf("b").size() == 1; }),
     byPointerAndKeys(Row{
         .control = "Back",
         .prepare = cash,
@@ -283,5 +311,14 @@ TEST_P(AccountPageControlsTest, AnswersRealInput) { runControlRow(*this, window(
 INSTANTIATE_TEST_SUITE_P(AccountPage, AccountPageControlsTest,
                          ::testing::ValuesIn(account_page_controls::kAccountPageControls),
                          controlRowName<AccountPageControlsTest>);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+TEST_F(AccountPageControlsTest, TabWalksTheUpdateBalanceSheetInReadingOrder) {
+  showUpdateBalanceSheet();
+  EXPECT_TRUE(tabWalksInOrder(window(), topRoute(), {"balance", "save_balance_button"}));
+}
 
 }  // namespace vandrelle::testkit

@@ -96,3 +96,35 @@ void runControlRow(std::type_identity_t<Screen>& screen, Gtk::Window& window, co
 }
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// How far above a route's panel the dismissing click lands.
+inline constexpr int kAbovePanel = 20;
+
+// The two ways a person dismisses a route without an answer: Escape with
+// the focus in `field`, and a click on the dimmed page just above the
+// route's visible panel (`panel`).
+template <class Screen>
+std::vector<ControlRow<Screen>> dismissRows(const std::string& route, std::function<void(Screen&)> prepare,
+                                            typename ControlRow<Screen>::Find field,
+                                            typename ControlRow<Screen>::Find panel,
+                                            std::function<bool(Screen&)> dismissed) {
+  return {ControlRow<Screen>{.control = route + " Escape",
+                             .by = PressBy::keyboard,
+                             .key = GDK_KEY_Escape,
+                             .prepare = prepare,
+                             .find = field,
+                             .effect = "closes without an answer",
+                             .done = dismissed},
+          ControlRow<Screen>{.control = route + " scrim",
+                             .prepare = prepare,
+                             .find = panel,
+                             .effect = "a click on the dimmed page above the panel closes without an answer",
+                             .done = dismissed,
+                             .gesture = [](Screen&, Gtk::Widget& shown) {
+                               clickWithPointer(shown, shown.get_allocated_width() / 2, -kAbovePanel);
+                             }}};
+}
+
+}  // namespace vandrelle::testkit

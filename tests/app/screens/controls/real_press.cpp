@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/menushell.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -10,6 +11,7 @@
 
 #include "app/config/app_theme.h"
 #include "app/widgets/labeled_drop_down.h"
+#include "platform/ui/widget_finder.h"
 #include "app/widgets/theme_host.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
@@ -198,6 +200,62 @@ bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::strin
   }
   if (!shot.empty()) shootPopupInBothThemes(window, menu, [&] { clickCentre(combo); }, shot);
   return true;
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+namespace {
+
+// The nearest widget from `widget` up that carries a name of its own.
+std::string namedPlaceOf(Gtk::Widget* widget) {
+  for (; widget; widget = widget->get_parent()) {
+    const std::string name = widget->get_name();
+    if (!name.starts_with("gtkmm__") && !name.starts_with("Gtk")) return name;
+  }
+  return "nothing";
+}
+
+bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name) {
+  Gtk::Widget* target = WidgetFinder::findByName(root, name);
+  return target && focusIsOn(window, *target);
+}
+
+::testing::AssertionResult stepTo(Gtk::Window& window, Gtk::Widget& root, const std::string& name,
+                                  GdkModifierType modifiers) {
+  Gtk::Widget* was = window.get_focus();
+  pressKeyThroughX(window, GDK_KEY_Tab, modifiers);
+  pumpUntil([&] { return window.get_focus() != was; });
+  settleInput(window);
+  if (focusWithin(window, root, name)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (modifiers ? "Shift+Tab" : "Tab") << " from \"" << namedPlaceOf(was)
+                                       << "\" goes to \"" << namedPlaceOf(window.get_focus()) << "\", not to \""
+                                       << name << "\"";
+}
+
+}  // namespace
+
+::testing::AssertionResult tabWalksInOrder(Gtk::Window& window, Gtk::Widget& root,
+                                           const std::vector<std::string>& order) {
+  if (order.empty()) return ::testing::AssertionFailure() << "no order given";
+  if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
+  if (!pumpUntil([&] { return focusWithin(window, root, order.front()); }))
+    return ::testing::AssertionFailure() << "the focus starts on \"" << namedPlaceOf(window.get_focus())
+                                         << "\", not on \"" << order.front() << "\"";
+  for (std::size_t next = 1; next <= order.size(); ++next)
+    if (auto step = stepTo(window, root, order[next % order.size()], GdkModifierType(0)); !step) return step;
+  return stepTo(window, root, order.back(), GDK_SHIFT_MASK);
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+Gtk::Widget& topPanelOf(Gtk::Widget& host) {
+  const auto frames = WidgetFinder::findAllByName(host, "modal_frame");
+  auto* frame = frames.empty() ? nullptr : dynamic_cast<Gtk::Bin*>(frames.back());
+  if (!frame || !frame->get_child()) throw std::runtime_error("no route shows a panel");
+  return *frame->get_child();
 }
 
 }  // namespace vandrelle::testkit

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vandrelle::testkit {
 
@@ -67,5 +68,24 @@ namespace vandrelle::testkit {
 // pop-up is kept in both themes as menus/<shot>_<theme>.png.
 bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::string& entry, PressBy by,
                    const std::string& shot = "");
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// From the focus as it is (on the first of `order`), presses Tab through the
+// X server and checks that the focus visits the widgets named `order` under
+// `root` one after the other, wraps back to the first, and that Shift+Tab
+// then walks back to the last: reading order, kept inside the route.
+::testing::AssertionResult tabWalksInOrder(Gtk::Window& window, Gtk::Widget& root,
+                                           const std::vector<std::string>& order);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// The panel a person sees of the route on top of the modal host `host`:
+// the content its frame holds (its margins lie outside it).
+Gtk::Widget& topPanelOf(Gtk::Widget& host);
 
 }  // namespace vandrelle::testkit

@@ -53,6 +53,7 @@ class NetWorthControlsTest : public NetWorthPageTest,
   }
   Gtk::Widget* topRoute() { return world_.modalHost().topContent(); }
   Gtk::Window& window() { return world_.window(); }
+  Gtk::Widget& panel() { return topPanelOf(world_.modalHost()); }
   using NetWorthPageTest::sheetOpen;
   using NetWorthPageTest::storedAccounts;
   using NetWorthPageTest::tileOf;
@@ -132,6 +133,19 @@ std::vector<Row> dropDownRow(const std::string& control, const std::string& fiel
 }
 
 const std::vector<Row> kNetWorthControls = joined<NetWorthControlsTest>({
+    dismissRows<NetWorthControlsTest>(
+        "Add Account sheet",
+        [](NetWorthControlsTest& t) {
+          t.showSheet();
+          dynamic_cast<LabeledTextField&>(t.inSheet("account_name")).setText("Never made");
+        },
+        [](NetWorthControlsTest& t) -> Gtk::Widget& {
+          return dynamic_cast<LabeledTextField&>(t.inSheet("account_name")).entry();
+        },
+        [](NetWorthControlsTest& t) -> Gtk::Widget& { return t.panel(); },
+        [](NetWorthControlsTest& t) {
+          return pumpUntil([&] { return !t.sheetOpen(); }) && t.storedAccounts().size() == 2;
+        }),
     {Row{.control = "Allocation tab",
          .prepare = accounts,
          .find = [](NetWorthControlsTest& t) -> Gtk::Widget& { return t.named("net_worth_tabs_1"); },
@@ -242,5 +256,16 @@ TEST_P(NetWorthControlsTest, AnswersRealInput) { runControlRow(*this, window(), 
 
 INSTANTIATE_TEST_SUITE_P(NetWorth, NetWorthControlsTest, ::testing::ValuesIn(net_worth_controls::kNetWorthControls),
                          controlRowName<NetWorthControlsTest>);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+TEST_F(NetWorthControlsTest, TabWalksTheAddAccountSheetInReadingOrder) {
+  showSheet();
+  EXPECT_TRUE(tabWalksInOrder(window(), *topRoute(),
+                              {"account_name", "account_institution", "account_type", "account_currency",
+                               "create_account"}));
+}
 
 }  // namespace vandrelle::testkit

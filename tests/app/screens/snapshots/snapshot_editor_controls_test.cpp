@@ -46,6 +46,7 @@ class SnapshotEditorControlsTest : public SnapshotManagerTest,
   }
   Gtk::Window& window() { return world_.window(); }
   std::size_t routes() { return world_.modalHost().depth(); }
+  Gtk::Widget& panel() { return topPanelOf(world_.modalHost()); }
   using SnapshotManagerTest::cardOf;
   using SnapshotManagerTest::chartRequests;
   using SnapshotManagerTest::editorOpen;
@@ -98,7 +99,23 @@ bool storedMonths(Test& t, std::vector<std::string> months) {
   });
 }
 
+Gtk::Widget& panelOf(Test& t) { return t.panel(); }
+
 const std::vector<Row> kSnapshotEditorControls = joined<Test>({
+    dismissRows<Test>(
+        "Value History", history, [](Test& t) -> Gtk::Widget& { return t.inManager("add_snapshot"); }, panelOf,
+        [](Test& t) { return pumpUntil([&] { return t.routes() == 0; }); }),
+    dismissRows<Test>(
+        "Snapshot editor",
+        [](Test& t) {
+          t.showNewEditor();
+          t.type("quantity", "4");
+        },
+        [](Test& t) -> Gtk::Widget& { return dynamic_cast<LabeledTextField&>(t.inEditor("quantity")).entry(); }, panelOf,
+        [](Test& t) {
+          return pumpUntil([&] { return !t.editorOpen() && t.routes() == 1; }) &&
+                 storedMonths(t, {"2026-11 manual", "2026-10 auto"});
+        }),
     byPointerAndKeys(Row{.control = "Add Snapshot",
                          .prepare = history,
                          .find = [](Test& t) -> Gtk::Widget& { return t.inManager("add_snapshot"); },
@@ -207,5 +224,15 @@ TEST_P(SnapshotEditorControlsTest, AnswersRealInput) { runControlRow(*this, wind
 INSTANTIATE_TEST_SUITE_P(SnapshotEditor, SnapshotEditorControlsTest,
                          ::testing::ValuesIn(snapshot_editor_controls::kSnapshotEditorControls),
                          controlRowName<SnapshotEditorControlsTest>);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+TEST_F(SnapshotEditorControlsTest, TabWalksTheEditorInReadingOrder) {
+  showNewEditor();
+  EXPECT_TRUE(tabWalksInOrder(window(), editor(),
+                              {"quantity", "price", "fetch_price", "total", "snapshot_cancel", "snapshot_save", "month_row"}));
+}
 
 }  // namespace vandrelle::testkit

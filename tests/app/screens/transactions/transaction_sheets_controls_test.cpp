@@ -58,6 +58,7 @@ class TransactionSheetsControlsTest
   TransactionForm& form() { return *form_; }
   Gtk::Window& window() { return world_.window(); }
   std::size_t routes() { return world_.modalHost().depth(); }
+  Gtk::Widget& panel() { return topPanelOf(world_.modalHost()); }
   using TransactionSheetTest::sheetOpen;
   using TransactionSheetTest::stored;
 
@@ -125,7 +126,27 @@ bool storedOnly(Test& t, const std::string& description) {
   });
 }
 
+Gtk::Widget& descriptionEntry(Test& t) { return dynamic_cast<LabeledTextField&>(t.named("description")).entry(); }
+Gtk::Widget& panelOf(Test& t) { return t.panel(); }
+
 const std::vector<Row> kTransactionSheetControls = joined<Test>({
+    dismissRows<Test>("Add sheet",
+                      [](Test& t) {
+                        t.openAddSheet();
+                        t.typeInForm("Lunch", "12.50");
+                      },
+                      descriptionEntry, panelOf,
+                      [](Test& t) { return pumpUntil([&] { return !t.sheetOpen(); }) && t.stored().empty(); }),
+    dismissRows<Test>("Edit sheet",
+                      [](Test& t) {
+                        t.openEditSheet();
+                        t.typeInForm("Dinner", "30");
+                      },
+                      descriptionEntry, panelOf,
+                      [](Test& t) {
+                        return pumpUntil([&] { return !t.sheetOpen(); }) &&
+                               t.stored().front().description() != "Dinner";
+                      }),
     {Row{.control = "Income",
          .prepare = addSheet,
          .find = namedIn("kind_1"),
@@ -234,5 +255,26 @@ TEST_P(TransactionSheetsControlsTest, AnswersRealInput) { runControlRow(*this, w
 INSTANTIATE_TEST_SUITE_P(TransactionSheets, TransactionSheetsControlsTest,
                          ::testing::ValuesIn(transaction_sheets_controls::kTransactionSheetControls),
                          controlRowName<TransactionSheetsControlsTest>);
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Tab walks each sheet's controls in reading order from the field it opens
+// on, wraps inside the sheet, and Shift+Tab walks back.
+TEST_F(TransactionSheetsControlsTest, TabWalksEachSheetInReadingOrder) {
+  openAddSheet();
+  EXPECT_TRUE(tabWalksInOrder(window(), *world_.modalHost().topContent(),
+                              {"description", "amount", "currency_field", "date_row", "account", "category",
+                               "add_button", "kind_0"}))
+      << "the add sheet";
+  closeAll();
+  world_.seedTransactions({ScreenWorld::transaction("t", "a", 12.5, false)});
+  openEdit({Account({.id = "a", .name = "Everyday", .type = "checking"})}, stored().front());
+  EXPECT_TRUE(tabWalksInOrder(window(), *world_.modalHost().topContent(),
+                              {"description", "amount", "currency_field", "date_row", "account", "category",
+                               "save_button", "delete_button", "kind_0"}))
+      << "the edit sheet";
+}
 
 }  // namespace vandrelle::testkit
