@@ -14,15 +14,18 @@ namespace {
 
 constexpr unsigned kSheetSlideMs = 220;
 
-// Whether the screen point (x, y) lies over `widget`'s own area.
-bool pressLiesOverContent(Gtk::Widget& widget, double x, double y) {
-  Gtk::Widget* toplevel = widget.get_toplevel();
-  int left = 0, top = 0, originX = 0, originY = 0;
-  if (!toplevel->get_window() || !widget.translate_coordinates(*toplevel, 0, 0, left, top)) return true;
-  toplevel->get_window()->get_origin(originX, originY);
-  left += originX;
-  top += originY;
-  return x >= left && x < left + widget.get_allocated_width() && y >= top && y < top + widget.get_allocated_height();
+// Whether the press lies over `content`'s own area: its place is carried
+// from the window it happened in up to the toplevel's window.
+bool pressLiesOverContent(Gtk::Widget& content, const GdkEventButton& event) {
+  Gtk::Widget* toplevel = content.get_toplevel();
+  GdkWindow* top = toplevel->get_window() ? toplevel->get_window()->gobj() : nullptr;
+  double x = event.x, y = event.y;
+  GdkWindow* window = event.window;
+  for (; window && window != top; window = gdk_window_get_parent(window)) gdk_window_coords_to_parent(window, x, y, &x, &y);
+  int left = 0, upper = 0;
+  if (!window || !content.translate_coordinates(*toplevel, 0, 0, left, upper)) return true;
+  return x >= left && x < left + content.get_allocated_width() && y >= upper &&
+         y < upper + content.get_allocated_height();
 }
 
 }  // namespace
@@ -209,7 +212,7 @@ bool ModalHost::onScrimPressed(GdkEventButton* event, RouteId id) {
 bool ModalHost::onFramePressed(GdkEventButton* event, RouteId id) {
   if (routes_.empty() || routes_.back()->id != id || routes_.back()->kind == ModalKind::page) return true;
   Gtk::Widget* content = routes_.back()->frame.get_child();
-  if (!content || pressLiesOverContent(*content, event->x_root, event->y_root)) return true;
+  if (!content || pressLiesOverContent(*content, *event)) return true;
   return onScrimPressed(event, id);
 }
 

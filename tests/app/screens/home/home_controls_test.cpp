@@ -161,6 +161,19 @@ const std::vector<Row> kHomeControls = joined<HomeControlsTest>({
                        WidgetFinder::findByName(*t.modalHost().topContent(), "edit_transaction");
               });
             }}),
+    {Row{.control = "Recent transactions Down",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Down,
+         .prepare = dashboard,
+         .find = [](HomeControlsTest& t) -> Gtk::Widget& {
+           return *WidgetFinder::findAllByName(t.home(), "transaction_tile").front();
+         },
+         .effect = "moves the focus to the next transaction",
+         .done =
+             [](HomeControlsTest& t) {
+               Gtk::Widget* second = WidgetFinder::findAllByName(t.home(), "transaction_tile").at(1);
+               return pumpUntil([&] { return second->has_focus(); });
+             }}},
     byPointerAndKeys(Row{
         .control = "Trend range chip 6M",
         .prepare = dashboard,

@@ -204,6 +204,33 @@ const std::vector<Row> kTransactionSheetControls = joined<Test>({
           ASSERT_TRUE(pumpUntil([&] { return t.inTopRoute("debt_choice") && t.inTopRoute("debt_choice")->get_mapped(); }));
         },
         "debt_choice", "Car loan", [](Test& t) { return t.form().draft().debtId == std::optional<std::string>("loan"); }),
+    {Row{.control = "Account Down",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Down,
+         .prepare = addSheet,
+         .find = namedIn("account"),
+         .effect = "on the closed drop-down, picks the next account",
+         .done = [](Test& t) {
+           return pumpUntil([&] { return t.form().draft().accountId == std::optional<std::string>("b"); });
+         }},
+     Row{.control = "Currency picker Down",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Down,
+         .prepare =
+             [](Test& t) {
+               t.openAddSheet();
+               ASSERT_TRUE(WidgetFinder::activate(t.named("currency_field")));
+               ASSERT_TRUE(pumpUntil([&] { return t.inTopRoute("currency_row_USD") != nullptr; }));
+             },
+         .find = [](Test& t) -> Gtk::Widget& { return *t.inTopRoute("currency_row_USD"); },
+         .effect = "moves the focus to the next currency of the list",
+         .done = [](Test& t) {
+           return pumpUntil([&] {
+             Gtk::Widget* focus = t.window().get_focus();
+             return focus && focus->get_name().raw().starts_with("currency_row_") &&
+                    focus->get_name() != "currency_row_USD";
+           });
+         }}},
     byPointerAndKeys(Row{
         .control = "Add",
         .prepare =
