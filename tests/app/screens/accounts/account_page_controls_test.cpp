@@ -100,7 +100,11 @@ class AccountPageControlsTest : public AccountPageTest,
   ProviderContainer& container() { return world_.container(); }
   std::size_t routes() { return world_.modalHost().depth(); }
   Gtk::Widget& panel() { return topPanelOf(world_.modalHost()); }
+  using AccountPageTest::account;
   using AccountPageTest::builtTiles;
+  using AccountPageTest::showPage;
+  using AccountPageTest::waitForAccount;
+  ScreenWorld& world() { return world_; }
   using AccountPageTest::holdingsOf;
   using AccountPageTest::storedAccount;
 
@@ -198,6 +202,13 @@ const std::vector<Row> kAccountPageControls = joined<Test>({
                 return panel && panel->form().draft().accountId == std::optional<std::string>("c");
               }),
     actionRow("Add Holding", broker, "holding_sheet"),
+    actionRow("Add Liability",
+              [](Test& t) {
+                t.world().seedAccount(Test::account("l", "line_of_credit", -300));
+                t.showPage(std::string("l"));
+                ASSERT_TRUE(t.waitForAccount("l"));
+              },
+              "holding_sheet"),
     actionRow("Update Balance", [](Test& t) { t.showBare(); }, "update_balance_sheet"),
     byPointerAndKeys(Row{
         .control = "Transaction row",

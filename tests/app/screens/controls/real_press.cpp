@@ -83,6 +83,10 @@ void scrollIntoView(Gtk::Widget& widget) {
   if (!tabUntilOn(window, control))
     return ::testing::AssertionFailure() << "Tab never reaches \"" << control.get_name() << "\" (it stops on \""
                                          << describe(window.get_focus()) << "\")";
+  // What has the focus is scrolled to, so the person sees where the keys go.
+  if (!liesWithinWindow(control))
+    return ::testing::AssertionFailure() << "Tab reaches \"" << control.get_name()
+                                         << "\" but leaves it outside the window";
   pressKeyThroughX(window, key);
   return ::testing::AssertionSuccess();
 }

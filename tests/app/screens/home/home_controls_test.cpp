@@ -201,6 +201,32 @@ const std::vector<Row> kHomeControls = joined<HomeControlsTest>({
                                        "home_trend_filter_popover");
               return true;
             }}),
+    byPointerAndKeys(Row{
+        .control = "Select Month",
+        .prepare =
+            [](HomeControlsTest& t) {
+              t.showDashboard();
+              ChartHistoryButton& history = t.historyOf(t.named("piggy_bank_chart"));
+              ASSERT_TRUE(openUntilOnScreen(history.menu(), [&] { clickCentre(t.pressable(history)); }));
+              ASSERT_TRUE(pickMenuItem(t.window(), WidgetFinder::requireByName(history.menu(), "history_entry_select_date"),
+                                       PressBy::pointer));
+              ASSERT_TRUE(pumpUntil([&] {
+                auto* top = t.modalHost().topContent();
+                auto* march = top ? WidgetFinder::findByName(*top, "month_picker_month_3") : nullptr;
+                return march && march->get_mapped();
+              }));
+            },
+        .find = [](HomeControlsTest& t) -> Gtk::Widget& {
+          return WidgetFinder::requireByName(*t.modalHost().topContent(), "month_picker_month_3");
+        },
+        .effect = "the month picker hands March of this year to the chart",
+        .done =
+            [](HomeControlsTest& t) {
+              ChartHistoryButton& history = t.historyOf(t.named("piggy_bank_chart"));
+              return pumpUntil([&] {
+                return t.modalHost().depth() == 0 && history.historyKey() == std::optional<std::string>("2026-03");
+              });
+            }}),
     historyRow("Composition history", "composition",
                [](HomeControlsTest& t) -> Gtk::Widget& { return t.named("piggy_bank_chart"); }),
     historyRow("Income donut history", "income",

@@ -58,7 +58,11 @@ class SnapshotEditorControlsTest : public SnapshotManagerTest,
   // control was pressed.
   bool pressInTopRoute(const std::string& name) {
     if (!pumpUntil([&] { return inTopRoute(name) != nullptr; })) return false;
-    return pressThroughX(window(), *inTopRoute(name), GetParam().by);
+    // A sheet that has just opened may still be sliding up.
+    pumpUntil([&] { return liesWithinWindow(*inTopRoute(name)); }, std::chrono::seconds(2));
+    const auto pressed = pressThroughX(window(), *inTopRoute(name), GetParam().by);
+    EXPECT_TRUE(pressed);
+    return pressed;
   }
 };
 
@@ -97,6 +101,16 @@ bool storedMonths(Test& t, std::vector<std::string> months) {
     std::sort(months.begin(), months.end());
     return stored == months;
   });
+}
+
+// The editor closed and this month is stored by hand as 4 units at 151.
+bool savedThisMonth(Test& t) {
+  return pumpUntil([&] { return !t.editorOpen(); }) && pumpUntil([&] {
+           for (const auto& row : t.storedRows("xyz"))
+             if (row.month == "2026-12" && row.source == "manual" && row.units == 4 && row.pricePerUnit == 151)
+               return true;
+           return false;
+         });
 }
 
 Gtk::Widget& panelOf(Test& t) { return t.panel(); }
@@ -195,6 +209,20 @@ const std::vector<Row> kSnapshotEditorControls = joined<Test>({
                            return pumpUntil([&] { return !t.editorOpen() && t.routes() == 1; }) &&
                                   storedMonths(t, {"2026-11 manual", "2026-10 auto"});
                          }}),
+    {Row{.control = "Enter in Quantity",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Return,
+         .prepare =
+             [](Test& t) {
+               t.showNewEditor();
+               t.type("quantity", "4");
+               t.type("price", "151");
+             },
+         .find = [](Test& t) -> Gtk::Widget& {
+           return dynamic_cast<LabeledTextField&>(t.inEditor("quantity")).entry();
+         },
+         .effect = "saves as \"Save\" does",
+         .done = savedThisMonth}},
     byPointerAndKeys(Row{.control = "Save",
                          .prepare =
                              [](Test& t) {
@@ -204,15 +232,7 @@ const std::vector<Row> kSnapshotEditorControls = joined<Test>({
                              },
                          .find = [](Test& t) -> Gtk::Widget& { return t.inEditor("snapshot_save"); },
                          .effect = "stores this month by hand and closes the editor",
-                         .done = [](Test& t) {
-                           return pumpUntil([&] { return !t.editorOpen(); }) && pumpUntil([&] {
-                                    for (const auto& row : t.storedRows("xyz"))
-                                      if (row.month == "2026-12" && row.source == "manual" && row.units == 4 &&
-                                          row.pricePerUnit == 151)
-                                        return true;
-                                    return false;
-                                  });
-                         }}),
+                         .done = savedThisMonth}),
 });
 
 }  // namespace snapshot_editor_controls

@@ -66,7 +66,11 @@ class TransactionSheetsControlsTest
   // control was pressed.
   bool pressInTopRoute(const std::string& name) {
     if (!pumpUntil([&] { return inTopRoute(name) != nullptr; })) return false;
-    return pressThroughX(window(), *inTopRoute(name), GetParam().by);
+    // A sheet that has just opened may still be sliding up.
+    pumpUntil([&] { return liesWithinWindow(*inTopRoute(name)); }, std::chrono::seconds(2));
+    const auto pressed = pressThroughX(window(), *inTopRoute(name), GetParam().by);
+    EXPECT_TRUE(pressed);
+    return pressed;
   }
 
  private:
@@ -184,6 +188,29 @@ const std::vector<Row> kTransactionSheetControls = joined<Test>({
                        return t.routes() == 1 && date == LocalDateTime(std::chrono::floor<std::chrono::days>(date));
                      });
             }}),
+    {Row{.control = "Date picker Left then Enter",
+         .by = PressBy::keyboard,
+         .key = GDK_KEY_Left,
+         .prepare =
+             [](Test& t) {
+               t.openAddSheet();
+               ASSERT_TRUE(WidgetFinder::activate(t.named("date_row")));
+               ASSERT_TRUE(pumpUntil([&] { return t.inTopRoute("date_picker_calendar") != nullptr; }));
+             },
+         .find = [](Test& t) -> Gtk::Widget& { return *t.inTopRoute("date_picker_calendar"); },
+         .effect = "Left moves to the day before; Enter takes it",
+         .done =
+             [](Test& t) {
+               auto* picker = dynamic_cast<DatePickerDialog*>(t.inTopRoute("date_picker"));
+               const std::chrono::local_days before{std::chrono::year(2026) / 12 / 13};
+               if (!picker) return false;
+               if (!pumpUntil([&] { return picker->shownDay() == before; })) {
+                 ADD_FAILURE() << "Left leaves the calendar's selection on its day";
+                 return false;
+               }
+               pressKeyThroughX(t.window(), GDK_KEY_Return);
+               return pumpUntil([&] { return t.routes() == 1 && t.form().draft().date == LocalDateTime(before); });
+             }}},
     dropDownRow("Account", addSheet, "account", "Rainy day",
                 [](Test& t) { return t.form().draft().accountId == std::optional<std::string>("b"); }),
     dropDownRow("Category", addSheet, "category", "Transfers", [](Test& t) {
