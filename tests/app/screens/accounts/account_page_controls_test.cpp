@@ -347,3 +347,19 @@ TEST_F(AccountPageControlsTest, TabWalksTheUpdateBalanceSheetInReadingOrder) {
 }
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Tab walks the page's controls in reading order, and Shift+Tab back.
+TEST_F(AccountPageControlsTest, TabWalksThePageInReadingOrder) {
+  showCash();
+  NetWorthChart& trend = *page().page()->trend();
+  std::vector<Gtk::Widget*> order = {&named("back_button")};
+  for (const char* range : NetWorthChart::kRanges)
+    order.push_back(&WidgetFinder::requireByName(trend, std::string("range_chip_") + range));
+  for (TransactionTile* tile : builtTiles()) order.push_back(tile);
+  order.push_back(page().actionButton());
+  EXPECT_TRUE(tabWalksPageInOrder(window(), order)) << "a cash account";
+}
+
+}  // namespace vandrelle::testkit

@@ -178,6 +178,19 @@ namespace vandrelle::testkit {
 
 namespace vandrelle::testkit {
 
+// What the drop-down's accessible object says is chosen: the name of its
+// selected child, as a screen reader reads a combo box's value.
+std::string spokenChoiceOf(Gtk::ComboBox& combo) {
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(combo.gobj()));
+  if (!ATK_IS_SELECTION(accessible)) return "(no selection interface)";
+  AtkObject* chosen = atk_selection_ref_selection(ATK_SELECTION(accessible), 0);
+  if (!chosen) return "(nothing selected)";
+  const char* name = atk_object_get_name(chosen);
+  std::string spoken = name ? name : "(unnamed)";
+  g_object_unref(chosen);
+  return spoken;
+}
+
 bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::string& entry, PressBy by,
                    const std::string& shot) {
   Gtk::ComboBox& combo = field.comboBox();
@@ -202,6 +215,7 @@ bool dropDownPicks(Gtk::Window& window, LabeledDropDown& field, const std::strin
     ADD_FAILURE() << "\"" << combo.get_name() << "\" does not show \"" << entry << "\" after the pick";
     return false;
   }
+  EXPECT_EQ(entry, spokenChoiceOf(combo)) << "a screen reader reads the choice of \"" << combo.get_name() << "\"";
   if (!shot.empty()) shootPopupInBothThemes(window, menu, [&] { clickCentre(combo); }, shot);
   return true;
 }
@@ -213,9 +227,10 @@ namespace {
 
 // The nearest widget from `widget` up that carries a name of its own.
 std::string namedPlaceOf(Gtk::Widget* widget) {
+  const std::string kind = widget ? std::string(" (") + G_OBJECT_TYPE_NAME(widget->gobj()) + ")" : "";
   for (; widget; widget = widget->get_parent()) {
     const std::string name = widget->get_name();
-    if (!name.starts_with("gtkmm__") && !name.starts_with("Gtk")) return name;
+    if (!name.starts_with("gtkmm__") && !name.starts_with("Gtk")) return name + kind;
   }
   return "nothing";
 }
@@ -225,16 +240,21 @@ bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name
   return target && focusIsOn(window, *target);
 }
 
-::testing::AssertionResult stepTo(Gtk::Window& window, Gtk::Widget& root, const std::string& name,
-                                  GdkModifierType modifiers) {
+::testing::AssertionResult stepOnto(Gtk::Window& window, Gtk::Widget* target, const std::string& name,
+                                    GdkModifierType modifiers) {
   Gtk::Widget* was = window.get_focus();
   pressKeyThroughX(window, GDK_KEY_Tab, modifiers);
   pumpUntil([&] { return window.get_focus() != was; });
   settleInput(window);
-  if (focusWithin(window, root, name)) return ::testing::AssertionSuccess();
+  if (target && focusIsOn(window, *target)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << (modifiers ? "Shift+Tab" : "Tab") << " from \"" << namedPlaceOf(was)
                                        << "\" goes to \"" << namedPlaceOf(window.get_focus()) << "\", not to \""
                                        << name << "\"";
+}
+
+::testing::AssertionResult stepTo(Gtk::Window& window, Gtk::Widget& root, const std::string& name,
+                                  GdkModifierType modifiers) {
+  return stepOnto(window, WidgetFinder::findByName(root, name), name, modifiers);
 }
 
 }  // namespace
@@ -249,6 +269,19 @@ bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name
   for (std::size_t next = 1; next <= order.size(); ++next)
     if (auto step = stepTo(window, root, order[next % order.size()], GdkModifierType(0)); !step) return step;
   return stepTo(window, root, order.back(), GDK_SHIFT_MASK);
+}
+
+::testing::AssertionResult tabWalksPageInOrder(Gtk::Window& window, const std::vector<Gtk::Widget*>& order) {
+  if (order.size() < 2) return ::testing::AssertionFailure() << "no order given";
+  if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
+  order.front()->grab_focus();
+  if (!pumpUntil([&] { return focusIsOn(window, *order.front()); }))
+    return ::testing::AssertionFailure() << "\"" << namedPlaceOf(order.front()) << "\" takes no focus";
+  for (std::size_t next = 1; next < order.size(); ++next)
+    if (auto step = stepOnto(window, order[next], namedPlaceOf(order[next]), GdkModifierType(0)); !step) return step;
+  for (std::size_t back = order.size() - 1; back-- > 0;)
+    if (auto step = stepOnto(window, order[back], namedPlaceOf(order[back]), GDK_SHIFT_MASK); !step) return step;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vandrelle::testkit

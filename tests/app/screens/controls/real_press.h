@@ -79,6 +79,9 @@ namespace vandrelle::testkit {
 // then walks back to the last: reading order, kept inside the route.
 ::testing::AssertionResult tabWalksInOrder(Gtk::Window& window, Gtk::Widget& root,
                                            const std::vector<std::string>& order);
+// The same for a page, whose Tab goes on past its last control: the focus
+// visits `order` one after the other, then Shift+Tab walks back to the first.
+::testing::AssertionResult tabWalksPageInOrder(Gtk::Window& window, const std::vector<Gtk::Widget*>& order);
 
 }  // namespace vandrelle::testkit
 

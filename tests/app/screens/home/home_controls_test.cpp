@@ -249,3 +249,27 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeControlsTest, ::testing::ValuesIn(home_contro
                          controlRowName<HomeControlsTest>);
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Tab walks the dashboard's controls in reading order, and Shift+Tab back.
+TEST_F(HomeControlsTest, TabWalksTheDashboardInReadingOrder) {
+  showDashboard();
+  ChartsSection& charts = *home().charts();
+  NetWorthChart& trend = *charts.trend();
+  std::vector<Gtk::Widget*> order = {&pressable(historyOf(named("piggy_bank_chart"))), &named("shortcut_budgeting"),
+                                     &named("shortcut_net_worth"), &home().budgets()->card().glow(),
+                                     &home().goals()->card().glow()};
+  for (Gtk::Widget* card : WidgetFinder::findAllByName(home(), "account_card")) order.push_back(card);
+  order.push_back(&trend.filterMenu());
+  for (const char* range : NetWorthChart::kRanges)
+    order.push_back(&WidgetFinder::requireByName(trend, std::string("range_chip_") + range));
+  for (Gtk::Widget* chart : std::initializer_list<Gtk::Widget*>{&charts.incomeDonut(), &charts.spendingDonut(),
+                                                                &charts.assetDonut(), &charts.debtDonut()})
+    order.push_back(&pressable(historyOf(*chart)));
+  order.push_back(&named("see_all_button"));
+  for (Gtk::Widget* tile : WidgetFinder::findAllByName(home(), "transaction_tile")) order.push_back(tile);
+  EXPECT_TRUE(tabWalksPageInOrder(window(), order));
+}
+
+}  // namespace vandrelle::testkit

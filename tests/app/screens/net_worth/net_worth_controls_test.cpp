@@ -35,8 +35,8 @@ class NetWorthControlsTest : public NetWorthPageTest,
     selectTab(NetWorthScreen::kAllocation);
     ASSERT_TRUE(pumpUntil([&] {
       const auto buttons = WidgetFinder::findAllByName(page(), "history_button");
-      return buttons.size() == 2 && dynamic_cast<ChartHistoryButton&>(*buttons[0]).offered() &&
-             dynamic_cast<ChartHistoryButton&>(*buttons[1]).offered();
+      return buttons.size() == 2 && history(0).offered() && history(1).offered() &&
+             history(0).get_children().front()->get_mapped() && history(1).get_children().front()->get_mapped();
     })) << "both allocation donuts offer their history";
   }
   void showSheet() {
@@ -266,6 +266,33 @@ TEST_F(NetWorthControlsTest, TabWalksTheAddAccountSheetInReadingOrder) {
   EXPECT_TRUE(tabWalksInOrder(window(), *topRoute(),
                               {"account_name", "account_institution", "account_type", "account_currency",
                                "create_account"}));
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Tab walks the page's controls in reading order, on each of the two tabs,
+// and Shift+Tab back.
+TEST_F(NetWorthControlsTest, TabWalksTheAccountsAndAllocationTabsInReadingOrder) {
+  showAccounts();
+  std::vector<Gtk::Widget*> order = {&named("net_worth_tabs_0")};
+  for (const char* id : {"a", "d"}) {
+    order.push_back(&WidgetFinder::requireByName(tileOf(id), "account_tile_body"));
+    order.push_back(&WidgetFinder::requireByName(tileOf(id), "account_delete"));
+  }
+  order.push_back(&named("floating_add_button"));
+  EXPECT_TRUE(tabWalksPageInOrder(window(), order)) << "the accounts tab";
+
+  selectTab(NetWorthScreen::kAllocation);
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto buttons = WidgetFinder::findAllByName(page(), "history_button");
+    return buttons.size() == 2 && history(0).offered() && history(1).offered() &&
+           history(0).get_children().front()->get_mapped() && history(1).get_children().front()->get_mapped();
+  }));
+  EXPECT_TRUE(tabWalksPageInOrder(window(), {&named("net_worth_tabs_1"), history(0).get_children().front(),
+                                             history(1).get_children().front()}))
+      << "the allocation tab";
 }
 
 }  // namespace vandrelle::testkit
