@@ -363,3 +363,19 @@ TEST_F(AccountPageControlsTest, TabWalksThePageInReadingOrder) {
 }
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// The holding sheet of a stock: Tab walks it from the field it opens on, in
+// the order its fields stand on screen (the asset class at the top last,
+// after the wrap), and Shift+Tab back.
+TEST_F(AccountPageControlsTest, TabWalksTheHoldingSheetInReadingOrder) {
+  showHoldingSheet();
+  const std::vector<std::string> order = {"symbol", "name", "units", "value", "date_row", "save_button", "asset_class"};
+  EXPECT_TRUE(tabWalksInOrder(window(), topRoute(), order));
+  std::vector<Gtk::Widget*> placed = {&requireInTopRoute(order.back())};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) placed.push_back(&requireInTopRoute(order[i]));
+  EXPECT_TRUE(standInReadingOrder(window(), placed));
+}
+
+}  // namespace vandrelle::testkit

@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/config/app_theme.h"
@@ -293,6 +294,23 @@ Gtk::Widget& topPanelOf(Gtk::Widget& host) {
   auto* frame = frames.empty() ? nullptr : dynamic_cast<Gtk::Bin*>(frames.back());
   if (!frame || !frame->get_child()) throw std::runtime_error("no route shows a panel");
   return *frame->get_child();
+}
+
+}  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+::testing::AssertionResult standInReadingOrder(Gtk::Window& window, const std::vector<Gtk::Widget*>& widgets) {
+  for (std::size_t i = 1; i < widgets.size(); ++i) {
+    const Gdk::Rectangle before = placeWithin(*widgets[i - 1], window), after = placeWithin(*widgets[i], window);
+    const int beforeMiddle = before.get_y() + before.get_height() / 2, afterMiddle = after.get_y() + after.get_height() / 2;
+    const bool sameRow = std::abs(afterMiddle - beforeMiddle) * 2 < std::max(before.get_height(), after.get_height());
+    const bool below = after.get_y() >= before.get_y() + before.get_height() / 2;
+    if (sameRow ? after.get_x() > before.get_x() : below) continue;
+    return ::testing::AssertionFailure() << "\"" << namedPlaceOf(widgets[i]) << "\" stands before \""
+                                         << namedPlaceOf(widgets[i - 1]) << "\" on screen";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vandrelle::testkit

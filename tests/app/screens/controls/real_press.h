@@ -92,3 +92,12 @@ namespace vandrelle::testkit {
 Gtk::Widget& topPanelOf(Gtk::Widget& host);
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// Whether `widgets` stand on screen in reading order: each one below the one
+// before, or on its row (their middles within each other's height) to its
+// right.
+::testing::AssertionResult standInReadingOrder(Gtk::Window& window, const std::vector<Gtk::Widget*>& widgets);
+
+}  // namespace vandrelle::testkit

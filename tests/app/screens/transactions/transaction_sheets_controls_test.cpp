@@ -322,6 +322,11 @@ TEST_F(TransactionSheetsControlsTest, TabWalksEachSheetInReadingOrder) {
                               {"description", "amount", "currency_field", "date_row", "account", "category",
                                "add_button", "kind_0"}))
       << "the add sheet";
+  std::vector<Gtk::Widget*> placed;
+  for (const char* name :
+       {"kind_0", "description", "amount", "currency_field", "date_row", "account", "category", "add_button"})
+    placed.push_back(&named(name));
+  EXPECT_TRUE(standInReadingOrder(window(), placed)) << "the add sheet's fields on screen";
   closeAll();
   world_.seedTransactions({ScreenWorld::transaction("t", "a", 12.5, false)});
   openEdit({Account({.id = "a", .name = "Everyday", .type = "checking"})}, stored().front());
