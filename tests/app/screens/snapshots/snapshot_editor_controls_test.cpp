@@ -256,3 +256,14 @@ TEST_F(SnapshotEditorControlsTest, TabWalksTheEditorInReadingOrder) {
 }
 
 }  // namespace vandrelle::testkit
+
+namespace vandrelle::testkit {
+
+// The value history opens on its add button; Tab walks on to the one
+// hand-entered month and its bin (a derived month is no stop), and wraps.
+TEST_F(SnapshotEditorControlsTest, TabWalksTheValueHistoryInReadingOrder) {
+  showHistory();
+  EXPECT_TRUE(tabWalksInOrder(window(), manager(), {"add_snapshot", "snapshot_open", "snapshot_delete"}));
+}
+
+}  // namespace vandrelle::testkit
