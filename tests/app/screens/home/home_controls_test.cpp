@@ -26,7 +26,7 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
   void showWelcome() { home_ = &showHome(); }
   // An account with this month's spending and income, a card's debt, a
   // budget and a goal: every card, chart and row of the dashboard shows.
-  void showDashboard() {
+  void showDashboard(int width = ScreenWorld::kDefaultWidth, int height = ScreenWorld::kDefaultHeight) {
     world_.seedAccount(ScreenWorld::account("a"));
     world_.seedAccount(
         Account({.id = "d", .name = "Card", .type = "line_of_credit", .balance = -500, .currency = "EUR", .assetClass = "debt"}));
@@ -34,7 +34,7 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
     seedSpending("s1", "Groceries", 120);
     world_.seedTransactions({ScreenWorld::transaction("i1", "a", 900, true, "Salary")});
     seedGoal("g1", "Trip", 250, 1000);
-    home_ = &showHome();
+    home_ = &showHome(width, height);
     ASSERT_TRUE(pumpUntil([&] {
       return home_->charts() && home_->charts()->trend() &&
              WidgetFinder::findAllByName(*home_, "transaction_tile").size() == 2 &&
@@ -49,6 +49,8 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
   ProviderContainer& container() { return world_.container(); }
   ModalHost& modalHost() { return world_.modalHost(); }
   Gtk::Window& window() { return world_.window(); }
+  // Walks the dashboard at that window size with Tab and Shift+Tab.
+  void walkDashboard(int width, int height);
 
   // The history button of a chart of the dashboard and its pop-up menu.
   ChartHistoryButton& historyOf(Gtk::Widget& chart) {
@@ -73,7 +75,7 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
     return true;
   }
 
- private:
+ protected:
   bool historyButtonsOffered() {
     const auto buttons = WidgetFinder::findAllByName(*home_, "history_button");
     if (buttons.size() < 5) return false;
@@ -252,9 +254,26 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeControlsTest, ::testing::ValuesIn(home_contro
 
 namespace vandrelle::testkit {
 
-// Tab walks the dashboard's controls in reading order, and Shift+Tab back.
+// Tab walks the dashboard's controls in reading order, and Shift+Tab back,
+// narrow and at the program's default window size (charts in halves).
 TEST_F(HomeControlsTest, TabWalksTheDashboardInReadingOrder) {
-  showDashboard();
+  for (const auto& [width, height] : {std::pair{ScreenWorld::kDefaultWidth, ScreenWorld::kDefaultHeight},
+                                      std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(width) + " wide");
+    if (home_) closeAll();
+    walkDashboard(width, height);
+  }
+}
+
+void HomeControlsTest::walkDashboard(int width, int height) {
+  if (!home_) showDashboard(width, height);
+  else {
+    home_ = &showHome(width, height);
+    ASSERT_TRUE(pumpUntil([&] {
+      return home_->charts() && home_->charts()->trend() &&
+             WidgetFinder::findAllByName(*home_, "transaction_tile").size() == 2 && historyButtonsOffered();
+    }));
+  }
   ChartsSection& charts = *home().charts();
   NetWorthChart& trend = *charts.trend();
   std::vector<Gtk::Widget*> order = {&pressable(historyOf(named("piggy_bank_chart"))), &named("shortcut_budgeting"),
@@ -270,6 +289,7 @@ TEST_F(HomeControlsTest, TabWalksTheDashboardInReadingOrder) {
   order.push_back(&named("see_all_button"));
   for (Gtk::Widget* tile : WidgetFinder::findAllByName(home(), "transaction_tile")) order.push_back(tile);
   EXPECT_TRUE(tabWalksPageInOrder(window(), order));
+  EXPECT_TRUE(standInReadingOrder(window(), order));
 }
 
 }  // namespace vandrelle::testkit
