@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/widgets/tab_order.h"
+
 namespace vandrelle {
 
 ControlTile::ControlTile(const std::string& name, TileContent content, double cornerRadius) {
@@ -20,20 +22,10 @@ ControlTile::ControlTile(const std::string& name, TileContent content, double co
 }
 
 // The control lies exactly on the room the tile keeps for it.
-// Tab goes from the tile to the control, Shift+Tab back. GTK's own order
-// compares the children's centres, and the control's centre may lie a pixel
-// above the tile's, which would put it first.
+// Tab goes from the tile to the control, Shift+Tab back.
 bool ControlTile::on_focus(Gtk::DirectionType direction) {
-  const bool forward = direction == Gtk::DIR_TAB_FORWARD;
-  if (!forward && direction != Gtk::DIR_TAB_BACKWARD) return Gtk::Overlay::on_focus(direction);
-  Gtk::Widget* order[] = {tile_, control_};
-  if (!forward) std::swap(order[0], order[1]);
-  Gtk::Widget* current = get_focus_child();
-  const bool fromSecond = current == order[1];
-  for (int i = fromSecond ? 1 : 0; i < 2; ++i) {
-    if (order[i]->child_focus(direction)) return true;
-  }
-  return false;
+  if (const auto moved = moveFocusInOrder(*this, {tile_, control_}, direction)) return *moved;
+  return Gtk::Overlay::on_focus(direction);
 }
 
 // No widget between them has a window of its own, so both allocations count

@@ -1,6 +1,9 @@
 #include "app/widgets/date_picker_dialog.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace vandrelle {
 namespace {
@@ -8,6 +11,29 @@ namespace {
 using std::chrono::local_days;
 
 local_days dayOf(LocalDateTime moment) { return std::chrono::floor<std::chrono::days>(moment); }
+
+// The days an arrow key moves the calendar's selection: a day sideways, a
+// week up or down; none for other keys or with a modifier (Ctrl+arrows
+// change the month, as the calendar's own bindings do).
+std::optional<int> daysMovedBy(const GdkEventKey& event) {
+  if (event.state & gtk_accelerator_get_default_mod_mask()) return std::nullopt;
+  switch (event.keyval) {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+      return -1;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+      return 1;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      return -7;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      return 7;
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -43,13 +69,7 @@ DatePickerDialog::DatePickerDialog(LocalDateTime initial, DayRange range,
   calendar_.signal_day_selected().connect(sigc::mem_fun(*this, &DatePickerDialog::onDayChanged));
   calendar_.signal_month_changed().connect(sigc::mem_fun(*this, &DatePickerDialog::onDayChanged));
   calendar_.signal_day_selected_double_click().connect(sigc::mem_fun(*this, &DatePickerDialog::onConfirm));
-  calendar_.signal_key_press_event().connect(
-      [this](GdkEventKey* event) {
-        if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return false;
-        onConfirm();
-        return true;
-      },
-      false);
+  calendar_.signal_key_press_event().connect(sigc::mem_fun(*this, &DatePickerDialog::onCalendarKey), false);
   pack_start(calendar_, Gtk::PACK_SHRINK);
 
   cancel_.set_name("date_picker_cancel");
@@ -79,6 +99,19 @@ void DatePickerDialog::showDay(std::chrono::local_days day) {
   const std::chrono::year_month_day date(day);
   calendar_.select_month(static_cast<unsigned>(date.month()) - 1, static_cast<int>(date.year()));
   calendar_.select_day(static_cast<unsigned>(date.day()));
+}
+
+// Arrows move the selection itself, so the day marked is the day Enter
+// takes (the calendar alone moves a focus ring apart from the selection).
+bool DatePickerDialog::onCalendarKey(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) {
+    onConfirm();
+    return true;
+  }
+  const auto moved = daysMovedBy(*event);
+  if (!moved) return false;
+  showDay(shownDay() + std::chrono::days(*moved));
+  return true;
 }
 
 void DatePickerDialog::onDayChanged() { ok_.set_sensitive(range_.contains(shownDay())); }

@@ -27,9 +27,10 @@ struct DayRange {
 };
 
 // The calendar dialog of the forms: a month calendar opened on the initial
-// day, "Cancel" and "OK". "OK" (or a double click, or Enter on the calendar)
-// gives the shown day when it lies in the range; a day outside it disables
-// "OK". "Cancel", a click on the scrim and Escape give nothing.
+// day, "Cancel" and "OK". Arrow keys on the calendar move the selected day
+// (a day sideways, a week up or down, across months). "OK" (or a double
+// click, or Enter on the calendar) gives the shown day when it lies in the
+// range; a day outside it disables "OK". "Cancel", a click on the scrim and Escape give nothing.
 //
 // Children named "date_picker", "date_picker_calendar", "date_picker_cancel",
 // "date_picker_ok".
@@ -48,6 +49,7 @@ class DatePickerDialog : public Gtk::Box {
  private:
   // Signal handlers
   void onDayChanged();
+  bool onCalendarKey(GdkEventKey* event);
   void onConfirm();
 
   DayRange range_;

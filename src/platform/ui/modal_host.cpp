@@ -14,6 +14,20 @@ namespace {
 
 constexpr unsigned kSheetSlideMs = 220;
 
+// Whether the press lies over `content`'s own area: its place is carried
+// from the window it happened in up to the toplevel's window.
+bool pressLiesOverContent(Gtk::Widget& content, const GdkEventButton& event) {
+  Gtk::Widget* toplevel = content.get_toplevel();
+  GdkWindow* top = toplevel->get_window() ? toplevel->get_window()->gobj() : nullptr;
+  double x = event.x, y = event.y;
+  GdkWindow* window = event.window;
+  for (; window && window != top; window = gdk_window_get_parent(window)) gdk_window_coords_to_parent(window, x, y, &x, &y);
+  int left = 0, upper = 0;
+  if (!window || !content.translate_coordinates(*toplevel, 0, 0, left, upper)) return true;
+  return x >= left && x < left + content.get_allocated_width() && y >= upper &&
+         y < upper + content.get_allocated_height();
+}
+
 }  // namespace
 
 // One route: a layer over the whole host with the scrim below and the framed
@@ -117,8 +131,10 @@ ModalHost::RouteId ModalHost::push(ModalKind kind, Gtk::Widget& content, std::fu
   route->frame.set_name("modal_frame");
   route->frame.set_visible_window(false);
   route->frame.add_events(Gdk::BUTTON_PRESS_MASK);
-  // The frame swallows clicks that its content leaves unhandled.
-  route->frame.signal_button_press_event().connect([](GdkEventButton*) { return true; });
+  // The frame swallows clicks that its content leaves unhandled; a click on
+  // its margin (a sheet's room above its panel) lands on the dimmed page.
+  route->frame.signal_button_press_event().connect(
+      sigc::bind(sigc::mem_fun(*this, &ModalHost::onFramePressed), route->id));
   route->frame.add(*Gtk::manage(&content));
 
   switch (kind) {
@@ -191,6 +207,13 @@ bool ModalHost::onScrimPressed(GdkEventButton* event, RouteId id) {
   if (event->type != GDK_BUTTON_PRESS) return true;
   if (!routes_.empty() && routes_.back()->id == id) dismissTop();
   return true;
+}
+
+bool ModalHost::onFramePressed(GdkEventButton* event, RouteId id) {
+  if (routes_.empty() || routes_.back()->id != id || routes_.back()->kind == ModalKind::page) return true;
+  Gtk::Widget* content = routes_.back()->frame.get_child();
+  if (!content || pressLiesOverContent(*content, *event)) return true;
+  return onScrimPressed(event, id);
 }
 
 bool ModalHost::onKeyPressed(GdkEventKey* event) {

@@ -96,6 +96,7 @@ class ModalHost : public Gtk::Overlay {
 
   // Signal handlers
   bool onScrimPressed(GdkEventButton* event, RouteId route);
+  bool onFramePressed(GdkEventButton* event, RouteId route);
   bool onKeyPressed(GdkEventKey* event);
   void focusRouteOnOpen(RouteId route);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/widget_finder.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/screen_world.h"
 
@@ -46,6 +47,30 @@ TEST_F(DatePickerDialogTest, OpensOnTheInitialDayAndGivesThePickedDayAtMidnight)
   ASSERT_TRUE(WidgetFinder::activate(dialog, "date_picker_ok"));
   EXPECT_EQ("2026-03-05T00:00:00.000", toIsoString(*answer()));
   EXPECT_EQ(0u, world_.modalHost().depth());
+}
+
+// Through the X server, arrows on the calendar move the selected day itself,
+// across months, so Enter takes the day the person sees marked.
+TEST_F(DatePickerDialogTest, ArrowKeysMoveTheSelectedDayAndEnterTakesIt) {
+  const struct {
+    guint key;
+    local_days from;
+    local_days to;
+  } kCases[] = {{GDK_KEY_Left, day(2026, 12, 1), day(2026, 11, 30)},
+                {GDK_KEY_Right, day(2026, 11, 30), day(2026, 12, 1)},
+                {GDK_KEY_Up, day(2026, 12, 3), day(2026, 11, 26)},
+                {GDK_KEY_Down, day(2026, 12, 28), day(2027, 1, 4)}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(toIsoString(LocalDateTime(c.from)) + " key " + std::to_string(c.key));
+    auto& dialog = open(LocalDateTime(c.from), localDate(1900, 1, 1), localDate(2027, 12, 14));
+    auto& calendar = WidgetFinder::requireByName(dialog, "date_picker_calendar");
+    ASSERT_TRUE(testkit::focusForKeys(world_.window()));
+    ASSERT_TRUE(pumpUntil([&] { return world_.window().get_focus() == &calendar; })) << "the dialog opens on its calendar";
+    testkit::pressKeyThroughX(world_.window(), c.key);
+    ASSERT_TRUE(pumpUntil([&] { return dialog.shownDay() == c.to; }));
+    testkit::pressKeyThroughX(world_.window(), GDK_KEY_Return);
+    EXPECT_EQ(LocalDateTime(c.to), answer());
+  }
 }
 
 // December 2026 begins on a Tuesday: the first week shows 29 and 30

@@ -80,6 +80,28 @@ TEST_F(ModalHostTest, ScrimClickDismissesWithNoAnswer) {
   EXPECT_EQ(0u, host_.depth());
 }
 
+// A sheet keeps room above its panel as a margin; through the X server, a
+// click there lands on the dimmed page and dismisses, one on the panel's
+// own background does not.
+TEST_F(ModalHostTest, AClickAboveASheetsPanelDismissesAndOneOnThePanelDoesNot) {
+  auto answer = host_.present<int>(ModalKind::sheet, [](const ModalAnswer<int>&) {
+    auto* panel = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL));
+    panel->set_name("panel");
+    panel->set_margin_top(60);
+    panel->pack_start(*Gtk::manage(new Gtk::Label("a sheet")), Gtk::PACK_SHRINK);
+    panel->set_size_request(-1, 200);
+    return panel;
+  });
+  auto& panel = WidgetFinder::requireByName(*host_.topContent(), "panel");
+  ASSERT_TRUE(testkit::waitUntilSheetIsUp(*host_.topContent(), host_));
+  testkit::clickWithPointer(panel, 10, panel.get_allocated_height() - 10);
+  ASSERT_TRUE(testkit::settleInput(panel));
+  EXPECT_EQ(1u, host_.depth()) << "a click on the panel keeps the sheet";
+  testkit::clickWithPointer(panel, panel.get_allocated_width() / 2, -20);
+  EXPECT_EQ(std::nullopt, pumpWait(answer));
+  EXPECT_EQ(0u, host_.depth());
+}
+
 TEST_F(ModalHostTest, EscapeDismissesOnlyTheTopRoute) {
   auto below = presentAnswering(ModalKind::sheet);
   auto above = presentAnswering(ModalKind::dialog);

@@ -7,6 +7,7 @@
 #include "app/screens/net_worth/account_tile_texts.h"
 #include "app/widgets/cairo_paint.h"
 #include "app/widgets/interactive_glow.h"
+#include "app/widgets/tab_order.h"
 #include "platform/ui/cairo_shapes.h"
 #include "platform/ui/screen_css.h"
 
@@ -102,6 +103,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
     : accountId_(account.id()),
       type_(account.type()),
       onDelete_(std::move(onDelete)),
+      body_(nullptr),
       badge_(Gtk::manage(new AccountTypeBadge(account.type()))),
       balance_(Gtk::manage(new Gtk::Label(net_worth::accountBalanceText(account)))),
       deleteIcon_(MaterialIcon::kDeleteOutline, 20) {
@@ -128,6 +130,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   body->set_name("account_tile_body");
   body->get_accessible()->set_name(account.name() + ", " + subtitle + ", " + balance_->get_text());
   add(*body);
+  body_ = body;
 
   delete_.set_name("account_delete");
   delete_.get_style_context()->add_class("icon-button");
@@ -145,6 +148,11 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   add_overlay(delete_);
   ThemeHost::instance().signalChanged().connect(sigc::mem_fun(*this, &AccountTile::queue_draw));
   show_all();
+}
+
+bool AccountTile::on_focus(Gtk::DirectionType direction) {
+  if (const auto moved = moveFocusInOrder(*this, {body_, &delete_}, direction)) return *moved;
+  return Gtk::Overlay::on_focus(direction);
 }
 
 bool AccountTile::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

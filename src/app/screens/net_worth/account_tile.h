@@ -49,7 +49,8 @@ class AccountTypeBadge : public Gtk::Box {
 // Named "account_tile"; children "account_tile_body" (the tappable part,
 // whose accessible name is the name, subtitle and balance), "account_name",
 // "account_subtitle", "account_balance", "account_delete" (tooltip "Delete
-// Account", accessible name "Delete Account <name>").
+// Account", accessible name "Delete Account <name>"). Tab reaches the body,
+// then the delete button.
 //
 // Threads: main loop only.
 class AccountTile : public Gtk::Overlay {
@@ -65,6 +66,7 @@ class AccountTile : public Gtk::Overlay {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  bool on_focus(Gtk::DirectionType direction) override;
 
  private:
   std::string accountId_;
@@ -72,6 +74,7 @@ class AccountTile : public Gtk::Overlay {
   std::function<void()> onDelete_;
 
   // Widgets
+  Gtk::Widget* body_;        // managed by the tile
   AccountTypeBadge* badge_;  // managed by the tappable body
   Gtk::Label* balance_;      // managed by the tappable body
   Gtk::Button delete_;

@@ -8,6 +8,7 @@
 #include "app/widgets/charts/allocation_view.h"
 #include "app/widgets/charts/label_font.h"
 #include "app/widgets/charts/legend_row_box.h"
+#include "app/widgets/charts/legend_scroll.h"
 #include "platform/ui/widget_css.h"
 
 namespace vandrelle {
@@ -65,8 +66,7 @@ AllocationDonutCard::AllocationDonutCard(const ScreenContext& context, Allocatio
   donut_.set_name("donut");
   donut_.get_accessible()->set_name(look.chartName);
   donut_.signalTouchedChanged().connect([this](int index) { onTouched(index); });
-  legendScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  legendScroll_.add(legend_);
+  holdLegend(legendScroll_, legend_);
   legend_.set_valign(Gtk::ALIGN_CENTER);
   totalLine_.set_name("total_line");
   totalLine_.set_xalign(1);

@@ -8,6 +8,7 @@
 #include "app/services/market/exchange_rate_service.h"
 #include "app/widgets/charts/category_history_window.h"
 #include "app/widgets/charts/chart_texts.h"
+#include "app/widgets/charts/legend_scroll.h"
 #include "app/widgets/charts/legend_swatch.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/widget_css.h"
@@ -70,8 +71,7 @@ CategoryPieChart::CategoryPieChart(const ScreenContext& context, bool isIncome)
   donut_.set_name("donut");
   donut_.get_accessible()->set_name(isIncome_ ? "Income categories chart" : "Spending categories chart");
   donut_.signalTouchedChanged().connect([this](int index) { onTouched(index); });
-  legendScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  legendScroll_.add(legend_);
+  holdLegend(legendScroll_, legend_);
   legend_.set_valign(Gtk::ALIGN_CENTER);
   legendColumn_.pack_start(legendScroll_, Gtk::PACK_EXPAND_WIDGET);
   totalLine_.set_name("total_line");

@@ -9,6 +9,7 @@
 #include "app/widgets/charts/chart_texts.h"
 #include "app/widgets/charts/composition_history_variant.h"
 #include "app/widgets/charts/composition_rings.h"
+#include "app/widgets/charts/legend_scroll.h"
 #include "platform/ui/cairo_shapes.h"
 #include "platform/ui/widget_css.h"
 
@@ -118,8 +119,7 @@ PiggyBankChart::PiggyBankChart(const ScreenContext& context)
   rings_.set_name("composition_rings");
   rings_.signalTouched().connect([this](int asset, int liability) { onTouched(asset, liability); });
   legend_.set_name("composition_legend");
-  legendScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  legendScroll_.add(legend_);
+  holdLegend(legendScroll_, legend_);
   content_.set_row_homogeneous(true);
   content_.set_column_homogeneous(true);
   body_.pack_start(spinner_, Gtk::PACK_EXPAND_WIDGET);
