@@ -47,10 +47,11 @@ std::string Press::name() const {
 }
 
 void bringIntoView(Gtk::Widget& widget) {
-  waitUntilOnScreen(widget);
+  pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; });
   for (Gtk::Widget* around = widget.get_parent(); around; around = around->get_parent())
     if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(around)) scrollToShow(*scroller, widget);
-  waitForNextFrame(widget);
+  // The whole window's frame: a widget scrolled out of view draws none.
+  waitForNextFrame(*widget.get_toplevel());
 }
 
 bool focusIsWithin(Gtk::Window& window, Gtk::Widget& control) {

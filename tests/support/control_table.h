@@ -10,6 +10,7 @@
 
 #include "app/config/app_theme.h"
 #include "app/widgets/theme_host.h"
+#include "platform/ui/widget_finder.h"
 #include "tests/support/control_press.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
@@ -28,6 +29,9 @@ struct ControlRow {
   std::function<Gtk::Widget&(Fixture&)> reach;
   std::function<bool(Fixture&)> done;
   std::function<Gtk::Widget*(Fixture&)> opened = nullptr;
+  // Where within the control the pointer lands, when not at its centre's
+  // own widget (a row's title, clear of the control at the row's end).
+  std::string aim = {};
 };
 
 template <class Fixture>
@@ -48,7 +52,10 @@ void runControlRow(std::type_identity_t<Fixture>& fixture, Gtk::Window& window, 
   Gtk::Widget& control = row.reach(fixture);
   if (::testing::Test::HasFatalFailure()) return;
   EXPECT_TRUE(isNamedForScreenReaders(control)) << row.control << " has a name in the accessibility tree";
-  ASSERT_TRUE(pressControl(window, control, row.press))
+  Gtk::Widget& target = row.aim.empty() || row.press.way != Press::Way::pointer
+                            ? control
+                            : WidgetFinder::requireByName(control, row.aim);
+  ASSERT_TRUE(pressControl(window, target, row.press))
       << "the keyboard reaches " << row.control << "; the focus stopped at "
       << (window.get_focus() ? std::string(window.get_focus()->get_name()) : std::string("nothing"));
   EXPECT_TRUE(pumpUntil([&] { return row.done(fixture); })) << row.control << " by " << row.press.name();

@@ -15,7 +15,8 @@
 #include "tests/support/real_input.h"
 
 namespace vandrelle::testkit {
-namespace {
+// Named, not anonymous: the tables of several screens share a unity batch.
+namespace recurring_table {
 
 class RecurringControls;
 using Row = ControlRow<RecurringControls>;
@@ -180,5 +181,5 @@ TEST_P(RecurringControls, APressDoesWhatItsRowSays) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecurringControls, ::testing::ValuesIn(rows()), controlRowName<Row>);
 
-}  // namespace
+}  // namespace recurring_table
 }  // namespace vandrelle::testkit
