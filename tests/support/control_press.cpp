@@ -2,11 +2,15 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "app/widgets/material_icon.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
 #include "tests/support/screen_test.h"
@@ -42,6 +46,7 @@ std::string Press::name() const {
     case GDK_KEY_Up: return "Up";
     case GDK_KEY_Right: return "Right";
     case GDK_KEY_Left: return "Left";
+    case GDK_KEY_Escape: return "Escape";
     default: return "Key" + std::to_string(keyval);
   }
 }
@@ -100,6 +105,27 @@ Gtk::Menu& popupOf(Gtk::ComboBox& choice) {
 
 bool isNamedForScreenReaders(Gtk::Widget& control) {
   return isInAccessibleTree(control) && !control.get_accessible()->get_name().empty();
+}
+
+namespace {
+
+bool showsWords(Gtk::Widget& widget) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+    return !dynamic_cast<MaterialIcon*>(label) && !label->get_text().empty();
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget)) return true;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children())
+      if (child->get_visible() && showsWords(*child)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool iconNamesItsTooltip(Gtk::Widget& control) {
+  // Switches, drop-downs and menu entries have their own words or roles.
+  if (!dynamic_cast<Gtk::Button*>(&control) || showsWords(control)) return true;
+  const std::string tooltip = control.get_tooltip_text();
+  return !tooltip.empty() && control.get_accessible()->get_name().raw().starts_with(tooltip);
 }
 
 void saveMenuShot(Gtk::Widget& widget, const std::string& file) {

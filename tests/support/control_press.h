@@ -55,6 +55,11 @@ Gtk::Menu& popupOf(Gtk::ComboBox& choice);
 // for it (its words, or its tooltip for an icon).
 bool isNamedForScreenReaders(Gtk::Widget& control);
 
+// For a button that shows no words (an icon alone): whether it has a tooltip
+// and its accessible name starts with the tooltip's words. True for every
+// other control.
+bool iconNamesItsTooltip(Gtk::Widget& control);
+
 // Keeps `widget` (a pop-up menu or popover, drawn as its window draws it) in
 // test-artifacts/menus/ as `file`.
 void saveMenuShot(Gtk::Widget& widget, const std::string& file);

@@ -52,6 +52,7 @@ void runControlRow(std::type_identity_t<Fixture>& fixture, Gtk::Window& window, 
   Gtk::Widget& control = row.reach(fixture);
   if (::testing::Test::HasFatalFailure()) return;
   EXPECT_TRUE(isNamedForScreenReaders(control)) << row.control << " has a name in the accessibility tree";
+  EXPECT_TRUE(iconNamesItsTooltip(control)) << row.control << " shows only an icon: its tooltip names it";
   Gtk::Widget& target = row.aim.empty() || row.press.way != Press::Way::pointer
                             ? control
                             : WidgetFinder::requireByName(control, row.aim);

@@ -7,6 +7,7 @@
 #include "app/providers/providers.h"
 #include "app/services/ledger/database_service.h"
 #include "app/widgets/charts/chart_history_button.h"
+#include "app/widgets/labeled_text_field.h"
 #include "app/widgets/tappable_card.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/budgeting/budgeting_fixture.h"
@@ -51,6 +52,11 @@ class BudgetingControls : public BudgetingTest, public ::testing::WithParamInter
     return stored.empty() ? -1 : stored.front().monthlyLimit();
   }
   std::vector<SavingsGoal> storedGoals() { return goals(); }
+  // The field stopped the press: the invalid look, with `hint` under it.
+  bool refused(const std::string& field, const std::string& hint) {
+    auto* found = route() ? dynamic_cast<LabeledTextField*>(WidgetFinder::findByName(*route(), field)) : nullptr;
+    return found && found->isRefused() && found->error() == hint;
+  }
   std::vector<Budget> storedBudgets() { return budgets(); }
 
   // The tab's content, its pill pressed by a click.
@@ -182,6 +188,27 @@ void addSheetRows(std::vector<Row>& table, const Press& press) {
                      return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget");
                    },
                    [](auto& t) { return !t.route() && t.storedBudgets().size() == 2; }});
+  table.push_back({"CreateBudgetUnreadable", press,
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"12,5"}, "create_budget");
+                   },
+                   [](auto& t) {
+                     return t.refused("budget_limit", LabeledTextField::kNotANumber) && t.storedBudgets().size() == 1;
+                   }});
+  table.push_back({"CreateGoalWithoutName", press,
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.newSheet(kGoalsTab, "new_goal"), {" ", "500"}, "create_goal");
+                   },
+                   [](auto& t) { return t.refused("goal_name", "") && t.storedGoals().size() == 1; }});
+  table.push_back({"AddFundsUnreadable", press,
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.opened(kGoalsTab, "goal_add_funds", "add_funds_dialog"), {"abc"},
+                                        "add_funds_add");
+                   },
+                   [](auto& t) {
+                     return t.refused("add_funds_amount", LabeledTextField::kNotANumber) &&
+                            t.storedGoals().at(0).currentAmount() == 100;
+                   }});
   table.push_back({"SaveBudget", press,
                    [](auto& t) -> Gtk::Widget& {
                      Gtk::Widget& face = t.cardFace(kBudgetsTab, "budget_card");
@@ -258,6 +285,23 @@ std::vector<Row> rows() {
     addSheetRows(table, press);
   }
   for (const Press& press : {Press::pointer(), Press::key(GDK_KEY_space)}) addDropDownRows(table, press);
+  // Escape closes what is on top, writing nothing.
+  table.push_back({"NewBudgetSheet", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget");
+                   },
+                   [](auto& t) { return !t.route() && t.storedBudgets().size() == 1; }});
+  table.push_back({"NewGoalSheet", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.newSheet(kGoalsTab, "new_goal"), {"Bike", "500"}, "create_goal");
+                   },
+                   [](auto& t) { return !t.route() && t.storedGoals().size() == 1; }});
+  table.push_back({"AddFundsDialog", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& {
+                     return t.typedInto(t.opened(kGoalsTab, "goal_add_funds", "add_funds_dialog"), {"25"},
+                                        "add_funds_add");
+                   },
+                   [](auto& t) { return !t.route() && t.storedGoals().at(0).currentAmount() == 100; }});
   table.push_back({"HistoryLastSixMonths", Press::pointer(),
                    [](auto& t) -> Gtk::Widget& { return t.historyEntry("last_6m"); },
                    [](auto& t) { return WidgetFinder::labelText(t.onPage("budgets_caption")) == "Average (last_6m)"; }});

@@ -10,6 +10,7 @@
 #include "app/screens/catalogues/asset_classes_screen.h"
 #include "app/screens/catalogues/categories_screen.h"
 #include "app/services/preference_keys.h"
+#include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/catalogues/catalogue_screen_fixture.h"
 #include "tests/support/control_table.h"
@@ -41,6 +42,7 @@ class CatalogueControls : public CatalogueScreenTest {
       if (entry.is_object() ? entry.value(field, "") == value : entry == value) return true;
     return false;
   }
+  using CatalogueScreenTest::storedList;
   int pageIndex() { return world_.container().read(currentIndexProvider); }
   bool isOn(const std::string& toggle) {
     auto* found = route() ? WidgetFinder::findByName(*route(), toggle) : nullptr;
@@ -49,6 +51,11 @@ class CatalogueControls : public CatalogueScreenTest {
     return false;
   }
 
+  // The field stopped the press: the invalid look, with `hint` under it.
+  bool refused(const std::string& field, const std::string& hint) {
+    auto* found = route() ? dynamic_cast<LabeledTextField*>(WidgetFinder::findByName(*route(), field)) : nullptr;
+    return found && found->isRefused() && found->error() == hint;
+  }
   Gtk::Widget& bin(const std::string& card) { return WidgetFinder::requireByName(this->card(card), "card_delete"); }
   // The route "+" opens, by a click.
   Gtk::Widget& opened() {
@@ -131,7 +138,16 @@ std::vector<CategoryRow> categoryRows() {
                      [](auto& t) {
                        return !t.route() && t.stores(keys::kUserCustomCategories, "name", "Allotment");
                      }});
+    table.push_back({"AddCategoryWithoutName", press,
+                     [](auto& t) -> Gtk::Widget& { return t.typedThen("add_category", "   "); },
+                     [](auto& t) {
+                       return t.refused("category_name", "") && t.storedList(keys::kUserCustomCategories).empty();
+                     }});
   }
+  // Escape closes the sheet, adding nothing.
+  table.push_back({"NewCategorySheet", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& { return t.typedThen("add_category", "Allotment"); },
+                   [](auto& t) { return !t.route() && t.storedList(keys::kUserCustomCategories).empty(); }});
   for (const Press& press : {Press::pointer(), Press::key(GDK_KEY_space)}) {
     table.push_back({"IsIncomeSwitch", press, onOpened("is_income_switch"),
                      [](auto& t) { return t.isOn("is_income_switch"); }});
@@ -159,7 +175,18 @@ std::vector<CategoryRow> assetClassRows() {
                      [](auto& t) {
                        return !t.route() && t.stores(keys::kUserCustomAssetClasses, "id", "vinyl_records");
                      }});
+    table.push_back({"DialogAddTakenName", press,
+                     [](auto& t) -> Gtk::Widget& { return t.typedThen("asset_class_add", "Cash"); },
+                     [](auto& t) {
+                       return t.refused("asset_class_name", "An asset class with this name exists") &&
+                              t.storedList(keys::kUserCustomAssetClasses).empty();
+                     }});
+    table.push_back({"DialogAddWithoutName", press, onOpened("asset_class_add"),
+                     [](auto& t) { return t.refused("asset_class_name", ""); }});
   }
+  table.push_back({"AddDialog", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& { return t.typedThen("asset_class_add", "Vinyl Records"); },
+                   [](auto& t) { return !t.route() && t.storedList(keys::kUserCustomAssetClasses).empty(); }});
   for (const Press& press : {Press::pointer(), Press::key(GDK_KEY_space)}) {
     table.push_back({"IsLiabilitySwitch", press, onOpened("is_liability_switch"),
                      [](auto& t) { return t.isOn("is_liability_switch"); }});

@@ -35,6 +35,7 @@ class RecurringControls : public RecurringPageTest, public ::testing::WithParamI
 
  public:
   using RecurringPageTest::card;
+  using RecurringPageTest::storedSeries;
   Gtk::Window& window() { return world_.window(); }
   Gtk::Widget& on(Gtk::Widget& root, const std::string& name) { return WidgetFinder::requireByName(root, name); }
   Gtk::Widget& onPage(const std::string& name) { return on(*page_, name); }
@@ -90,6 +91,19 @@ class RecurringControls : public RecurringPageTest, public ::testing::WithParamI
     EXPECT_TRUE(pumpUntil([&] { return amount.text() == "800.5"; })) << amount.text();
     return on(sheet, "save_button");
   }
+  // The sheet with only an amount typed, in its second field.
+  Gtk::Widget& sheetButtonWithoutDescription() {
+    RecurringSheetPanel& sheet = newSheet();
+    pressKeyThroughX(window(), GDK_KEY_Tab);
+    typeThroughX(window(), "12.5");
+    auto& amount = dynamic_cast<LabeledTextField&>(on(sheet, "amount"));
+    EXPECT_TRUE(pumpUntil([&] { return amount.text() == "12.5"; })) << amount.text();
+    return on(sheet, "save_button");
+  }
+  bool refused(const std::string& field) {
+    auto* found = top() ? dynamic_cast<LabeledTextField*>(WidgetFinder::findByName(*top(), field)) : nullptr;
+    return found && found->isRefused();
+  }
   bool storedRent() {
     for (const auto& s : storedSeries())
       if (s.description() == "Rent") return s.amount() == 800.5;
@@ -137,6 +151,9 @@ std::vector<Row> rows() {
                      [](auto& t) { return t.top() == nullptr && t.stored("g").has_value(); }});
     table.push_back({"SheetCreate", press, [](auto& t) -> Gtk::Widget& { return t.filledSheetButton(); },
                      [](auto& t) { return t.storedRent() && t.top() == nullptr; }});
+    table.push_back({"SheetCreateWithoutDescription", press,
+                     [](auto& t) -> Gtk::Widget& { return t.sheetButtonWithoutDescription(); },
+                     [](auto& t) { return t.refused("description") && t.storedSeries().size() == 2; }});
     table.push_back({"SheetFirstDate", press,
                      [](auto& t) -> Gtk::Widget& { return t.on(t.newSheet(), "first_date_row"); },
                      [](auto& t) { return t.top() && WidgetFinder::findByName(*t.top(), "date_picker"); }});
@@ -154,6 +171,13 @@ std::vector<Row> rows() {
                        [field](auto& t) { return comboPopup(t, field); }});
     }
   }
+  // Escape closes what is on top, writing nothing.
+  table.push_back({"Sheet", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& { return t.filledSheetButton(); },
+                   [](auto& t) { return !t.top() && !t.storedRent() && t.storedSeries().size() == 2; }});
+  table.push_back({"DeleteConfirmation", Press::here(GDK_KEY_Escape),
+                   [](auto& t) -> Gtk::Widget& { return t.deleteAnswer("confirmation_cancel"); },
+                   [](auto& t) { return !t.top() && t.stored("g").has_value(); }});
   table.push_back({"SheetCategoryEntry", Press::pointer(),
                    [](auto& t) -> Gtk::Widget& {
                      t.newSheet();

@@ -126,6 +126,8 @@ std::vector<Row> rows() {
     table.push_back({"DarkModeSwitch", press, byName("dark_mode_switch"), darkOn});
     table.push_back({"SyncPauseSwitch", press, byName("cloud_pause_switch"), paused});
   }
+  table.push_back({"AboutDialog", Press::here(GDK_KEY_Escape), [](auto& t) -> Gtk::Widget& { return t.aboutClose(); },
+                   [](auto& t) { return t.route() == nullptr; }});
   table.push_back({"BaseCurrencyEntry", Press::pointer(),
                    [](auto& t) -> Gtk::Widget& { return t.currencyEntry(1); },
                    [](auto& t) {
