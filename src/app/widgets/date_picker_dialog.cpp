@@ -1,6 +1,7 @@
 #include "app/widgets/date_picker_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vandrelle {
 namespace {
@@ -8,6 +9,17 @@ namespace {
 using std::chrono::local_days;
 
 local_days dayOf(LocalDateTime moment) { return std::chrono::floor<std::chrono::days>(moment); }
+
+// The days an arrow key moves the chosen day by; none for other keys.
+std::optional<int> arrowStep(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: return -1;
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: return 1;
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: return -7;
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: return 7;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -45,6 +57,13 @@ DatePickerDialog::DatePickerDialog(LocalDateTime initial, DayRange range,
   calendar_.signal_day_selected_double_click().connect(sigc::mem_fun(*this, &DatePickerDialog::onConfirm));
   calendar_.signal_key_press_event().connect(
       [this](GdkEventKey* event) {
+        // GTK's own arrows move a keyboard day that starts nowhere near the
+        // shown one (a day set from code does not move it): the arrows
+        // move the shown day itself.
+        if (const auto step = arrowStep(event->keyval); step && !(event->state & GDK_CONTROL_MASK)) {
+          showDay(shownDay() + std::chrono::days(*step));
+          return true;
+        }
         if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return false;
         onConfirm();
         return true;

@@ -27,7 +27,8 @@ struct DayRange {
 };
 
 // The calendar dialog of the forms: a month calendar opened on the initial
-// day, "Cancel" and "OK". "OK" (or a double click, or Enter on the calendar)
+// day (the arrow keys move the shown day by a day or a week), "Cancel" and
+// "OK". "OK" (or a double click, or Enter on the calendar)
 // gives the shown day when it lies in the range; a day outside it disables
 // "OK". "Cancel", a click on the scrim and Escape give nothing.
 //

@@ -1,6 +1,7 @@
 #include <gtkmm/combobox.h>
 #include <gtkmm/menu.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr int kGoalsTab = 3;
 
 // The budgeting page with a checking account and its expense, a budget for
 // "Groceries" and a goal "Car".
-class BudgetingControls : public BudgetingTest, public ::testing::WithParamInterface<Row> {
+class BudgetingPageWorld : public BudgetingTest {
  protected:
   void SetUp() override {
     world_.seedAccount(kChecking);
@@ -133,6 +134,9 @@ class BudgetingControls : public BudgetingTest, public ::testing::WithParamInter
  private:
   BudgetingScreen* page_ = nullptr;  // managed by the world's window
 };
+
+class BudgetingControls : public BudgetingPageWorld, public ::testing::WithParamInterface<Row> {};
+using BudgetingKeyboardOnly = BudgetingPageWorld;
 
 using Reach = std::function<Gtk::Widget&(BudgetingControls&)>;
 using Done = std::function<bool(BudgetingControls&)>;
@@ -309,6 +313,27 @@ std::vector<Row> rows() {
 }
 
 TEST_P(BudgetingControls, APressDoesWhatItsRowSays) { runControlRow(*this, window(), GetParam(), "budgeting"); }
+
+// A budget added with the keyboard alone: Tab to the tab bar, Right to
+// "Budgets", Tab to "+", Enter, the limit typed, Tab to "Create Budget", Enter.
+TEST_F(BudgetingKeyboardOnly, AddsABudget) {
+  ASSERT_TRUE(focusForKeys(window()));
+  ASSERT_TRUE(tabInto(window(), onPage("budgeting_tabs_0")));
+  pressKeyThroughX(window(), GDK_KEY_Right);
+  ASSERT_TRUE(pumpUntil([&] { return tab() == kBudgetsTab; }));
+  ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(onPage("budgets_tab"), "budget_card") != nullptr; }));
+  ASSERT_TRUE(tabInto(window(), onPage("floating_add_button")));
+  pressKeyThroughX(window(), GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return routeHas("new_budget"); }));
+  waitForSheet();
+  ASSERT_TRUE(tabInto(window(), onRoute("budget_limit")));
+  typeThroughX(window(), "75");
+  ASSERT_TRUE(tabInto(window(), onRoute("create_budget")));
+  pressKeyThroughX(window(), GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return !route() && storedBudgets().size() == 2; }));
+  const auto stored = storedBudgets();
+  EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const Budget& b) { return b.monthlyLimit() == 75; }));
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, BudgetingControls, ::testing::ValuesIn(rows()), controlRowName<Row>);
 

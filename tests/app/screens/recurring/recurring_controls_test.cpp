@@ -1,3 +1,4 @@
+#include <gtkmm/calendar.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/togglebutton.h>
@@ -104,6 +105,25 @@ class RecurringControls : public RecurringPageTest, public ::testing::WithParamI
     auto* found = top() ? dynamic_cast<LabeledTextField*>(WidgetFinder::findByName(*top(), field)) : nullptr;
     return found && found->isRefused();
   }
+  // The date picker of the sheet's first-date row, opened by a click.
+  Gtk::Widget& pickerControl(const std::string& name) {
+    RecurringSheetPanel& sheet = newSheet();
+    clickCentre(on(sheet, "first_date_row"));
+    EXPECT_TRUE(pumpUntil([&] { return top() && WidgetFinder::findByName(*top(), "date_picker"); }));
+    Gtk::Widget& control = on(*top(), name);
+    EXPECT_TRUE(waitUntilOnScreen(control));
+    pickedBefore_ = pickedDay();
+    return control;
+  }
+  unsigned pickedDay() {
+    auto* calendar = top() ? dynamic_cast<Gtk::Calendar*>(WidgetFinder::findByName(*top(), "date_picker_calendar")) : nullptr;
+    if (!calendar) return 0;
+    guint year = 0, month = 0, day = 0;
+    calendar->get_date(year, month, day);
+    return day;
+  }
+  bool backOnTheSheet() { return top() && WidgetFinder::findByName(*top(), "recurring_sheet"); }
+  unsigned pickedBefore_ = 0;
   bool storedRent() {
     for (const auto& s : storedSeries())
       if (s.description() == "Rent") return s.amount() == 800.5;
@@ -154,6 +174,11 @@ std::vector<Row> rows() {
     table.push_back({"SheetCreateWithoutDescription", press,
                      [](auto& t) -> Gtk::Widget& { return t.sheetButtonWithoutDescription(); },
                      [](auto& t) { return t.refused("description") && t.storedSeries().size() == 2; }});
+    table.push_back({"DatePickerOk", press, [](auto& t) -> Gtk::Widget& { return t.pickerControl("date_picker_ok"); },
+                     [](auto& t) { return t.backOnTheSheet(); }});
+    table.push_back({"DatePickerCancel", press,
+                     [](auto& t) -> Gtk::Widget& { return t.pickerControl("date_picker_cancel"); },
+                     [](auto& t) { return t.backOnTheSheet(); }});
     table.push_back({"SheetFirstDate", press,
                      [](auto& t) -> Gtk::Widget& { return t.on(t.newSheet(), "first_date_row"); },
                      [](auto& t) { return t.top() && WidgetFinder::findByName(*t.top(), "date_picker"); }});
@@ -186,6 +211,10 @@ std::vector<Row> rows() {
                      return *popup.get_children().at(1);
                    },
                    [](auto& t) { return t.comboOf("category").get_active_row_number() == 1; }});
+  // In the calendar the arrows move the chosen day from the one shown.
+  table.push_back({"DatePickerCalendar", Press::key(GDK_KEY_Left),
+                   [](auto& t) -> Gtk::Widget& { return t.pickerControl("date_picker_calendar"); },
+                   [](auto& t) { return t.pickedDay() == t.pickedBefore_ - 1; }});
   table.push_back({"SheetIncomeSegment", Press::pointer(),
                    [](auto& t) -> Gtk::Widget& { return t.on(t.newSheet(), "kind_1"); },
                    [](auto& t) {

@@ -27,7 +27,7 @@ using Row = ControlRow<SettingsControls>;
 
 // The settings page of a user with an anonymous cloud account, against a
 // local backend server.
-class SettingsControls : public MfaScreenTest, public ::testing::WithParamInterface<Row> {
+class SettingsPageWorld : public MfaScreenTest {
  protected:
   void SetUp() override {
     pumpWait(AuthService::ensureInitialized());
@@ -77,6 +77,9 @@ class SettingsControls : public MfaScreenTest, public ::testing::WithParamInterf
  private:
   SettingsScreen* page_ = nullptr;  // managed by the world's window
 };
+
+class SettingsControls : public SettingsPageWorld, public ::testing::WithParamInterface<Row> {};
+using SettingsKeyboardOnly = SettingsPageWorld;
 
 using Reach = std::function<Gtk::Widget&(SettingsControls&)>;
 using Done = std::function<bool(SettingsControls&)>;
@@ -141,6 +144,18 @@ std::vector<Row> rows() {
 }
 
 TEST_P(SettingsControls, APressDoesWhatItsRowSays) { runControlRow(*this, window(), GetParam(), "settings"); }
+
+// The base currency changed with the keyboard alone: Tab to the drop-down,
+// Space opens it, Down and Enter choose the next code.
+TEST_F(SettingsKeyboardOnly, ChangesTheBaseCurrency) {
+  ASSERT_TRUE(focusForKeys(window()));
+  ASSERT_TRUE(tabInto(window(), currency()));
+  ASSERT_TRUE(openUntilOnScreen(currencyMenu(), [&] { pressKeyThroughX(window(), GDK_KEY_space); }));
+  ASSERT_TRUE(selectWithArrows(window(), currencyMenu(), *currencyMenu().get_children().at(1)));
+  pressKeyThroughX(window(), GDK_KEY_Return);
+  EXPECT_TRUE(pumpUntil([&] { return baseCurrency() == "USD" && stored(keys::kUserBaseCurrency) == "USD"; }));
+  EXPECT_TRUE(focusIsWithin(window(), currency())) << "the focus stays on the drop-down";
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsControls, ::testing::ValuesIn(rows()), controlRowName<Row>);
 
