@@ -39,6 +39,7 @@ void scrollToShow(Gtk::ScrolledWindow& scroller, Gtk::Widget& widget) {
 
 std::string Press::name() const {
   if (way == Way::pointer) return "Pointer";
+  if (modifiers & GDK_SHIFT_MASK) return "Shift" + Press{.way = way, .keyval = keyval}.name();
   switch (keyval) {
     case GDK_KEY_Return: return "Enter";
     case GDK_KEY_space: return "Space";
@@ -47,6 +48,7 @@ std::string Press::name() const {
     case GDK_KEY_Right: return "Right";
     case GDK_KEY_Left: return "Left";
     case GDK_KEY_Escape: return "Escape";
+    case GDK_KEY_Tab: return "Tab";
     default: return "Key" + std::to_string(keyval);
   }
 }
@@ -80,11 +82,11 @@ bool pressControl(Gtk::Window& window, Gtk::Widget& control, const Press& press)
     return true;
   }
   if (press.way == Press::Way::focused) {
-    pressKeyThroughX(window, press.keyval);
+    pressKeyThroughX(window, press.keyval, press.modifiers);
     return true;
   }
   if (!focusForKeys(window) || !tabInto(window, control)) return false;
-  pressKeyThroughX(window, press.keyval);
+  pressKeyThroughX(window, press.keyval, press.modifiers);
   return true;
 }
 

@@ -20,10 +20,13 @@ struct Press {
   enum class Way { pointer, keyboard, focused };
   Way way = Way::pointer;
   guint keyval = 0;  // the key pressed once the focus is on the control
+  GdkModifierType modifiers = GdkModifierType(0);  // held with the key
 
   static Press pointer() { return {}; }
   static Press key(guint keyval) { return {.way = Way::keyboard, .keyval = keyval}; }
-  static Press here(guint keyval) { return {.way = Way::focused, .keyval = keyval}; }
+  static Press here(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    return {.way = Way::focused, .keyval = keyval, .modifiers = modifiers};
+  }
   // "Pointer", "Enter", "Space", "Down"...: a part of a test's name.
   std::string name() const;
 };

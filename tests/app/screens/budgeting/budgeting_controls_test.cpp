@@ -300,6 +300,15 @@ std::vector<Row> rows() {
                      return t.typedInto(t.newSheet(kGoalsTab, "new_goal"), {"Bike", "500"}, "create_goal");
                    },
                    [](auto& t) { return !t.route() && t.storedGoals().size() == 1; }});
+  // Shift+Tab from the first field wraps to the last control.
+  table.push_back({"NewGoalFirstField", Press::here(GDK_KEY_Tab, GDK_SHIFT_MASK),
+                   [](auto& t) -> Gtk::Widget& {
+                     t.newSheet(kGoalsTab, "new_goal");
+                     Gtk::Widget& field = dynamic_cast<LabeledTextField&>(t.onRoute("goal_name")).entry();
+                     EXPECT_TRUE(pumpUntil([&] { return focusIsWithin(t.window(), field); }));
+                     return field;
+                   },
+                   [](auto& t) { return focusIsWithin(t.window(), t.onRoute("create_goal")); }});
   table.push_back({"AddFundsDialog", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& {
                      return t.typedInto(t.opened(kGoalsTab, "goal_add_funds", "add_funds_dialog"), {"25"},

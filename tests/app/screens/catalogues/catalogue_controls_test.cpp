@@ -145,6 +145,13 @@ std::vector<CategoryRow> categoryRows() {
                      }});
   }
   // Escape closes the sheet, adding nothing.
+  table.push_back({"SheetName", Press::here(GDK_KEY_Tab, GDK_SHIFT_MASK),
+                   [](auto& t) -> Gtk::Widget& {
+                     Gtk::Widget& name = dynamic_cast<LabeledTextField&>(t.onOpened("category_name")).entry();
+                     EXPECT_TRUE(pumpUntil([&] { return focusIsWithin(t.window(), name); }));
+                     return name;
+                   },
+                   [](auto& t) { return focusIsWithin(t.window(), t.onRoute("add_category")); }});
   table.push_back({"NewCategorySheet", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& { return t.typedThen("add_category", "Allotment"); },
                    [](auto& t) { return !t.route() && t.storedList(keys::kUserCustomCategories).empty(); }});
@@ -184,6 +191,14 @@ std::vector<CategoryRow> assetClassRows() {
     table.push_back({"DialogAddWithoutName", press, onOpened("asset_class_add"),
                      [](auto& t) { return t.refused("asset_class_name", ""); }});
   }
+  // Shift+Tab from the name, where the dialog starts, wraps to "Add".
+  table.push_back({"DialogName", Press::here(GDK_KEY_Tab, GDK_SHIFT_MASK),
+                   [](auto& t) -> Gtk::Widget& {
+                     Gtk::Widget& name = dynamic_cast<LabeledTextField&>(t.onOpened("asset_class_name")).entry();
+                     EXPECT_TRUE(pumpUntil([&] { return focusIsWithin(t.window(), name); }));
+                     return name;
+                   },
+                   [](auto& t) { return focusIsWithin(t.window(), t.onRoute("asset_class_add")); }});
   table.push_back({"AddDialog", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& { return t.typedThen("asset_class_add", "Vinyl Records"); },
                    [](auto& t) { return !t.route() && t.storedList(keys::kUserCustomAssetClasses).empty(); }});

@@ -200,6 +200,14 @@ std::vector<Row> rows() {
   table.push_back({"Sheet", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& { return t.filledSheetButton(); },
                    [](auto& t) { return !t.top() && !t.storedRent() && t.storedSeries().size() == 2; }});
+  // Shift+Tab from the first field wraps to the sheet's last control.
+  table.push_back({"SheetFirstField", Press::here(GDK_KEY_Tab, GDK_SHIFT_MASK),
+                   [](auto& t) -> Gtk::Widget& {
+                     RecurringSheetPanel& sheet = t.newSheet();
+                     EXPECT_TRUE(pumpUntil([&] { return focusIsWithin(t.window(), t.on(sheet, "description")); }));
+                     return dynamic_cast<LabeledTextField&>(t.on(sheet, "description")).entry();
+                   },
+                   [](auto& t) { return focusIsWithin(t.window(), t.on(*t.top(), "save_button")); }});
   table.push_back({"DeleteConfirmation", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& { return t.deleteAnswer("confirmation_cancel"); },
                    [](auto& t) { return !t.top() && t.stored("g").has_value(); }});
