@@ -6,6 +6,7 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,7 +107,12 @@ Gtk::Menu& popupOf(Gtk::ComboBox& choice) {
 }
 
 bool isNamedForScreenReaders(Gtk::Widget& control) {
-  return isInAccessibleTree(control) && !control.get_accessible()->get_name().empty();
+  // An entry of a pop-up menu counts only when a screen reader reaches it
+  // from the application, where it starts.
+  auto* window = dynamic_cast<Gtk::Window*>(control.get_toplevel());
+  const bool inPopup = window && window->get_window_type() == Gtk::WINDOW_POPUP;
+  const bool reached = inPopup ? isUnderApplicationAccessible(control) : isInAccessibleTree(control);
+  return reached && !control.get_accessible()->get_name().empty();
 }
 
 namespace {
