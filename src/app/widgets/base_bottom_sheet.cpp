@@ -40,6 +40,8 @@ BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::
   // pointer moves over it: its actions may lie below the window's edge.
   scroller_.set_overlay_scrolling(false);
   scroller_.add(column_);
+  // Tab onto a control below the window's edge scrolls the sheet to it.
+  column_.set_focus_vadjustment(scroller_.get_vadjustment());
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
 }

@@ -82,6 +82,8 @@ class BudgetingPageWorld : public BudgetingTest {
     waitForSheet();
     return *route();
   }
+  // A new page at that size, as the world's page.
+  void resizeWindow(int width, int height) { page_ = &showPage(width, height); }
   // A bottom sheet on top has finished sliding up (a dialog has no slide).
   void waitForSheet() {
     if (route() && WidgetFinder::findByName(*route(), "sheet_title"))
@@ -342,6 +344,21 @@ TEST_F(BudgetingKeyboardOnly, AddsABudget) {
   ASSERT_TRUE(pumpUntil([&] { return !route() && storedBudgets().size() == 2; }));
   const auto stored = storedBudgets();
   EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const Budget& b) { return b.monthlyLimit() == 75; }));
+}
+
+// At the program's default size, with an account linked (the tallest form),
+// Tab still reaches "Create Goal" and shows it within the window.
+TEST_F(BudgetingKeyboardOnly, TabReachesCreateGoalAtTheDefaultSize) {
+  resizeWindow(1280, 720);
+  Gtk::Widget& sheet = newSheet(kGoalsTab, "new_goal");
+  chooseEntry(sheet, "goal_link", kChecking.name());
+  ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::isShowing(onRoute("goal_frequency")); }));
+  ASSERT_TRUE(focusForKeys(window()));
+  Gtk::Widget& create = onRoute("create_goal");
+  ASSERT_TRUE(tabInto(window(), create));
+  EXPECT_TRUE(pumpUntil([&] { return liesWithinWindow(create); })) << "at " << placeWithin(create, window()).get_y() << " of a window "
+                                       << window().get_allocated_height() << " high";
+  saveShot("budgeting_new_goal_linked_1280x720_tabbed_to_create.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BudgetingControls, ::testing::ValuesIn(rows()), controlRowName<Row>);
