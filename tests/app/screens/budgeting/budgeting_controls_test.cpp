@@ -83,7 +83,10 @@ class BudgetingPageWorld : public BudgetingTest {
     return *route();
   }
   // A new page at that size, as the world's page.
-  void resizeWindow(int width, int height) { page_ = &showPage(width, height); }
+  void resizeWindow(int width, int height) {
+    page_ = &showPage(width, height);
+    EXPECT_TRUE(pumpUntil([&] { return world_.modalHost().get_allocated_height() == height; }));
+  }
   // A bottom sheet on top has finished sliding up (a dialog has no slide).
   void waitForSheet() {
     if (route() && WidgetFinder::findByName(*route(), "sheet_title"))
