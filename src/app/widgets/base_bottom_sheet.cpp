@@ -1,5 +1,8 @@
 #include "app/widgets/base_bottom_sheet.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/window.h>
+
 namespace vandrelle {
 
 BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::string& title,
@@ -40,8 +43,23 @@ BaseBottomSheet::BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::
   // pointer moves over it: its actions may lie below the window's edge.
   scroller_.set_overlay_scrolling(false);
   scroller_.add(column_);
+  // Tab onto a control below the window's edge scrolls the sheet to it; so
+  // does a layout that grows the sheet after the focus moved (a row shown).
+  column_.set_focus_vadjustment(scroller_.get_vadjustment());
+  scroller_.get_vadjustment()->signal_changed().connect(sigc::mem_fun(*this, &BaseBottomSheet::keepFocusInView));
   pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
   show_all();
+}
+
+void BaseBottomSheet::keepFocusInView() {
+  auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* focus = window ? window->get_focus() : nullptr;
+  Gtk::Widget* view = scroller_.get_child();  // the viewport, which moves the column by the scroll
+  int x = 0, y = 0;
+  if (!focus || !view || !focus->is_ancestor(column_) || !focus->translate_coordinates(*view, 0, 0, x, y)) return;
+  auto adjustment = scroller_.get_vadjustment();
+  const double top = adjustment->get_value() + y;
+  adjustment->clamp_page(top, top + focus->get_allocated_height());
 }
 
 }  // namespace vandrelle

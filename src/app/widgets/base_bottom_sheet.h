@@ -26,6 +26,9 @@ class BaseBottomSheet : public Gtk::Box {
   BaseBottomSheet(int bottomInset, Gtk::Widget& body, const std::string& title, const std::string& subtitle);
 
  private:
+  // Scrolls so that the focused control inside, if any, lies in view.
+  void keepFocusInView();
+
   // Widgets
   Gtk::ScrolledWindow scroller_;
   Gtk::Box column_;

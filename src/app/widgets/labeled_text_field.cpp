@@ -99,19 +99,22 @@ void LabeledTextField::placeInsideEnd(Gtk::Widget& widget) {
   entryOverlay_.add_overlay(widget);
 }
 
-void LabeledTextField::setError(const std::string& message) {
-  error_.set_text(message);
-  error_.set_visible(!message.empty());
-  if (message.empty()) {
-    frame_.get_style_context()->remove_class("refused");
-  } else {
-    frame_.get_style_context()->add_class("refused");
-  }
-}
+void LabeledTextField::setError(const std::string& message) { showRefusal(!message.empty(), message); }
 
 void LabeledTextField::refuse(const std::string& hint) {
-  setError(hint);
+  showRefusal(true, hint);
   refusedUntilChanged_ = true;
+}
+
+void LabeledTextField::showRefusal(bool refused, const std::string& message) {
+  refused_ = refused;
+  error_.set_text(message);
+  error_.set_visible(!message.empty());
+  if (refused) {
+    frame_.get_style_context()->add_class("refused");
+  } else {
+    frame_.get_style_context()->remove_class("refused");
+  }
 }
 
 std::optional<double> LabeledTextField::numberOrRefuse(const std::string& hint) {

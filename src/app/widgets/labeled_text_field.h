@@ -54,15 +54,16 @@ class LabeledTextField : public Gtk::Box {
   // The label above the box, for rows that line other boxes up with it.
   Gtk::Label& label() { return label_; }
 
-  // The message under the field; empty hides it.
+  // The message under the field, with the invalid look; empty hides both.
   void setError(const std::string& message);
   std::string error() const { return error_.get_text(); }
-  bool isRefused() const { return !error_.get_text().empty(); }
+  bool isRefused() const { return refused_; }
   bool isNumeric() const { return options_.numeric; }
 
   static constexpr char kNotANumber[] = "Enter a number, such as 12.50";
   // Marks the field as the one that stopped a press: the invalid look, with
-  // `hint` under it, until the text changes. The text stays as typed.
+  // `hint` under it (none when empty: a blank required field needs no
+  // words), until the text changes. The text stays as typed.
   void refuse(const std::string& hint);
   // At a press, for a number field: the number the text reads as (readNumber:
   // "." the only decimal separator), or none after refuse(hint).
@@ -75,8 +76,10 @@ class LabeledTextField : public Gtk::Box {
 
  private:
   void showTextHidden(bool hidden);
+  void showRefusal(bool refused, const std::string& message);
 
   std::string labelText_;
+  bool refused_ = false;
   Options options_;
   bool refusedUntilChanged_ = false;
 

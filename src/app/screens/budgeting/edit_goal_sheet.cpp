@@ -46,6 +46,7 @@ GoalConfig EditGoalPanel::configToSave() const {
 void EditGoalPanel::submit() {
   const std::string name(trimWhiteSpace(name_.text()));
   const auto target = target_.amountAboveZeroOrRefuse();
+  if (name.empty()) name_.refuse("");
   if (name.empty() || !target) return;
   const SavingsGoal edited = goal_.copyWith({.name = name, .targetAmount = *target, .targetDate = date_.date()});
   write_.start({[edited] { return DatabaseService::updateSavingsGoal(edited); },

@@ -59,9 +59,11 @@ std::optional<SavingsGoal> NewGoalPanel::goalToSave() const {
 }
 
 void NewGoalPanel::submit() {
-  // "Already Saved" counts as 0 when it is no number; the target stops the
-  // save.
-  if (!target_.amountAboveZeroOrRefuse()) return;
+  // "Already Saved" counts as 0 when it is no number; a blank name or the
+  // target stops the save.
+  const bool named = !trimWhiteSpace(name_.text()).empty();
+  if (!named) name_.refuse("");
+  if (!target_.amountAboveZeroOrRefuse() || !named) return;
   const auto goal = goalToSave();
   if (!goal) return;
   std::vector<AwaitedStep> steps = {[goal = *goal] { return DatabaseService::insertSavingsGoal(goal); }};

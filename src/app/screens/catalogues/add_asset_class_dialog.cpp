@@ -43,8 +43,10 @@ asset_class_choices::AssetClassDraft AddAssetClassPanel::draft() const {
 }
 
 void AddAssetClassPanel::submit() {
-  if (auto added = asset_class_choices::newAssetClass(draft(), AssetClass::allAssetClasses()))
-    answer_.give(std::move(*added));
+  const auto existing = AssetClass::allAssetClasses();
+  if (auto added = asset_class_choices::newAssetClass(draft(), existing)) return answer_.give(std::move(*added));
+  const bool taken = !name_.text().empty() && asset_class_choices::idIsTaken(name_.text(), existing);
+  name_.refuse(taken ? kNameTaken : "");
 }
 
 Task<std::optional<AssetClass>> showAddAssetClassDialog(ModalHost& host, bool liability) {

@@ -20,7 +20,8 @@ namespace vandrelle {
 // "Cancel" and "Add". "Add" (or Enter in the name) answers with
 // asset_class_choices::newAssetClass against every class the catalogue
 // knows, hidden defaults included, which closes the dialog; an empty name or
-// a taken id leaves it open and adds nothing. "Cancel" closes it without an
+// a taken id leaves it open, adds nothing and gives the name the invalid look
+// (with kNameTaken under it for a taken id). "Cancel" closes it without an
 // answer.
 //
 // Children named "add_asset_class_dialog", "asset_class_title",
@@ -30,6 +31,8 @@ namespace vandrelle {
 // Threads: main loop only.
 class AddAssetClassPanel : public Gtk::Box {
  public:
+  static constexpr char kNameTaken[] = "An asset class with this name exists";
+
   AddAssetClassPanel(ModalAnswer<AssetClass> answer, bool liability);
 
   void submit();

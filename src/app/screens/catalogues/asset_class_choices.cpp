@@ -21,12 +21,13 @@ std::string derivedId(const std::string& name) {
 }
 
 std::optional<AssetClass> newAssetClass(const AssetClassDraft& draft, const std::vector<AssetClass>& existing) {
-  if (draft.typedName.empty()) return std::nullopt;
-  const std::string id = derivedId(draft.typedName);
-  const bool taken =
-      std::any_of(existing.begin(), existing.end(), [&](const AssetClass& other) { return other.id() == id; });
-  if (taken) return std::nullopt;
-  return AssetClass(id, draft.typedName, draft.isLiability, draft.usesAppreciationRate);
+  if (draft.typedName.empty() || idIsTaken(draft.typedName, existing)) return std::nullopt;
+  return AssetClass(derivedId(draft.typedName), draft.typedName, draft.isLiability, draft.usesAppreciationRate);
+}
+
+bool idIsTaken(const std::string& typedName, const std::vector<AssetClass>& existing) {
+  const std::string id = derivedId(typedName);
+  return std::any_of(existing.begin(), existing.end(), [&](const AssetClass& other) { return other.id() == id; });
 }
 
 bool isDefaultId(const std::string& id) {

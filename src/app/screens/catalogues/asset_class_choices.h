@@ -30,6 +30,9 @@ struct AssetClassDraft {
 // and one delete would take both.
 std::optional<AssetClass> newAssetClass(const AssetClassDraft& draft, const std::vector<AssetClass>& existing);
 
+// Whether the id `typedName` gives is one of `existing` already has.
+bool idIsTaken(const std::string& typedName, const std::vector<AssetClass>& existing);
+
 // True for the ids of the nine default classes.
 bool isDefaultId(const std::string& id);
 

@@ -155,7 +155,8 @@ choices::CategoryDraft NewCategoryPanel::draft() const {
 }
 
 void NewCategoryPanel::submit() {
-  if (auto category = choices::newCategory(draft(), nowInMilliseconds())) answer_.give(std::move(*category));
+  if (auto category = choices::newCategory(draft(), nowInMilliseconds())) return answer_.give(std::move(*category));
+  name_.refuse("");  // only a blank name stops it
 }
 
 Task<std::optional<Category>> showNewCategorySheet(ModalHost& host) {

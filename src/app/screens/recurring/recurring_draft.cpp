@@ -52,6 +52,8 @@ RecurringDraft openingDraft(const std::optional<RecurringTransaction>& existing,
 
 double draftAmount(const std::string& amountText) { return readNumber(amountText).value_or(0); }
 
+bool hasDescription(const RecurringDraft& draft) { return !trimAsciiSpace(draft.description).empty(); }
+
 SeriesToSave seriesToSave(const RecurringDraft& draft, const std::string& id, bool isActive,
                           const std::string& currency) {
   const std::string description(trimAsciiSpace(draft.description));

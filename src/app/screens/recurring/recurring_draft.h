@@ -69,6 +69,9 @@ struct SeriesToSave {
   std::optional<RecurringTransaction> series;
 };
 
+// Whether the description holds more than spaces.
+bool hasDescription(const RecurringDraft& draft);
+
 // The series a press writes: `id` and `isActive` are the edited series'
 // (a new id and true when creating), the description trimmed, the debt
 // account kept only for "Debt Repayment", `currency` as given.

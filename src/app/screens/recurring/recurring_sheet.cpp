@@ -156,7 +156,9 @@ void RecurringSheetPanel::submit() {
   draft_.amountText = amount_.text();
   const auto checked = seriesToSave(draft_, seriesId_, isActive_, baseCurrency_);
   if (checked.outcome == SeriesToSave::Outcome::refused) {
-    amount_.amountAboveZeroOrRefuse();  // marked when the amount is what stopped it
+    // Each field that stopped it is marked.
+    if (!hasDescription(draft_)) description_.refuse("");
+    amount_.amountAboveZeroOrRefuse();
     return;
   }
   if (checked.outcome == SeriesToSave::Outcome::needsDebt) {
