@@ -257,8 +257,5 @@ int main(int argc, char** argv) {
     for (const auto& run : f.runs) wait = std::max(wait, longestWait(run));
     if (wait > std::max(16L, bareWait)) std::printf("    OVER (the bare fade's longest wait: %ld ms)\n", bareWait);
   }
-  // The store's maintenance may still wait on look-ups that need this
-  // thread's loop; the figures are out, nothing is left to keep.
-  std::fflush(stdout);
-  std::_Exit(0);
+  return 0;
 }

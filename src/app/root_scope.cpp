@@ -15,8 +15,10 @@ void RootScope::setView(Gtk::Widget& view) {
 }
 
 // Removing alone would leave the managed view alive in gtkmm, watching a
-// container about to go.
+// container about to go. When the window destroyed the scope, GTK already
+// took the view with it and the scope has no GObject left to ask.
 void RootScope::destroyView() {
+  if (!gobj()) return;
   Gtk::Widget* view = get_child();
   if (!view) return;
   remove();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +131,21 @@ std::vector<std::string> ChildProcess::kill() {
   std::vector<std::string> lines;
   while (auto line = readLine(std::chrono::milliseconds(1000))) lines.push_back(std::move(*line));
   return lines;
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
+  // A process descriptor becomes readable when the process ends: the wait
+  // is for that event, bounded by the limit.
+  const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+  if (process < 0) throw std::runtime_error(std::string("Cannot watch the child: ") + std::strerror(errno));
+  pollfd ended{.fd = process, .events = POLLIN, .revents = 0};
+  const int ready = ::poll(&ended, 1, static_cast<int>(limit.count()));
+  ::close(process);
+  if (ready <= 0) return std::nullopt;
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
 }
 
 }  // namespace vandrelle::testkit

@@ -39,6 +39,9 @@ class ChildProcess {
   // Kills it with SIGKILL, reaps it, and returns the whole lines it wrote
   // before it died that were not read yet. Throws when it had already ended.
   std::vector<std::string> kill();
+  // Waits until it has ended and reaps it: its wait status, or nullopt when
+  // it still runs after `limit` (a safety net, not a speed check).
+  std::optional<int> waitForExit(std::chrono::milliseconds limit);
 
  private:
   bool fillBuffer(std::chrono::milliseconds timeout);

@@ -1,33 +1,85 @@
 #include "platform/async/executor.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace vandrelle {
+namespace {
+
+// The process-wide pools, in the order they were made; never freed, so a
+// late call after exit stopped them finds a stopped pool, not a destroyed one.
+std::mutex& processWidePoolsMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+std::vector<Executor*>& processWidePools() {  // guarded by processWidePoolsMutex()
+  static auto* pools = new std::vector<Executor*>;
+  return *pools;
+}
+
+// Exit runs its handlers last registered first, one per pool: each stops the
+// last pool made that is still running.
+void stopLastProcessWidePool() {
+  Executor* pool = nullptr;
+  {
+    std::lock_guard lock(processWidePoolsMutex());
+    pool = processWidePools().back();
+    processWidePools().pop_back();
+  }
+  pool->stop();
+}
+
+}  // namespace
 
 Executor::Executor(std::size_t threads) {
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { workLoop(); });
 }
 
-Executor::~Executor() {
+Executor::~Executor() { stop(); }
+
+Executor& Executor::background() {
+  static Executor& pool = stoppedAtExit(4);
+  return pool;
+}
+
+Executor& Executor::stoppedAtExit(std::size_t threads) {
+  auto* pool = new Executor(threads);
+  std::lock_guard lock(processWidePoolsMutex());
+  processWidePools().push_back(pool);
+  std::atexit(stopLastProcessWidePool);
+  return *pool;
+}
+
+void Executor::submit(std::function<void()> job) {
+  if (!offer(std::move(job))) throw ExecutorStopped();
+}
+
+bool Executor::offer(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void Executor::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  for (auto& thread : threads_) thread.join();
-}
-
-Executor& Executor::background() {
-  static Executor pool(4);
-  return pool;
-}
-
-void Executor::submit(std::function<void()> job) {
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+  std::lock_guard lock(stopMutex_);
+  for (auto& thread : threads_) {
+    // A job that ends the process stops the pools from one of their threads.
+    if (thread.get_id() == std::this_thread::get_id()) {
+      thread.detach();
+    } else if (thread.joinable()) {
+      thread.join();
+    }
   }
-  wake_.notify_one();
+  threads_.clear();
 }
 
 void Executor::workLoop() {

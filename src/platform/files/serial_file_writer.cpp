@@ -44,6 +44,17 @@ struct SerialFileWriter::State {
     if (next.onWritten) next.onWritten();
   }
 
+  // Fails every waiting call: no thread is left to write.
+  void refuse(std::exception_ptr error) {
+    std::vector<Task<void>::Promise> refused;
+    {
+      std::lock_guard guard(mutex);
+      refused.swap(waiting);
+      draining = false;
+    }
+    for (const auto& promise : refused) promise.setException(error);
+  }
+
   // Writes until no call waits; runs on the executor.
   void drain() {
     for (;;) {
@@ -86,7 +97,13 @@ Task<void> SerialFileWriter::write() {
     state_->waiting.push_back(promise);
     startDrain = !std::exchange(state_->draining, true);
   }
-  if (startDrain) Executor::background().submit([state = state_] { state->drain(); });
+  if (startDrain) {
+    try {
+      Executor::background().submit([state = state_] { state->drain(); });
+    } catch (const ExecutorStopped&) {
+      state_->refuse(std::current_exception());
+    }
+  }
   return promise.task();
 }
 

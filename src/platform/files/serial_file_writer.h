@@ -26,6 +26,8 @@ namespace vandrelle {
 // Each `write` returns a task that completes once a content rendered after the
 // call is on disk (or fails with that write's error, the render's included).
 // Calls that arrive while a write runs are coalesced into the next render.
+// Once the background executor has stopped (the program ending), a write
+// fails with ExecutorStopped.
 //
 // Threads: `write` and `recover` from any thread; `Render` runs on the
 // executor, one call at a time. The writer may be destroyed while a write is

@@ -23,6 +23,7 @@
 #include "app/start_up/start_up_error_page.h"
 #include "platform/backend/backend_client.h"
 #include "platform/ui/widget_finder.h"
+#include "tests/support/destruction_watch.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
@@ -213,6 +214,21 @@ TEST_F(ApplicationStartTest, AMaintenanceWhoseSecondStepFailsWritesOneLogLineAnd
   EXPECT_EQ(1u, lines) << captured;
   EXPECT_NE(std::string::npos, captured.find("someday")) << captured;
   EXPECT_NE(nullptr, dynamic_cast<VandrelleApp*>(&view)) << "nothing reaches the user";
+}
+
+TEST_F(ApplicationStartTest, ClosingTheWindowTakesTheRootViewWithoutAWarning) {
+  StartUpSteps steps = spySteps();
+  steps.runMaintenance = [] {};  // the spy's asks the window, which is gone
+  Gtk::Widget& view = start(std::move(steps));
+  testkit::DestructionWatch watch(view);
+  int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "Gtk", G_LOG_LEVEL_CRITICAL,
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<int*>(count); }, &criticals);
+  window_.reset();
+  g_log_remove_handler("Gtk", handler);
+  EXPECT_EQ(0, criticals);
+  EXPECT_TRUE(watch.destroyed());
 }
 
 }  // namespace

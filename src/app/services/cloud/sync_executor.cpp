@@ -3,7 +3,7 @@
 namespace vandrelle {
 
 Executor& syncExecutor() {
-  static Executor executor(1);
+  static Executor& executor = Executor::stoppedAtExit(1);
   return executor;
 }
 

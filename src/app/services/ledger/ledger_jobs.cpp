@@ -15,7 +15,7 @@ constexpr int kMaxRateRounds = 3;
 }  // namespace
 
 Executor& ledgerExecutor() {
-  static Executor pool(2);
+  static Executor& pool = Executor::stoppedAtExit(2);
   return pool;
 }
 

@@ -189,15 +189,17 @@ void startHoldings(SqlSession& session, std::vector<InvestmentHolding> holdings,
   }
 
   writeLinkedHoldingTimelines(session, timelines, rates);
+  for (const auto& gaps : start.toFill) lookUpCachedPrices(session, gaps, start);
+}
+
+// The holdings to fill lose their automatic rows in the job that writes the
+// new ones, so a run that ends between the two jobs leaves them as they were.
+void deleteAutomaticRowsToFill(SqlSession& session, const GapFillingStart& start) {
   std::vector<std::string> filled;
-  for (const auto& gaps : start.toFill) {
-    filled.push_back(gaps.holding.id());
-    lookUpCachedPrices(session, gaps, start);
-  }
-  if (!filled.empty()) {
-    HoldingSnapshotsTable::instance().deleteWhere(
-        session, "source = 'auto' AND holding_id IN (SELECT value FROM json_each(?))", {idList(filled)});
-  }
+  for (const auto& gaps : start.toFill) filled.push_back(gaps.holding.id());
+  if (filled.empty()) return;
+  HoldingSnapshotsTable::instance().deleteWhere(
+      session, "source = 'auto' AND holding_id IN (SELECT value FROM json_each(?))", {idList(filled)});
 }
 
 }  // namespace
@@ -224,6 +226,7 @@ std::exception_ptr finishGapFilling(SqlSession& session, const GapFillingStart& 
                                     const std::vector<std::map<LocalDateTime, double>>& prices,
                                     const RateBook& rates) {
   const auto& table = HoldingSnapshotsTable::instance();
+  deleteAutomaticRowsToFill(session, start);
   for (std::size_t i = 0; i < start.toFill.size(); ++i) {
     const auto& gaps = start.toFill[i];
     const auto rows = holdingGapRows(gaps, prices[i]);

@@ -15,8 +15,11 @@ namespace vandrelle {
 
 // The two database jobs of one gap-filling run; between them the run looks
 // up the month-end prices the cache lacks, outside any job. Snapshot rows
-// have no index on their holding, so each job reads and deletes the rows of
-// all its holdings together, and two commits serve the whole run.
+// have no index on their holding, so each job reads or deletes the rows of
+// all its holdings together, and two commits serve the whole run. A holding
+// to fill is written by the second job only: a run that ends before it
+// (the program quitting while prices are asked) leaves it as it was, and
+// the next run fills it.
 //
 // An error that stops a run is returned, not thrown, so that the owners
 // processed before it stay written when the job commits; the owner it
@@ -28,7 +31,7 @@ namespace vandrelle {
 // What the first job did, in the order of the owners.
 struct GapFillingStart {
   std::vector<std::string> touchedAccounts;  // distinct, in order of first touch
-  std::vector<HoldingGaps> toFill;          // automatic rows deleted, rows to generate
+  std::vector<HoldingGaps> toFill;          // automatic rows to replace by generated ones
   // For each of `toFill`, the month-end prices the cache holds, and the
   // month-ends still to look up.
   std::vector<std::map<LocalDateTime, double>> cachedPrices;
@@ -44,15 +47,15 @@ struct GapFillingStart {
 // rewritten (a failure there is logged, "Error inferring acquisition date: ",
 // and leaves the holding as it was); a dated holding with a positive annual
 // rate or linked transactions has its timeline rebuilt; any other has its
-// automatic rows deleted and is to be filled.
+// automatic rows replaced by the second job and is to be filled.
 GapFillingStart startGapFilling(SqlSession& session, const std::optional<std::string>& holdingId,
                                 const CalendarMonth& current, const RateBook& rates);
 
-// Inserts each holding's generated rows (`prices[i]` for `start.toFill[i]`),
-// brings each to its latest snapshot without recomputing its account, then,
-// unless the first job stopped, recomputes the touched accounts from their
-// holdings in order, up to the first that fails. Gives the error that
-// stopped the run.
+// Replaces each holding's automatic rows by its generated rows (`prices[i]`
+// for `start.toFill[i]`), brings each to its latest snapshot without
+// recomputing its account, then, unless the first job stopped, recomputes
+// the touched accounts from their holdings in order, up to the first that
+// fails. Gives the error that stopped the run.
 std::exception_ptr finishGapFilling(SqlSession& session, const GapFillingStart& start,
                                     const std::vector<std::map<LocalDateTime, double>>& prices,
                                     const RateBook& rates);

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 13> kCryptoTickers{
 // Lookups wait on the network, not on each other; their own pool keeps them
 // from starving the shared background executor.
 Executor& lookupPool() {
-  static Executor pool(PriceCache::kBatchSize);
+  static Executor& pool = Executor::stoppedAtExit(PriceCache::kBatchSize);
   return pool;
 }
 
