@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/net_worth/projection_history.h"
 #include "app/screens/net_worth/projections_tab.h"
+#include "app/widgets/charts/net_worth_chart.h"
+#include "app/widgets/charts/net_worth_filter_menu.h"
 #include "app/screens/net_worth/typed_value_dialog.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/controls/control_table.h"
@@ -46,6 +49,15 @@ class ProjectionsTabControls : public ProjectionsTabTest,
     typeThroughX(window(), typed);
     ASSERT_TRUE(pumpUntil([&] { return entry().get_text() == typed; }));
   }
+
+  // The tab with a stored balance, so its history shows the trend chart.
+  void showHistoryChart() {
+    seedBalance("eur", 2500, "EUR");
+    showAssumptions();
+    ASSERT_TRUE(pumpUntil([&] { return tab().history().chart() && WidgetFinder::isShowing(*tab().history().chart()); }));
+    scrollIntoView(historyChart());
+  }
+  NetWorthChart& historyChart() { return *tab().history().chart(); }
 
   Gtk::Window& window() { return world_.window(); }
   Gtk::Widget& modalHost() { return world_.modalHost(); }
@@ -226,12 +238,47 @@ std::vector<Row> withdrawalTypeRows() {
   };
 }
 
+// The history's trend chart: its range chips and its filter's pop-up.
+std::vector<Row> historyRows() {
+  const auto chart = [](Test& t) { t.showHistoryChart(); };
+  return joined<Test>({
+      byPointerAndKeys(Row{
+          .control = "History range chip 6M",
+          .prepare = chart,
+          .find = [](Test& t) -> Gtk::Widget& { return WidgetFinder::requireByName(t.historyChart(), "range_chip_6M"); },
+          .effect = "shows the last six months of the history",
+          .done = [](Test& t) { return pumpUntil([&] { return t.historyChart().range() == "6M"; }); }}),
+      byPointerAndKeys(Row{
+          .control = "History filter",
+          .prepare = chart,
+          .find = [](Test& t) -> Gtk::Widget& { return t.historyChart().filterMenu(); },
+          .effect = "opens the filter's pop-up; its second entry becomes the chosen filter",
+          .done =
+              [](Test& t) {
+                NetWorthFilterMenu& filter = t.historyChart().filterMenu();
+                if (!pumpUntil([&] { return filter.popover().get_mapped(); })) return false;
+                if (filter.choices().size() < 2) return false;
+                const std::string wanted = filter.choices()[1].value;
+                auto& entry = WidgetFinder::requireByName(filter.popover(), "filter_choice_" + wanted);
+                EXPECT_TRUE(isUnderApplicationAccessible(entry));
+                EXPECT_TRUE(pickMenuItem(t.window(), entry, t.GetParam().by));
+                if (!pumpUntil([&] { return filter.selectedValue() == wanted && !filter.popover().get_mapped(); }))
+                  return false;
+                if (t.GetParam().by == PressBy::pointer)
+                  shootPopupInBothThemes(t.window(), filter.popover(), [&] { clickCentre(filter); },
+                                         "projections_history_filter_popover");
+                return true;
+              }}),
+  });
+}
+
 std::vector<Row> projectionsTable() {
   std::vector<Row> rows;
   for (const Assumption& a : kAssumptions)
     for (Row& row : assumptionRows(a)) rows.push_back(std::move(row));
   for (Row& row : dialogRows()) rows.push_back(std::move(row));
   for (Row& row : withdrawalTypeRows()) rows.push_back(std::move(row));
+  for (Row& row : historyRows()) rows.push_back(std::move(row));
   return rows;
 }
 
