@@ -21,9 +21,10 @@ std::string readDisplayNumber(int fd) {
 
 // In the forked child, before Xvfb replaces it: the server dies with the
 // thread that started it, so a test program that crashes leaves no server
-// behind; it keeps only the display pipe (as 3) and /dev/null for the
-// standard streams, so it never holds the program's output open. Only
-// async-signal-safe calls here: the parent may have threads.
+// behind, and its standard streams are /dev/null, so it never holds the
+// program's output open. Other inherited descriptors stay: with every one of
+// them closed the programs on the display lost their accessibility bus.
+// Only async-signal-safe calls here: the parent may have threads.
 [[noreturn]] void becomeServer(int displayPipe, pid_t starter, char* const argv[]) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != starter) ::_exit(1);  // the parent died before the line above
@@ -31,7 +32,7 @@ std::string readDisplayNumber(int fd) {
   const int nothing = ::open("/dev/null", O_RDWR);
   for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
     if (nothing < 0 || ::dup2(nothing, stream) != stream) ::_exit(1);
-  ::close_range(4, ~0U, 0);
+  if (nothing > STDERR_FILENO) ::close(nothing);
   ::execvp(argv[0], argv);
   ::_exit(127);
 }
