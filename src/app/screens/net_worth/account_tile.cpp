@@ -128,7 +128,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   face->pack_start(*balance_, Gtk::PACK_SHRINK);
   auto* body = Gtk::manage(new InteractiveGlow(*face, std::move(onTap), kCornerRadius));
   body->set_name("account_tile_body");
-  body->get_accessible()->set_name(account.name() + ", " + subtitle + ", " + balance_->get_text());
+  body->get_accessible()->set_name(net_worth::accountTileName(account));
   add(*body);
   body_ = body;
 
