@@ -22,7 +22,7 @@ const ScreenRules kMfaLookRules(R"css(
 .factor-status-unverified { color: @vd_textSecondary; }
 button.factor-delete label { color: @vd_danger; }
 button.factor-delete:hover { background-color: alpha(@vd_danger, 0.1); }
-button.fab label { font-weight: 700; }
+#mfa_settings_screen button.fab label { font-weight: 700; }
 )css");
 
 void installMfaLook() {
