@@ -49,7 +49,8 @@ bool headerAndRecentShown(HomeScreen& page) {
 
 bool everySectionShown(HomeScreen& page) {
   return headerAndRecentShown(page) && count(page, "budget_row") == 3 && count(page, "goal_tile") == 4 &&
-         count(page, "account_card") == static_cast<std::size_t>(kBenchmarkAccounts) && page.charts()->trend() &&
+         count(page, "account_card") == static_cast<std::size_t>(kBenchmarkAccounts) && page.charts() &&
+         page.charts()->trend() &&
          page.charts()->incomeDonut().get_visible() && page.charts()->spendingDonut().get_visible();
 }
 

@@ -300,7 +300,7 @@ const PageJourneyCase kPageJourneys[] = {
      JourneyStore::brokerAccount,
      {{S::press, "Net Worth"},
       {S::waitFor, "Allocation"},
-      {S::press, "Broker,  \u2022 Broker \u2022 EUR, \u20AC0.00"},
+      {S::press, "Broker, Broker \u2022 EUR, \u20AC0.00"},
       {S::waitFor, "Add Holding"},
       {S::press, "Add Holding"},
       {S::waitFor, "Name / Description"},

@@ -2,13 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
-
-extern char** environ;
 
 namespace vandrelle::testkit {
 namespace {
@@ -21,14 +19,28 @@ std::string readDisplayNumber(int fd) {
   return number;
 }
 
+// In the forked child, before Xvfb replaces it: the server dies with the
+// thread that started it, so a test program that crashes leaves no server
+// behind, and its standard streams are /dev/null, so it never holds the
+// program's output open. Other inherited descriptors stay: with every one of
+// them closed the programs on the display lost their accessibility bus.
+// Only async-signal-safe calls here: the parent may have threads.
+[[noreturn]] void becomeServer(int displayPipe, pid_t starter, char* const argv[]) {
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != starter) ::_exit(1);  // the parent died before the line above
+  if (::dup2(displayPipe, 3) != 3) ::_exit(1);  // dup2 clears close-on-exec
+  const int nothing = ::open("/dev/null", O_RDWR);
+  for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (nothing < 0 || ::dup2(nothing, stream) != stream) ::_exit(1);
+  if (nothing > STDERR_FILENO) ::close(nothing);
+  ::execvp(argv[0], argv);
+  ::_exit(127);
+}
+
 // Starts Xvfb on a free display; returns the display's name (":N").
 std::string startServer(pid_t& pid) {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("Cannot make a pipe for Xvfb");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);  // dup2 clears close-on-exec
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   // -noreset: by default the server resets when its last client leaves and
   // refuses connections meanwhile, so a program started right after the one
   // before it ended could not open the display.
@@ -36,10 +48,11 @@ std::string startServer(pid_t& pid) {
                   const_cast<char*>("-nolisten"), const_cast<char*>("tcp"),       const_cast<char*>("-noreset"),
                   const_cast<char*>("-screen"),   const_cast<char*>("0"),         const_cast<char*>("1920x1080x24"),
                   nullptr};
-  const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t starter = ::getpid();
+  pid = ::fork();
+  if (pid == 0) becomeServer(pipeEnds[1], starter, argv);
   ::close(pipeEnds[1]);
-  const std::string number = failed ? "" : readDisplayNumber(pipeEnds[0]);
+  const std::string number = pid < 0 ? "" : readDisplayNumber(pipeEnds[0]);
   ::close(pipeEnds[0]);
   if (number.empty()) throw std::runtime_error("Cannot start Xvfb");
   return ":" + number;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/screen_css.h"
+
 namespace vandrelle {
 namespace {
 
@@ -24,6 +26,10 @@ ThemeHost& ThemeHost::instance() {
 ThemeHost::ThemeHost() : provider_(Gtk::CssProvider::create()), shown_(AppTheme::lightTheme()) {
   Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // Every page's screen rules go on with the theme, before the first window:
+  // a page that installed its own on its first visit would restyle the whole
+  // window in the middle of the page fade.
+  installScreenRules();
   show(shown_);
 }
 

@@ -72,14 +72,7 @@ class SqlSession {
   template <class F>
   auto transaction(F&& body) -> decltype(body()) {
     TransactionScope scope(*this);
-    if constexpr (std::is_void_v<decltype(body())>) {
-      body();
-      scope.commit();
-    } else {
-      auto result = body();
-      scope.commit();
-      return result;
-    }
+    return committedAfter(scope, body);
   }
 
   // Runs `body`, which only reads, inside one read transaction: every read
@@ -92,14 +85,7 @@ class SqlSession {
   template <class F>
   auto readTransaction(F&& body) -> decltype(body()) {
     TransactionScope scope(*this, TransactionScope::Kind::read);
-    if constexpr (std::is_void_v<decltype(body())>) {
-      body();
-      scope.commit();
-    } else {
-      auto result = body();
-      scope.commit();
-      return result;
-    }
+    return committedAfter(scope, body);
   }
 
   bool inTransaction() const { return depth_ > 0; }
@@ -123,6 +109,19 @@ class SqlSession {
   };
 
   SqlSession(SqlConnection& connection, sqlite3* db) : connection_(connection), db_(db) {}
+
+  // Runs `body` and commits `scope` once it returns (a throw rolls back).
+  template <class F>
+  static auto committedAfter(TransactionScope& scope, F& body) -> decltype(body()) {
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      scope.commit();
+    } else {
+      auto result = body();
+      scope.commit();
+      return result;
+    }
+  }
 
   class StatementUse;
   struct TextHash {

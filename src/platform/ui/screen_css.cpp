@@ -1,45 +1,85 @@
 #include "platform/ui/screen_css.h"
 
 #include <gdkmm/screen.h>
+#include <glibmm/error.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vandrelle {
 namespace {
 
 // Every style lookup on the screen asks each screen-wide provider in turn, so
-// the rule sets of all pages and kits live in one provider: one more page
-// adds rules to it, not a provider every widget's lookup then also asks.
-struct ScreenRules {
-  Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
+// the rule sets of all pages and kits live in one provider.
+struct DeclaredScreenRules {
+  std::vector<const char*> sets;
+  std::size_t installed = 0;  // sets[0, installed) are in `text`, or refused
   std::string text;
+  Glib::RefPtr<Gtk::CssProvider> provider;
 
-  ScreenRules() {
+  void attach() {
+    if (provider) return;
+    provider = Gtk::CssProvider::create();
     Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   }
+
+  std::string withPending() const {
+    std::string combined = text;
+    for (std::size_t i = installed; i < sets.size(); ++i) combined.append(sets[i]).push_back('\n');
+    return combined;
+  }
+
+  // Adds the pending sets one by one, so every set that parses stays in
+  // force; throws the first refusal.
+  void installOneByOne() {
+    std::optional<Glib::Error> refused;
+    for (; installed < sets.size(); ++installed) {
+      const std::string combined = text + sets[installed] + '\n';
+      try {
+        provider->load_from_data(combined);
+        text = combined;
+      } catch (const Glib::Error& error) {
+        if (!refused) refused = error;
+      }
+    }
+    provider->load_from_data(text);
+    if (refused) throw *refused;
+  }
 };
 
-ScreenRules& screenRules() {
-  static ScreenRules* rules = new ScreenRules();  // never destroyed: widgets may draw while the process exits
+DeclaredScreenRules& declaredScreenRules() {
+  // Never destroyed: widgets may draw while the process exits.
+  static DeclaredScreenRules* rules = new DeclaredScreenRules();
   return *rules;
 }
 
 }  // namespace
 
-bool addScreenCss(const std::string& rules) {
-  ScreenRules& screen = screenRules();
-  // Appended, so a later set still wins over an earlier one of the same
-  // specificity, as a provider added later did.
-  const std::string combined = screen.text + rules + '\n';
+ScreenRules::ScreenRules(const char* rules) : index_(declaredScreenRules().sets.size()) {
+  declaredScreenRules().sets.push_back(rules);
+}
+
+void ScreenRules::install() const {
+  if (index_ >= declaredScreenRules().installed) installScreenRules();
+}
+
+void installScreenRules() {
+  DeclaredScreenRules& declared = declaredScreenRules();
+  if (declared.installed == declared.sets.size()) return;
+  declared.attach();
+  const std::string combined = declared.withPending();
   try {
-    screen.provider->load_from_data(combined);
-  } catch (...) {
-    screen.provider->load_from_data(screen.text);  // a set that does not parse leaves the others in force
-    throw;
+    declared.provider->load_from_data(combined);
+  } catch (const Glib::Error&) {
+    declared.installOneByOne();
+    return;
   }
-  screen.text = combined;
-  return true;
+  declared.text = combined;
+  declared.installed = declared.sets.size();
 }
 
 }  // namespace vandrelle

@@ -1,6 +1,7 @@
 #include <gtkmm/spinner.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "app/providers/providers.h"
@@ -25,6 +26,10 @@ struct TourView {
   int height;
   std::string folder() const { return std::string(theme) + "-" + std::to_string(width); }
 };
+
+// "light1280": the view as the test's name and its printed parameter say it.
+std::string tourViewName(const TourView& view) { return std::string(view.theme) + std::to_string(view.width); }
+void PrintTo(const TourView& view, std::ostream* out) { *out << tourViewName(view); }
 
 const TourView kTourViews[] = {{"light", 1280, 720}, {"dark", 1280, 720}, {"light", 420, 860}, {"dark", 420, 860}};
 
@@ -134,7 +139,7 @@ TEST_P(ScreenTourTest, EveryTextStandsOutFromWhatLiesUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, ScreenTourTest, ::testing::ValuesIn(kTourViews),
-                         [](const auto& info) { return std::string(info.param.theme) + std::to_string(info.param.width); });
+                         [](const auto& info) { return tourViewName(info.param); });
 
 }  // namespace
 }  // namespace vandrelle::testkit

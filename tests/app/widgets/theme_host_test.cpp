@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/screen_css.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
 
@@ -17,6 +18,9 @@ namespace vandrelle {
 namespace {
 
 using testkit::pumpUntil;
+
+// Declared as a page declares its rules, before the program's first window.
+const ScreenRules kThemeHostTestRules(".theme-host-test-early { padding-left: 5px; }");
 
 class ThemeHostTest : public testkit::ScreenTest {
  protected:
@@ -42,6 +46,14 @@ TEST_F(ThemeHostTest, StyleSheetsParseInGtk) {
       EXPECT_NO_THROW(provider->load_from_data(AppTheme::styleSheet(*theme, transitions)));
     }
   }
+}
+
+// A page's first visit must not load rules on the screen: that restyles every
+// widget of the window in the middle of the page fade.
+TEST_F(ThemeHostTest, EveryScreenRuleSetDeclaredBeforeTheFirstWindowIsInForceWithoutBeingAsked) {
+  label_.get_style_context()->add_class("theme-host-test-early");
+  showInWindow(label_);
+  EXPECT_EQ(5, label_.get_style_context()->get_padding(label_.get_state_flags()).get_left());
 }
 
 TEST_F(ThemeHostTest, InterAndTheIconFontAreInstalled) {

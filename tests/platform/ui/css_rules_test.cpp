@@ -30,26 +30,34 @@ class CssRulesTest : public testkit::ScreenTest {
   Gtk::Box box_;
 };
 
-TEST_F(CssRulesTest, EverySetReachesTheScreenAndALaterSetWinsOverAnEarlierOne) {
-  addScreenCss(".css-test-first { padding-left: 3px; } .css-test-kept { padding-left: 4px; }");
-  addScreenCss(".css-test-first { padding-left: 7px; } .css-test-second { padding-left: 5px; }");
-  auto& first = labelOfClass("css-test-first");
+// Declared after the start's installation, as a test's sets are: each waits
+// until something asks for one of them.
+TEST_F(CssRulesTest, EveryDeclaredSetReachesTheScreenAtOnceAndALaterSetWinsOverAnEarlierOne) {
+  static const ScreenRules first(".css-test-first { padding-left: 3px; } .css-test-kept { padding-left: 4px; }");
+  static const ScreenRules second(".css-test-first { padding-left: 7px; } .css-test-second { padding-left: 5px; }");
+  first.install();  // puts the second set on too: one parse for every pending set
+  auto& firstLabel = labelOfClass("css-test-first");
   auto& kept = labelOfClass("css-test-kept");
-  auto& second = labelOfClass("css-test-second");
+  auto& secondLabel = labelOfClass("css-test-second");
   showInWindow(box_);
-  EXPECT_EQ(7, paddingLeft(first));
+  EXPECT_EQ(7, paddingLeft(firstLabel));
   EXPECT_EQ(4, paddingLeft(kept));
-  EXPECT_EQ(5, paddingLeft(second));
+  EXPECT_EQ(5, paddingLeft(secondLabel));
 }
 
 TEST_F(CssRulesTest, ASetThatDoesNotParseIsRefusedAndLeavesTheOthersInForce) {
-  addScreenCss(".css-test-before { padding-left: 6px; }");
-  EXPECT_THROW(addScreenCss(".css-test-broken { padding-left: nonsense; }"), Glib::Error);
-  auto& before = labelOfClass("css-test-before");
-  auto& broken = labelOfClass("css-test-broken");
+  static const ScreenRules before(".css-test-before { padding-left: 6px; }");
+  static const ScreenRules broken(".css-test-broken { padding-left: nonsense; }");
+  static const ScreenRules after(".css-test-after { padding-left: 2px; }");
+  EXPECT_THROW(after.install(), Glib::Error);
+  EXPECT_NO_THROW(before.install());
+  auto& beforeLabel = labelOfClass("css-test-before");
+  auto& brokenLabel = labelOfClass("css-test-broken");
+  auto& afterLabel = labelOfClass("css-test-after");
   showInWindow(box_);
-  EXPECT_EQ(6, paddingLeft(before));
-  EXPECT_EQ(0, paddingLeft(broken));
+  EXPECT_EQ(6, paddingLeft(beforeLabel));
+  EXPECT_EQ(0, paddingLeft(brokenLabel));
+  EXPECT_EQ(2, paddingLeft(afterLabel));
 }
 
 TEST_F(CssRulesTest, WidgetsGivenTheSameDeclarationsEachTakeThemAndNoOtherWidgetDoes) {

@@ -2,6 +2,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
@@ -224,6 +225,76 @@ TEST_F(ModalFocusTest, AClosedRouteGivesTheFocusBackToWhatHadIt) {
     testkit::pressKeyThroughX(*window_, GDK_KEY_Escape);
     EXPECT_TRUE(pumpUntil([&] { return below.is_focus(); }, std::chrono::seconds(2)))
         << static_cast<int>(kind) << ": " << focusName(*window_);
+  }
+}
+
+// A form's field: a text field, a drop-down or a drop-down that is off.
+struct FormPart {
+  enum Kind { text, dropDown, dropDownOff } kind;
+  const char* name;
+};
+using FormRows = std::vector<std::vector<FormPart>>;
+
+Gtk::Widget& formPart(const FormPart& part) {
+  Gtk::Widget* widget = nullptr;
+  if (part.kind == FormPart::text) {
+    widget = Gtk::manage(new Gtk::Entry());
+  } else {
+    auto* menu = Gtk::manage(new Gtk::ComboBoxText());
+    for (const char* entry : {"One", "Two"}) menu->append(entry);
+    menu->set_active(0);
+    menu->set_sensitive(part.kind == FormPart::dropDown);
+    widget = menu;
+  }
+  widget->set_name(part.name);
+  return *widget;
+}
+
+// Rows top to bottom, each row's parts left to right, then a button.
+Gtk::Widget& formOfRows(const FormRows& rows) {
+  auto* form = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8));
+  form->pack_start(*Gtk::manage(new Gtk::Label("A form")), Gtk::PACK_SHRINK);
+  for (const auto& parts : rows) {
+    auto* row = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8));
+    for (const FormPart& part : parts) row->pack_start(formPart(part), Gtk::PACK_EXPAND_WIDGET);
+    form->pack_start(*row, Gtk::PACK_SHRINK);
+  }
+  form->pack_start(*Gtk::manage(new Gtk::Button("Save")), Gtk::PACK_SHRINK);
+  return *form;
+}
+
+// The focus goes to the first field in reading order, whether a person
+// types into it or picks from it.
+TEST_F(ModalFocusTest, ARouteThatOpensFocusesItsFirstFieldOfAnyKind) {
+  using P = FormPart;
+  const struct {
+    const char* what;
+    FormRows rows;
+    const char* focused;
+  } cases[] = {
+      {"a drop-down above the text fields", {{{P::dropDown, "class_menu"}}, {{P::text, "name_field"}}}, "class_menu"},
+      {"a text field above a drop-down", {{{P::text, "name_field"}}, {{P::dropDown, "class_menu"}}}, "name_field"},
+      {"a text field left of a drop-down", {{{P::text, "amount_field"}, {P::dropDown, "currency_menu"}}}, "amount_field"},
+      {"a drop-down left of a text field", {{{P::dropDown, "type_menu"}, {P::text, "name_field"}}}, "type_menu"},
+      {"a drop-down that is off", {{{P::dropDownOff, "locked_menu"}}, {{P::text, "name_field"}}}, "name_field"},
+      {"drop-downs only", {{{P::dropDown, "first_menu"}}, {{P::dropDown, "second_menu"}}}, "first_menu"},
+  };
+  for (const auto& c : cases) {
+    for (ModalKind kind : {ModalKind::sheet, ModalKind::dialog}) {
+      host_.push(kind, formOfRows(c.rows), nullptr);
+      Gtk::Widget& content = *host_.topContent();
+      ASSERT_TRUE(testkit::waitUntilOnScreen(content)) << c.what;
+      Gtk::Widget& expected = WidgetFinder::requireByName(content, c.focused);
+      EXPECT_TRUE(pumpUntil(
+          [&] {
+            Gtk::Widget* focus = window_->get_focus();
+            return focus && (focus == &expected || focus->is_ancestor(expected));
+          },
+          std::chrono::seconds(2)))
+          << c.what << ", kind " << static_cast<int>(kind) << ": " << focusName(*window_);
+      host_.dismissAll();
+      ASSERT_TRUE(pumpUntil([&] { return host_.depth() == 0; }));
+    }
   }
 }
 

@@ -16,10 +16,7 @@ using Face = account_detail::AccountPageChoice::Face;
 
 constexpr std::uint32_t kEditIcon = 0xE3C9;  // edit
 
-// The account page's looks, one rule set for every page made.
-void styleAccountPages() {
-  static const bool installed = [] {
-    addScreenCss(
+const ScreenRules kAccountPageRules(
         "button.account-back { background-image: none; background-color: @vd_surfaceRaised; border: none;"
         "  box-shadow: none; border-radius: 12px; padding: 10px; min-height: 0; min-width: 0; }"
         "button.account-back:hover { background-color: shade(@vd_surfaceRaised, 1.08); }"
@@ -40,9 +37,10 @@ void styleAccountPages() {
         "button.holding-icon-button { padding: 2px; min-height: 0; min-width: 0; }"
         "button.holding-history label { color: @vd_primary; }"
         "button.holding-delete label { color: @vd_danger; }");
-    return true;
-  }();
-  (void)installed;
+
+// The account page's looks, one rule set for every page made.
+void styleAccountPages() {
+  kAccountPageRules.install();
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 namespace vandrelle {
 
-void installMfaLook() {
-  static const bool installed = addScreenCss(R"css(
+const ScreenRules kMfaLookRules(R"css(
 .mfa-icon { color: @vd_primary; }
 .mfa-title { font-size: 24px; font-weight: 700; color: @vd_textPrimary; }
 .mfa-text { font-size: 15px; color: @vd_textSecondary; }
@@ -23,9 +22,11 @@ void installMfaLook() {
 .factor-status-unverified { color: @vd_textSecondary; }
 button.factor-delete label { color: @vd_danger; }
 button.factor-delete:hover { background-color: alpha(@vd_danger, 0.1); }
-button.fab label { font-weight: 700; }
+#mfa_settings_screen button.fab label { font-weight: 700; }
 )css");
-  (void)installed;
+
+void installMfaLook() {
+  kMfaLookRules.install();
 }
 
 Gtk::Label& styleMfaLabel(Gtk::Label& label, const char* name, const char* styleClass, MfaTextAlign align) {

@@ -13,6 +13,14 @@ namespace vandrelle::income_expense_scale {
 namespace {
 
 constexpr double kHeadroom = 1.15;
+// With nothing to show the axis runs to 100, as the net-worth chart pads a
+// flat line by 100; a small positive figure still gets an axis up to 1.
+constexpr double kEmptyTop = 100;
+constexpr double kSmallestTop = 1;
+// Labels below a thousand are whole numbers: lines closer than 1 would repeat
+// them. From a thousand on the interval is at least 200, wider than a label's
+// tenth of a thousand or a million.
+constexpr double kSmallestLabelStep = 1;
 constexpr double kLabelSpacing = 44;
 constexpr double kCompactLabelSpacing = 58;
 constexpr double kGroupSpan = 3.4;
@@ -47,7 +55,7 @@ double axisTop(const std::vector<double>& figures) {
   double top = 0;
   for (double figure : figures)
     if (figure > top) top = std::min(figure, kLargest);  // an overflowed sum counts as the largest
-  return top > 0 ? std::min(top * kHeadroom, kLargest) : 1;
+  return top > 0 ? std::clamp(top * kHeadroom, kSmallestTop, kLargest) : kEmptyTop;
 }
 
 double powerOfTen(double value) {
@@ -69,7 +77,7 @@ double niceAxisInterval(double top) {
 }
 
 std::vector<double> axisLines(double top) {
-  const double interval = niceAxisInterval(top);
+  const double interval = std::max(niceAxisInterval(top), kSmallestLabelStep);
   // A hair above the top, so a line at the top itself survives rounding.
   return multiplesWithin(0, std::min(top + interval * 1e-9, std::numeric_limits<double>::max()), interval);
 }

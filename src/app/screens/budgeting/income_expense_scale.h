@@ -18,9 +18,9 @@ inline constexpr double kCompactBelow = 360;
 // A chart narrower than 360 is compact: smaller texts, wider label spacing.
 constexpr bool isCompact(double width) { return width < kCompactBelow; }
 
-// The top of the value axis: the largest figure plus 15 %, or 1 when no
-// figure is above 0; never past the largest finite double (a figure that
-// is not a number is passed over).
+// The top of the value axis: the largest figure plus 15 %, at least 1, or
+// 100 when no figure is above 0; never past the largest finite double (a
+// figure that is not a number is passed over).
 double axisTop(const std::vector<double>& figures);
 
 // The spacing of the grid lines and value labels for an axis up to `top`: 1,
@@ -29,7 +29,8 @@ double axisTop(const std::vector<double>& figures);
 double niceAxisInterval(double top);
 
 // The values of the grid lines for an axis up to `top`: 0 and every
-// interval after it up to the top, a dozen at most.
+// interval (never below 1, so no two whole-number labels repeat) after it up
+// to the top, a dozen at most.
 std::vector<double> axisLines(double top);
 
 // The power of ten of `value`'s leading digit after rounding that digit, so

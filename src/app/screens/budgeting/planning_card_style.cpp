@@ -11,8 +11,7 @@ namespace {
 constexpr const char* kTextClasses[] = {"planning-primary-text", "planning-muted",  "planning-danger",
                                         "planning-success",      "planning-accent", "planning-over-badge"};
 
-void installRules() {
-  static const bool installed = addScreenCss(
+const ScreenRules kPlanningCardRules(
     ".planning-primary-text { color: @vd_textPrimary; }"
     ".planning-muted { color: @vd_textSecondary; }"
     ".planning-danger { color: @vd_inkDanger; }"
@@ -23,7 +22,9 @@ void installRules() {
     "button.planning-icon-button { padding: 6px; min-height: 0; min-width: 0; }"
     ".glass-card.planning-card { border-radius: 20px; padding: 16px; }"
     "button.planning-icon-button label { font-size: 22px; }");
-  (void)installed;
+
+void installRules() {
+  kPlanningCardRules.install();
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ namespace {
 
 constexpr std::uint32_t kSearchIcon = 0xE8B6;
 
-// The tab's look, one rule set on the screen for every chip, row and field.
-void styleTransactionsTab() {
-  static const bool added = addScreenCss(
+const ScreenRules kTransactionsTabRules(
       ".transactions-search { background-color: @vd_surfaceRaised; border-radius: 14px; padding: 0 14px; }"
       ".transactions-search entry { background: none; border: none; box-shadow: none; min-height: 40px; padding: 0;"
       "  color: @vd_textPrimary; font-size: 14px; }"
@@ -36,7 +34,10 @@ void styleTransactionsTab() {
       ".month-header { margin-top: 18px; margin-bottom: 6px; }"
       ".month-header label { color: @vd_textPrimary; font-size: 14px; font-weight: 700; }"
       ".month-header separator { background-color: @vd_divider; min-height: 1px; }");
-  (void)added;
+
+// The tab's look, one rule set on the screen for every chip, row and field.
+void styleTransactionsTab() {
+  kTransactionsTabRules.install();
 }
 
 template <class T>

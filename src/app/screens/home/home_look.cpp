@@ -5,9 +5,7 @@
 
 namespace vandrelle {
 
-void installHomeLook() {
-  static const bool installed = [] {
-    addScreenCss(
+const ScreenRules kHomeLookRules(
         ".home-heading { font-size: 18px; font-weight: 700; color: @vd_textPrimary; }"
         ".home-card-heading { font-size: 16px; font-weight: 700; color: @vd_textPrimary; }"
         ".home-date { font-size: 13px; color: @vd_textSecondary; }"
@@ -27,9 +25,9 @@ void installHomeLook() {
         ".home-welcome-text { font-size: 15px; color: @vd_textSecondary; }"
         ".home-refresh { background-color: @vd_surface; border-radius: 22px; padding: 10px; color: @vd_primary;"
         "  box-shadow: 0 2px 6px alpha(black, 0.25); margin-top: 12px; }");
-    return true;
-  }();
-  (void)installed;
+
+void installHomeLook() {
+  kHomeLookRules.install();
 }
 
 Gtk::Label& homeLabel(const std::string& text, const char* styleClass, bool ellipsize) {

@@ -20,20 +20,21 @@ constexpr double kTileStartOpacity = 0.15;  // the tile's gradient at its start
 constexpr int kTilePadding = 16;
 constexpr int kDeleteRoom = 40;  // the face leaves the delete button this much at its end
 
-// One rule set on the screen for every tile, above the app's style sheet:
-// a page of many tiles parses no style text, and the tiles' styles stay
-// shareable (a provider of their own would make each one unique). Screen
-// rules reach every widget, so the classes carry the tile's name: the account
-// page's own "account-name" would otherwise restyle them once it is opened.
-void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
-  static const bool installed = addScreenCss(
+const ScreenRules kAccountTileRules(
     ".account-tile-name { font-size: 16px; font-weight: 600; color: @vd_textPrimary; }"
     ".account-tile-subtitle { font-size: 13px; color: @vd_textSecondary; }"
     ".account-tile-balance { font-size: 18px; font-weight: 800; }"
     ".account-tile-balance.gain { color: @vd_success; }"
     ".account-tile-balance.loss { color: @vd_danger; }"
     "button.account-delete label { color: @vd_textSecondary; }");
-  (void)installed;
+
+// One rule set on the screen for every tile, above the app's style sheet:
+// a page of many tiles parses no style text, and the tiles' styles stay
+// shareable (a provider of their own would make each one unique). Screen
+// rules reach every widget, so the classes carry the tile's name: the account
+// page's own "account-name" would otherwise restyle them once it is opened.
+void styleTilePart(Gtk::Widget& widget, const char* styleClass) {
+  kAccountTileRules.install();
   widget.get_style_context()->add_class(styleClass);
 }
 
@@ -128,7 +129,7 @@ AccountTile::AccountTile(const Account& account, std::function<void()> onTap, st
   face->pack_start(*balance_, Gtk::PACK_SHRINK);
   auto* body = Gtk::manage(new InteractiveGlow(*face, std::move(onTap), kCornerRadius));
   body->set_name("account_tile_body");
-  body->get_accessible()->set_name(account.name() + ", " + subtitle + ", " + balance_->get_text());
+  body->get_accessible()->set_name(net_worth::accountTileName(account));
   add(*body);
   body_ = body;
 

@@ -4,15 +4,33 @@
 #include "platform/format/first_letter.h"
 #include "platform/format/fixed_decimals.h"
 
+#include <vector>
+
 namespace vandrelle::net_worth {
 namespace {
 
 constexpr char kSeparator[] = " \u2022 ";
 
+std::string joinedTileParts(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += separator;
+    joined += part;
+  }
+  return joined;
+}
+
 }  // namespace
 
 std::string accountSubtitle(const Account& account) {
   return account.institution() + kSeparator + upperCaseFirst(account.type()) + kSeparator + account.currency();
+}
+
+std::string accountTileName(const Account& account) {
+  const std::string subtitle =
+      joinedTileParts({account.institution(), upperCaseFirst(account.type()), account.currency()}, kSeparator);
+  return joinedTileParts({account.name(), subtitle, net_worth::accountBalanceText(account)}, ", ");
 }
 
 std::string accountBalanceText(const Account& account) {

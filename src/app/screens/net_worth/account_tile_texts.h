@@ -14,6 +14,11 @@ namespace vandrelle::net_worth {
 // USD" without an institution.
 std::string accountSubtitle(const Account& account);
 
+// The tile's one accessible name: its visible texts that are not empty, the
+// name, the subtitle's parts (joined by " • ") and the balance, joined by ", ":
+// "Broker, Broker • EUR, €0.00" without an institution.
+std::string accountTileName(const Account& account);
+
 // The symbol of the account's own currency and the balance with exactly two
 // decimals, no grouping: "$-12.50", "€1234.00".
 std::string accountBalanceText(const Account& account);

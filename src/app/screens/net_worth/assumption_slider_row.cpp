@@ -13,11 +13,7 @@ namespace {
 constexpr int kPageSteps = 10;
 constexpr double kSamePosition = 1e-9;  // of the track's length
 
-// The rows' value buttons and sliders, and the smaller segments of the
-// withdrawal type beside them: one rule set on the screen, added with the
-// first row.
-void styleAssumptionRows() {
-  static const bool installed = addScreenCss(
+const ScreenRules kAssumptionRowRules(
     ".assumption-label { font-size: 13px; color: @vd_textPrimary; }"
     "button.assumption-value { background-image: none; background-color: transparent; border: none;"
     "  box-shadow: none; text-shadow: none; padding: 2px 4px; min-height: 0; border-radius: 6px; }"
@@ -32,7 +28,12 @@ void styleAssumptionRows() {
     "  background-color: @vd_primary; border-radius: 2px; }"
     "scale.assumption-slider slider { min-width: 16px; min-height: 16px; margin: -7px; border-radius: 8px;"
     "  border: none; box-shadow: none; background-image: none; background-color: @vd_primary; }");
-  (void)installed;
+
+// The rows' value buttons and sliders, and the smaller segments of the
+// withdrawal type beside them: one rule set on the screen, installed at
+// start.
+void styleAssumptionRows() {
+  kAssumptionRowRules.install();
 }
 
 }  // namespace

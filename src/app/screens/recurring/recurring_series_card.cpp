@@ -20,14 +20,15 @@ namespace {
 constexpr BadgeShape kSeriesIconBox{.size = 40, .cornerRadius = 10, .fillOpacity = 0.12, .glyphSize = 22};
 constexpr std::uint8_t kCardAlpha = 200;
 
-// The menu is a window of its own, outside the page's styled tree: it takes
-// the palette through one rule set on the screen, added with the first menu.
-void styleSeriesMenus() {
-  static const bool added = addScreenCss(
+const ScreenRules kSeriesMenuRules(
       "menu.series-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
       "menu.series-menu menuitem { color: @vd_textPrimary; padding: 0 18px; min-width: 140px; }"
       "menu.series-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); }");
-  (void)added;
+
+// The menu is a window of its own, outside the page's styled tree: it takes
+// the palette through one rule set on the screen, installed at start.
+void styleSeriesMenus() {
+  kSeriesMenuRules.install();
 }
 
 }  // namespace

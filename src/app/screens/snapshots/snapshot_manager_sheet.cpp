@@ -25,12 +25,7 @@ namespace rules = snapshots;
 constexpr std::uint32_t kAddIcon = 0xE145;      // add
 constexpr char kSnapshotDeleteFailurePrefix[] = "Error deleting snapshot: ";
 
-// The cards' looks, shared by every card: a list of ten years is 120 cards,
-// and a style provider per card costs a parse per card. The cards take a
-// close, sharp shadow rather than the glass card's software blur.
-void styleSnapshotSheets() {
-  static const bool installed = [] {
-    addScreenCss(
+const ScreenRules kSnapshotSheetRules(
         ".snapshot-card { background-color: alpha(@vd_surfaceRaised, 0.6); border: 1px solid @vd_border;"
         "  border-radius: 14px; box-shadow: 0 1px 0 rgba(0,0,0,0.06); }"
         ".snapshot-card button.interactive-glow { border-radius: 14px; }"
@@ -44,9 +39,12 @@ void styleSnapshotSheets() {
         ".snapshot-empty { color: @vd_textSecondary; }"
         ".snapshot-empty-icon { color: alpha(@vd_textSecondary, 0.5); }"
         "button.snapshot-delete { padding: 6px; min-height: 0; min-width: 0; }");
-    return true;
-  }();
-  (void)installed;
+
+// The cards' looks, shared by every card: a list of ten years is 120 cards,
+// and a style provider per card costs a parse per card. The cards take a
+// close, sharp shadow rather than the glass card's software blur.
+void styleSnapshotSheets() {
+  kSnapshotSheetRules.install();
 }
 
 constexpr int kManualKind = 0;

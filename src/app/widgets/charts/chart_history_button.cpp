@@ -20,15 +20,16 @@ constexpr std::uint32_t kManageHistoryIcon = 0xEBE7;  // a history icon with a g
 constexpr std::uint32_t kBoltIcon = 0xEA0B;
 constexpr const char* kAmber = "#FFC107";
 
-// The menu is a window of its own, outside the card's styled tree: it takes
-// the palette through one rule set on the screen, added with the first menu.
-void styleHistoryMenus() {
-  static const bool added = addScreenCss(
+const ScreenRules kHistoryMenuRules(
       "menu.history-menu { background-color: @vd_surfaceRaised; color: @vd_textPrimary; padding: 4px 0; }"
       "menu.history-menu menuitem { color: @vd_textPrimary; padding: 6px 14px; }"
       "menu.history-menu menuitem:hover { background-color: alpha(@vd_primary, 0.12); color: @vd_textPrimary; }"
       "menu.history-menu separator { background-color: @vd_divider; margin: 4px 0; }");
-  (void)added;
+
+// The menu is a window of its own, outside the card's styled tree: it takes
+// the palette through one rule set on the screen, installed at start.
+void styleHistoryMenus() {
+  kHistoryMenuRules.install();
 }
 
 MaterialIcon& menuIcon(std::uint32_t glyph, const std::string& colour) {

@@ -24,11 +24,7 @@ constexpr int kWideFilterWidth = 170;
 constexpr int kFilterHeight = 34;
 constexpr double kSmoothness = 0.2;
 
-// The chart's pieces that live outside its own style (the pop-up is a window
-// of its own; the chips and the slider style inner nodes): one rule set on
-// the screen, added with the first chart.
-void styleNetWorthCharts() {
-  static const bool added = addScreenCss(
+const ScreenRules kNetWorthChartRules(
       "button.nw-chip { background-image: none; background-color: @vd_surfaceRaised; box-shadow: none;"
       "  text-shadow: none; border: 1px solid @vd_border; border-radius: 16px; padding: 4px 14px;"
       "  min-height: 0; transition: all 150ms linear; }"
@@ -59,7 +55,12 @@ void styleNetWorthCharts() {
       ".nw-badge { border-radius: 10px; padding: 2px 8px; font-size: 12px; font-weight: 700; }"
       ".nw-badge.rising { color: @vd_inkSuccess; background-color: alpha(@vd_success, 0.15); }"
       ".nw-badge.falling { color: @vd_inkDanger; background-color: alpha(@vd_danger, 0.15); }");
-  (void)added;
+
+// The chart's pieces that live outside its own style (the pop-up is a window
+// of its own; the chips and the slider style inner nodes): one rule set on
+// the screen, installed at start.
+void styleNetWorthCharts() {
+  kNetWorthChartRules.install();
 }
 
 void setClass(Gtk::Widget& widget, const char* name, bool on) {

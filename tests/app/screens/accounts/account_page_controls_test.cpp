@@ -110,7 +110,7 @@ class AccountPageControlsTest : public AccountPageTest,
 
   bool confirmationAnswered(const std::string& answer) {
     Gtk::Widget& button = requireInTopRoute(answer);
-    return pressThroughX(window(), button, GetParam().by) && pumpUntil([&] { return routes() == 0; });
+    return pressThroughX(window(), button, Press{.way = GetParam().by}) && pumpUntil([&] { return routes() == 0; });
   }
 };
 

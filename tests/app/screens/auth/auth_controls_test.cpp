@@ -11,7 +11,7 @@
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/auth/mfa_screen_fixture.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {

@@ -43,7 +43,7 @@ class AuthenticatorSetupControls : public MfaScreenTest,
   void codeTypedOnSetupPage() {
     namedInDialog();
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(pressThroughX(window(), onTop("authenticator_name_continue"), PressBy::pointer));
+    ASSERT_TRUE(pressThroughX(window(), onTop("authenticator_name_continue"), Press::pointer()));
     ASSERT_TRUE(enrolled());
     auto& code = dynamic_cast<Gtk::Entry&>(onTop("mfa_code"));
     scrollIntoView(code);

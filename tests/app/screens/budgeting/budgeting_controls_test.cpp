@@ -12,7 +12,7 @@
 #include "app/widgets/tappable_card.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/budgeting/budgeting_fixture.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/drop_down_choice.h"
 #include "tests/support/main_loop_pump.h"
 
@@ -75,7 +75,7 @@ class BudgetingPageWorld : public BudgetingTest {
   // What the named button on the tab opens, by a click.
   Gtk::Widget& opened(int tabIndex, const std::string& button, const std::string& panel) {
     Gtk::Widget& press = onTab(tabIndex, button);
-    bringIntoView(press);
+    scrollIntoView(press);
     clickCentre(press);
     EXPECT_TRUE(pumpUntil([&] { return routeHas(panel); }));
     EXPECT_TRUE(waitUntilOnScreen(onRoute(panel)));
@@ -150,10 +150,10 @@ Done routeHas(const char* name) {
   return [name](BudgetingControls& t) { return t.routeHas(name); };
 }
 Done popupShown(const char* combo) {
-  return [combo](BudgetingControls& t) { return popupOf(t.comboOnRoute(combo)).get_mapped(); };
+  return [combo](BudgetingControls& t) { return popupMenuOf(t.comboOnRoute(combo)).get_mapped(); };
 }
 std::function<Gtk::Widget*(BudgetingControls&)> popupIn(const char* combo) {
-  return [combo](BudgetingControls& t) -> Gtk::Widget* { return &popupOf(t.comboOnRoute(combo)); };
+  return [combo](BudgetingControls& t) -> Gtk::Widget* { return &popupMenuOf(t.comboOnRoute(combo)); };
 }
 
 void addTabRows(std::vector<Row>& table) {

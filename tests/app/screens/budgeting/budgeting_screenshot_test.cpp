@@ -75,6 +75,17 @@ TEST_F(BudgetingScreenshotTest, OverviewNarrowAndWide) {
   }
 }
 
+// With nothing recorded the chart's value axis still reads as an axis.
+TEST_F(BudgetingScreenshotTest, EmptyOverview) {
+  for (const auto& [theme, name] : kThemes) {
+    ThemeHost::instance().apply(*theme());
+    auto& page = showPage(420, 1100);
+    ASSERT_NE(nullptr, page.overview());
+    ASSERT_TRUE(waitUntilOnScreen(page.overview()->chart()));
+    saveShot(std::string("budgeting_overview_empty_") + name + ".png");
+  }
+}
+
 TEST_F(BudgetingScreenshotTest, NewBudgetSheet) {
   for (const auto& [theme, name] : kThemes) {
     ThemeHost::instance().apply(*theme());

@@ -29,7 +29,7 @@ class EditBudgetSheetControls : public BudgetingTest,
     ASSERT_TRUE(pumpUntil([&] { return WidgetFinder::findByName(page, "budget_card") != nullptr; }));
     auto& card = dynamic_cast<Gtk::Box&>(WidgetFinder::requireByName(page, "budget_card"));
     Gtk::Widget& face = dynamic_cast<TappableCard&>(*card.get_children().at(0)).face();
-    ASSERT_TRUE(pressThroughX(window(), face, PressBy::pointer));
+    ASSERT_TRUE(pressThroughX(window(), face, Press::pointer()));
     ASSERT_TRUE(pumpUntil([&] { return top() && WidgetFinder::findByName(*top(), "edit_budget"); }));
     ASSERT_TRUE(waitUntilSheetIsUp(*top(), world_.modalHost()));
     // The limit, the sheet's one field, takes the focus as the sheet shows.

@@ -10,10 +10,11 @@
 namespace vandrelle::income_expense_scale {
 namespace {
 
-TEST(IncomeExpenseScale, AxisTopLeavesHeadroomOrIsOne) {
-  EXPECT_DOUBLE_EQ(1, axisTop(std::vector<double>(24, 0)));
-  EXPECT_DOUBLE_EQ(1, axisTop({}));
-  EXPECT_DOUBLE_EQ(1, axisTop({-5, 0}));
+TEST(IncomeExpenseScale, AxisTopLeavesHeadroomOrIsADefault) {
+  EXPECT_DOUBLE_EQ(100, axisTop(std::vector<double>(24, 0)));
+  EXPECT_DOUBLE_EQ(100, axisTop({}));
+  EXPECT_DOUBLE_EQ(100, axisTop({-5, 0}));
+  EXPECT_DOUBLE_EQ(1, axisTop({0.01}));
   EXPECT_DOUBLE_EQ(4600, axisTop({1000, 4000, 0}));
   EXPECT_DOUBLE_EQ(11500, axisTop({10000}));
 }
@@ -118,6 +119,50 @@ TEST(IncomeExpenseScale, AxisOfAnyFiguresIsFiniteWithFewLines) {
 TEST(IncomeExpenseScale, AxisLinesGoEveryIntervalFromZeroToTheTop) {
   EXPECT_EQ((std::vector<double>{0, 1000, 2000, 3000, 4000}), axisLines(4600));
   EXPECT_EQ((std::vector<double>{0, 10, 20, 30, 40}), axisLines(40)) << "the top itself has a line";
+}
+
+// The value labels are whole numbers below a thousand and tenths of a
+// thousand or a million above: an axis whose lines lie closer than its labels
+// can tell apart repeats them ("€1 €1 €1 €0 €0 €0" for an empty chart).
+TEST(IncomeExpenseScale, ValueLabelsAreDistinctAndAscendingForAnyRange) {
+  const struct {
+    const char* what;
+    std::vector<double> figures;
+  } cases[] = {
+      {"nothing", {}},
+      {"twelve months at zero", std::vector<double>(24, 0)},
+      {"negative only", {-250, -5}},
+      {"one cent", {0.01}},
+      {"all equal and small", {2, 2, 2}},
+      {"tiny", {3.5, 0.5}},
+      {"below ten", {7}},
+      {"just under a thousand", {880}},
+      {"about a thousand", {1000}},
+      {"about a million", {900'000, 1'000'000}},
+      {"huge", {1e17, 5}},
+      {"1e300", {1e300}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> lines = axisLines(axisTop(c.figures));
+    std::vector<std::string> labels;
+    for (double line : lines) labels.push_back(formatAxisAmount("€", line));
+    std::string shown;
+    for (const auto& label : labels) shown += label + " ";
+    EXPECT_GE(lines.size(), 2u) << c.what << ": " << shown;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_LT(lines[i - 1], lines[i]) << c.what << ": " << shown;
+      EXPECT_NE(labels[i - 1], labels[i]) << c.what << ": " << shown;
+    }
+  }
+}
+
+// With no figure above 0 the axis runs from €0 to €100, as the net-worth
+// chart pads a flat line by 100.
+TEST(IncomeExpenseScale, EmptyChartShowsADefaultRange) {
+  const std::vector<double> lines = axisLines(axisTop({}));
+  std::vector<std::string> labels;
+  for (double line : lines) labels.push_back(formatAxisAmount("€", line));
+  EXPECT_EQ((std::vector<std::string>{"€0", "€20", "€40", "€60", "€80", "€100"}), labels);
 }
 
 }  // namespace

@@ -56,13 +56,18 @@ TEST_F(NewBudgetSheetTest, ALimitNotAboveZeroCreatesNothing) {
 }
 
 // From the keyboard alone, through the X server: the sheet opens on its
-// amount, the text stays as typed, and only a readable amount creates.
+// first field, the category, Tab reaches the amount, the text stays as
+// typed, and only a readable amount creates.
 TEST_F(NewBudgetSheetTest, TheKeyboardAloneCreatesABudgetAndAnUnreadableAmountIsMarked) {
   auto& panel = open();
   auto& limit = dynamic_cast<LabeledTextField&>(WidgetFinder::requireByName(panel, "budget_limit"));
+  auto& category = WidgetFinder::requireByName(panel, "budget_category");
   ASSERT_TRUE(waitUntilOnScreen(limit));
-  ASSERT_TRUE(pumpUntil([&] { return limit.entry().is_focus(); })) << "the sheet opens on its first field";
   Gtk::Window& window = world_.window();
+  ASSERT_TRUE(pumpUntil([&] { return window.get_focus() && window.get_focus()->is_ancestor(category); }))
+      << "the sheet opens on its first field";
+  pressKeyThroughX(window, GDK_KEY_Tab);
+  ASSERT_TRUE(pumpUntil([&] { return limit.entry().is_focus(); })) << "Tab reaches the amount";
   typeThroughX(window, "12,50");
   ASSERT_TRUE(pumpUntil([&] { return limit.text() == "12,50"; })) << "shows \"" << limit.text() << "\"";
   pressKeyThroughX(window, GDK_KEY_Return);

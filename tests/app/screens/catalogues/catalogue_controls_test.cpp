@@ -13,7 +13,7 @@
 #include "app/widgets/labeled_text_field.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/catalogues/catalogue_screen_fixture.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {
@@ -76,7 +76,7 @@ class CatalogueControls : public CatalogueScreenTest {
   // The confirmation of the card's bin, opened by a click.
   Gtk::Widget& confirmationOf(const std::string& card, const std::string& answer) {
     Gtk::Widget& delete_ = bin(card);
-    bringIntoView(delete_);
+    scrollIntoView(delete_);
     clickCentre(delete_);
     EXPECT_TRUE(pumpUntil([&] { return routeHas(answer); }));
     return onRoute(answer);

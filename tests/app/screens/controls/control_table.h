@@ -90,7 +90,7 @@ void runControlRow(std::type_identity_t<Screen>& screen, Gtk::Window& window, co
     EXPECT_FALSE(std::string(control.get_accessible()->get_name()).empty())
         << "\"" << control.get_name() << "\" has an accessible name";
     EXPECT_TRUE(isInAccessibleTree(control)) << "\"" << control.get_name() << "\" is in the accessibility tree";
-    ASSERT_TRUE(pressThroughX(window, control, row.by, row.key));
+    ASSERT_TRUE(pressThroughX(window, control, Press{.way = row.by, .keyval = row.key}));
   }
   EXPECT_TRUE(row.done(screen)) << row.control << " pressed by " << pressByName(row.by) << ": " << row.effect;
 }

@@ -1,8 +1,10 @@
 #include "tests/app/screens/controls/real_press.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <gtkmm/bin.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/menushell.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -11,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/config/app_theme.h"
+#include "app/widgets/material_icon.h"
 #include "app/widgets/labeled_drop_down.h"
 #include "platform/ui/widget_finder.h"
 #include "app/widgets/theme_host.h"
@@ -21,75 +24,152 @@
 namespace vandrelle::testkit {
 namespace {
 
-constexpr int kMostTabs = 160;
-
-// Moves `adjustment` so that the span [start, start + length) of its
-// content lies within the page, centred when it fits.
-void bringSpanIntoPage(const Glib::RefPtr<Gtk::Adjustment>& adjustment, double start, double length) {
+// Moves `adjustment` by the least that brings the span [start, start +
+// length), `start` measured from the view's top, within the page, centred
+// when it fits.
+void bringSpanIntoPage(const Glib::RefPtr<Gtk::Adjustment>& adjustment, int start, int length) {
   const double page = adjustment->get_page_size();
-  const double value = adjustment->get_value();
-  if (start >= value && start + length <= value + page) return;
-  const double wanted = start - std::max(0.0, (page - length) / 2);
+  if (start >= 0 && start + length <= page) return;
+  const double wanted = adjustment->get_value() + start - std::max(0.0, (page - length) / 2);
   adjustment->set_value(std::clamp(wanted, adjustment->get_lower(), adjustment->get_upper() - page));
 }
 
-std::string describe(Gtk::Widget* widget) { return widget ? std::string(widget->get_name()) : std::string("nothing"); }
-
-// Whether the keyboard focus is on `control` or inside it (a drop-down's
-// focus lies on its inner button).
-bool focusIsOn(Gtk::Window& window, Gtk::Widget& control) {
+// Whether the keys typed now go to `control` or inside it: the focus is
+// there and the window holds the keyboard.
+bool keysGoWithin(Gtk::Window& window, Gtk::Widget& control) {
   Gtk::Widget* focus = window.get_focus();
   return focus && focus->has_focus() && (focus == &control || focus->is_ancestor(control));
 }
 
-bool tabUntilOn(Gtk::Window& window, Gtk::Widget& control) {
-  for (int press = 0; press < kMostTabs && !focusIsOn(window, control); ++press) {
+// Waits until `control` is mapped and laid out, then for a frame of its
+// window: a control outside its page's view draws no frame of its own.
+bool waitUntilPlaced(Gtk::Widget& control) {
+  return pumpUntil([&] { return control.get_mapped() && control.get_allocated_width() > 1; }) &&
+         waitForNextFrame(*control.get_toplevel());
+}
+
+std::string describe(Gtk::Widget* widget) { return widget ? std::string(widget->get_name()) : std::string("nothing"); }
+
+}  // namespace
+
+const char* pressByName(PressBy by) {
+  switch (by) {
+    case PressBy::pointer: return "pointer";
+    case PressBy::keyboard: return "keyboard";
+    case PressBy::focused: return "key on the focus";
+  }
+  return "";
+}
+
+std::string Press::name() const {
+  if (way == PressBy::pointer) return "Pointer";
+  if (modifiers & GDK_SHIFT_MASK) return "Shift" + Press{.way = way, .keyval = keyval}.name();
+  switch (keyval) {
+    case GDK_KEY_Return: return "Enter";
+    case GDK_KEY_space: return "Space";
+    case GDK_KEY_Down: return "Down";
+    case GDK_KEY_Up: return "Up";
+    case GDK_KEY_Right: return "Right";
+    case GDK_KEY_Left: return "Left";
+    case GDK_KEY_Escape: return "Escape";
+    case GDK_KEY_Tab: return "Tab";
+    default: return "Key" + std::to_string(keyval);
+  }
+}
+
+void scrollIntoView(Gtk::Widget& widget) {
+  pumpUntil([&] { return widget.get_mapped() && widget.get_allocated_width() > 1; });
+  // Inner scrolled windows first: each place is read from the view itself,
+  // whatever kind of content (viewport, layout) moves inside it.
+  for (Gtk::Widget* parent = widget.get_parent(); parent; parent = parent->get_parent()) {
+    auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(parent);
+    if (!scrolled || !scrolled->get_child()) continue;
+    int x = 0, y = 0;
+    if (!widget.translate_coordinates(*scrolled, 0, 0, x, y)) continue;
+    bringSpanIntoPage(scrolled->get_vadjustment(), y, widget.get_allocated_height());
+    bringSpanIntoPage(scrolled->get_hadjustment(), x, widget.get_allocated_width());
+  }
+  // The whole window's frames: a widget scrolled out of view draws none.
+  waitForNextFrame(*widget.get_toplevel());
+  waitForNextFrame(*widget.get_toplevel());
+}
+
+bool focusIsWithin(Gtk::Window& window, Gtk::Widget& control) {
+  Gtk::Widget* focus = window.get_focus();
+  return focus && (focus == &control || focus->is_ancestor(control));
+}
+
+bool tabInto(Gtk::Window& window, Gtk::Widget& control, int maxPresses) {
+  for (int press = 0; press < maxPresses && !keysGoWithin(window, control); ++press) {
     Gtk::Widget* was = window.get_focus();
     pressKeyThroughX(window, GDK_KEY_Tab);
     if (!pumpUntil([&] { return window.get_focus() != was; })) return false;
   }
-  return focusIsOn(window, control);
+  return keysGoWithin(window, control);
 }
 
-}  // namespace
-
-const char* pressByName(PressBy by) { return by == PressBy::pointer ? "pointer" : "keyboard"; }
-
-void scrollIntoView(Gtk::Widget& widget) {
-  for (Gtk::Widget* parent = widget.get_parent(); parent; parent = parent->get_parent()) {
-    auto* scrolled = dynamic_cast<Gtk::ScrolledWindow*>(parent);
-    if (!scrolled || !scrolled->get_child()) continue;
-    Gtk::Widget& content = *scrolled->get_child();
-    int x = 0, y = 0;
-    if (!widget.translate_coordinates(content, 0, 0, x, y)) continue;
-    // A viewport's child moves with the adjustment: its place is in content coordinates plus the shift.
-    bringSpanIntoPage(scrolled->get_vadjustment(), y + (GTK_IS_VIEWPORT(content.gobj()) ? scrolled->get_vadjustment()->get_value() : 0),
-                      widget.get_allocated_height());
-    bringSpanIntoPage(scrolled->get_hadjustment(), x + (GTK_IS_VIEWPORT(content.gobj()) ? scrolled->get_hadjustment()->get_value() : 0),
-                      widget.get_allocated_width());
+::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, const Press& press) {
+  if (press.way == PressBy::focused) {
+    pressKeyThroughX(window, press.keyval, press.modifiers);
+    return ::testing::AssertionSuccess();
   }
-  waitForNextFrame(widget);
-  waitForNextFrame(widget);
-}
-
-::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, PressBy by, guint key) {
-  if (!waitUntilOnScreen(control))
+  if (press.way == PressBy::pointer) scrollIntoView(control);
+  if (!waitUntilPlaced(control))
     return ::testing::AssertionFailure() << "\"" << control.get_name() << "\" is not on screen";
-  if (by == PressBy::pointer) {
-    scrollIntoView(control);
+  if (press.way == PressBy::pointer) {
     clickCentre(control);
     return ::testing::AssertionSuccess();
   }
   if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
-  if (!tabUntilOn(window, control))
+  if (!tabInto(window, control))
     return ::testing::AssertionFailure() << "Tab never reaches \"" << control.get_name() << "\" (it stops on \""
                                          << describe(window.get_focus()) << "\")";
   // What has the focus is scrolled to, so the person sees where the keys go.
   if (!liesWithinWindow(control))
     return ::testing::AssertionFailure() << "Tab reaches \"" << control.get_name()
                                          << "\" but leaves it outside the window";
-  pressKeyThroughX(window, key);
+  pressKeyThroughX(window, press.keyval, press.modifiers);
   return ::testing::AssertionSuccess();
+}
+
+bool selectWithArrows(Gtk::Window& window, Gtk::Menu& menu, Gtk::Widget& item, int maxPresses) {
+  const auto selected = [&] { return gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu.gobj())); };
+  for (int press = 0; press < maxPresses && selected() != item.gobj(); ++press) {
+    GtkWidget* was = selected();
+    pressKeyThroughX(window, GDK_KEY_Down);
+    if (!pumpUntil([&] { return selected() != was; })) return false;
+  }
+  return selected() == item.gobj();
+}
+
+bool isNamedForScreenReaders(Gtk::Widget& control) {
+  // An entry of a pop-up menu counts only when a screen reader reaches it
+  // from the application, where it starts.
+  auto* window = dynamic_cast<Gtk::Window*>(control.get_toplevel());
+  const bool inPopup = window && window->get_window_type() == Gtk::WINDOW_POPUP;
+  const bool reached = inPopup ? isUnderApplicationAccessible(control) : isInAccessibleTree(control);
+  return reached && !control.get_accessible()->get_name().empty();
+}
+
+namespace {
+
+bool showsWords(Gtk::Widget& widget) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget))
+    return !dynamic_cast<MaterialIcon*>(label) && !label->get_text().empty();
+  if (dynamic_cast<Gtk::Entry*>(&widget)) return true;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children())
+      if (child->get_visible() && showsWords(*child)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool iconNamesItsTooltip(Gtk::Widget& control) {
+  // Switches, drop-downs and menu entries have their own words or roles.
+  if (!dynamic_cast<Gtk::Button*>(&control) || showsWords(control)) return true;
+  const std::string tooltip = control.get_tooltip_text();
+  return !tooltip.empty() && control.get_accessible()->get_name().raw().starts_with(tooltip);
 }
 
 Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox) {
@@ -133,7 +213,7 @@ void shootPopupInBothThemes(Gtk::Window& window, Gtk::Widget& popup, const std::
   for (const auto& [theme, name] : themes) {
     ThemeHost::instance().apply(*theme);
     ASSERT_TRUE(waitForNextFrame(window)) << name;
-    ASSERT_TRUE(openUntilOnScreen(popup, open)) << stem << " opens in the " << name << " theme";
+    if (!popup.get_mapped()) ASSERT_TRUE(openUntilOnScreen(popup, open)) << stem << " opens in the " << name << " theme";
     ASSERT_TRUE(waitForNextFrame(popup));
     settleInput(popup);
     const auto path = grabPopupShot(window, popup, stem + "_" + name + ".png");
@@ -157,19 +237,13 @@ namespace vandrelle::testkit {
   auto* shell = dynamic_cast<Gtk::MenuShell*>(item.get_parent());
   if (!shell) {
     // An entry of a popover: Tab walks to it within the popover, Return presses it.
-    if (!tabUntilOn(window, item))
+    if (!tabInto(window, item))
       return ::testing::AssertionFailure() << "Tab never reaches \"" << item.get_name() << "\"";
     pressKeyThroughX(window, GDK_KEY_Return);
     return ::testing::AssertionSuccess();
   }
-  constexpr int kMostSteps = 30;
-  for (int step = 0; step < kMostSteps && shell->get_selected_item() != &item; ++step) {
-    Gtk::Widget* was = shell->get_selected_item();
-    pressKeyThroughX(window, GDK_KEY_Down);
-    if (!pumpUntil([&] { return shell->get_selected_item() != was; }))
-      return ::testing::AssertionFailure() << "Down moves no selection in the menu of \"" << item.get_name() << "\"";
-  }
-  if (shell->get_selected_item() != &item)
+  auto* menu = dynamic_cast<Gtk::Menu*>(shell);
+  if (!menu || !selectWithArrows(window, *menu, item))
     return ::testing::AssertionFailure() << "Down never selects \"" << item.get_name() << "\"";
   pressKeyThroughX(window, GDK_KEY_Return);
   return ::testing::AssertionSuccess();
@@ -238,7 +312,7 @@ std::string namedPlaceOf(Gtk::Widget* widget) {
 
 bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name) {
   Gtk::Widget* target = WidgetFinder::findByName(root, name);
-  return target && focusIsOn(window, *target);
+  return target && keysGoWithin(window, *target);
 }
 
 ::testing::AssertionResult stepOnto(Gtk::Window& window, Gtk::Widget* target, const std::string& name,
@@ -247,7 +321,7 @@ bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name
   pressKeyThroughX(window, GDK_KEY_Tab, modifiers);
   pumpUntil([&] { return window.get_focus() != was; });
   settleInput(window);
-  if (target && focusIsOn(window, *target)) return ::testing::AssertionSuccess();
+  if (target && keysGoWithin(window, *target)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << (modifiers ? "Shift+Tab" : "Tab") << " from \"" << namedPlaceOf(was)
                                        << "\" goes to \"" << namedPlaceOf(window.get_focus()) << "\", not to \""
                                        << name << "\"";
@@ -276,7 +350,7 @@ bool focusWithin(Gtk::Window& window, Gtk::Widget& root, const std::string& name
   if (order.size() < 2) return ::testing::AssertionFailure() << "no order given";
   if (!focusForKeys(window)) return ::testing::AssertionFailure() << "the window takes no keyboard focus";
   order.front()->grab_focus();
-  if (!pumpUntil([&] { return focusIsOn(window, *order.front()); }))
+  if (!pumpUntil([&] { return keysGoWithin(window, *order.front()); }))
     return ::testing::AssertionFailure() << "\"" << namedPlaceOf(order.front()) << "\" takes no focus";
   for (std::size_t next = 1; next < order.size(); ++next)
     if (auto step = stepOnto(window, order[next], namedPlaceOf(order[next]), GdkModifierType(0)); !step) return step;

@@ -14,22 +14,60 @@
 
 namespace vandrelle::testkit {
 
-// The two ways a desktop user presses a control: the pointer, or the
-// keyboard (Tab until the control has the focus, then a key).
-enum class PressBy { pointer, keyboard };
+// How a person presses a control through the X server: the pointer at its
+// place on screen; the keyboard, Tab until the control has the focus, then a
+// key; or a key sent where the focus (or an open menu's selection) already is.
+enum class PressBy { pointer, keyboard, focused };
 
 const char* pressByName(PressBy by);
 
+// One press: the way, the key pressed once the focus is on the control and
+// the modifiers held with it.
+struct Press {
+  PressBy way = PressBy::pointer;
+  guint keyval = GDK_KEY_space;
+  GdkModifierType modifiers = GdkModifierType(0);
+
+  static Press pointer() { return {}; }
+  static Press key(guint keyval) { return {.way = PressBy::keyboard, .keyval = keyval}; }
+  static Press here(guint keyval, GdkModifierType modifiers = GdkModifierType(0)) {
+    return {.way = PressBy::focused, .keyval = keyval, .modifiers = modifiers};
+  }
+  // "Pointer", "Enter", "Space", "Down"...: a part of a test's name.
+  std::string name() const;
+};
+
 // Scrolls every scrolled window that holds `widget` so that the widget lies
-// in its visible part, and waits for the next frame.
+// in its visible part, and waits for the frames that draw it there.
 void scrollIntoView(Gtk::Widget& widget);
 
-// Presses `control` through the X server: by pointer, a click at its centre
-// once it is scrolled into view; by keyboard, Tab from wherever the focus is
-// until `control` has it, then `key`. Fails naming the control when Tab never
-// reaches it.
-::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, PressBy by,
-                                         guint key = GDK_KEY_space);
+// Whether the keyboard focus of `window` is on `control` or inside it (a
+// drop-down's button, an entry inside a field).
+bool focusIsWithin(Gtk::Window& window, Gtk::Widget& control);
+
+// Presses Tab through the X server, at most `maxPresses` times, until the
+// focus is on or inside `control`; false when it never gets there.
+bool tabInto(Gtk::Window& window, Gtk::Widget& control, int maxPresses = 160);
+
+// Presses `control` through the X server the way `press` says: by pointer,
+// a click at its centre once it is scrolled into view; by keyboard, Tab
+// from wherever the focus is until `control` has it, then the key, failing
+// when Tab never reaches it or leaves it outside the window; focused, the
+// key alone. Wait for the effect afterwards.
+::testing::AssertionResult pressThroughX(Gtk::Window& window, Gtk::Widget& control, const Press& press);
+
+// Presses Down through the X server until `item` is the selected entry of
+// the open `menu`; false when it never is.
+bool selectWithArrows(Gtk::Window& window, Gtk::Menu& menu, Gtk::Widget& item, int maxPresses = 30);
+
+// Whether a screen reader finds `control` below its window (an entry of a
+// pop-up menu: below the application) and hears a name for it.
+bool isNamedForScreenReaders(Gtk::Widget& control);
+
+// For a button that shows no words (an icon alone): whether it has a tooltip
+// and its accessible name starts with the tooltip's words. True for every
+// other control.
+bool iconNamesItsTooltip(Gtk::Widget& control);
 
 // The pop-up menu of a drop-down (its entries are the menu's items).
 Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox);
@@ -39,9 +77,9 @@ Gtk::Menu& popupMenuOf(Gtk::ComboBox& comboBox);
 std::filesystem::path grabPopupShot(Gtk::Window& window, Gtk::Widget& popup, const std::string& fileName);
 
 // For each theme: applies it, runs `open` (a real click on the opener) until
-// `popup` is on screen, keeps
-// the picture "<stem>_<theme>.png" under menus/ and closes it with Escape.
-// The light theme is on again afterwards.
+// `popup` is on screen (unless it is open already), keeps the picture
+// "<stem>_<theme>.png" under menus/ and closes it with Escape. The light
+// theme is on again afterwards.
 void shootPopupInBothThemes(Gtk::Window& window, Gtk::Widget& popup, const std::function<void()>& open,
                             const std::string& stem);
 

@@ -8,7 +8,7 @@
 #include "app/screens/more_screen.h"
 #include "app/services/ledger/database_service.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/screen_world.h"

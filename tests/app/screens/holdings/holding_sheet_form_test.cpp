@@ -45,6 +45,21 @@ TEST_F(HoldingSheetFormTest, OpensWithTheWordsOfTheAccountAndItsFirstClass) {
   }
 }
 
+// The class drop-down heads every form of the sheet: the keyboard starts there.
+TEST_F(HoldingSheetFormTest, OpensWithTheFocusOnItsClassMenuItsFirstField) {
+  for (const Account& account : {broker(), credit(), equity()}) {
+    auto& panel = open(account);
+    auto& menu = WidgetFinder::requireByName(panel, "asset_class");
+    EXPECT_TRUE(pumpUntil([&] {
+      Gtk::Widget* focus = world_.window().get_focus();
+      return focus && (focus == &menu || focus->is_ancestor(menu));
+    })) << account.type() << ": the focus is on "
+        << (world_.window().get_focus() ? std::string(world_.window().get_focus()->get_name()) : "nothing");
+    world_.modalHost().dismissAll();
+    ASSERT_TRUE(pumpPending());
+  }
+}
+
 TEST_F(HoldingSheetFormTest, ChoosingStocksShowsTheTickerFieldsAndTheHint) {
   open(broker());
   choose("asset_class", "Stocks");

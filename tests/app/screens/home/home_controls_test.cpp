@@ -36,7 +36,7 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
     seedGoal("g1", "Trip", 250, 1000);
     home_ = &showHome(width, height);
     ASSERT_TRUE(pumpUntil([&] {
-      return home_->charts() && home_->charts()->trend() &&
+      return chartsLaidOut() &&
              WidgetFinder::findAllByName(*home_, "transaction_tile").size() == 2 &&
              WidgetFinder::findByName(*home_, "budget_row") && WidgetFinder::findByName(*home_, "goal_name") &&
              WidgetFinder::findByName(*home_, "account_card") && historyButtonsOffered();
@@ -76,6 +76,14 @@ class HomeControlsTest : public HomeTest, public ::testing::WithParamInterface<C
   }
 
  protected:
+  static bool laidOut(Gtk::Widget& widget) { return widget.get_visible() && widget.get_allocated_height() > 1; }
+  // The charts join after the page's first frame and their donuts show once
+  // their figures come: what lies below stays put only once those are laid
+  // out too.
+  bool chartsLaidOut() {
+    return home_->charts() && laidOut(home_->charts()->incomeDonut()) && laidOut(home_->charts()->spendingDonut()) &&
+           home_->charts()->trend();
+  }
   bool historyButtonsOffered() {
     const auto buttons = WidgetFinder::findAllByName(*home_, "history_button");
     if (buttons.size() < 5) return false;
@@ -270,7 +278,7 @@ void HomeControlsTest::walkDashboard(int width, int height) {
   else {
     home_ = &showHome(width, height);
     ASSERT_TRUE(pumpUntil([&] {
-      return home_->charts() && home_->charts()->trend() &&
+      return chartsLaidOut() &&
              WidgetFinder::findAllByName(*home_, "transaction_tile").size() == 2 && historyButtonsOffered();
     }));
   }

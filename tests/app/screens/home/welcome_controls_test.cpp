@@ -5,7 +5,7 @@
 #include "app/providers/providers.h"
 #include "app/screens/home/home_screen.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_world.h"
 

@@ -69,7 +69,7 @@ class NetWorthControlsTest : public NetWorthPageTest,
       return false;
     auto& button = WidgetFinder::requireByName(*topRoute(), answer);
     EXPECT_TRUE(waitUntilOnScreen(button));
-    EXPECT_TRUE(pressThroughX(window(), button, GetParam().by));
+    EXPECT_TRUE(pressThroughX(window(), button, Press{.way = GetParam().by}));
     return pumpUntil([&] { return world_.modalHost().depth() == 0; });
   }
 

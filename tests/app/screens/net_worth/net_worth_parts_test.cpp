@@ -31,6 +31,25 @@ TEST(AccountTileTexts, SubtitleJoinsInstitutionTypeAndCode) {
     EXPECT_EQ(c.subtitle, accountSubtitle(account(c.type, c.institution, c.currency, 0))) << c.type;
 }
 
+TEST(AccountTileTexts, AccessibleNameJoinsOnlyThePartsThatExist) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* institution;
+    const char* spoken;
+  };
+  const Case cases[] = {
+      {"Main", "checking", "Bank", "Main, Bank \u2022 Checking \u2022 EUR, \u20ac0.00"},
+      {"Main", "broker", "", "Main, Broker \u2022 EUR, \u20ac0.00"},
+      {"Main", "", "", "Main, EUR, \u20ac0.00"},
+      {"", "savings", "Bank", "Bank \u2022 Savings \u2022 EUR, \u20ac0.00"},
+  };
+  for (const auto& c : cases) {
+    const Account a({.id = "a", .name = c.name, .type = c.type, .currency = "EUR", .institution = c.institution});
+    EXPECT_EQ(c.spoken, accountTileName(a)) << c.name << "/" << c.type << "/" << c.institution;
+  }
+}
+
 TEST(AccountTileTexts, BalanceHasTheOwnSymbolTwoDecimalsAndNoGrouping) {
   struct Case {
     const char* currency;

@@ -343,6 +343,21 @@ TEST_F(NetWorthScreenTest, BalancesShowTheirOwnSymbolAndColourBySign) {
   EXPECT_EQ((std::vector<std::string>{"neg", "odd", "zero"}), order);
 }
 
+// A screen reader reads the tile as one name: each visible text once, with
+// no empty institution left as a stray separator.
+TEST_F(NetWorthScreenTest, ATilesAccessibleNameHoldsItsVisibleTextsOnce) {
+  world_.seedAccount(Account({.id = "plain", .name = "Broker", .type = "broker", .currency = "EUR"}));
+  world_.seedAccount(
+      Account({.id = "bank", .name = "Main", .type = "checking", .balance = 12.5, .currency = "USD", .institution = "Bank"}));
+  showPage();
+  ASSERT_TRUE(waitForTiles(2));
+  auto nameOf = [&](const std::string& id) {
+    return std::string(WidgetFinder::requireByName(tileOf(id), "account_tile_body").get_accessible()->get_name());
+  };
+  EXPECT_EQ("Broker, Broker \u2022 EUR, \u20ac0.00", nameOf("plain"));
+  EXPECT_EQ("Main, Bank \u2022 Checking \u2022 USD, $12.50", nameOf("bank"));
+}
+
 TEST_F(NetWorthScreenTest, OnlyTheAccountsTabHasTheAddButtonAndOnlyTheSelectedTabIsBuilt) {
   showPage();
   EXPECT_TRUE(hasAddButton());

@@ -11,7 +11,7 @@
 #include "platform/clock/iso_date_time.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/recurring/recurring_page_fixture.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
 
@@ -62,9 +62,9 @@ class RecurringControls : public RecurringPageTest, public ::testing::WithParamI
     RecurringSeriesCard& found = card(description);
     Gtk::Widget& button = on(found, "series_menu_button");
     if (byKeyboard) {
-      EXPECT_TRUE(openUntilOnScreen(found.menu(), [&] { pressControl(window(), button, Press::key(GDK_KEY_Return)); }));
+      EXPECT_TRUE(openUntilOnScreen(found.menu(), [&] { pressThroughX(window(), button, Press::key(GDK_KEY_Return)); }));
     } else {
-      EXPECT_TRUE(openUntilOnScreen(found.menu(), [&] { pressControl(window(), button, Press::pointer()); }));
+      EXPECT_TRUE(openUntilOnScreen(found.menu(), [&] { pressThroughX(window(), button, Press::pointer()); }));
     }
     Gtk::Widget& entry = on(found.menu(), "series_menu_" + label);
     if (byKeyboard) EXPECT_TRUE(selectWithArrows(window(), found.menu(), entry));
@@ -137,12 +137,12 @@ class RecurringControls : public RecurringPageTest, public ::testing::WithParamI
   }
 };
 
-Gtk::Widget* comboPopup(RecurringControls& t, const std::string& field) { return &popupOf(t.comboOf(field)); }
+Gtk::Widget* comboPopup(RecurringControls& t, const std::string& field) { return &popupMenuOf(t.comboOf(field)); }
 
 std::vector<Row> rows() {
   std::vector<Row> table;
   for (const Press& press : {Press::pointer(), Press::key(GDK_KEY_Return)}) {
-    const bool keys = press.way != Press::Way::pointer;
+    const bool keys = press.way != PressBy::pointer;
     table.push_back({"BackArrow", press, [](auto& t) -> Gtk::Widget& { return t.onPage("back_button"); },
                      [](auto& t) { return t.pageIndex() == page_index::kMore; }});
     table.push_back({"AddButton", press, [](auto& t) -> Gtk::Widget& { return t.onPage("recurring_add_button"); },
@@ -192,7 +192,7 @@ std::vector<Row> rows() {
                          t.newSheet();
                          return t.comboOf(field);
                        },
-                       [field](auto& t) { return popupOf(t.comboOf(field)).get_mapped(); },
+                       [field](auto& t) { return popupMenuOf(t.comboOf(field)).get_mapped(); },
                        [field](auto& t) { return comboPopup(t, field); }});
     }
   }
@@ -214,7 +214,7 @@ std::vector<Row> rows() {
   table.push_back({"SheetCategoryEntry", Press::pointer(),
                    [](auto& t) -> Gtk::Widget& {
                      t.newSheet();
-                     Gtk::Menu& popup = popupOf(t.comboOf("category"));
+                     Gtk::Menu& popup = popupMenuOf(t.comboOf("category"));
                      EXPECT_TRUE(openUntilOnScreen(popup, [&] { clickCentre(t.comboOf("category")); }));
                      return *popup.get_children().at(1);
                    },

@@ -1,11 +1,13 @@
 #include "app/screens/settings/mfa_settings_screen.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/window.h>
 
 #include <qrencode.h>
 
 #include <memory>
 
+#include "app/widgets/floating_add_button.h"
 #include "app/widgets/theme_host.h"
 #include "app/screens/settings/mfa_setup_screen.h"
 #include "app/screens/settings/settings_appearance_section.h"
@@ -91,6 +93,24 @@ TEST_F(MfaSettingsScreenTest, WithoutFactorsShowsTheEmptyState) {
   EXPECT_EQ("Add Authenticator", add.get_accessible()->get_name());
   EXPECT_NE(nullptr, WidgetFinder::findLabelWithText(add, "Add Authenticator"));
   EXPECT_EQ(1, requestsTo("POST", "/auth/v1/token")) << "the session is refreshed first";
+}
+
+// Every page's screen rules are in force from the start, so the page's bold
+// button label must not reach the floating buttons of other pages.
+TEST_F(MfaSettingsScreenTest, ItsButtonsBoldLabelIsItsOwn) {
+  registerUser();
+  MfaSettingsScreen& page = open();
+  Gtk::Label& own = WidgetFinder::requireLabelWithText(page, "Add Authenticator");
+  FloatingAddButton other([] {}, "Add Transaction", FloatingAddButton::Look::extended);
+  Gtk::Window window;
+  window.add(other);
+  window.show_all();
+  Gtk::Label& elsewhere = WidgetFinder::requireLabelWithText(other, "Add Transaction");
+  const auto weight = [](Gtk::Label& label) {
+    return label.get_style_context()->get_font(label.get_state_flags()).get_weight();
+  };
+  EXPECT_EQ(Pango::WEIGHT_BOLD, weight(own));
+  EXPECT_NE(Pango::WEIGHT_BOLD, weight(elsewhere));
 }
 
 TEST_F(MfaSettingsScreenTest, ASpinnerShowsWhileTheSessionRefreshes) {

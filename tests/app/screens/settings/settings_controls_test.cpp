@@ -13,7 +13,7 @@
 #include "app/services/preference_keys.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/auth/mfa_screen_fixture.h"
-#include "tests/support/control_table.h"
+#include "tests/app/screens/controls/page_control_table.h"
 #include "tests/support/main_loop_pump.h"
 
 namespace vandrelle::testkit {
@@ -52,7 +52,7 @@ class SettingsPageWorld : public MfaScreenTest {
   }
   bool anySnack() { return world_.snackBarHost().current().has_value(); }
   Gtk::ComboBox& currency() { return dynamic_cast<Gtk::ComboBox&>(named("base_currency_choice")); }
-  Gtk::Menu& currencyMenu() { return popupOf(currency()); }
+  Gtk::Menu& currencyMenu() { return popupMenuOf(currency()); }
   std::string stored(const char* key) { return AppStorage::getString(key).value_or(""); }
   ThemeMode theme() { return world_.container().read(themeModeProvider); }
   std::string baseCurrency() { return world_.container().read(baseCurrencyProvider); }
@@ -64,7 +64,7 @@ class SettingsPageWorld : public MfaScreenTest {
     return WidgetFinder::requireByName(*route(), "about_close");
   }
   Gtk::Widget& currencyEntry(int position) {
-    bringIntoView(currency());
+    scrollIntoView(currency());
     EXPECT_TRUE(openUntilOnScreen(currencyMenu(), [&] { clickCentre(currency()); }));
     return *currencyMenu().get_children().at(position);
   }

@@ -68,7 +68,7 @@ class TransactionSheetsControlsTest
     if (!pumpUntil([&] { return inTopRoute(name) != nullptr; })) return false;
     // A sheet that has just opened may still be sliding up.
     pumpUntil([&] { return liesWithinWindow(*inTopRoute(name)); }, std::chrono::seconds(2));
-    const auto pressed = pressThroughX(window(), *inTopRoute(name), GetParam().by);
+    const auto pressed = pressThroughX(window(), *inTopRoute(name), Press{.way = GetParam().by});
     EXPECT_TRUE(pressed);
     return pressed;
   }

@@ -8,10 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "app/config/app_theme.h"
-#include "app/widgets/theme_host.h"
 #include "platform/ui/widget_finder.h"
-#include "tests/support/control_press.h"
+#include "tests/app/screens/controls/real_press.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
 
@@ -53,10 +51,10 @@ void runControlRow(std::type_identity_t<Fixture>& fixture, Gtk::Window& window, 
   if (::testing::Test::HasFatalFailure()) return;
   EXPECT_TRUE(isNamedForScreenReaders(control)) << row.control << " has a name in the accessibility tree";
   EXPECT_TRUE(iconNamesItsTooltip(control)) << row.control << " shows only an icon: its tooltip names it";
-  Gtk::Widget& target = row.aim.empty() || row.press.way != Press::Way::pointer
+  Gtk::Widget& target = row.aim.empty() || row.press.way != PressBy::pointer
                             ? control
                             : WidgetFinder::requireByName(control, row.aim);
-  ASSERT_TRUE(pressControl(window, target, row.press))
+  ASSERT_TRUE(pressThroughX(window, target, row.press))
       << "the keyboard reaches " << row.control << "; the focus stopped at "
       << (window.get_focus() ? std::string(window.get_focus()->get_name()) : std::string("nothing"));
   EXPECT_TRUE(pumpUntil([&] { return row.done(fixture); })) << row.control << " by " << row.press.name();
@@ -65,12 +63,9 @@ void runControlRow(std::type_identity_t<Fixture>& fixture, Gtk::Window& window, 
   ASSERT_NE(nullptr, popup);
   ASSERT_TRUE(pumpUntil([&] { return popup->get_mapped(); }));
   // Opened by the keyboard it looks the same; one pair of pictures is enough.
-  if (row.press.way == Press::Way::pointer) {
-    const std::string stem = screen + "_" + row.control;
-    saveMenuShot(*popup->get_toplevel(), stem + "_light.png");
-    ThemeHost::instance().apply(AppTheme::darkTheme());
-    saveMenuShot(*popup->get_toplevel(), stem + "_dark.png");
-    ThemeHost::instance().apply(AppTheme::lightTheme());
+  if (row.press.way == PressBy::pointer) {
+    shootPopupInBothThemes(window, *popup, [&] { clickCentre(target); }, screen + "_" + row.control);
+    return;
   }
   pressKeyThroughX(window, GDK_KEY_Escape);
   EXPECT_TRUE(pumpUntil([&] { return !popup->get_mapped(); }));
