@@ -54,7 +54,7 @@ void ProjectionChart::setProjection(std::vector<ProjectionPoint> points, std::st
   data.bounds = {0, static_cast<double>(points_.back().year), axis.bottom, axis.top};
   data.valueStep = axis.gridStep;
   data.positionStep = projections::yearLabelStep(points_.back().year);
-  data.valueLabel = [](double value) { return networth::formatValue(value); };
+  data.valueLabel = [step = axis.gridStep](double value) { return networth::formatAxisValue(value, step); };
   data.positionLabel = [](double position) { return projections::yearLabel(position); };
   const LineChartData& current = canvas_.painter().data();
   if (current.points == data.points && current.underLines == data.underLines && current.bounds == data.bounds)

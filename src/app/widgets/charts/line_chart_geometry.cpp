@@ -9,10 +9,6 @@ namespace {
 
 double share(double value, double min, double max) { return max == min ? 0.5 : (value - min) / (max - min); }
 
-ChartPoint plus(ChartPoint a, ChartPoint b) { return {a.x + b.x, a.y + b.y}; }
-ChartPoint minus(ChartPoint a, ChartPoint b) { return {a.x - b.x, a.y - b.y}; }
-ChartPoint scaled(ChartPoint a, double factor) { return {a.x * factor, a.y * factor}; }
-
 // How many multiples of `step` lie from `min` to `max`; infinity when a
 // double cannot count them.
 double multipleCount(double min, double max, double step) {

@@ -273,7 +273,7 @@ void NetWorthChart::showLine() {
   data.valueStep = axis.step;
   data.positionStep = networth::monthLabelStep(static_cast<int>(shown_.size()));
   if (axis.showsZero) data.markedValue = 0;
-  data.valueLabel = [](double value) { return networth::formatValue(value); };
+  data.valueLabel = [step = axis.step](double value) { return networth::formatAxisValue(value, step); };
   data.positionLabel = [window = shown_](double position) { return networth::monthLabelAt(position, window); };
   const LineChartData& current = canvas_.painter().data();
   if (current.points == data.points && current.bounds == data.bounds) return;  // nothing moved: no change to play

@@ -77,12 +77,39 @@ double niceInterval(double span) {
   return 10 * power;
 }
 
-std::string formatValue(double amount) {
-  if (!std::isfinite(amount)) return nonFiniteText(amount);
+namespace {
+
+struct ValueUnit {
+  double size;
+  const char* suffix;
+  int decimals;
+};
+
+ValueUnit unitFor(double amount) {
   const double size = std::abs(amount);
-  if (size >= 1'000'000) return formatFixed(amount / 1'000'000, 1) + "M";
-  if (size >= 1'000) return formatFixed(amount / 1'000, 0) + "k";
-  return formatFixed(amount, 0);
+  if (size >= 1'000'000) return {1'000'000, "M", 1};
+  if (size >= 1'000) return {1'000, "k", 0};
+  return {1, "", 0};
+}
+
+// The decimals at which multiples of `step` in `unit` read apart; a few at
+// most, since a step finer than that only comes from a collapsed range.
+int decimalsFor(double step, double unit) {
+  constexpr int kMostAxisDecimals = 6;
+  const double share = step / unit;
+  if (!std::isfinite(share) || share <= 0 || share >= 1) return 0;
+  return std::min(kMostAxisDecimals, static_cast<int>(std::ceil(-std::log10(share) - 1e-9)));
+}
+
+}  // namespace
+
+std::string formatValue(double amount) { return formatAxisValue(amount, 0); }
+
+std::string formatAxisValue(double amount, double step) {
+  if (!std::isfinite(amount)) return nonFiniteText(amount);
+  const ValueUnit unit = unitFor(amount);
+  const int decimals = std::max(unit.decimals, decimalsFor(step, unit.size));
+  return formatFixed(amount / unit.size, decimals) + unit.suffix;
 }
 
 std::string formatMonth(std::string_view month, bool shortYear) {

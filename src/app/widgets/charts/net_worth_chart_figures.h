@@ -42,6 +42,10 @@ double niceInterval(double span);
 // decimals) from a thousand up, else the whole amount; the sign is kept.
 // Past the finite doubles "∞" or "-∞", not a number "0".
 std::string formatValue(double amount);
+// An axis label: `formatValue`'s unit and look, with as many more decimals
+// as lines `step` apart need to read apart ("2.45k" beside "2.5k" where a
+// flat 2,500 would print "2k" and "3k" several times over).
+std::string formatAxisValue(double amount, double step);
 
 // "Jan '24" for "2024-01", or "Jan 2024" with `shortYear` false. Throws
 // std::runtime_error for a text that is not "yyyy-MM".

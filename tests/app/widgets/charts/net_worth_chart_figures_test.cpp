@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vandrelle::networth {
@@ -260,4 +263,42 @@ TEST(NetWorthChartFigures, CaptionAndTooltipTexts) {
 }
 
 }  // namespace
+}  // namespace vandrelle::networth
+
+namespace vandrelle::networth {
+
+// A flat or narrow window pads its axis by a small amount, so its lines lie
+// closer than the short amounts' unit: each label still reads apart, and a
+// wide window keeps the short amounts as they are.
+TEST(NetWorthChartFigures, AxisLabelsReadApartAndKeepTheShortLookWhereItIsEnough) {
+  const struct Case {
+    const char* what;
+    std::vector<double> values;
+    std::vector<std::string> expected;  // empty: only distinct and ascending
+  } cases[] = {
+      {"flat 2,500", {2500, 2500}, {"2.40k", "2.45k", "2.50k", "2.55k", "2.60k"}},
+      {"flat 310,000", {310000}, {}},
+      {"flat 1.2 million", {1.2e6, 1.2e6}, {}},
+      {"flat 40", {40}, {}},
+      {"a few cents apart", {10.2, 10.4}, {}},
+      {"0 to 10,000", {0, 10000}, {}},
+      {"a million wide", {0, 1e6, 2e6}, {}},
+  };
+  // Lines a unit or more apart keep the short amounts as they are.
+  const char* const keepsShortLook[] = {"flat 40", "0 to 10,000", "a million wide"};
+  for (const auto& c : cases) {
+    std::vector<MonthValue> window;
+    for (double value : c.values) window.push_back({"2024-01", value});
+    const ValueAxis axis = valueAxis(window);
+    std::vector<std::string> labels;
+    for (double line : axis.lines) labels.push_back(formatAxisValue(line, axis.step));
+    if (!c.expected.empty()) EXPECT_EQ(c.expected, labels) << c.what;
+    if (std::find_if(std::begin(keepsShortLook), std::end(keepsShortLook),
+                     [&](const char* name) { return std::string_view(name) == c.what; }) != std::end(keepsShortLook)) {
+      for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(formatValue(axis.lines[i]), labels[i]) << c.what;
+    }
+    for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i - 1], labels[i]) << c.what;
+  }
+}
+
 }  // namespace vandrelle::networth
