@@ -1,5 +1,7 @@
 #include "platform/async/executor.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -16,11 +18,17 @@ std::vector<Executor*>& processWidePools() {  // guarded by processWidePoolsMute
   static auto* pools = new std::vector<Executor*>;
   return *pools;
 }
+// The process whose threads the pools run on. A child forked from it (as
+// GLib's test bus forks its watcher) has none of them and may call exit: its
+// copy of a pool's lock and condition was taken mid-use, so stopping it there
+// waits for ever.
+const pid_t poolsProcess = ::getpid();
 
 // Exit runs its handlers last registered first, one per pool: each stops the
 // last pool made that is still running.
 void stopLastProcessWidePool() {
   Executor* pool = nullptr;
+  if (::getpid() != poolsProcess) return;
   {
     std::lock_guard lock(processWidePoolsMutex());
     pool = processWidePools().back();

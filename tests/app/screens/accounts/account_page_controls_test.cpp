@@ -366,15 +366,15 @@ TEST_F(AccountPageControlsTest, TabWalksThePageInReadingOrder) {
 
 namespace vandrelle::testkit {
 
-// The holding sheet of a stock: Tab walks it from the field it opens on, in
-// the order its fields stand on screen (the asset class at the top last,
-// after the wrap), and Shift+Tab back.
+// The holding sheet of a stock: Tab walks it from the field it opens on (the
+// asset class at the top), in the order its fields stand on screen, and
+// Shift+Tab back.
 TEST_F(AccountPageControlsTest, TabWalksTheHoldingSheetInReadingOrder) {
   showHoldingSheet();
-  const std::vector<std::string> order = {"symbol", "name", "units", "value", "date_row", "save_button", "asset_class"};
+  const std::vector<std::string> order = {"asset_class", "symbol", "name", "units", "value", "date_row", "save_button"};
   EXPECT_TRUE(tabWalksInOrder(window(), topRoute(), order));
-  std::vector<Gtk::Widget*> placed = {&requireInTopRoute(order.back())};
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) placed.push_back(&requireInTopRoute(order[i]));
+  std::vector<Gtk::Widget*> placed;
+  for (const auto& name : order) placed.push_back(&requireInTopRoute(name));
   EXPECT_TRUE(standInReadingOrder(window(), placed));
 }
 

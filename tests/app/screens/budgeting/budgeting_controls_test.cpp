@@ -100,8 +100,11 @@ class BudgetingPageWorld : public BudgetingTest {
     pressKeyThroughX(window(), GDK_KEY_a, GDK_CONTROL_MASK);
     typeThroughX(window(), text);
   }
-  // The sheet's fields typed into from its first one, Tab between them.
-  Gtk::Widget& typedInto(Gtk::Widget& sheet, const std::vector<std::string>& texts, const std::string& button) {
+  // The sheet's fields typed into from the one it opens on, or from
+  // `firstField` when a drop-down comes first, Tab between them.
+  Gtk::Widget& typedInto(Gtk::Widget& sheet, const std::vector<std::string>& texts, const std::string& button,
+                         const char* firstField = nullptr) {
+    if (firstField) EXPECT_TRUE(tabInto(window(), WidgetFinder::requireByName(sheet, firstField))) << firstField;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       if (i > 0) pressKeyThroughX(window(), GDK_KEY_Tab);
       retype(texts[i]);
@@ -194,12 +197,12 @@ void addCardRows(std::vector<Row>& table, const Press& press) {
 void addSheetRows(std::vector<Row>& table, const Press& press) {
   table.push_back({"CreateBudget", press,
                    [](auto& t) -> Gtk::Widget& {
-                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget");
+                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget", "budget_limit");
                    },
                    [](auto& t) { return !t.route() && t.storedBudgets().size() == 2; }});
   table.push_back({"CreateBudgetUnreadable", press,
                    [](auto& t) -> Gtk::Widget& {
-                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"12,5"}, "create_budget");
+                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"12,5"}, "create_budget", "budget_limit");
                    },
                    [](auto& t) {
                      return t.refused("budget_limit", LabeledTextField::kNotANumber) && t.storedBudgets().size() == 1;
@@ -297,7 +300,7 @@ std::vector<Row> rows() {
   // Escape closes what is on top, writing nothing.
   table.push_back({"NewBudgetSheet", Press::here(GDK_KEY_Escape),
                    [](auto& t) -> Gtk::Widget& {
-                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget");
+                     return t.typedInto(t.newSheet(kBudgetsTab, "new_budget"), {"250"}, "create_budget", "budget_limit");
                    },
                    [](auto& t) { return !t.route() && t.storedBudgets().size() == 1; }});
   table.push_back({"NewGoalSheet", Press::here(GDK_KEY_Escape),
