@@ -15,6 +15,7 @@
 #include "app/widgets/charts/net_worth_filter_menu.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/controls/control_table.h"
+#include "tests/app/screens/controls/filter_menu_pick.h"
 #include "tests/app/screens/home/home_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/screen_test.h"
@@ -197,19 +198,8 @@ const std::vector<Row> kHomeControls = joined<HomeControlsTest>({
         .effect = "opens the filter's pop-up; its second entry becomes the chosen filter",
         .done =
             [](HomeControlsTest& t) {
-              NetWorthFilterMenu& filter = trendOf(t).filterMenu();
-              if (!pumpUntil([&] { return filter.popover().get_mapped(); })) return false;
-              if (filter.choices().size() < 2) return false;
-              const std::string wanted = filter.choices()[1].value;
-              auto& entry = WidgetFinder::requireByName(filter.popover(), "filter_choice_" + wanted);
-              EXPECT_TRUE(isUnderApplicationAccessible(entry));
-              EXPECT_TRUE(pickMenuItem(t.window(), entry, t.GetParam().by));
-              if (!pumpUntil([&] { return filter.selectedValue() == wanted && !filter.popover().get_mapped(); }))
-                return false;
-              if (t.GetParam().by == PressBy::pointer)
-                shootPopupInBothThemes(t.window(), filter.popover(), [&] { clickCentre(filter); },
-                                       "home_trend_filter_popover");
-              return true;
+              return filterPicksItsSecondChoice(t.window(), trendOf(t).filterMenu(), t.GetParam().by,
+                                                "home_trend_filter_popover");
             }}),
     byPointerAndKeys(Row{
         .control = "Select Month",

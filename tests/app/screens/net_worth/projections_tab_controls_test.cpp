@@ -12,6 +12,7 @@
 #include "app/screens/net_worth/typed_value_dialog.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/app/screens/controls/control_table.h"
+#include "tests/app/screens/controls/filter_menu_pick.h"
 #include "tests/app/screens/net_worth/projections_tab_fixture.h"
 #include "tests/support/main_loop_pump.h"
 #include "tests/support/real_input.h"
@@ -255,19 +256,8 @@ std::vector<Row> historyRows() {
           .effect = "opens the filter's pop-up; its second entry becomes the chosen filter",
           .done =
               [](Test& t) {
-                NetWorthFilterMenu& filter = t.historyChart().filterMenu();
-                if (!pumpUntil([&] { return filter.popover().get_mapped(); })) return false;
-                if (filter.choices().size() < 2) return false;
-                const std::string wanted = filter.choices()[1].value;
-                auto& entry = WidgetFinder::requireByName(filter.popover(), "filter_choice_" + wanted);
-                EXPECT_TRUE(isUnderApplicationAccessible(entry));
-                EXPECT_TRUE(pickMenuItem(t.window(), entry, t.GetParam().by));
-                if (!pumpUntil([&] { return filter.selectedValue() == wanted && !filter.popover().get_mapped(); }))
-                  return false;
-                if (t.GetParam().by == PressBy::pointer)
-                  shootPopupInBothThemes(t.window(), filter.popover(), [&] { clickCentre(filter); },
-                                         "projections_history_filter_popover");
-                return true;
+                return filterPicksItsSecondChoice(t.window(), t.historyChart().filterMenu(), t.GetParam().by,
+                                                  "projections_history_filter_popover");
               }}),
   });
 }
