@@ -38,7 +38,7 @@ const std::array<AppThemeColors::NamedColor, 13>& AppThemeColors::namedColors() 
 // one reads at 4.0:1 on `surface`, under the 4.5:1 that small text needs.
 const AppThemeColors& AppThemeColors::light() {
   static const AppThemeColors colors = palette({0xF9F6F0, 0xEBE1D5, 0xFDFBF7, 0x8B5A2B, 0xD4A373, 0xC48B71, 0x4A7C59,
-                                                0xB33939, 0x3E3128, 0x695B51, 0xD6C8B8, 0xE3D4C4, 0xD6C8B8});
+                                                0xB33939, 0x3E3128, 0x64574D, 0xD6C8B8, 0xE3D4C4, 0xD6C8B8});
   return colors;
 }
 

@@ -72,6 +72,9 @@ class ScreenTourTest : public ScreenWorldTest, public ::testing::WithParamInterf
   }
 
   void settle() {
+    // The pointer that an earlier test left over the window would light up
+    // whatever it hovers and change what lies under that text.
+    movePointerTo(world_.window(), world_.window().get_width() + 40, 0);
     ASSERT_TRUE(pumpPending());
     // A spinner that never stops (a price nobody answers) is in the picture.
     pumpUntil([&] { return !anySpinnerTurning(world_.window()); }, std::chrono::seconds(5));
