@@ -283,5 +283,17 @@ TEST_F(AuthServiceOfflineTest, EnsureInitializedWithTheServerDownReturnsWithoutS
   EXPECT_FALSE(AuthService::isLoggedIn());
 }
 
+// Without a backend set up there is no client, so nobody is signed in; the
+// state's readers must say so instead of throwing.
+TEST_F(AuthServiceOfflineTest, WithoutAClientNobodyIsSignedIn) {
+  EXPECT_FALSE(AuthService::isLoggedIn());
+  EXPECT_FALSE(AuthService::currentUser().has_value());
+  EXPECT_FALSE(AuthService::isAnonymous());
+  EXPECT_TRUE(AuthService::getFactors().empty());
+  ProviderContainer container;
+  EXPECT_FALSE(container.read(isLoggedInProvider));
+  EXPECT_FALSE(container.read(currentUserProvider).has_value());
+}
+
 }  // namespace
 }  // namespace vandrelle
