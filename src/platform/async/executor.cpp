@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 
@@ -23,12 +24,14 @@ std::vector<Executor*>& processWidePools() {  // guarded by processWidePoolsMute
 // copy of a pool's lock and condition was taken mid-use, so stopping it there
 // waits for ever.
 const pid_t poolsProcess = ::getpid();
+std::atomic<bool> processExiting{false};
 
 // Exit runs its handlers last registered first, one per pool: each stops the
 // last pool made that is still running.
 void stopLastProcessWidePool() {
   Executor* pool = nullptr;
   if (::getpid() != poolsProcess) return;
+  processExiting = true;
   {
     std::lock_guard lock(processWidePoolsMutex());
     pool = processWidePools().back();
@@ -57,6 +60,8 @@ Executor& Executor::stoppedAtExit(std::size_t threads) {
   std::atexit(stopLastProcessWidePool);
   return *pool;
 }
+
+bool Executor::exiting() { return processExiting; }
 
 void Executor::submit(std::function<void()> job) {
   if (!offer(std::move(job))) throw ExecutorStopped();

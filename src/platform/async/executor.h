@@ -33,7 +33,9 @@ class ExecutorStopped : public std::runtime_error {
 // Threads: `submit`, `run` and `stop` from any thread. Jobs must not touch
 // GTK. A process-wide pool (`background`, `stoppedAtExit`) is never freed:
 // exit stops it in the order pools were made, last made first, and a call
-// that comes later still finds it, stopped.
+// that comes later still finds it, stopped. A job that may block for long
+// (a network transfer) gives up once `exiting` turns true, so the join at
+// exit does not wait out its time-outs.
 class Executor {
  public:
   explicit Executor(std::size_t threads);
@@ -44,6 +46,8 @@ class Executor {
   static Executor& background();
   // A process-wide pool of `threads` threads, stopped at exit.
   static Executor& stoppedAtExit(std::size_t threads);
+  // Whether the process has begun stopping its process-wide pools at exit.
+  static bool exiting();
 
   // Queues `job`; throws ExecutorStopped once the pool has stopped.
   void submit(std::function<void()> job);

@@ -35,6 +35,14 @@ struct Transfer {
   std::optional<std::string> refusal;  // set when a callback ends the transfer
 };
 
+// The process is ending: a transfer still under way is given up rather than
+// held to its time-outs, which would keep the closed program running.
+int abandonAtExit(void* out, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  if (!Executor::exiting()) return 0;
+  static_cast<Transfer*>(out)->refusal = "the program is ending";
+  return 1;
+}
+
 // At least one millisecond: libcurl reads 0 as "no time-out".
 long timeoutMilliseconds(std::chrono::milliseconds value) {
   return static_cast<long>(std::max<std::chrono::milliseconds::rep>(value.count(), 1));
@@ -177,6 +185,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
   // A declared length over the cap ends the request before the body comes.
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &abandonAtExit);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &appendHeader);

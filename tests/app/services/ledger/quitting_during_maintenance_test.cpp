@@ -2,11 +2,15 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 
 #include "platform/files/application_support.h"
 #include "tests/app/services/ledger/holdings_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_data_home.h"
 
 namespace vandrelle::testkit {
 namespace {
@@ -49,9 +53,16 @@ class QuittingDuringMaintenanceTest : public HoldingsTest {
   ChildProcess startChild() {
     return ChildProcess(QUITTING_MAINTENANCE_CHILD, {kIdentifier},
                         {.environment = {"VANDRELLE_YAHOO_HOST=" + heldPrices_.baseUrl(),
-                                         "VANDRELLE_STOOQ_HOST=" + heldPrices_.baseUrl()}});
+                                         "VANDRELLE_STOOQ_HOST=" + heldPrices_.baseUrl()},
+                         .standardError = childLog_});
+  }
+  std::string childLogText() const {
+    std::ifstream in(childLog_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  TempDirectory logFolder_;
+  const std::filesystem::path childLog_ = logFolder_.path() / "child-stderr.log";
   // Declared before the server, so it outlives the server's request threads.
   RequestGate gate_;
   std::mutex arrivalMutex_;
@@ -78,12 +89,14 @@ TEST_F(QuittingDuringMaintenanceTest, QuittingWhilePricesAreAskedEndsAndLeavesTh
       << "the maintenance never asked for a price";
   child.writeLine("quit");
   ASSERT_EQ("closed", child.readLine(kChildLimit));
-  // The look-ups under way get their answers only after the store closed.
-  gate_.release();
+  // The look-ups under way are still held: the program must end without
+  // waiting out their time-outs.
   const auto status = child.waitForExit(kChildLimit);
+  gate_.release();
   ASSERT_TRUE(status.has_value()) << "the program still runs long after it closed its store";
   ASSERT_TRUE(WIFEXITED(*status)) << "the program ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
   EXPECT_EQ(0, WEXITSTATUS(*status));
+  EXPECT_EQ(std::string::npos, childLogText().find("Timeout was reached")) << childLogText();
 
   // The interrupted run wrote nothing; the next start fills the holding.
   EXPECT_EQ(rowsBefore, holdingRows("h"));
