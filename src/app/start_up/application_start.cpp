@@ -1,5 +1,7 @@
 #include "app/start_up/application_start.h"
 
+#include <malloc.h>
+
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +14,14 @@
 namespace vandrelle {
 namespace {
 
+// Blocks of a megabyte or more (a sync run's documents, a long list's rows)
+// are mapped on their own and go back to the system when freed. Left to
+// itself, the allocator raises that bound to each large block freed (up to
+// 32 MiB), so a store's document landed in a heap that kept its pages
+// after the run, unless a trim happened to come after the last of them was
+// freed.
+void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 1024 * 1024); }
+
 void reportFailure(const StartUpFailure& failure) {
   std::cout << "INIT ERROR: " << failure.text() << std::endl;
 }
@@ -19,6 +29,7 @@ void reportFailure(const StartUpFailure& failure) {
 }  // namespace
 
 void startApplication(Gtk::Container& root, StartUpSteps steps, ShellBackgroundWork shellWork) {
+  returnLargeBlocksWhenFreed();
   auto shared = std::make_shared<StartUpSteps>(std::move(steps));
   auto* scope = Gtk::manage(new RootScope(std::make_unique<ProviderContainer>()));
   runStartUpSequence(*shared, [&root, scope, shared, shellWork = std::move(shellWork)](

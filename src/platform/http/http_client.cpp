@@ -1,28 +1,22 @@
 #include "platform/http/http_client.h"
 
-#include <curl/curl.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
 #include "platform/async/executor.h"
+#include "platform/http/curl_library.h"
 #include "platform/http/redirect_rule.h"
 #include "platform/text/ascii.h"
 #include "platform/text/text_room.h"
 
 namespace vandrelle {
 namespace {
-
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // What one transfer collects, and why a callback cut it short.
 struct Transfer {
@@ -83,7 +77,7 @@ long statusOfLine(std::string_view statusLine) {
 // transfer before anything is sent there.
 bool checkRedirect(Transfer& transfer, std::string_view location) {
   const char* current = nullptr;
-  curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &current);
+  curlLibrary().easyGetinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &current);
   const std::string from = current ? current : "";
   const auto to = resolveLocation(from, std::string(location));
   if (to && isRedirectAllowed(from, *to)) return true;
@@ -124,10 +118,10 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
 }
 
 struct EasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { curlLibrary().easyCleanup(handle); }
 };
 struct ListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curlLibrary().slistFreeAll(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 
@@ -137,7 +131,7 @@ HeaderList headerListOf(const HttpRequest& request) {
   HeaderList list;
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = curlLibrary().slistAppend(list.get(), line.c_str());
     if (!grown) throw HttpError("Cannot build the headers of " + request.method + " " + request.url);
     (void)list.release();  // `grown` is the same list, one entry longer
     list.reset(grown);
@@ -146,22 +140,24 @@ HeaderList headerListOf(const HttpRequest& request) {
 }
 
 void setMethodAndBody(CURL* curl, const HttpRequest& request) {
+  const auto setopt = curlLibrary().easySetopt;
   if (request.method == "GET") {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    setopt(curl, CURLOPT_HTTPGET, 1L);
     return;
   }
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (!request.body.empty() || request.method != "DELETE") {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
 }
 
 }  // namespace
 
 HttpResponse HttpClient::send(const HttpRequest& request) {
-  initialiseCurlOnce();
-  std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+  const CurlLibrary& library = curlLibrary();
+  const auto setopt = library.easySetopt;
+  std::unique_ptr<CURL, EasyDeleter> handle(library.easyInit());
   if (!handle) throw HttpError("Cannot create an HTTP request");
   CURL* curl = handle.get();
   const HeaderList headers = headerListOf(request);
@@ -169,39 +165,39 @@ HttpResponse HttpClient::send(const HttpRequest& request) {
                     .follows = request.followRedirects,
                     .maxBytes = request.maxResponseBytes,
                     .deadline = std::chrono::steady_clock::now() + request.totalTimeout};
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  setopt(curl, CURLOPT_URL, request.url.c_str());
+  setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+  setopt(curl, CURLOPT_MAXREDIRS, 5L);
   // A redirect may not lead to file:// or any other scheme.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds(request.connectTimeout));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.totalTimeout));
+  setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMilliseconds(request.connectTimeout));
+  setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMilliseconds(request.totalTimeout));
   if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedTime.count() > 0) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime.count()));
+    setopt(curl, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
+    setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime.count()));
   }
   // A declared length over the cap ends the request before the body comes.
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &abandonAtExit);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &appendHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes));
+  setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  setopt(curl, CURLOPT_XFERINFOFUNCTION, &abandonAtExit);
+  setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
+  setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  setopt(curl, CURLOPT_HEADERFUNCTION, &appendHeader);
+  setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  if (headers) setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   setMethodAndBody(curl, request);
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = library.easyPerform(curl);
   if (code != CURLE_OK) {
     const std::string reason = transfer.refusal                  ? *transfer.refusal
                                : code == CURLE_FILESIZE_EXCEEDED ? tooLarge(request.maxResponseBytes)
-                                                                 : curl_easy_strerror(code);
+                                                                 : library.easyStrerror(code);
     throw HttpError(request.method + " " + request.url + " failed: " + reason);
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+  library.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &transfer.response.status);
   return std::move(transfer.response);
 }
 

@@ -1,30 +1,29 @@
 #include "platform/http/redirect_rule.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
+#include "platform/http/curl_library.h"
 #include "platform/text/ascii.h"
 
 namespace vandrelle {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { curlLibrary().urlCleanup(url); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 Url parsed(const std::string& text) {
-  Url url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return nullptr;
+  Url url(curlLibrary().url());
+  if (!url || curlLibrary().urlSet(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return nullptr;
   return url;
 }
 
 std::optional<std::string> part(const Url& url, CURLUPart which, unsigned int flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url.get(), which, &text, flags) != CURLUE_OK) return std::nullopt;
+  if (curlLibrary().urlGet(url.get(), which, &text, flags) != CURLUE_OK) return std::nullopt;
   std::string copy(text);
-  curl_free(text);
+  curlLibrary().free(text);
   return copy;
 }
 
@@ -61,7 +60,7 @@ bool isRedirectAllowed(const std::string& fromUrl, const std::string& toUrl) {
 
 std::optional<std::string> resolveLocation(const std::string& baseUrl, const std::string& location) {
   const Url url = parsed(baseUrl);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (!url || curlLibrary().urlSet(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) return std::nullopt;
   return part(url, CURLUPART_URL);
 }
 

@@ -1,12 +1,14 @@
 #include "app/start_up/application_start.h"
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -125,6 +127,23 @@ TEST_F(ApplicationStartTest, RunsItsStepsInOrderThenShowsTheAppAndQueuesTheMaint
   auto* app = dynamic_cast<VandrelleApp*>(&view);
   ASSERT_NE(nullptr, app);
   EXPECT_NE(nullptr, app->shell());
+}
+
+// The block at `block` is used, so the compiler keeps its allocation.
+void keep(const char* block) { asm volatile("" : : "r"(block) : "memory"); }
+
+TEST_F(ApplicationStartTest, LargeBlocksAreMappedOnTheirOwnEvenAfterALargerOneWasFreed) {
+  start(spySteps());
+  ASSERT_TRUE(pumpUntil([&] { return log_.size() == 9; }));  // the maintenance ran
+  {
+    const auto document = std::make_unique<char[]>(30u << 20);  // as a store's sync document
+    keep(document.get());
+  }
+  const auto mappedBefore = mallinfo2().hblkhd;
+  const auto rows = std::make_unique<char[]>(2u << 20);
+  keep(rows.get());
+  EXPECT_GE(mallinfo2().hblkhd, mappedBefore + (2u << 20))
+      << "a 2 MiB block came from the heap, which keeps its pages once it is freed";
 }
 
 TEST_F(ApplicationStartTest, AFailingStepEndsStartUpOnTheErrorPageWithTheInitErrorLine) {

@@ -1,44 +1,56 @@
 // The header list the client builds for libcurl is freed on every path. The
-// test executable is linked with --wrap for the two list functions, so the
-// calls of the client come here: each passes through, counts the lists alive
-// and can fail an append the way an allocation failure does.
+// two list functions of the loaded library are swapped for these while a
+// test runs: each passes through, counts the lists alive and can fail an
+// append the way an allocation failure does.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 
+#include "platform/http/curl_library.h"
 #include "platform/http/http_client.h"
 #include "tests/support/local_http_server.h"
-
-extern "C" {
-curl_slist* __real_curl_slist_append(curl_slist* list, const char* text);
-void __real_curl_slist_free_all(curl_slist* list);
-}
 
 namespace {
 
 std::atomic<int> liveLists{0};
 std::atomic<int> appendsBeforeFailure{-1};  // -1: never fail
+decltype(&curl_slist_append) realAppend = nullptr;
+decltype(&curl_slist_free_all) realFreeAll = nullptr;
 
-}  // namespace
-
-extern "C" curl_slist* __wrap_curl_slist_append(curl_slist* list, const char* text) {
+curl_slist* countedAppend(curl_slist* list, const char* text) {
   if (appendsBeforeFailure.load() == 0) return nullptr;
   if (appendsBeforeFailure.load() > 0) --appendsBeforeFailure;
-  curl_slist* grown = __real_curl_slist_append(list, text);
+  curl_slist* grown = realAppend(list, text);
   if (!list && grown) ++liveLists;
   return grown;
 }
 
-extern "C" void __wrap_curl_slist_free_all(curl_slist* list) {
+void countedFreeAll(curl_slist* list) {
   if (list) --liveLists;
-  __real_curl_slist_free_all(list);
+  realFreeAll(list);
 }
+
+}  // namespace
 
 namespace vandrelle {
 namespace {
 
 using testkit::LocalHttpServer;
+
+class HttpClientHeaderList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& library = curlLibrary();
+    realAppend = std::exchange(library.slistAppend, &countedAppend);
+    realFreeAll = std::exchange(library.slistFreeAll, &countedFreeAll);
+  }
+  void TearDown() override {
+    curlLibrary().slistAppend = realAppend;
+    curlLibrary().slistFreeAll = realFreeAll;
+  }
+};
 
 HttpRequest requestWithThreeHeaders(const LocalHttpServer& server) {
   HttpRequest request;
@@ -47,7 +59,7 @@ HttpRequest requestWithThreeHeaders(const LocalHttpServer& server) {
   return request;
 }
 
-TEST(HttpClientHeaderList, IsFreedAfterAnAnswerAndAfterATransportFailure) {
+TEST_F(HttpClientHeaderList, IsFreedAfterAnAnswerAndAfterATransportFailure) {
   LocalHttpServer server;
   EXPECT_EQ(404, HttpClient::send(requestWithThreeHeaders(server)).status);
   EXPECT_EQ(0, liveLists.load());
@@ -58,7 +70,7 @@ TEST(HttpClientHeaderList, IsFreedAfterAnAnswerAndAfterATransportFailure) {
   EXPECT_EQ(0, liveLists.load());
 }
 
-TEST(HttpClientHeaderList, FailedAppendFreesTheListAndSendsNothing) {
+TEST_F(HttpClientHeaderList, FailedAppendFreesTheListAndSendsNothing) {
   LocalHttpServer server;
   appendsBeforeFailure = 1;
   EXPECT_THROW(HttpClient::send(requestWithThreeHeaders(server)), HttpError);

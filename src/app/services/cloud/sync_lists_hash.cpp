@@ -1,36 +1,45 @@
 #include "app/services/cloud/sync_lists_hash.h"
 
-#include <string_view>
+#include <functional>
 
 namespace vandrelle {
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kListsHashBlockBytes = 64 * 1024;
 
-std::size_t blocksOf(std::string_view text) { return (text.size() + kBlockBytes - 1) / kBlockBytes; }
+std::size_t blocksOf(std::string_view text) {
+  return (text.size() + kListsHashBlockBytes - 1) / kListsHashBlockBytes;
+}
 
 std::string_view blockOf(std::string_view text, std::size_t block) {
-  return text.substr(block * kBlockBytes, kBlockBytes);
+  return text.substr(block * kListsHashBlockBytes, kListsHashBlockBytes);
 }
+
+std::size_t fingerprintOf(std::string_view block) { return std::hash<std::string_view>{}(block); }
 
 }  // namespace
 
-PayloadHash SyncListsHash::hashOf(std::shared_ptr<const std::string> text, std::size_t length) {
-  const std::string_view now(text->data(), length);
+PayloadHash SyncListsHash::hashOf(std::string_view lists) {
   std::lock_guard lock(mutex_);
+  const auto count = blocksOf(lists);
   std::size_t alike = 0;
-  if (last_) {
-    const std::string_view before(last_->data(), lastLength_);
-    const auto comparable = std::min(blocksOf(now), blocksOf(before));
-    while (alike < comparable && blockOf(now, alike) == blockOf(before, alike)) ++alike;
+  while (alike < std::min(count, blocks_.size())) {
+    const auto block = blockOf(lists, alike);
+    if (block.size() != blocks_[alike].bytes || fingerprintOf(block) != blocks_[alike].fingerprint) break;
+    ++alike;
   }
-  if (blockStarts_.empty()) blockStarts_.push_back(PayloadHash().value());
-  blockStarts_.resize(alike + 1);
-  auto hash = PayloadHash::resumedFrom(blockStarts_.back());
-  for (std::size_t block = alike; block < blocksOf(now); ++block)
-    blockStarts_.push_back(hash.add(blockOf(now, block)).value());
-  last_ = std::move(text);
-  lastLength_ = length;
+  // The state after the blocks alike: where the first one that differs
+  // started, or where the last text ended when every block of it is alike.
+  auto hash = PayloadHash::resumedFrom(alike < blocks_.size() ? blocks_[alike].stateAtStart
+                                       : alike > 0            ? stateAtEnd_
+                                                              : PayloadHash().value());
+  blocks_.resize(alike);
+  for (std::size_t index = alike; index < count; ++index) {
+    const auto block = blockOf(lists, index);
+    blocks_.push_back({.stateAtStart = hash.value(), .fingerprint = fingerprintOf(block), .bytes = block.size()});
+    hash.add(block);
+  }
+  stateAtEnd_ = hash.value();
   return hash;
 }
 

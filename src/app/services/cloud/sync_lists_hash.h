@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/services/cloud/sync_payload_hash.h"
@@ -17,24 +16,31 @@ namespace vandrelle {
 // FNV-1a runs byte after byte, so two texts that begin alike have the same
 // hash state at the end of their common beginning. An unchanged store
 // exports its lists byte for byte as before, and a changed one mostly so up
-// to its first change. The last text is kept (shared with its document,
-// not copied) with the hash state at the start of each block of it; the next
-// text is compared with it block by block (many times faster than hashing)
-// and hashed from the first block that differs. The result is always the
-// plain hash of the text.
+// to its first change. Of the last text only a fingerprint of each block is
+// kept (64 bits, read many times faster than FNV-1a hashes), with the hash
+// state at the start of each block: the text itself is as large as the
+// store and would stay resident between runs. The next text is compared
+// with the fingerprints block by block and hashed from the first block that
+// differs. The result is the plain hash of the text; two different blocks
+// of alike fingerprints are far less likely than two documents of alike
+// 32-bit hashes.
 //
 // Threads: any; one call at a time runs, under its mutex.
 class SyncListsHash {
  public:
-  // The hash state after the first `length` bytes of `text`.
-  PayloadHash hashOf(std::shared_ptr<const std::string> text, std::size_t length);
+  // The hash state after every byte of `lists`.
+  PayloadHash hashOf(std::string_view lists);
 
  private:
+  struct Block {
+    std::uint32_t stateAtStart = 0;
+    std::size_t fingerprint = 0;
+    std::size_t bytes = 0;
+  };
+
   std::mutex mutex_;
-  std::shared_ptr<const std::string> last_;  // guarded by mutex_
-  std::size_t lastLength_ = 0;               // guarded by mutex_
-  // The state at the start of each block of the last text, then at its end.
-  std::vector<std::uint32_t> blockStarts_;  // guarded by mutex_
+  std::vector<Block> blocks_;  // guarded by mutex_; of the last text
+  std::uint32_t stateAtEnd_ = PayloadHash::kOffsetBasis;  // guarded by mutex_; of the last text
 };
 
 }  // namespace vandrelle

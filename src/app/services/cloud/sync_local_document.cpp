@@ -101,7 +101,7 @@ LocalSyncDocument exportLocalSyncDocument() {
                       })
                       .wait();
   auto hash = contentHashAfterLists(
-      exportedListsHash().hashOf(exported.text, listsEndOf(*exported.text)), exported.preferences);
+      exportedListsHash().hashOf(std::string_view(*exported.text).substr(0, listsEndOf(*exported.text))), exported.preferences);
   return LocalSyncDocument{.text = std::move(exported.text),
                            .hash = std::move(hash),
                            .counts = exported.counts,

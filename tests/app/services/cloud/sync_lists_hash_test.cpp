@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "app/services/cloud/sync_lists_hash.h"
@@ -28,7 +27,7 @@ std::uint32_t plainHash(const std::string& text, std::size_t length) {
 }
 
 std::uint32_t hashedAfter(SyncListsHash& hash, const std::string& text) {
-  return hash.hashOf(std::make_shared<const std::string>(text), text.size()).value();
+  return hash.hashOf(text).value();
 }
 
 struct Case {
@@ -64,9 +63,8 @@ TEST(SyncListsHash, HashesOnlyTheGivenLengthAndFollowsEveryTextInTurn) {
   const auto base = textOf(5 * kBlock + 123);
   SyncListsHash hash;
   for (const auto& text : {base, changedAt(base, 4 * kBlock), changedAt(base, 100), base, base}) {
-    const auto shared = std::make_shared<const std::string>(text);
-    EXPECT_EQ(plainHash(text, 3 * kBlock + 9), hash.hashOf(shared, 3 * kBlock + 9).value());
-    EXPECT_EQ(plainHash(text, text.size()), hash.hashOf(shared, text.size()).value());
+    EXPECT_EQ(plainHash(text, 3 * kBlock + 9), hash.hashOf(std::string_view(text).substr(0, 3 * kBlock + 9)).value());
+    EXPECT_EQ(plainHash(text, text.size()), hash.hashOf(text).value());
   }
 }
 
