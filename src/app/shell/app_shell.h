@@ -45,6 +45,7 @@ class AppShell : public Gtk::Box {
   int shownIndex() const { return shownIndex_; }
   PageStack& pageStack() { return *stack_; }
   ResponsiveScaffold& scaffold() { return scaffold_; }
+  bool homeBuiltAhead() const { return readyHome_ != nullptr; }
 
  private:
   // Signal handlers
