@@ -31,7 +31,10 @@ AppShell::AppShell(const ScreenContext& context, ShellBackgroundWork work)
   signal_hierarchy_changed().connect(sigc::mem_fun(*this, &AppShell::onHierarchyChanged));
 }
 
-AppShell::~AppShell() { keyPress_.disconnect(); }
+AppShell::~AppShell() {
+  keyPress_.disconnect();
+  homeAhead_.disconnect();
+}
 
 void AppShell::onItemSelected(int item) {
   if (auto page = shell_pages::pageOfItem(item)) showPageIndex(context_.container(), *page);
@@ -42,9 +45,25 @@ void AppShell::onIndexChanged() { showPage(context_.container().read(currentInde
 void AppShell::showPage(int index) {
   if (index == shownIndex_) return;
   shownIndex_ = index;
-  Gtk::Widget& page = shell_pages::build(index, context_);
-  stack_->showPage("page_" + std::to_string(index), page);
+  homeAhead_.disconnect();
+  stack_->showPage("page_" + std::to_string(index), pageFor(index));
   scaffold_.setSelectedIndex(shell_pages::highlightedItem(index));
+  if (index != page_index::kHome && !readyHome_)
+    homeAhead_ = Glib::signal_timeout().connect(
+        [this] {
+          buildHomeAhead();
+          return false;
+        },
+        kHomeAheadDelayMs, Glib::PRIORITY_LOW);
+}
+
+Gtk::Widget& AppShell::pageFor(int index) {
+  if (index == page_index::kHome && readyHome_) return *readyHome_.release();
+  return shell_pages::build(index, context_);
+}
+
+void AppShell::buildHomeAhead() {
+  if (shownIndex_ != page_index::kHome && !readyHome_) readyHome_.reset(&shell_pages::build(page_index::kHome, context_));
 }
 
 bool AppShell::onFirstDraw(const Cairo::RefPtr<Cairo::Context>&) {

@@ -2,6 +2,8 @@
 
 #include <gtkmm/box.h>
 
+#include <memory>
+
 #include "app/screens/auth/second_factor_prompt.h"
 #include "app/shell/shell_background_work.h"
 #include "app/widgets/responsive_scaffold.h"
@@ -18,6 +20,11 @@ class ScreenContext;
 // the old page and its state; selecting the item already shown changes
 // nothing. Escape on a page with a back arrow goes where the arrow goes.
 //
+// The home page, the one most switched to and the longest to build, is
+// built ahead while another page shows, once that page's fade and entrances
+// are over (kHomeAheadDelayMs after the switch): kept out of the window, never
+// shown before, it is the fresh page the next switch to Home shows.
+//
 // After its first frame the shell starts its background work (the sync
 // loop, then the update check); every new shell does so again. While it
 // lives, a session that the sync engine finds awaiting its second factor is
@@ -29,6 +36,7 @@ class ScreenContext;
 class AppShell : public Gtk::Box {
  public:
   static constexpr unsigned kCrossFadeMs = 300;
+  static constexpr unsigned kHomeAheadDelayMs = 1000;
 
   AppShell(const ScreenContext& context, ShellBackgroundWork work);
   ~AppShell() override;
@@ -37,6 +45,7 @@ class AppShell : public Gtk::Box {
   int shownIndex() const { return shownIndex_; }
   PageStack& pageStack() { return *stack_; }
   ResponsiveScaffold& scaffold() { return scaffold_; }
+  bool homeBuiltAhead() const { return readyHome_ != nullptr; }
 
  private:
   // Signal handlers
@@ -49,6 +58,8 @@ class AppShell : public Gtk::Box {
 
   // Rebuild from state
   void showPage(int index);
+  Gtk::Widget& pageFor(int index);
+  void buildHomeAhead();
 
   const ScreenContext& context_;
   ShellBackgroundWork work_;
@@ -57,6 +68,8 @@ class AppShell : public Gtk::Box {
   SecondFactorPrompt secondFactorPrompt_;
   sigc::connection firstDraw_;
   sigc::connection keyPress_;
+  sigc::connection homeAhead_;
+  std::unique_ptr<Gtk::Widget> readyHome_;  // a managed home page built ahead, in no container
 
   // Widgets
   PageStack* stack_;  // managed by scaffold_

@@ -7,6 +7,7 @@
 
 #include "app/widgets/theme_host.h"
 #include "app/shell/page_index.h"
+#include "app/screens/home/home_screen.h"
 #include "app/screens/more_screen.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"
@@ -233,6 +234,25 @@ TEST_F(AppShellTest, ANewShellShowsTheLastPageAndStartsItsBackgroundWorkAgain) {
   EXPECT_EQ("page_2", shownPageName());
   ASSERT_TRUE(pumpUntil([&] { return started_.size() == 4; }));
   EXPECT_EQ((std::vector<std::string>{"sync loop", "update check", "sync loop", "update check"}), started_);
+}
+
+// The home page built ahead while another page shows is what the next switch
+// home shows: a new page, the one left before gone, drawn as any other.
+TEST_F(AppShellTest, TheHomePageBuiltAheadIsTheNewPageTheNextSwitchHomeShows) {
+  show(1280, 720);
+  for (const auto& [theme, suffix] : {std::pair{&AppTheme::lightTheme(), "light"}, std::pair{&AppTheme::darkTheme(), "dark"}}) {
+    ThemeHost::instance().apply(*theme);
+    testkit::DestructionWatch leftHome(*shownPage());
+    setIndex(page_index::kBudgeting);
+    EXPECT_FALSE(shell_->homeBuiltAhead());
+    ASSERT_TRUE(pumpUntil([&] { return shell_->homeBuiltAhead(); }));
+    setIndex(page_index::kHome);
+    EXPECT_FALSE(shell_->homeBuiltAhead());
+    EXPECT_TRUE(leftHome.destroyed());
+    ASSERT_NE(nullptr, dynamic_cast<HomeScreen*>(shownPage()));
+    ASSERT_TRUE(testkit::waitForNextFrame(*shell_));
+    testkit::saveScreenshot(*window_, std::string("app_shell_home_built_ahead_") + suffix + ".png");
+  }
 }
 
 TEST_F(AppShellTest, ScreenshotsOfTheShellPagesInBothThemes) {
