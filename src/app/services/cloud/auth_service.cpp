@@ -55,6 +55,7 @@ Task<AuthSession> AuthService::refreshSession() {
 }
 
 std::vector<AuthFactor> AuthService::getFactors() {
+  if (!BackendClient::isInitialized()) return {};  // no client, so no session
   const auto user = currentUser();
   return user ? user->factors : std::vector<AuthFactor>{};
 }
@@ -68,16 +69,9 @@ bool AuthService::isAnonymous() {
 
 bool AuthService::isLoggedIn() { return session().has_value(); }
 
-// No client means no session: the state stream can still report a sign-out while the client goes away.
-std::optional<AuthUser> AuthService::currentUser() {
-  if (!BackendClient::isInitialized()) return std::nullopt;
-  return auth().currentUser();
-}
+std::optional<AuthUser> AuthService::currentUser() { return auth().currentUser(); }
 
-std::optional<AuthSession> AuthService::session() {
-  if (!BackendClient::isInitialized()) return std::nullopt;
-  return auth().currentSession();
-}
+std::optional<AuthSession> AuthService::session() { return auth().currentSession(); }
 
 Stream<AuthState> AuthService::authStateChanges() { return auth().stateChanges(); }
 

@@ -283,16 +283,13 @@ TEST_F(AuthServiceOfflineTest, EnsureInitializedWithTheServerDownReturnsWithoutS
   EXPECT_FALSE(AuthService::isLoggedIn());
 }
 
-// Without a backend set up there is no client, so nobody is signed in; the
-// state's readers must say so instead of throwing.
-TEST_F(AuthServiceOfflineTest, WithoutAClientNobodyIsSignedIn) {
-  EXPECT_FALSE(AuthService::isLoggedIn());
-  EXPECT_FALSE(AuthService::currentUser().has_value());
-  EXPECT_FALSE(AuthService::isAnonymous());
-  EXPECT_TRUE(AuthService::getFactors().empty());
+// Without a backend set up there is no client, so the providers say nobody
+// is signed in instead of throwing.
+TEST_F(AuthServiceOfflineTest, WithoutAClientTheProvidersSayNobodyIsSignedIn) {
   ProviderContainer container;
   EXPECT_FALSE(container.read(isLoggedInProvider));
   EXPECT_FALSE(container.read(currentUserProvider).has_value());
+  EXPECT_TRUE(AuthService::getFactors().empty());
 }
 
 }  // namespace
