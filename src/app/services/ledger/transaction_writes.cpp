@@ -119,16 +119,14 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   written.recompute(session, rates);
 }
 
-void writeTransactions(SqlSession& session, std::size_t count,
-                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
+void writeNewTransactions(SqlSession& session, std::size_t count,
+                          const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
   const auto& table = TransactionsTable::instance();
   WrittenLinks written;
   for (std::size_t index = 0; index < count; ++index) {
     const Transaction transaction = transactionAt(index);
-    // A row this write stored already under the same id only names links
-    // the write recomputes anyway.
-    written.add(transaction, storedLinks(session, transaction.id()));
-    table.insertOrReplace(session, createTransactionCompanion(transaction));
+    written.add(transaction, std::nullopt);
+    table.insert(session, createTransactionCompanion(transaction));
   }
   written.recompute(session, rates);
 }

@@ -8,6 +8,8 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/preference_keys.h"
+#include "app/services/ledger/ledger_store.h"
+#include "app/services/ledger/transaction_writes.h"
 #include "platform/clock/civil_days.h"
 
 namespace vandrelle::testkit {
@@ -43,6 +45,24 @@ TEST_F(TransactionWritesTest, BalanceIsTheConvertedSumOfAllTransactions) {
     }
     EXPECT_NEAR(c.expected, balanceOf(accountId), 1e-9) << c.label;
   }
+}
+
+// New rows go in as made, one at a time; one whose id is stored already
+// fails the whole write instead of replacing that row unseen.
+TEST_F(TransactionWritesTest, NewTransactionsWriteAllOrFailOnAStoredId) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertTransaction(transaction("kept", "a", 5, false)));
+  const auto writeNew = [&](std::vector<Transaction> rows) {
+    return ledgerJobs().runRated([rows](SqlSession& session, const RateBook& rates) {
+      writeNewTransactions(session, rows.size(), [&](std::size_t i) { return rows.at(i); }, rates);
+    });
+  };
+  await(writeNew({transaction("n1", "a", 40, true), transaction("n2", "a", 10, false)}));
+  EXPECT_DOUBLE_EQ(25, balanceOf("a"));
+
+  EXPECT_ANY_THROW(await(writeNew({transaction("n3", "a", 100, true), transaction("kept", "a", 1, true)})));
+  EXPECT_DOUBLE_EQ(25, balanceOf("a"));
+  EXPECT_EQ(3u, await(DatabaseService::getTransactions()).size());
 }
 
 TEST_F(TransactionWritesTest, FirstTransactionReplacesAHandSetBalance) {
