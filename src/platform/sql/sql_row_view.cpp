@@ -16,6 +16,13 @@ int SqlRowView::size() const { return sqlite3_column_count(statement_); }
 
 bool SqlRowView::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
+std::optional<std::int64_t> SqlRowView::storedInteger(int column) const {
+  if (sqlite3_column_type(statement_, column) != SQLITE_INTEGER) return std::nullopt;
+  return static_cast<std::int64_t>(sqlite3_column_int64(statement_, column));
+}
+
+bool SqlRowView::isStoredTextOnly(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_TEXT; }
+
 std::optional<std::string_view> SqlRowView::storedText(int column) const {
   if (!isStoredText(sqlite3_column_type(statement_, column))) return std::nullopt;
   // Text first, then its length: asking in this order converts nothing twice.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class SqlRowView {
 
   int size() const;
   bool isNull(int column) const;
+  // A stored integer; nullopt for every other kind (a real included).
+  std::optional<std::int64_t> storedInteger(int column) const;
+  // Whether the value is stored as text (not a blob).
+  bool isStoredTextOnly(int column) const;
   // A stored text (or blob) as is; nullopt for every other kind.
   std::optional<std::string_view> storedText(int column) const;
   // A stored real or integer as a real; nullopt for every other kind.
