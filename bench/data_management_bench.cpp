@@ -4,7 +4,9 @@
 //   the transactions export, read and written to a file, against the floor: a
 //   bare SQLite C API read of the same cells (one joined SELECT stepped to
 //   its end, each value appended plainly to one buffer), written to a file
-//   the same way (bar 1.5x); getTransactions beside it for scale;
+//   the same way (bar 1.5x); beside it the stricter floor of the same read
+//   without the joins (the transactions' own columns, ids for names), and
+//   getTransactions for scale;
 //   the holdings export file (bar 200 ms);
 //   a restore with its safety copy against importFromJson alone (bar 1.5x).
 // The best of a few rounds counts, so a stray pause on a shared machine does
@@ -44,7 +46,7 @@ const int kTransactions = bench::sizeFor(100000, 2000);
 constexpr int kAccounts = 20;
 constexpr int kHoldings = 200;
 constexpr int kMonths = 120;
-const int kRounds = bench::sizeFor(3, 1);
+const int kRounds = bench::sizeFor(5, 1);
 
 std::string monthText(int index) {
   const int year = 2015 + index / 12;
@@ -109,6 +111,11 @@ constexpr const char* kExportCellsSql =
     "LEFT JOIN investment_holdings AS h ON h.id = t.linked_holding_id "
     "LEFT JOIN accounts AS ha ON ha.id = h.account_id";
 
+// The stricter floor's cells: the transactions' own, ids standing for names.
+constexpr const char* kOwnCellsSql =
+    "SELECT date, description, original_description, category, amount, is_income, currency, account_id, tags, "
+    "is_reconciled, linked_holding_id FROM transactions";
+
 void appendBareValue(std::string& out, sqlite3_stmt* select, int column) {
   if (sqlite3_column_type(select, column) == SQLITE_FLOAT) {
     char digits[32];
@@ -122,12 +129,13 @@ void appendBareValue(std::string& out, sqlite3_stmt* select, int column) {
 
 // The floor of the transactions export: its cells read by the bare C API and
 // appended to one buffer, comma after comma, then written as the app writes.
-void bareExportRead(const std::filesystem::path& store, const std::filesystem::path& file) {
+void bareExportRead(const std::filesystem::path& store, const std::filesystem::path& file,
+                    const char* sql = kExportCellsSql) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     throw std::runtime_error("Cannot open the store");
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db, kExportCellsSql, -1, &select, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
   std::string out;
   const int columns = sqlite3_column_count(select);
@@ -154,6 +162,7 @@ int main() {
   const auto file = home.path() / "transactions.csv";
   const double reads = bestSeconds([] { DatabaseService::getTransactions().wait(); });
   const double bareExport = bestSeconds([&] { bareExportRead(store, file); });
+  const double bareOwnCells = bestSeconds([&] { bareExportRead(store, file, kOwnCellsSql); });
   const double transactionsExport =
       bestSeconds([&] { writeTextFileBlocking(file, readTransactionsExport().wait().text); });
   const double holdingsExport = bestSeconds([] { readHoldingsExport("2025-03").wait(); });
@@ -169,6 +178,8 @@ int main() {
   std::printf("transactions export to a file %7.1f ms  %.2fx the bare read  (bar 1.5x)%s\n",
               transactionsExport * 1000, transactionsExport / bareExport,
               transactionsExport > 1.5 * bareExport ? "  OVER" : "");
+  std::printf("  bare read without the joins %8.1f ms; the export %.2fx it\n", bareOwnCells * 1000,
+              transactionsExport / bareOwnCells);
   std::printf("holdings export (24,000 rows) %7.1f ms  (bar 200 ms)\n", holdingsExport * 1000);
   std::printf("importFromJson               %8.1f ms\n", import * 1000);
   std::printf("restore with safety copy     %8.1f ms  %.2fx  (bar 1.5x)\n", restore * 1000, restore / import);
