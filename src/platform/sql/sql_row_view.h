@@ -14,7 +14,8 @@ namespace vandrelle {
 // handed over as a view of SQLite's own bytes, valid until the statement
 // steps on; nothing is copied until `value` is asked for. The kinds are as
 // stored, for readers that take the common kind fast and leave the rest to
-// the rule of sql_row.h through `value`.
+// the rule of sql_row.h through `value`. Ask a column's kind before its
+// text: SQLite may convert a blob to text in place once its text is read.
 //
 // Threads: SQL worker only, inside the callback that received it.
 class SqlRowView {

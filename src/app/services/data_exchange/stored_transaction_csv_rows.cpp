@@ -105,6 +105,8 @@ TransactionCsvRow ledgerRead(SqlSession& session, std::int64_t rowId, TextArena&
 
 std::vector<TransactionCsvRow> readStoredTransactionCsvRows(SqlSession& session, TextArena& texts) {
   std::vector<TransactionCsvRow> rows;
+  // Counted first, from the smallest index: the rows are large to move.
+  rows.reserve(static_cast<std::size_t>(session.queryOne("SELECT count(*) AS n FROM transactions")->integer("n")));
   session.forEachView(kSelectCells, {}, [&](const SqlRowView& view) {
     if (auto row = FastCells(view, texts).read()) {
       rows.push_back(*row);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 
 #include "platform/clock/iso_date_time.h"
@@ -70,8 +72,12 @@ class TransactionRowWriter {
   }
 
  private:
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
   template <class T>
-  using ById = std::map<std::string, const T*, std::less<>>;
+  using ById = std::unordered_map<std::string, const T*, IdHash, std::equal_to<>>;
 
   template <class T>
   static const T* find(const ById<T>& lookup, std::string_view id) {
