@@ -305,6 +305,9 @@ int main() {
               static_cast<double>(file.size()) / 1e6, kRules);
 
   std::optional<double> bestFirst, bestAgain, bestFloor, bestInsert;
+  // Each round's import over the floor measured right after it: a pair
+  // that drift on a shared machine stretches alike.
+  std::vector<double> roundRatios;
   const auto keepBest = [](std::optional<double>& best, double value) { best = std::min(best.value_or(value), value); };
   for (int round = 0; round < kRounds; ++round) {
     double firstImport = 0, againAllDuplicates = 0;
@@ -333,6 +336,7 @@ int main() {
       const double floor = bareRead + insert.wall;
       keepBest(bestInsert, insert.wall);
       keepBest(bestFloor, floor);
+      roundRatios.push_back(firstImport / floor);
       std::printf(", floor %.1f ms (bare read %.1f, bare C API insert %.1f, processor %.1f); ratios %.2fx and %.2fx\n",
                   floor, bareRead, insert.wall, insert.processor, firstImport / floor, againAllDuplicates / floor);
     }
@@ -343,6 +347,9 @@ int main() {
   std::printf("  parse + saveImport into an empty store %.1f ms, %.2fx the floor (bar 2x)%s; %.2fx the insert alone\n",
               *bestFirst, *bestFirst / *bestFloor, *bestFirst > 2 * *bestFloor ? "  OVER" : "",
               *bestFirst / *bestInsert);
+  std::sort(roundRatios.begin(), roundRatios.end());
+  std::printf("  median of the rounds' own ratios %.2fx (from %.2fx to %.2fx; bar 2x)\n",
+              roundRatios[roundRatios.size() / 2], roundRatios.front(), roundRatios.back());
   std::printf("  the same file again, all duplicates   %.1f ms, %.2fx the floor (bar 1x)\n", *bestAgain,
               *bestAgain / *bestFloor);
 }
