@@ -2,10 +2,12 @@
 // over 20 accounts, half of them with a category cell, with 10,000 keyword
 // rules stored: csv_import::parseCSV and saveImport into an empty store,
 // then the same file again, where every row is a duplicate. Beside them, in
-// the same run, the floor: the bare SQLite C API inserting the rows the
-// import stored into the same schema (a fresh store made by the app), with
-// one prepared statement in one transaction. Prints each time and its ratio
-// to the floor; the best of a few rounds counts, each in a fresh store, so a
+// the same run, the floor: a bare reader splitting the same file into typed
+// rows (its date and amount parsed, its texts viewed), plus the bare SQLite C
+// API inserting the rows the import stored into the same schema (a fresh
+// store made by the app, with its indexes), with one prepared statement in
+// one transaction. Prints each time, its ratio to the floor and to the bare
+// insert alone; the best of a few rounds counts, each in a fresh store, so a
 // stray pause on a shared machine does not decide it. A timed program; run by
 // ctest only once, small, as a check.
 //
@@ -18,6 +20,7 @@
 #include <glibmm/main.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_size.h"
@@ -91,6 +95,63 @@ std::string bankFile(const std::vector<std::string>& merchants, std::mt19937& ra
     text += '\n';
   }
   return text;
+}
+
+// A row of the bank file as a bare reader types it.
+struct BareTypedRow {
+  int year = 0, month = 0, day = 0;
+  double amount = 0;
+  std::string_view description, currency, account, category;
+};
+
+int bareNumber(std::string_view text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// "-12,34" as -12.34.
+double bareAmount(std::string_view text) {
+  char digits[32];
+  const std::size_t size = std::min(text.size(), sizeof digits);
+  std::copy_n(text.data(), size, digits);
+  std::replace(digits, digits + size, ',', '.');
+  double value = 0;
+  std::from_chars(digits, digits + size, value);
+  return value;
+}
+
+// The first half of the floor: the file's rows split at ";" and line ends
+// (it holds no quotes) and typed, "dd/MM/yyyy" dates and decimal commas.
+std::vector<BareTypedRow> bareTypedRows(std::string_view file) {
+  std::vector<BareTypedRow> rows;
+  rows.reserve(static_cast<std::size_t>(kRows));
+  std::size_t lineStart = file.find('\n') + 1;
+  while (lineStart < file.size()) {
+    const std::size_t lineEnd = std::min(file.find('\n', lineStart), file.size());
+    const std::string_view line = file.substr(lineStart, lineEnd - lineStart);
+    std::string_view cells[6];
+    std::size_t cellStart = 0;
+    for (int c = 0; c < 6; ++c) {
+      const std::size_t cellEnd = std::min(line.find(';', cellStart), line.size());
+      cells[c] = line.substr(cellStart, cellEnd - cellStart);
+      cellStart = cellEnd + 1;
+    }
+    rows.push_back({bareNumber(cells[0].substr(6, 4)), bareNumber(cells[0].substr(3, 2)),
+                    bareNumber(cells[0].substr(0, 2)), bareAmount(cells[2]), cells[1], cells[3], cells[4], cells[5]});
+    lineStart = lineEnd + 1;
+  }
+  return rows;
+}
+
+// The wall milliseconds of the bare reader's pass over the file.
+double timeBareRead(const std::string& file) {
+  const auto start = Steady::now();
+  const auto rows = bareTypedRows(file);
+  const double elapsed = milliseconds(Steady::now() - start);
+  if (rows.size() != static_cast<std::size_t>(kRows) || rows.back().year < 2023)
+    throw std::runtime_error("The bare reader read the file wrong");
+  return elapsed;
 }
 
 // The outcome of a task as the app takes it: on the main loop, moved out
@@ -243,7 +304,10 @@ int main() {
   std::printf("bank file: %d rows, %d accounts, %.1f MB; %d stored rules\n", kRows, kAccounts,
               static_cast<double>(file.size()) / 1e6, kRules);
 
-  std::optional<double> bestFirst, bestAgain, bestFloor;
+  std::optional<double> bestFirst, bestAgain, bestFloor, bestInsert;
+  // Each round's import over the floor measured right after it: a pair
+  // that drift on a shared machine stretches alike.
+  std::vector<double> roundRatios;
   const auto keepBest = [](std::optional<double>& best, double value) { best = std::min(best.value_or(value), value); };
   for (int round = 0; round < kRounds; ++round) {
     double firstImport = 0, againAllDuplicates = 0;
@@ -267,16 +331,25 @@ int main() {
       testkit::TempDataHome home;
       const auto empty = freshStore(rules);
       DatabaseService::resetDatabaseForTesting();
-      const Elapsed floor = timeBareInsert(empty, columns, rows);
-      keepBest(bestFloor, floor.wall);
-      std::printf(", bare C API insert %.1f ms (processor %.1f); ratios %.2fx and %.2fx\n", floor.wall,
-                  floor.processor, firstImport / floor.wall, againAllDuplicates / floor.wall);
+      const double bareRead = timeBareRead(file);
+      const Elapsed insert = timeBareInsert(empty, columns, rows);
+      const double floor = bareRead + insert.wall;
+      keepBest(bestInsert, insert.wall);
+      keepBest(bestFloor, floor);
+      roundRatios.push_back(firstImport / floor);
+      std::printf(", floor %.1f ms (bare read %.1f, bare C API insert %.1f, processor %.1f); ratios %.2fx and %.2fx\n",
+                  floor, bareRead, insert.wall, insert.processor, firstImport / floor, againAllDuplicates / floor);
     }
   }
   AppStorage::resetForTesting();
-  std::printf("best of %d: bare C API insert of %d rows %.1f ms\n", kRounds, kRows, *bestFloor);
-  std::printf("  parse + saveImport into an empty store %.1f ms, %.2fx the floor (bar 2x)\n", *bestFirst,
-              *bestFirst / *bestFloor);
+  std::printf("best of %d: floor of %d rows %.1f ms (bare C API insert alone %.1f ms)\n", kRounds, kRows,
+              *bestFloor, *bestInsert);
+  std::printf("  parse + saveImport into an empty store %.1f ms, %.2fx the floor (bar 2x)%s; %.2fx the insert alone\n",
+              *bestFirst, *bestFirst / *bestFloor, *bestFirst > 2 * *bestFloor ? "  OVER" : "",
+              *bestFirst / *bestInsert);
+  std::sort(roundRatios.begin(), roundRatios.end());
+  std::printf("  median of the rounds' own ratios %.2fx (from %.2fx to %.2fx; bar 2x)\n",
+              roundRatios[roundRatios.size() / 2], roundRatios.front(), roundRatios.back());
   std::printf("  the same file again, all duplicates   %.1f ms, %.2fx the floor (bar 1x)\n", *bestAgain,
               *bestAgain / *bestFloor);
 }

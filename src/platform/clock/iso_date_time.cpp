@@ -10,10 +10,25 @@ namespace {
 
 using namespace std::chrono;
 
-std::string pad(long long value, int width) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
-  return value < 0 ? "-" + digits : digits;
+// Appends `value` with at least `width` digits, a minus sign before them.
+void appendPadded(std::string& out, long long value, int width) {
+  if (value < 0) out += '-';
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value).ptr;
+  const auto length = static_cast<int>(end - digits);
+  if (length < width) out.append(static_cast<std::size_t>(width - length), '0');
+  out.append(digits, end);
+}
+
+// Through the civil date of the count of days, not std::chrono::year, which
+// holds only ±32,767 and would write another year for one beyond.
+void appendIsoDate(std::string& out, LocalDateTime value) {
+  const CivilDate date = civilFromDays(floor<days>(value).time_since_epoch().count());
+  appendPadded(out, date.year, 4);
+  out += '-';
+  appendPadded(out, date.month, 2);
+  out += '-';
+  appendPadded(out, date.day, 2);
 }
 
 // Reads exactly `width` digits at `pos`.
@@ -44,23 +59,34 @@ std::optional<LocalDateTime> localOfZoned(LocalDateTime wall, int offsetMinutes)
 
 }  // namespace
 
-// Through the civil date of the count of days, not std::chrono::year, which
-// holds only ±32,767 and would write another year for one beyond.
 std::string toIsoDate(LocalDateTime value) {
-  const CivilDate date = civilFromDays(floor<days>(value).time_since_epoch().count());
-  return pad(date.year, 4) + "-" + pad(date.month, 2) + "-" + pad(date.day, 2);
+  std::string text;
+  appendIsoDate(text, value);
+  return text;
 }
 
 std::string toMonthKey(LocalDateTime value) { return toIsoDate(value).substr(0, 7); }
 
-std::string toIsoString(LocalDateTime value) {
+void appendIsoString(std::string& out, LocalDateTime value) {
   const auto day = floor<days>(value);
   const hh_mm_ss<microseconds> time{value - day};
   const auto micros = time.subseconds().count();
-  std::string text = toIsoDate(value) + "T" + pad(time.hours().count(), 2) + ":" +
-                     pad(time.minutes().count(), 2) + ":" + pad(time.seconds().count(), 2) + "." +
-                     pad(micros / 1000, 3);
-  if (micros % 1000 != 0) text += pad(micros % 1000, 3);
+  appendIsoDate(out, value);
+  out += 'T';
+  appendPadded(out, time.hours().count(), 2);
+  out += ':';
+  appendPadded(out, time.minutes().count(), 2);
+  out += ':';
+  appendPadded(out, time.seconds().count(), 2);
+  out += '.';
+  appendPadded(out, micros / 1000, 3);
+  if (micros % 1000 != 0) appendPadded(out, micros % 1000, 3);
+}
+
+std::string toIsoString(LocalDateTime value) {
+  std::string text;
+  text.reserve(26);
+  appendIsoString(text, value);
   return text;
 }
 

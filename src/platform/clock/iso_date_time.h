@@ -11,6 +11,8 @@ namespace vandrelle {
 // "2024-03-31T00:00:00.000": local ISO-8601 text with milliseconds, and three
 // more digits when the microseconds are not zero; no zone designator.
 std::string toIsoString(LocalDateTime value);
+// The same text appended to `out`, for writers of many dates.
+void appendIsoString(std::string& out, LocalDateTime value);
 
 // Reads ISO-8601 date or date-time text: "yyyy-MM-dd", "yyyy-MM-ddTHH:mm",
 // seconds and up to six fraction digits optional, "T" or " " between date and

@@ -9,9 +9,15 @@
 namespace vandrelle {
 namespace {
 
+bool isQuotedCharacter(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+
 bool needsQuotes(std::string_view text) {
   if (text.empty()) return false;
-  return text.find_first_of(",\n\r\"") != std::string_view::npos || text.front() == ' ' || text.back() == ' ';
+  if (text.front() == ' ' || text.back() == ' ') return true;
+  // One pass over the text: find_first_of would search the set once per character.
+  for (const char c : text)
+    if (isQuotedCharacter(c)) return true;
+  return false;
 }
 
 void appendField(std::string& out, std::string_view text) {
@@ -49,7 +55,7 @@ void CsvWriter::number(double value) {
                                 ": the number is not finite and has no text");
   }
   beginField();
-  out_ += formatShortest(value);
+  appendShortest(out_, value);
 }
 
 void CsvWriter::empty() { beginField(); }

@@ -26,6 +26,10 @@ using CsvRow = std::vector<CsvCell>;
 // Threads: one writer per thread.
 class CsvWriter {
  public:
+  CsvWriter() = default;
+  // A writer whose text has room for `expectedBytes` before it grows.
+  explicit CsvWriter(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
+
   void text(std::string_view text);
   void number(double value);
   void empty();

@@ -28,34 +28,57 @@ Digits shortestDigits(double magnitude) {
   return out;
 }
 
-std::string plainNotation(const Digits& d) {
+void appendPlainNotation(std::string& out, const Digits& d) {
   const int pointAt = d.exponent + 1;  // digits before the decimal point
   const int count = static_cast<int>(d.digits.size());
-  if (pointAt <= 0) return "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + d.digits;
-  if (pointAt >= count) return d.digits + std::string(static_cast<std::size_t>(pointAt - count), '0') + ".0";
-  return d.digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
-         d.digits.substr(static_cast<std::size_t>(pointAt));
+  if (pointAt <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-pointAt), '0');
+    out += d.digits;
+  } else if (pointAt >= count) {
+    out += d.digits;
+    out.append(static_cast<std::size_t>(pointAt - count), '0');
+    out += ".0";
+  } else {
+    out.append(d.digits, 0, static_cast<std::size_t>(pointAt));
+    out += '.';
+    out.append(d.digits, static_cast<std::size_t>(pointAt));
+  }
 }
 
-std::string exponentNotation(const Digits& d) {
-  std::string text = d.digits.substr(0, 1);
+void appendExponentNotation(std::string& out, const Digits& d) {
+  out += d.digits.front();
   if (d.digits.size() > 1) {
-    text += '.';
-    text += d.digits.substr(1);
+    out += '.';
+    out.append(d.digits, 1);
   }
-  text += d.exponent < 0 ? "e-" : "e+";
-  return text + std::to_string(std::abs(d.exponent));
+  out += d.exponent < 0 ? "e-" : "e+";
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, std::abs(d.exponent)).ptr;
+  out.append(digits, end);
 }
 
 }  // namespace
 
-std::string formatShortest(double value) {
+void appendShortest(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::domain_error("cannot write a number that is not finite as text");
-  const std::string sign = std::signbit(value) ? "-" : "";
-  if (value == 0) return sign + "0.0";
+  if (std::signbit(value)) out += '-';
+  if (value == 0) {
+    out += "0.0";
+    return;
+  }
   const Digits d = shortestDigits(std::fabs(value));
-  const bool plain = d.exponent >= -6 && d.exponent < 21;
-  return sign + (plain ? plainNotation(d) : exponentNotation(d));
+  if (d.exponent >= -6 && d.exponent < 21) {
+    appendPlainNotation(out, d);
+  } else {
+    appendExponentNotation(out, d);
+  }
+}
+
+std::string formatShortest(double value) {
+  std::string text;
+  appendShortest(text, value);
+  return text;
 }
 
 }  // namespace vandrelle

@@ -12,5 +12,7 @@ namespace vandrelle {
 //
 // Threads: any.
 std::string formatShortest(double value);
+// The same text appended to `out`, for writers of many numbers.
+void appendShortest(std::string& out, double value);
 
 }  // namespace vandrelle

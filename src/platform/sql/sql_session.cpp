@@ -96,21 +96,6 @@ void SqlSession::bind(sqlite3_stmt* statement, std::string_view sql, const std::
 
 namespace {
 
-SqlValue columnValue(sqlite3_stmt* statement, int column) {
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-      return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(statement, column);
-    case SQLITE_NULL:
-      return nullptr;
-    default: {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-    }
-  }
-}
-
 std::shared_ptr<const std::vector<std::string>> columnNames(sqlite3_stmt* statement) {
   auto names = std::make_shared<std::vector<std::string>>();
   const int count = sqlite3_column_count(statement);
@@ -150,25 +135,35 @@ bool SqlSession::mayStepAgainAfterBusy(int rc, sqlite3_stmt* statement,
 }
 
 template <class OnRow>
-void SqlSession::step(sqlite3_stmt* statement, OnRow&& onRow) {
-  std::shared_ptr<const std::vector<std::string>> names;
+void SqlSession::stepRows(sqlite3_stmt* statement, OnRow&& onRow) {
+  bool delivered = false;
   std::optional<std::chrono::steady_clock::time_point> busySince;
   int retries = 0;
   for (;;) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) return;
     if (rc != SQLITE_ROW) {
-      if (names || !mayStepAgainAfterBusy(rc, statement, busySince, retries)) fail();
+      if (delivered || !mayStepAgainAfterBusy(rc, statement, busySince, retries)) fail();
       sqlite3_reset(statement);
       continue;
     }
-    if (!names) names = columnNames(statement);
-    const int count = sqlite3_column_count(statement);
+    delivered = true;
+    onRow(statement);
+  }
+}
+
+template <class OnRow>
+void SqlSession::step(sqlite3_stmt* statement, OnRow&& onRow) {
+  std::shared_ptr<const std::vector<std::string>> names;
+  stepRows(statement, [&](sqlite3_stmt* stepped) {
+    if (!names) names = columnNames(stepped);
+    const int count = sqlite3_column_count(stepped);
     std::vector<SqlValue> values;
     values.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) values.push_back(columnValue(statement, i));
+    const SqlRowView view(stepped);
+    for (int i = 0; i < count; ++i) values.push_back(view.value(i));
     onRow(SqlRow(names, std::move(values)));
-  }
+  });
 }
 
 int SqlSession::execute(std::string_view sql, const std::vector<SqlValue>& params) {
@@ -207,6 +202,13 @@ void SqlSession::forEach(std::string_view sql, const std::vector<SqlValue>& para
   StatementUse use(*this, sql);
   bind(use.get(), sql, params);
   step(use.get(), [&](SqlRow&& row) { onRow(row); });
+}
+
+void SqlSession::forEachView(std::string_view sql, const std::vector<SqlValue>& params,
+                             const std::function<void(const SqlRowView&)>& onRow) {
+  StatementUse use(*this, sql);
+  bind(use.get(), sql, params);
+  stepRows(use.get(), [&](sqlite3_stmt* stepped) { onRow(SqlRowView(stepped)); });
 }
 
 std::int64_t SqlSession::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sql/sql_row.h"
+#include "platform/sql/sql_row_view.h"
 #include "platform/sql/sql_value.h"
 
 struct sqlite3;
@@ -56,6 +57,10 @@ class SqlSession {
   // Streams rows to `onRow` without collecting them (for large results). The
   // row is the callback's to take apart (move its texts out).
   void forEach(std::string_view sql, const std::vector<SqlValue>& params, const std::function<void(SqlRow&)>& onRow);
+  // Streams rows as views of the stepping statement, copying no value: for
+  // reads of many rows that need each value only while the row is current.
+  void forEachView(std::string_view sql, const std::vector<SqlValue>& params,
+                   const std::function<void(const SqlRowView&)>& onRow);
   std::int64_t lastInsertRowId() const;
 
   // Marks a table as changed by this job, for changes the update hook misses
@@ -133,6 +138,9 @@ class SqlSession {
   sqlite3_stmt* statementFor(std::string_view sql);
   sqlite3_stmt* compile(std::string_view sql) const;
   void bind(sqlite3_stmt* statement, std::string_view sql, const std::vector<SqlValue>& params) const;
+  // Steps to the end, handing `onRow` the statement at each row.
+  template <class OnRow>
+  void stepRows(sqlite3_stmt* statement, OnRow&& onRow);
   template <class OnRow>
   void step(sqlite3_stmt* statement, OnRow&& onRow);
   [[noreturn]] void fail() const;

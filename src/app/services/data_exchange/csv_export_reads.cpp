@@ -5,11 +5,11 @@
 
 #include "app/database/holding_snapshots_table.h"
 #include "app/services/data_exchange/holdings_csv_layout.h"
+#include "app/services/data_exchange/stored_transaction_csv_rows.h"
 #include "app/services/data_exchange/transactions_csv_layout.h"
 #include "app/services/ledger/account_rows.h"
 #include "app/services/ledger/holding_rows.h"
 #include "app/services/ledger/ledger_store.h"
-#include "app/services/ledger/transaction_query.h"
 
 namespace vandrelle {
 namespace {
@@ -26,9 +26,10 @@ std::map<std::string, std::vector<DriftHoldingSnapshot>> readAllHoldingSnapshots
 Task<CsvExport> readTransactionsExport() {
   return ledgerJobs().run([](SqlSession& session) {
     // In stored order: the layout orders them by date, keeping that order for equal dates.
-    const auto transactions = readTransactions(session, {"SELECT * FROM transactions", {}});
-    if (transactions.empty()) return CsvExport{};
-    return transactionsCsv(transactions, readAccounts(session), readHoldings(session));
+    TextArena texts;
+    const auto rows = readStoredTransactionCsvRows(session, texts);
+    if (rows.empty()) return CsvExport{};
+    return transactionsCsv(rows, readAccounts(session), readHoldings(session));
   });
 }
 

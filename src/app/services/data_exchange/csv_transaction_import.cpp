@@ -59,7 +59,7 @@ void writeImport(SqlSession& session, const RateBook& rates, const CsvTransactio
   // as whole transactions.
   const auto& transactions = result.transactions;
   progress.report(0, rows);
-  writeTransactions(
+  writeNewTransactions(
       session, transactions.size(),
       [&](std::size_t index) {
         progress.report(transactions.rowsBefore(index), rows);

@@ -59,9 +59,12 @@ ImportedTransactions::ImportedTransactions(std::shared_ptr<const CsvTable> table
       defaultAccountName_(std::move(defaultAccountName)) {}
 
 std::uint32_t ImportedTransactions::textIndex(std::string_view text) {
-  const auto [found, isNew] = textIndexes_.try_emplace(std::string(text), static_cast<std::uint32_t>(texts_.size()));
-  if (isNew) texts_.emplace_back(text);
-  return found->second;
+  // Looked up as a view first: most rows repeat a text already indexed.
+  if (const auto found = textIndexes_.find(text); found != textIndexes_.end()) return found->second;
+  const auto index = static_cast<std::uint32_t>(texts_.size());
+  textIndexes_.emplace(std::string(text), index);
+  texts_.emplace_back(text);
+  return index;
 }
 
 ImportedTransactions::Values ImportedTransactions::valuesOf(CsvRecord row) const {

@@ -109,7 +109,11 @@ class ImportedTransactions {
   nlohmann::ordered_json commonMetadata_;
   std::string defaultAccountName_;
   std::vector<std::string> texts_;
-  std::unordered_map<std::string, std::uint32_t> textIndexes_;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> textIndexes_;
   std::vector<Planned> planned_;
   std::vector<Transaction> appended_;
 };

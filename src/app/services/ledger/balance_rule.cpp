@@ -1,8 +1,13 @@
 #include "app/services/ledger/balance_rule.h"
 
+#include <functional>
 #include <set>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/services/ledger/account_total_function.h"
 
@@ -49,9 +54,8 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
 // converted. Only the last bits may differ from converting row by row. Rows
 // stored with text in a number column are left to the row reading rule
 // instead, so that SQLite's own conversions never decide a balance.
-double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
-                      const RateBook& rates, std::set<CurrencyPair>& missing) {
-  const auto totals = readAccountTotals(session.queryOne(kOwnCurrencySum, {accountId, currency})->text("totals"));
+double sumOfTotals(SqlSession& session, const std::string& accountId, const std::string& currency,
+                   const AccountTotals& totals, const RateBook& rates, std::set<CurrencyPair>& missing) {
   if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
   double sum = totals.own;
   if (totals.foreignRows == 0) return sum;
@@ -66,7 +70,95 @@ double transactionSum(SqlSession& session, const std::string& accountId, const s
   return sum;
 }
 
+double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
+                      const RateBook& rates, std::set<CurrencyPair>& missing) {
+  const auto totals = readAccountTotals(session.queryOne(kOwnCurrencySum, {accountId, currency})->text("totals"));
+  return sumOfTotals(session, accountId, currency, totals, rates, missing);
+}
+
+void writeBalances(SqlSession& session, const std::vector<std::pair<std::string, double>>& balances) {
+  for (const auto& [accountId, balance] : balances)
+    session.execute("UPDATE accounts SET balance = ? WHERE id = ?", {balance, accountId});
+}
+
+// The accounts' ids as one JSON list, for json_each.
+std::string idList(const std::vector<std::string>& accountIds) {
+  std::string list = "[";
+  for (const auto& id : accountIds) {
+    if (list.size() > 1) list += ',';
+    list += nlohmann::json(id).dump();
+  }
+  return list + ']';
+}
+
+// Whether the accounts hold so large a share of the rows that one pass over
+// the table costs less than a pass over each account's rows.
+bool holdMostRows(SqlSession& session, const std::vector<std::string>& accountIds) {
+  const auto accountRows =
+      session.queryOne("SELECT count(*) AS n FROM transactions WHERE account_id IN (SELECT value FROM json_each(?))",
+                       {idList(accountIds)})->integer("n");
+  const auto allRows = session.queryOne("SELECT count(*) AS n FROM transactions")->integer("n");
+  // A row fetched through the index costs about a page read; a scan reads
+  // tens of rows a page.
+  return accountRows * 8 >= allRows;
+}
+
+// account_total (account_total_function.h) of every one of the accounts, in
+// one pass over the table in storage order, the order of the index's rows
+// of one account.
+struct TotalsPass {
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> indexOf;
+  std::vector<std::string> currencies;
+  std::vector<AccountTotals> totals;
+
+  void add(const SqlRowView& row) {
+    if (!row.isStoredTextOnly(0)) return;
+    const auto found = indexOf.find(*row.storedText(0));
+    if (found == indexOf.end()) return;
+    AccountTotals& sums = totals[found->second];
+    const auto amount = row.storedNumber(1);
+    const auto isIncome = row.storedInteger(2);
+    if (!amount || !isIncome) {
+      ++sums.oddRows;
+      return;
+    }
+    const std::string& own = currencies[found->second];
+    if (!row.isStoredTextOnly(3) || *row.storedText(3) != own) {
+      ++sums.foreignRows;
+      return;
+    }
+    sums.own += *isIncome != 0 ? *amount : -*amount;
+  }
+};
+
 }  // namespace
+
+void recalculateBalancesOfManyRows(SqlSession& session, const std::vector<std::string>& accountIds,
+                                   const RateBook& rates) {
+  if (accountIds.size() < 2 || !holdMostRows(session, accountIds))
+    return recalculateBalances(session, accountIds, rates);
+  TotalsPass pass;
+  for (const auto& accountId : accountIds) {
+    pass.indexOf.emplace(accountId, pass.currencies.size());
+    pass.currencies.push_back(accountCurrency(session, accountId));
+  }
+  // An account named twice is summed once per naming by the plain rule.
+  if (pass.indexOf.size() != accountIds.size()) return recalculateBalances(session, accountIds, rates);
+  pass.totals.resize(accountIds.size());
+  session.forEachView("SELECT account_id, amount, is_income, currency FROM transactions", {},
+                      [&](const SqlRowView& row) { pass.add(row); });
+  std::vector<std::pair<std::string, double>> balances;
+  std::set<CurrencyPair> missing;
+  for (std::size_t i = 0; i < accountIds.size(); ++i)
+    balances.emplace_back(accountIds[i], sumOfTotals(session, accountIds[i], pass.currencies[i], pass.totals[i],
+                                                     rates, missing));
+  if (!missing.empty()) throw MissingRates(std::move(missing));
+  writeBalances(session, balances);
+}
 
 void recalculateBalances(SqlSession& session, const std::vector<std::string>& accountIds,
                          const RateBook& rates) {
@@ -77,8 +169,7 @@ void recalculateBalances(SqlSession& session, const std::vector<std::string>& ac
     balances.emplace_back(accountId, transactionSum(session, accountId, currency, rates, missing));
   }
   if (!missing.empty()) throw MissingRates(std::move(missing));
-  for (const auto& [accountId, balance] : balances)
-    session.execute("UPDATE accounts SET balance = ? WHERE id = ?", {balance, accountId});
+  writeBalances(session, balances);
 }
 
 }  // namespace vandrelle

@@ -22,5 +22,12 @@ namespace vandrelle {
 // Threads: SQL worker only (inside a job).
 void recalculateBalances(SqlSession& session, const std::vector<std::string>& accountIds,
                          const RateBook& rates);
+// The same balances, for a write of many rows: when the accounts hold a
+// large share of the store's rows, their sums come from one pass over the
+// whole table instead of one pass over each account's rows, which fetches
+// the table's pages again for every account. Every sum adds the same rows in
+// the same order (that of storage), so the balances are the same to the bit.
+void recalculateBalancesOfManyRows(SqlSession& session, const std::vector<std::string>& accountIds,
+                                   const RateBook& rates);
 
 }  // namespace vandrelle

@@ -76,6 +76,8 @@ std::optional<std::string> HoldingLinkIndex::find(const Json& metadata) const {
 }
 
 std::optional<std::string> HoldingLinkIndex::find(const Naming& naming) const {
+  // The account alone names no holding: most rows of a file name none.
+  if (naming.id.empty() && naming.symbol.empty() && naming.name.empty()) return std::nullopt;
   const std::string id(trimWhiteSpace(naming.id));
   const std::string symbol = holdingLinkKey(naming.symbol);
   const std::string name = holdingLinkKey(naming.name);

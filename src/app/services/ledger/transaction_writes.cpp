@@ -14,6 +14,10 @@
 namespace vandrelle {
 namespace {
 
+// Rows enough that counting how the written accounts' rows compare with the
+// store's costs little beside writing them.
+constexpr std::size_t kManyRows = 1000;
+
 // Distinct ids in order of first appearance.
 class OrderedIds {
  public:
@@ -71,10 +75,11 @@ bool accountExists(SqlSession& session, const std::string& id) {
 // `required` must exist (the balance rule fails otherwise); `former` are
 // accounts that lost a row and are recomputed only while they exist.
 void recalculate(SqlSession& session, const OrderedIds& required, const OrderedIds& former,
-                 const RateBook& rates) {
+                 const RateBook& rates, bool manyRows = false) {
   auto accounts = required.ids();
   for (const auto& id : former.ids())
     if (!required.contains(id) && accountExists(session, id)) accounts.push_back(id);
+  if (manyRows) return recalculateBalancesOfManyRows(session, accounts, rates);
   recalculateBalances(session, accounts, rates);
 }
 
@@ -93,8 +98,9 @@ class WrittenLinks {
     accounts_.add(transaction.accountId());
     holdings_.add(transaction.linkedHoldingId());
   }
-  void recompute(SqlSession& session, const RateBook& rates) const {
-    recalculate(session, accounts_, formerAccounts_, rates);
+  // `manyRows` for a write of rows enough to make one pass over the table worth asking for.
+  void recompute(SqlSession& session, const RateBook& rates, bool manyRows = false) const {
+    recalculate(session, accounts_, formerAccounts_, rates, manyRows);
     rebuildTimelines(session, holdings_, rates);
   }
 
@@ -119,18 +125,16 @@ void writeTransactions(SqlSession& session, const std::vector<Transaction>& tran
   written.recompute(session, rates);
 }
 
-void writeTransactions(SqlSession& session, std::size_t count,
-                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
+void writeNewTransactions(SqlSession& session, std::size_t count,
+                          const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates) {
   const auto& table = TransactionsTable::instance();
   WrittenLinks written;
   for (std::size_t index = 0; index < count; ++index) {
     const Transaction transaction = transactionAt(index);
-    // A row this write stored already under the same id only names links
-    // the write recomputes anyway.
-    written.add(transaction, storedLinks(session, transaction.id()));
-    table.insertOrReplace(session, createTransactionCompanion(transaction));
+    written.add(transaction, std::nullopt);
+    table.insert(session, createTransactionCompanion(transaction));
   }
-  written.recompute(session, rates);
+  written.recompute(session, rates, count >= kManyRows);
 }
 
 void rewriteTransaction(SqlSession& session, const Transaction& transaction, const RateBook& rates) {

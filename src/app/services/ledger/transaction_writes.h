@@ -25,10 +25,13 @@ namespace vandrelle {
 // recomputes that former account (when it still exists) and rebuilds the
 // holding it was linked to, as an update would.
 void writeTransactions(SqlSession& session, const std::vector<Transaction>& transactions, const RateBook& rates);
-// The same for `count` transactions that `transactionAt` makes one at a time
-// by index, each asked for once, so a large write never holds them all.
-void writeTransactions(SqlSession& session, std::size_t count,
-                       const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates);
+// Inserts `count` new transactions that `transactionAt` makes one at a time
+// by index, each asked for once, so a large write never holds them all; then
+// the balance rule and the rebuilds as above. Their ids must be new: one
+// already stored fails the write with the store's constraint error, so no
+// row is replaced unseen.
+void writeNewTransactions(SqlSession& session, std::size_t count,
+                          const std::function<Transaction(std::size_t)>& transactionAt, const RateBook& rates);
 
 // Rewrites the stored row with the transaction's id (no row changes when none
 // exists); recomputes the transaction's account, then its former account when

@@ -5,6 +5,7 @@
 
 #include "app/services/data_exchange/csv_export_reads.h"
 #include "app/services/data_exchange/csv_import.h"
+#include "platform/csv/csv_reader.h"
 #include "tests/app/services/ledger/holdings_fixture.h"
 
 namespace vandrelle {
@@ -92,6 +93,66 @@ TEST_F(CsvExportRoundTripTest, TransactionsComeBackIntoAFreshStoreButForWhatTheI
   EXPECT_EQ("No", after[2][kReconciled]);
   EXPECT_FALSE(after[3][kLinkedHoldingId].empty()) << "linked to the holding the import made";
   EXPECT_NE("h1", after[3][kLinkedHoldingId]);
+}
+
+// The cells of every row of an export, read as the importer reads them.
+std::vector<std::vector<std::string>> decodedCells(const std::string& text) {
+  const CsvTable table = decodeCsv(text);
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t r = 0; r < table.size(); ++r) {
+    rows.emplace_back();
+    for (std::string_view cell : table[r]) rows.back().emplace_back(cell);
+  }
+  return rows;
+}
+
+// Texts that need quotes or hold what a bare reader would split at, and
+// amounts whose shortest text has few or many digits, come back the same
+// through an export and an import: recognised as the rows already stored,
+// and written again the same from a store that did not have them (but for
+// the spaces around a description, which the import trims).
+TEST_F(CsvExportRoundTripTest, TrickyValuesComeBackTheSame) {
+  struct Case {
+    const char* description;
+    double amount;
+    bool isIncome;
+    const char* imported = nullptr;  // the description once imported, when not the same
+  };
+  const std::vector<Case> cases = {
+      {"Rent, \"May\"", 800, false},
+      {" leading and trailing spaces ", 0.1, false, "leading and trailing spaces"},
+      {"two\nlines and a \r return", 1234567.89, true},
+      {"caff\xC3\xA8 \xE2\x98\x95; semicolon", 0.01, false},
+      {"quote\" at the end\"", 12.5, true},
+      {"comma,at,every,word", 100, false},
+  };
+  await(DatabaseService::insertAccount(account("acc-1", "EUR", 0, "Conto, \"Main\"")));
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    await(DatabaseService::insertTransaction(Transaction(
+        {.id = "t" + std::to_string(i), .accountId = "acc-1", .amount = cases[i].amount,
+         .date = localDate(2024, 3, static_cast<unsigned>(1 + i)), .description = cases[i].description,
+         .category = "Other", .isIncome = cases[i].isIncome, .currency = "EUR"})));
+  const auto exported = await(readTransactionsExport());
+  ASSERT_EQ(static_cast<int>(cases.size()), exported.rowCount);
+  const auto before = decodedCells(exported.text);
+  ASSERT_EQ(cases.size() + 1, before.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].description, before[i + 1][1]) << i;
+
+  const auto again = importTransactions(exported.text);
+  EXPECT_EQ(0, again.importedCount);
+  EXPECT_EQ(exported.rowCount, again.duplicateCount);
+
+  emptyTheStore();
+  EXPECT_EQ(exported.rowCount, importTransactions(exported.text).importedCount);
+  const auto after = decodedCells(await(readTransactionsExport()).text);
+  ASSERT_EQ(before.size(), after.size());
+  constexpr std::size_t kDate = 0, kDescription = 1, kAmount = 4, kType = 5, kCurrency = 6, kAccount = 7;
+  for (std::size_t row = 1; row < before.size(); ++row) {
+    const Case& c = cases[row - 1];
+    EXPECT_EQ(c.imported ? c.imported : c.description, after[row][kDescription]) << "row " << row;
+    for (const std::size_t column : {kDate, kAmount, kType, kCurrency, kAccount})
+      EXPECT_EQ(before[row][column], after[row][column]) << "row " << row << ", column " << column;
+  }
 }
 
 TEST_F(CsvExportRoundTripTest, TransactionsImportedIntoTheSameStoreAreAllDuplicates) {

@@ -8,6 +8,9 @@
 #include "app/services/app_storage.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/services/preference_keys.h"
+#include "app/services/ledger/balance_rule.h"
+#include "app/services/ledger/ledger_store.h"
+#include "app/services/ledger/transaction_writes.h"
 #include "platform/clock/civil_days.h"
 
 namespace vandrelle::testkit {
@@ -42,6 +45,59 @@ TEST_F(TransactionWritesTest, BalanceIsTheConvertedSumOfAllTransactions) {
       await(DatabaseService::insertTransaction(transaction(id, accountId, e.amount, e.isIncome, e.currency)));
     }
     EXPECT_NEAR(c.expected, balanceOf(accountId), 1e-9) << c.label;
+  }
+}
+
+// New rows go in as made, one at a time; one whose id is stored already
+// fails the whole write instead of replacing that row unseen.
+TEST_F(TransactionWritesTest, NewTransactionsWriteAllOrFailOnAStoredId) {
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertTransaction(transaction("kept", "a", 5, false)));
+  const auto writeNew = [&](std::vector<Transaction> rows) {
+    return ledgerJobs().runRated([rows](SqlSession& session, const RateBook& rates) {
+      writeNewTransactions(session, rows.size(), [&](std::size_t i) { return rows.at(i); }, rates);
+    });
+  };
+  await(writeNew({transaction("n1", "a", 40, true), transaction("n2", "a", 10, false)}));
+  EXPECT_DOUBLE_EQ(25, balanceOf("a"));
+
+  EXPECT_ANY_THROW(await(writeNew({transaction("n3", "a", 100, true), transaction("kept", "a", 1, true)})));
+  EXPECT_DOUBLE_EQ(25, balanceOf("a"));
+  EXPECT_EQ(3u, await(DatabaseService::getTransactions()).size());
+}
+
+// The one pass over the table gives every balance the plain rule gives, to
+// the last bit: the same rows added in the same order, rows in another
+// currency and rows stored with text for a number left to the same reads.
+TEST_F(TransactionWritesTest, BalancesOfManyRowsAreThoseOfThePlainRuleToTheBit) {
+  const std::vector<std::string> accounts = {"a", "b", "c"};
+  await(DatabaseService::insertAccount(account("a")));
+  await(DatabaseService::insertAccount(account("b")));
+  await(DatabaseService::insertAccount(account("c", "USD")));
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> amounts(0.01, 5000);
+  std::vector<Transaction> rows;
+  for (int i = 0; i < 3000; ++i)
+    rows.push_back(transaction("r" + std::to_string(i), accounts[i % 3], amounts(random), i % 4 == 0,
+                               i % 97 == 0 ? "USD" : "EUR"));
+  await(DatabaseService::insertTransactions(rows));
+  await(DatabaseService::database().run([](SqlSession& session) {
+    session.execute("UPDATE transactions SET amount = '12.5' WHERE id = 'r4'");
+  }));
+  const auto balancesBy = [&](auto recalculate) {
+    await(ledgerJobs().runRated([&](SqlSession& session, const RateBook& rates) {
+      session.execute("UPDATE accounts SET balance = 0");
+      recalculate(session, accounts, rates);
+    }));
+    std::vector<double> balances;
+    for (const auto& id : accounts) balances.push_back(balanceOf(id));
+    return balances;
+  };
+  const auto plain = balancesBy(recalculateBalances);
+  const auto onePass = balancesBy(recalculateBalancesOfManyRows);
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    EXPECT_NE(0, plain[i]) << accounts[i];
+    EXPECT_EQ(plain[i], onePass[i]) << accounts[i];
   }
 }
 
