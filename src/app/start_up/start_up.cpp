@@ -48,10 +48,22 @@ void checkConfiguration(const BackendSettings& backend) {
 }
 
 // A home without a session signs in before its first page is built, and
-// start-up waits for that: nothing else is under way, so the hold goes.
+// start-up waits for that: nothing else is under way, so the hold is lifted
+// for the sign-in alone.
 Task<void> ensureSession() {
-  if (BackendClient::isInitialized() && !AuthService::isLoggedIn()) RequestHold::release();
-  return AuthService::ensureInitialized();
+  if (!BackendClient::isInitialized() || AuthService::isLoggedIn()) return AuthService::ensureInitialized();
+  RequestHold::release();
+  typename Task<void>::Promise done;
+  AuthService::ensureInitialized().then(
+      [done] {
+        RequestHold::hold();
+        done.setValue();
+      },
+      [done](std::exception_ptr error) {
+        RequestHold::hold();
+        done.setException(error);
+      });
+  return done.task();
 }
 
 Task<void> letRequestsGo() {

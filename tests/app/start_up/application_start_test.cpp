@@ -281,38 +281,60 @@ class RecordingServices {
 };
 
 // Rates two hours old are stale, so the home page's look-up would download
-// them while the page is built; no request may leave before the first frame,
-// and the rates are downloaded once it is drawn, and read again.
+// them while the page is built; no request may leave before the first frame
+// but the sign-in that a home without a session waits for, and the rates are
+// downloaded once it is drawn, and read again.
 TEST_F(ApplicationStartTest, NoRequestLeavesBeforeTheFirstFrameAndTheStaleRatesAreRefreshedAfterIt) {
   namespace keys = preference_keys;
-  pumpWait(AppStorage::init());
-  pumpWait(AppStorage::setAllPreferences({{keys::kExchangeRatesCache, R"({"EUR":1.0,"USD":1.1})"},
-                                          {keys::kExchangeRatesTimestamp, toIsoString(Clock::now() - std::chrono::hours(2))},
-                                          {keys::kExchangeRatesBase, "EUR"}}));
-  AppStorage::resetForTesting();
-  RecordingServices services(R"({"USD":1.5})");
-  StartUpSteps steps = applicationStartUpSteps({services.baseUrl(), configuredBackend().anonKey});
-  steps.ensureSession = [] { return Task<void>::capture([] {}); };  // a stored session: no sign-in to wait for
-  std::optional<std::chrono::steady_clock::time_point> firstFrame;
-  window_->signal_draw().connect(
-      [&](const Cairo::RefPtr<Cairo::Context>&) {
-        if (!firstFrame && rootShown()) firstFrame = std::chrono::steady_clock::now();
-        return false;
-      },
-      true);
+  struct Case {
+    const char* name;
+    bool signsIn;
+  };
+  for (const Case& c : {Case{"stored session", false}, Case{"a home without a session", true}}) {
+    SCOPED_TRACE(c.name);
+    pumpWait(AppStorage::init());
+    pumpWait(AppStorage::setAllPreferences(
+        {{keys::kExchangeRatesCache, R"({"EUR":1.0,"USD":1.1})"},
+         {keys::kExchangeRatesTimestamp, toIsoString(Clock::now() - std::chrono::hours(2))},
+         {keys::kExchangeRatesBase, "EUR"}}));
+    AppStorage::resetForTesting();
+    RecordingServices services(R"({"USD":1.5})");
+    StartUpSteps steps = applicationStartUpSteps({services.baseUrl(), configuredBackend().anonKey});
+    if (!c.signsIn) steps.ensureSession = [] { return Task<void>::capture([] {}); };
+    std::optional<std::chrono::steady_clock::time_point> firstFrame;
+    window_ = std::make_unique<Gtk::Window>();
+    window_->signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+          if (!firstFrame && rootShown()) firstFrame = std::chrono::steady_clock::now();
+          return false;
+        },
+        true);
 
-  start(std::move(steps));
-  auto& container = dynamic_cast<RootScope&>(*window_->get_child()).container();
-  const ExchangeRates refreshed{{"EUR", 1.0}, {"USD", 1.5}};
-  ASSERT_TRUE(pumpUntil([&] {
-    const auto& rates = container.read(exchangeRatesProvider("EUR"));
-    return firstFrame && rates.hasValue() && rates.value() == refreshed;
-  })) << "the rates shown are downloaded again after the first frame";
+    start(std::move(steps));
+    auto& container = dynamic_cast<RootScope&>(*window_->get_child()).container();
+    const ExchangeRates refreshed{{"EUR", 1.0}, {"USD", 1.5}};
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto& rates = container.read(exchangeRatesProvider("EUR"));
+      return firstFrame && rates.hasValue() && rates.value() == refreshed;
+    })) << "the rates shown are downloaded again after the first frame";
 
-  const auto arrivals = services.arrivals();
-  ASSERT_FALSE(arrivals.empty());
-  for (const auto& [at, target] : arrivals) EXPECT_TRUE(at > *firstFrame) << target << " arrived before the first frame";
-  EXPECT_EQ(refreshed, ExchangeRateService::freshRates("EUR"));
+    const auto arrivals = services.arrivals();
+    bool signedIn = false;
+    for (const auto& [at, target] : arrivals) {
+      if (target.rfind("/auth/v1/", 0) == 0 && !signedIn) {
+        signedIn = true;  // the sign-in start-up waits for
+        continue;
+      }
+      EXPECT_TRUE(at > *firstFrame) << target << " arrived before the first frame";
+    }
+    EXPECT_EQ(c.signsIn, signedIn);
+    EXPECT_EQ(refreshed, ExchangeRateService::freshRates("EUR"));
+    window_.reset();
+    ExchangeRateService::resetForTesting();
+    DatabaseService::resetDatabaseForTesting();
+    BackendClient::resetForTesting();
+    AppStorage::resetForTesting();
+  }
 }
 
 TEST_F(ApplicationStartTest, ClosingTheWindowTakesTheRootViewWithoutAWarning) {
