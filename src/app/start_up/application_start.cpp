@@ -38,7 +38,8 @@ void afterFirstFrame(RootScope& scope, std::shared_ptr<const StartUpSteps> steps
       [&scope, steps, firstDraw](const Cairo::RefPtr<Cairo::Context>&) {
         firstDraw->disconnect();
         auto run = scope.liveness().guard([&scope, steps] {
-          auto readRatesAgain = scope.liveness().guard([&scope] { scope.container().invalidate(exchangeRatesProvider); });
+          auto readRatesAgain =
+              scope.liveness().guard([&scope] { scope.container().invalidate(exchangeRatesProvider); });
           steps->afterFirstFrame().then([readRatesAgain] { readRatesAgain(); },
                                         [readRatesAgain](std::exception_ptr) { readRatesAgain(); });
         });

@@ -61,9 +61,8 @@ BackendSettings configuredBackend();
 StartUpSteps applicationStartUpSteps(BackendSettings backend);
 
 // Holds the requests, then runs the awaited steps and the rate refresh in
-// order, each finished before
-// the next starts; `done` gets nothing, or the failure of the step that
-// raised (the steps after it do not run).
+// order, each finished before the next starts; `done` gets nothing, or the
+// failure of the step that raised (the steps after it do not run).
 //
 // Threads: main loop; `done` runs there.
 void runStartUpSequence(const StartUpSteps& steps, std::function<void(std::optional<StartUpFailure>)> done);
