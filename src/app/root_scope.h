@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/async/liveness.h"
 #include "platform/state/provider_container.h"
 
 namespace vandrelle {
@@ -20,6 +21,8 @@ class RootScope : public Gtk::EventBox {
   ~RootScope() override;
 
   ProviderContainer& container() { return *container_; }
+  // Gone with the scope, first: for work that lands after the view may be.
+  const Liveness& liveness() const { return liveness_; }
   // Shows managed `view` as the root view.
   void setView(Gtk::Widget& view);
 
@@ -27,6 +30,7 @@ class RootScope : public Gtk::EventBox {
   void destroyView();
 
   std::unique_ptr<ProviderContainer> container_;
+  Liveness liveness_;
 };
 
 }  // namespace vandrelle

@@ -13,6 +13,8 @@
 #include "app/services/ledger/database_service.h"
 #include "app/services/market/exchange_rate_service.h"
 #include "app/start_up/stack_trace.h"
+#include "platform/backend/backend_client.h"
+#include "platform/http/request_hold.h"
 
 namespace vandrelle {
 namespace {
@@ -45,6 +47,30 @@ void checkConfiguration(const BackendSettings& backend) {
     throw TracedError(SupabaseConfig::missingConfigurationMessage(backend.url, backend.anonKey));
 }
 
+// A home without a session signs in before its first page is built, and
+// start-up waits for that: nothing else is under way, so the hold is lifted
+// for the sign-in alone.
+Task<void> ensureSession() {
+  if (!BackendClient::isInitialized() || AuthService::isLoggedIn()) return AuthService::ensureInitialized();
+  RequestHold::release();
+  typename Task<void>::Promise done;
+  AuthService::ensureInitialized().then(
+      [done] {
+        RequestHold::hold();
+        done.setValue();
+      },
+      [done](std::exception_ptr error) {
+        RequestHold::hold();
+        done.setException(error);
+      });
+  return done.task();
+}
+
+Task<void> letRequestsGo() {
+  RequestHold::release();
+  return ExchangeRateService::refreshStale();
+}
+
 // The first statement opens the file and creates or migrates the schema.
 Task<void> probeDatabase() {
   return DatabaseService::database().run([](SqlSession& session) { session.queryOne("SELECT 1"); });
@@ -75,19 +101,22 @@ BackendSettings configuredBackend() { return {SupabaseConfig::url(), SupabaseCon
 
 StartUpSteps applicationStartUpSteps(BackendSettings backend) {
   return StartUpSteps{
+      .holdRequests = RequestHold::hold,
       .checkConfiguration = [backend] { checkConfiguration(backend); },
       .loadPreferences = [] { return AppStorage::init(); },
       .initializeBackend = [backend] { initializeBackendClient(backend.url, backend.anonKey); },
-      .ensureSession = [] { return AuthService::ensureInitialized(); },
+      .ensureSession = ensureSession,
       .probeDatabase = probeDatabase,
       .normalizeAccountTypes = [] { return DatabaseService::normalizeAccountTypes(); },
       .startRateRefresh = [] { ExchangeRateService::startAutoRefresh(); },
       .buildCatalogues = buildCatalogues,
       .runMaintenance = [] { DatabaseService::runBackgroundMaintenance(); },
+      .afterFirstFrame = letRequestsGo,
   };
 }
 
 void runStartUpSequence(const StartUpSteps& steps, std::function<void(std::optional<StartUpFailure>)> done) {
+  if (steps.holdRequests) steps.holdRequests();
   auto sequence = std::make_shared<const std::vector<AwaitedStep>>(std::vector<AwaitedStep>{
       awaited(steps.checkConfiguration),
       steps.loadPreferences,

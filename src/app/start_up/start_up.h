@@ -24,6 +24,9 @@ struct StartUpFailure {
 // The steps of start-up, in their order. Each is a seam, so that tests can
 // spy on it or make it fail; `applicationStartUpSteps` gives the real ones.
 struct StartUpSteps {
+  // Before every other step: holds every request (RequestHold) until the
+  // root view's first frame. Empty: nothing is held.
+  std::function<void()> holdRequests;
   // Awaited in this order; the first that raises ends start-up.
   std::function<void()> checkConfiguration;
   std::function<Task<void>()> loadPreferences;
@@ -39,6 +42,10 @@ struct StartUpSteps {
   std::function<void(ProviderContainer&)> buildCatalogues;
   // Queued after the root view is shown; logs its own failure.
   std::function<void()> runMaintenance;
+  // Once the root view's first frame is drawn, whether start-up succeeded
+  // or not: lets the held requests go and downloads again the rates that
+  // answered stale meanwhile; settles when they are in. Empty: nothing.
+  std::function<Task<void>()> afterFirstFrame;
 };
 
 // The backend the start-up checks and connects to.
@@ -53,9 +60,9 @@ BackendSettings configuredBackend();
 // The application's own steps against `backend`.
 StartUpSteps applicationStartUpSteps(BackendSettings backend);
 
-// Runs the awaited steps and the rate refresh in order, each finished before
-// the next starts; `done` gets nothing, or the failure of the step that
-// raised (the steps after it do not run).
+// Holds the requests, then runs the awaited steps and the rate refresh in
+// order, each finished before the next starts; `done` gets nothing, or the
+// failure of the step that raised (the steps after it do not run).
 //
 // Threads: main loop; `done` runs there.
 void runStartUpSequence(const StartUpSteps& steps, std::function<void(std::optional<StartUpFailure>)> done);

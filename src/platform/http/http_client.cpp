@@ -12,6 +12,7 @@
 #include "platform/async/executor.h"
 #include "platform/http/curl_library.h"
 #include "platform/http/redirect_rule.h"
+#include "platform/http/request_hold.h"
 #include "platform/text/ascii.h"
 #include "platform/text/text_room.h"
 
@@ -155,6 +156,8 @@ void setMethodAndBody(CURL* curl, const HttpRequest& request) {
 }  // namespace
 
 HttpResponse HttpClient::send(const HttpRequest& request) {
+  if (!RequestHold::waitForRelease())
+    throw HttpError(request.method + " " + request.url + " failed: the program is ending");
   const CurlLibrary& library = curlLibrary();
   const auto setopt = library.easySetopt;
   std::unique_ptr<CURL, EasyDeleter> handle(library.easyInit());

@@ -6,27 +6,36 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/providers/exchange_rate_provider.h"
 #include "app/shell/app_shell.h"
 #include "app/root_scope.h"
 #include "app/screens/auth/lock_screen.h"
 #include "app/services/app_storage.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/market/exchange_rate_service.h"
+#include "app/services/preference_keys.h"
 #include "app/start_up/stack_trace.h"
 #include "app/start_up/start_up_error_page.h"
 #include "platform/backend/backend_client.h"
+#include "platform/clock/clock.h"
+#include "platform/clock/iso_date_time.h"
+#include "platform/http/request_hold.h"
 #include "platform/ui/widget_finder.h"
 #include "tests/support/destruction_watch.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/main_loop_pump.h"
+#include "tests/support/scoped_environment_variable.h"
 #include "tests/support/screen_test.h"
 #include "tests/support/temp_data_home.h"
 
@@ -34,6 +43,7 @@ namespace vandrelle {
 namespace {
 
 using testkit::pumpUntil;
+using testkit::pumpWait;
 
 constexpr const char* kAwaitedSteps[] = {"configuration", "preferences", "backend", "session",
                                          "database",      "normalize",   "rates"};
@@ -59,6 +69,7 @@ class ApplicationStartTest : public testkit::ScreenTest {
   }
   void TearDown() override {
     ScreenTest::TearDown();
+    RequestHold::release();  // a start whose root never drew leaves none held for the next test
     ExchangeRateService::resetForTesting();
     DatabaseService::resetDatabaseForTesting();
     BackendClient::resetForTesting();
@@ -233,6 +244,97 @@ TEST_F(ApplicationStartTest, AMaintenanceWhoseSecondStepFailsWritesOneLogLineAnd
   EXPECT_EQ(1u, lines) << captured;
   EXPECT_NE(std::string::npos, captured.find("someday")) << captured;
   EXPECT_NE(nullptr, dynamic_cast<VandrelleApp*>(&view)) << "nothing reaches the user";
+}
+
+// A local server standing in for the backend and every market service,
+// answering Frankfurter's look-ups with `euroRates` and noting when each
+// request arrived.
+class RecordingServices {
+ public:
+  explicit RecordingServices(std::string euroRates) {
+    server_.handle("/", [this, euroRates](const testkit::RecordedRequest& request) {
+      {
+        std::lock_guard lock(mutex_);
+        arrivals_.push_back({std::chrono::steady_clock::now(), request.target});
+      }
+      testkit::CannedResponse answer;
+      if (request.path == "/latest") answer.body = R"({"base":"EUR","rates":)" + euroRates + "}";
+      else answer.status = 404;
+      return answer;
+    });
+    for (const char* host : {"VANDRELLE_YAHOO_HOST", "VANDRELLE_STOOQ_HOST", "VANDRELLE_COINGECKO_HOST",
+                             "VANDRELLE_FRANKFURTER_HOST", "VANDRELLE_UPDATE_HOST"})
+      hosts_.emplace_back(std::make_unique<testkit::ScopedEnvironmentVariable>(host, server_.baseUrl()));
+  }
+
+  std::string baseUrl() const { return server_.baseUrl(); }
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> arrivals() const {
+    std::lock_guard lock(mutex_);
+    return arrivals_;
+  }
+
+ private:
+  testkit::LocalHttpServer server_;
+  std::vector<std::unique_ptr<testkit::ScopedEnvironmentVariable>> hosts_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> arrivals_;  // guarded by mutex_
+};
+
+// Rates two hours old are stale, so the home page's look-up would download
+// them while the page is built; no request may leave before the first frame
+// but the sign-in that a home without a session waits for, and the rates are
+// downloaded once it is drawn, and read again.
+TEST_F(ApplicationStartTest, NoRequestLeavesBeforeTheFirstFrameAndTheStaleRatesAreRefreshedAfterIt) {
+  namespace keys = preference_keys;
+  struct Case {
+    const char* name;
+    bool signsIn;
+  };
+  for (const Case& c : {Case{"stored session", false}, Case{"a home without a session", true}}) {
+    SCOPED_TRACE(c.name);
+    pumpWait(AppStorage::init());
+    pumpWait(AppStorage::setAllPreferences(
+        {{keys::kExchangeRatesCache, R"({"EUR":1.0,"USD":1.1})"},
+         {keys::kExchangeRatesTimestamp, toIsoString(Clock::now() - std::chrono::hours(2))},
+         {keys::kExchangeRatesBase, "EUR"}}));
+    AppStorage::resetForTesting();
+    RecordingServices services(R"({"USD":1.5})");
+    StartUpSteps steps = applicationStartUpSteps({services.baseUrl(), configuredBackend().anonKey});
+    if (!c.signsIn) steps.ensureSession = [] { return Task<void>::capture([] {}); };
+    std::optional<std::chrono::steady_clock::time_point> firstFrame;
+    window_ = std::make_unique<Gtk::Window>();
+    window_->signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+          if (!firstFrame && rootShown()) firstFrame = std::chrono::steady_clock::now();
+          return false;
+        },
+        true);
+
+    start(std::move(steps));
+    auto& container = dynamic_cast<RootScope&>(*window_->get_child()).container();
+    const ExchangeRates refreshed{{"EUR", 1.0}, {"USD", 1.5}};
+    ASSERT_TRUE(pumpUntil([&] {
+      const auto& rates = container.read(exchangeRatesProvider("EUR"));
+      return firstFrame && rates.hasValue() && rates.value() == refreshed;
+    })) << "the rates shown are downloaded again after the first frame";
+
+    const auto arrivals = services.arrivals();
+    bool signedIn = false;
+    for (const auto& [at, target] : arrivals) {
+      if (target.rfind("/auth/v1/", 0) == 0 && !signedIn) {
+        signedIn = true;  // the sign-in start-up waits for
+        continue;
+      }
+      EXPECT_TRUE(at > *firstFrame) << target << " arrived before the first frame";
+    }
+    EXPECT_EQ(c.signsIn, signedIn);
+    EXPECT_EQ(refreshed, ExchangeRateService::freshRates("EUR"));
+    window_.reset();
+    ExchangeRateService::resetForTesting();
+    DatabaseService::resetDatabaseForTesting();
+    BackendClient::resetForTesting();
+    AppStorage::resetForTesting();
+  }
 }
 
 TEST_F(ApplicationStartTest, ClosingTheWindowTakesTheRootViewWithoutAWarning) {

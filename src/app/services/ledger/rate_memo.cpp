@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/clock/clock.h"
+#include "platform/http/request_hold.h"
 #include "app/services/market/exchange_rate_service.h"
 
 namespace vandrelle {
@@ -34,6 +35,8 @@ RateBook RateMemo::fetch(const std::set<CurrencyPair>& pairs) {
     // A factor of one unit converts any amount exactly as the service would.
     const double factor = ExchangeRateService::convertBlocking(pair.from, pair.to, 1.0);
     fetched.add(pair, factor);
+    // Held requests: the factor may come from old rates, good for this job only.
+    if (RequestHold::isHeld()) continue;
     std::lock_guard lock(memoMutex);
     memo[pair] = Factor{factor, Clock::now()};
   }

@@ -12,6 +12,7 @@
 
 #include "platform/async/executor.h"
 #include "platform/clock/iso_date_time.h"
+#include "platform/http/request_hold.h"
 #include "app/services/app_storage.h"
 #include "app/services/market/currency_symbols.h"
 #include "app/services/market/market_data_client.h"
@@ -79,21 +80,26 @@ void fill(const ExchangeRates& rates, const std::string& base, LocalDateTime fet
   askedRefreshFailed = false;
 }
 
-std::optional<ExchangeRates> fromMemory(const std::string& base) {
+// Whether rates held count however old they are: only while requests are
+// held, when a download could not start anyway.
+enum class RateAge { freshOnly, any };
+
+std::optional<ExchangeRates> fromMemory(const std::string& base, RateAge age = RateAge::freshOnly) {
   std::lock_guard lock(slotMutex);
   const auto found = slots.find(base);
-  if (found != slots.end() && isFresh(found->second.fetchedAt)) return found->second.rates;
+  if (found != slots.end() && (age == RateAge::any || isFresh(found->second.fetchedAt))) return found->second.rates;
   return std::nullopt;
 }
 
-// The stored rates of `base` while fresh; a broken stored value counts as none.
-std::optional<ExchangeRates> fromPreferences(const std::string& base) {
+// The stored rates of `base` while fresh (or of any age); a broken stored
+// value counts as none. They fill the slot with their own fetch time.
+std::optional<ExchangeRates> fromPreferences(const std::string& base, RateAge age) {
   namespace keys = preference_keys;
   const auto text = AppStorage::getString(keys::kExchangeRatesCache);
   const auto stamp = AppStorage::getString(keys::kExchangeRatesTimestamp);
   if (!text || !stamp || AppStorage::getString(keys::kExchangeRatesBase) != base) return std::nullopt;
   const auto fetchedAt = parseIsoDateTime(*stamp);
-  if (!fetchedAt || !isFresh(*fetchedAt)) return std::nullopt;
+  if (!fetchedAt || (age == RateAge::freshOnly && !isFresh(*fetchedAt))) return std::nullopt;
   try {
     ExchangeRates rates = ratesFromJson(PlainJson::parse(*text), base);
     fill(rates, base, *fetchedAt);
@@ -103,9 +109,18 @@ std::optional<ExchangeRates> fromPreferences(const std::string& base) {
   }
 }
 
-std::optional<ExchangeRates> fromCache(const std::string& base) {
-  if (auto rates = fromMemory(base)) return rates;
-  return fromPreferences(base);
+std::optional<ExchangeRates> fromCache(const std::string& base, RateAge age = RateAge::freshOnly) {
+  if (auto rates = fromMemory(base, age)) return rates;
+  return fromPreferences(base, age);
+}
+
+// The bases whose slots are no longer fresh.
+std::vector<std::string> staleBases() {
+  std::vector<std::string> bases;
+  std::lock_guard lock(slotMutex);
+  for (const auto& [base, slot] : slots)
+    if (!isFresh(slot.fetchedAt)) bases.push_back(base);
+  return bases;
 }
 
 // Keeps the rates for a restarted process. The file is written only when the
@@ -185,6 +200,10 @@ std::optional<double> factorBetween(const ExchangeRates& fromRates, const std::s
 
 ExchangeRates ExchangeRateService::getRatesBlocking(const std::string& base) {
   if (auto rates = fromCache(base)) return *rates;
+  // Until requests go out, the rates kept answer however old; the start
+  // refreshes them once it lets requests go.
+  if (RequestHold::isHeld())
+    if (auto rates = fromCache(base, RateAge::any)) return *rates;
   if (auto rates = download(base)) return *rates;
   return onlyTheBase(base);
 }
@@ -225,6 +244,12 @@ Task<double> ExchangeRateService::convert(std::string from, std::string to, doub
 
 Task<ExchangeRates> ExchangeRateService::refresh(std::string base) {
   return runInBackground([base = std::move(base)] { return refreshBlocking(base); });
+}
+
+Task<void> ExchangeRateService::refreshStale() {
+  return runInBackground([] {
+    for (const auto& base : staleBases()) refreshBlocking(base);
+  });
 }
 
 Task<ExchangeRates> ExchangeRateService::refreshOrFail(std::string base) {

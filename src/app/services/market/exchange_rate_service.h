@@ -27,10 +27,12 @@ using ExchangeRates = std::map<std::string, double>;
 //
 // Freshness: rates are fresh for one hour (kRatesStayFresh) from their fetch
 // time. A lookup answers from memory, else from the preferences, while the
-// rates are fresh, else downloads them. So the slots are a process-wide memo
-// of the factors between currencies: any caller (the ledger's writes
-// included) may read them without a request through `freshRates` and
-// `freshFactor`.
+// rates are fresh, else downloads them; while requests are held
+// (RequestHold), rates kept in memory or the preferences answer however old
+// they are, and only a base with none waits for its download. So the slots
+// are a process-wide memo of the factors between currencies: any caller (the
+// ledger's writes included) may read them without a request through
+// `freshRates` and `freshFactor`.
 //
 // Only finite rates above 0 count: an answer holding any other, one that is
 // not JSON or not UTF-8 text, a status other than 200 or a transport failure
@@ -55,8 +57,11 @@ class ExchangeRateService {
   static Task<double> convert(std::string from, std::string to, double amount);
   // Downloads the rates of `base` even while the slot is fresh.
   static Task<ExchangeRates> refresh(std::string base);
-  // The same, failing when the download fails (the rates held stay), for a
-  // refresh the user asked for and is told the outcome of.
+  // Downloads again the rates of every base whose slot is no longer fresh,
+  // one after another; a failed download keeps that base's rates.
+  static Task<void> refreshStale();
+  // As refresh, failing when the download fails (the rates held stay), for
+  // a refresh the user asked for and is told the outcome of.
   static Task<ExchangeRates> refreshOrFail(std::string base);
 
   static ExchangeRates getRatesBlocking(const std::string& base);

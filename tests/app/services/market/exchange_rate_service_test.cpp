@@ -10,6 +10,7 @@
 #include "tests/app/services/market/market_data_world.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/files/atomic_file.h"
+#include "platform/http/request_hold.h"
 #include "app/services/app_storage.h"
 #include "app/services/preference_keys.h"
 #include "tests/support/main_loop_pump.h"
@@ -51,6 +52,7 @@ class ExchangeRateServiceTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    RequestHold::release();
     ExchangeRateService::resetForTesting();
     // The service does not wait for its preference writes; one more write
     // completes only once they are on disk, before the folder goes.
@@ -230,6 +232,27 @@ TEST_F(ExchangeRateServiceTest, RatesStayFreshForLessThanAnHour) {
     EXPECT_EQ(c.fetchesAgain ? 1u : 0u, targets().size()) << c.name;
     EXPECT_EQ(c.fetchesAgain ? kDollarRates : storedRates, rates) << c.name;
   }
+}
+
+// While requests are held, rates kept from before answer however old, from
+// the preferences and then from memory, without a request and without
+// counting as fresh; refreshStale, once released, downloads them again.
+TEST_F(ExchangeRateServiceTest, WhileRequestsAreHeldOldRatesAnswerAndRefreshStaleRenewsThemOnceReleased) {
+  const ExchangeRates storedRates{{"USD", 1.0}, {"EUR", 0.9}};
+  const LocalDateTime storedAt = Clock::now() - 3h;
+  storeRates(R"({"USD":1.0,"EUR":0.9})", storedAt, "USD");
+  RequestHold::hold();
+  EXPECT_EQ(storedRates, pumpWait(ExchangeRateService::getRates("USD")));
+  EXPECT_EQ(storedRates, ExchangeRateService::getRatesBlocking("USD"));
+  EXPECT_EQ(std::nullopt, ExchangeRateService::freshRates("USD"));
+  EXPECT_EQ(storedAt, ExchangeRateService::lastFetchTime());
+  EXPECT_TRUE(targets().empty());
+
+  RequestHold::release();
+  pumpWait(ExchangeRateService::refreshStale());
+  EXPECT_EQ((std::vector<std::string>{"/latest?from=USD"}), targets());
+  EXPECT_EQ(kDollarRates, ExchangeRateService::freshRates("USD"));
+  EXPECT_EQ(Clock::now(), ExchangeRateService::lastFetchTime());
 }
 
 TEST_F(ExchangeRateServiceTest, MemorySlotAnswersWithinTheHourOnlyForItsBase) {
