@@ -23,6 +23,7 @@ bool sameText(sqlite3_value* value, sqlite3_value* other) {
 void stepTotal(sqlite3_context* context, int, sqlite3_value** values) {
   auto* totals = static_cast<AccountTotals*>(sqlite3_aggregate_context(context, sizeof(AccountTotals)));
   if (!totals) return sqlite3_result_error_nomem(context);
+  ++totals->rows;
   const int amountType = sqlite3_value_type(values[0]);
   if ((amountType != SQLITE_FLOAT && amountType != SQLITE_INTEGER) || sqlite3_value_type(values[1]) != SQLITE_INTEGER) {
     ++totals->oddRows;
@@ -52,6 +53,8 @@ void finishTotal(sqlite3_context* context) {
   appendNumber(text, totals->foreignRows);
   text += ' ';
   appendNumber(text, totals->oddRows);
+  text += ' ';
+  appendNumber(text, totals->rows);
   sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -81,6 +84,7 @@ AccountTotals readAccountTotals(std::string_view text) {
   text = readNumber(text, totals.own);
   text = readNumber(afterSpace(text), totals.foreignRows);
   text = readNumber(afterSpace(text), totals.oddRows);
+  text = readNumber(afterSpace(text), totals.rows);
   if (!text.empty()) throw std::runtime_error("Not an account total");
   return totals;
 }

@@ -10,13 +10,13 @@ namespace vandrelle {
 // The SQL aggregate the balance rule sums an account's rows with, in one
 // pass and one function call a row:
 //   account_total(amount, is_income, currency, own_currency)
-// gives the text "<own> <foreign rows> <odd rows>": the sum, in row order,
-// of the rows in `own_currency` (the amount, negated for an expense), how
-// many rows are in another currency, and how many hold something other
-// than a number amount and an integer direction (their values count for
-// nothing useful: the caller then reads the rows one by one). The same
-// figures as three TOTAL()s over CASE and typeof() expressions, whose
-// evaluation cost more than reading the rows.
+// gives the text "<own> <foreign rows> <odd rows> <rows>": the sum, in row
+// order, of the rows in `own_currency` (the amount, negated for an
+// expense), how many rows are in another currency, how many hold something
+// other than a number amount and an integer direction (their values count
+// for nothing useful: the caller then reads the rows one by one), and how
+// many rows it saw in all. The same figures as TOTAL()s over CASE and
+// typeof() expressions, whose evaluation cost more than reading the rows.
 //
 // Threads: SQL worker only; registered once per connection, when it opens.
 void registerAccountTotalFunction(SqlSession& session);
@@ -25,6 +25,7 @@ struct AccountTotals {
   double own = 0;
   std::int64_t foreignRows = 0;
   std::int64_t oddRows = 0;
+  std::int64_t rows = 0;
 };
 
 // The figures of account_total's text; throws std::runtime_error for any

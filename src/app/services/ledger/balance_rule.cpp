@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/services/ledger/account_scan_choice.h"
 #include "app/services/ledger/account_total_function.h"
 
 namespace vandrelle {
@@ -15,13 +16,23 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
   return row->text("currency");
 }
 
-// The account's rows summed in one pass over the index on account_id
-// (account_total_function.h): those in the account's own currency, income
-// positive, and how many are in another currency or are stored with a
-// non-number amount or direction. No sorting: most accounts hold one
-// currency.
+// The account's rows summed in one pass (account_total_function.h): those
+// in the account's own currency, income positive, and how many are in
+// another currency or are stored with a non-number amount or direction. No
+// sorting: most accounts hold one currency. The pass runs over the index on
+// account_id, or over the whole table for an account that holds a large
+// share of the rows (account_scan_choice.h).
 constexpr const char* kOwnCurrencySum =
     "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions WHERE account_id = ?1";
+constexpr const char* kOwnCurrencySumOverTheTable =
+    "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions NOT INDEXED "
+    "WHERE account_id = ?1";
+
+const char* ownCurrencySumFor(SqlSession& session, const std::string& accountId) {
+  return accountScanFor(session, accountId) == AccountScan::wholeTable ? kOwnCurrencySumOverTheTable
+                                                                        : kOwnCurrencySum;
+}
+
 // One sum per other currency of the account, income positive.
 constexpr const char* kForeignSums =
     "SELECT currency, TOTAL(CASE WHEN is_income THEN amount ELSE -amount END) AS total "
@@ -51,7 +62,9 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
 // instead, so that SQLite's own conversions never decide a balance.
 double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
                       const RateBook& rates, std::set<CurrencyPair>& missing) {
-  const auto totals = readAccountTotals(session.queryOne(kOwnCurrencySum, {accountId, currency})->text("totals"));
+  const auto totals =
+      readAccountTotals(session.queryOne(ownCurrencySumFor(session, accountId), {accountId, currency})->text("totals"));
+  rememberAccountRows(session, accountId, totals.rows);
   if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
   double sum = totals.own;
   if (totals.foreignRows == 0) return sum;

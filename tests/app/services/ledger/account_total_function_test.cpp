@@ -16,8 +16,8 @@ namespace {
 constexpr const char* kPlainTotals =
     "SELECT TOTAL(CASE WHEN currency = ?2 THEN (CASE WHEN is_income THEN amount ELSE -amount END) END) AS own, "
     "TOTAL(currency != ?2) AS foreign_rows, "
-    "TOTAL(typeof(amount) NOT IN ('real', 'integer') OR typeof(is_income) != 'integer') AS odd "
-    "FROM t WHERE account_id = ?1";
+    "TOTAL(typeof(amount) NOT IN ('real', 'integer') OR typeof(is_income) != 'integer') AS odd, "
+    "count(*) AS rows FROM t WHERE account_id = ?1";
 constexpr const char* kTotals =
     "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM t WHERE account_id = ?1";
 
@@ -32,7 +32,7 @@ class AccountTotalFunctionTest : public ::testing::Test {
     return testkit::pumpWait(connection_.run([account](SqlSession& session) {
       const auto row = session.queryOne(kPlainTotals, {account, "EUR"});
       return AccountTotals{row->real("own"), static_cast<std::int64_t>(row->real("foreign_rows")),
-                           static_cast<std::int64_t>(row->real("odd"))};
+                           static_cast<std::int64_t>(row->real("odd")), row->integer("rows")};
     }));
   }
   void insert(const std::string& account, SqlValue amount, SqlValue isIncome, const std::string& currency) {
@@ -71,6 +71,7 @@ TEST_F(AccountTotalFunctionTest, GivesTheFiguresOfPlainSqlToTheLastBit) {
     EXPECT_EQ(plain.own, totals.own) << account;
     EXPECT_EQ(plain.foreignRows, totals.foreignRows) << account;
     EXPECT_EQ(0, totals.oddRows) << account;
+    EXPECT_EQ(plain.rows, totals.rows) << account;
   }
   EXPECT_GT(totalsOf("mixed").foreignRows, 0);
 }
@@ -86,15 +87,17 @@ TEST_F(AccountTotalFunctionTest, CountsRowsWhoseAmountOrDirectionIsNoNumberAsOdd
   EXPECT_EQ(plain.oddRows, totals.oddRows);
   EXPECT_EQ(2, totals.oddRows);
   EXPECT_EQ(1, totals.foreignRows);
+  EXPECT_EQ(5, totals.rows);
   EXPECT_EQ(11.5, totals.own);
 }
 
 TEST(AccountTotals, ReadOnlyTheFunctionsOwnText) {
-  const auto totals = readAccountTotals("-1234.5678901234567 3 0");
+  const auto totals = readAccountTotals("-1234.5678901234567 3 0 12");
   EXPECT_EQ(-1234.5678901234567, totals.own);
   EXPECT_EQ(3, totals.foreignRows);
   EXPECT_EQ(0, totals.oddRows);
-  for (const char* text : {"", "1 2", "1 2 3 4", "x 2 3", "1  2 3", "1 2 3 "})
+  EXPECT_EQ(12, totals.rows);
+  for (const char* text : {"", "1 2 3", "1 2 3 4 5", "x 2 3 4", "1  2 3 4", "1 2 3 4 "})
     EXPECT_THROW(readAccountTotals(text), std::runtime_error) << text;
 }
 
