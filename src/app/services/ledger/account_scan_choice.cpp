@@ -33,9 +33,10 @@ class AccountRowCounts {
   std::map<std::pair<std::string, std::string>, std::int64_t> rows_;  // guarded by mutex_
 };
 
+// Never destroyed: a worker still summing while the process exits finds it.
 AccountRowCounts& accountRowCounts() {
-  static AccountRowCounts counts;
-  return counts;
+  static auto* counts = new AccountRowCounts();
+  return *counts;
 }
 
 std::string fileOf(SqlSession& session) {

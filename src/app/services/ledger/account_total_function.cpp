@@ -20,21 +20,58 @@ bool sameText(sqlite3_value* value, sqlite3_value* other) {
   return bytes == sqlite3_value_bytes(other) && std::memcmp(text, otherText, static_cast<std::size_t>(bytes)) == 0;
 }
 
+// One sum under way. The own currency is the same for every row of a sum,
+// so its text is kept from the first row: a bound text carries no
+// terminator, and asking SQLite for it row by row made it copy the text
+// into fresh memory every time (a third of what a write on the largest
+// account cost). A currency too long to keep, or no text, is compared row by
+// row as it comes. SQLite hands the state over zeroed, never constructed:
+// every member starts at zero.
+struct TotalState {
+  static constexpr int kKeptBytes = 16;
+  AccountTotals totals;
+  bool ownRead;
+  bool ownKept;
+  int ownBytes;
+  unsigned char own[kKeptBytes];
+};
+
+void keepOwnCurrency(TotalState& state, sqlite3_value* own) {
+  state.ownRead = true;
+  if (sqlite3_value_type(own) != SQLITE_TEXT) return;
+  const auto* text = sqlite3_value_text(own);
+  const int bytes = sqlite3_value_bytes(own);
+  if (!text || bytes > TotalState::kKeptBytes) return;
+  std::memcpy(state.own, text, static_cast<std::size_t>(bytes));
+  state.ownBytes = bytes;
+  state.ownKept = true;
+}
+
+bool inOwnCurrency(const TotalState& state, sqlite3_value* currency, sqlite3_value* own) {
+  if (!state.ownKept) return sameText(currency, own);
+  if (sqlite3_value_type(currency) != SQLITE_TEXT) return false;
+  const auto* text = sqlite3_value_text(currency);
+  return sqlite3_value_bytes(currency) == state.ownBytes &&
+         std::memcmp(text, state.own, static_cast<std::size_t>(state.ownBytes)) == 0;
+}
+
 void stepTotal(sqlite3_context* context, int, sqlite3_value** values) {
-  auto* totals = static_cast<AccountTotals*>(sqlite3_aggregate_context(context, sizeof(AccountTotals)));
-  if (!totals) return sqlite3_result_error_nomem(context);
-  ++totals->rows;
+  auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, sizeof(TotalState)));
+  if (!state) return sqlite3_result_error_nomem(context);
+  if (!state->ownRead) keepOwnCurrency(*state, values[3]);
+  auto& totals = state->totals;
+  ++totals.rows;
   const int amountType = sqlite3_value_type(values[0]);
   if ((amountType != SQLITE_FLOAT && amountType != SQLITE_INTEGER) || sqlite3_value_type(values[1]) != SQLITE_INTEGER) {
-    ++totals->oddRows;
+    ++totals.oddRows;
     return;
   }
-  if (!sameText(values[2], values[3])) {
-    ++totals->foreignRows;
+  if (!inOwnCurrency(*state, values[2], values[3])) {
+    ++totals.foreignRows;
     return;
   }
   const double amount = sqlite3_value_double(values[0]);
-  totals->own += sqlite3_value_int64(values[1]) != 0 ? amount : -amount;
+  totals.own += sqlite3_value_int64(values[1]) != 0 ? amount : -amount;
 }
 
 void appendNumber(std::string& text, auto number) {
@@ -44,9 +81,9 @@ void appendNumber(std::string& text, auto number) {
 }
 
 void finishTotal(sqlite3_context* context) {
-  const auto* totals = static_cast<AccountTotals*>(sqlite3_aggregate_context(context, 0));
+  const auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, 0));
   const AccountTotals none;
-  if (!totals) totals = &none;  // no rows
+  const AccountTotals* totals = state ? &state->totals : &none;  // no state: no rows
   std::string text;
   appendNumber(text, totals->own);  // shortest text that reads back the same
   text += ' ';

@@ -23,14 +23,14 @@ constexpr const char* kTotals =
 
 class AccountTotalFunctionTest : public ::testing::Test {
  protected:
-  AccountTotals totalsOf(const std::string& account) {
-    return testkit::pumpWait(connection_.run([account](SqlSession& session) {
-      return readAccountTotals(session.queryOne(kTotals, {account, "EUR"})->text("totals"));
+  AccountTotals totalsOf(const std::string& account, const std::string& own = "EUR") {
+    return testkit::pumpWait(connection_.run([account, own](SqlSession& session) {
+      return readAccountTotals(session.queryOne(kTotals, {account, own})->text("totals"));
     }));
   }
-  AccountTotals plainTotalsOf(const std::string& account) {
-    return testkit::pumpWait(connection_.run([account](SqlSession& session) {
-      const auto row = session.queryOne(kPlainTotals, {account, "EUR"});
+  AccountTotals plainTotalsOf(const std::string& account, const std::string& own = "EUR") {
+    return testkit::pumpWait(connection_.run([account, own](SqlSession& session) {
+      const auto row = session.queryOne(kPlainTotals, {account, own});
       return AccountTotals{row->real("own"), static_cast<std::int64_t>(row->real("foreign_rows")),
                            static_cast<std::int64_t>(row->real("odd")), row->integer("rows")};
     }));
@@ -89,6 +89,24 @@ TEST_F(AccountTotalFunctionTest, CountsRowsWhoseAmountOrDirectionIsNoNumberAsOdd
   EXPECT_EQ(1, totals.foreignRows);
   EXPECT_EQ(5, totals.rows);
   EXPECT_EQ(11.5, totals.own);
+}
+
+// The own currency is kept from the first row when it is short; a longer
+// one is compared row by row. Either way only the whole text matches.
+TEST_F(AccountTotalFunctionTest, OnlyRowsInExactlyTheOwnCurrencyCountAsOwn) {
+  const std::string longName = "Euro of the long-named test ledger";
+  const std::string currencies[] = {"EUR", "EURO", "EU", "eur", "", longName, longName + "s", longName.substr(0, 16)};
+  for (const auto& currency : currencies) {
+    insert("a", 1.25 + static_cast<double>(currency.size()), std::int64_t{1}, currency);
+    insert("a", 0.5, std::int64_t{0}, currency);
+  }
+  for (const auto& own : {std::string("EUR"), std::string(""), longName, longName.substr(0, 16)}) {
+    const auto totals = totalsOf("a", own);
+    const auto plain = plainTotalsOf("a", own);
+    EXPECT_EQ(plain.own, totals.own) << own;
+    EXPECT_EQ(plain.foreignRows, totals.foreignRows) << own;
+    EXPECT_EQ(14, totals.foreignRows) << own;
+  }
 }
 
 TEST(AccountTotals, ReadOnlyTheFunctionsOwnText) {
