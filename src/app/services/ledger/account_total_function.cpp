@@ -23,7 +23,7 @@ bool sameText(sqlite3_value* value, sqlite3_value* other) {
 // One sum under way. The own currency is the same for every row of a sum,
 // so its text is kept from the first row: a bound text carries no
 // terminator, and asking SQLite for it row by row made it copy the text
-// into fresh memory every time (a third of what a write on the largest
+// into fresh memory every time (a fifth of what a write on the largest
 // account cost). A currency too long to keep, or no text, is compared row by
 // row as it comes. SQLite hands the state over zeroed, never constructed:
 // every member starts at zero.
