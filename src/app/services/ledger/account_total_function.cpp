@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/sql/sql_error.h"
 
@@ -26,14 +28,19 @@ bool sameText(sqlite3_value* value, sqlite3_value* other) {
 // into fresh memory every time (a fifth of what a write on the largest
 // account cost). A currency too long to keep, or no text, is compared row by
 // row as it comes. SQLite hands the state over zeroed, never constructed:
-// every member starts at zero.
+// every member starts at zero, and SQLite calls finishTotal once for every
+// state it made, also when the statement stops early.
 struct TotalState {
   static constexpr int kKeptBytes = 16;
-  AccountTotals totals;
+  double own;
+  std::int64_t foreignRows;
+  std::int64_t oddRows;
+  std::int64_t rows;
+  std::vector<ForeignSum>* foreign;  // owned; made at the first foreign row, deleted by finishTotal
   bool ownRead;
   bool ownKept;
   int ownBytes;
-  unsigned char own[kKeptBytes];
+  unsigned char ownText[kKeptBytes];
 };
 
 void keepOwnCurrency(TotalState& state, sqlite3_value* own) {
@@ -42,7 +49,7 @@ void keepOwnCurrency(TotalState& state, sqlite3_value* own) {
   const auto* text = sqlite3_value_text(own);
   const int bytes = sqlite3_value_bytes(own);
   if (!text || bytes > TotalState::kKeptBytes) return;
-  std::memcpy(state.own, text, static_cast<std::size_t>(bytes));
+  std::memcpy(state.ownText, text, static_cast<std::size_t>(bytes));
   state.ownBytes = bytes;
   state.ownKept = true;
 }
@@ -52,26 +59,46 @@ bool inOwnCurrency(const TotalState& state, sqlite3_value* currency, sqlite3_val
   if (sqlite3_value_type(currency) != SQLITE_TEXT) return false;
   const auto* text = sqlite3_value_text(currency);
   return sqlite3_value_bytes(currency) == state.ownBytes &&
-         std::memcmp(text, state.own, static_cast<std::size_t>(state.ownBytes)) == 0;
+         std::memcmp(text, state.ownText, static_cast<std::size_t>(state.ownBytes)) == 0;
+}
+
+// Adds a row of another currency to its currency's sum; the few currencies
+// of an account are looked for one by one.
+void addForeign(TotalState& state, sqlite3_value* currency, double amount) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(currency));
+  const std::string_view code(text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(currency)) : 0);
+  if (!state.foreign) state.foreign = new std::vector<ForeignSum>();
+  for (auto& entry : *state.foreign) {
+    if (entry.currency == code) {
+      entry.sum += amount;
+      return;
+    }
+  }
+  state.foreign->push_back({std::string(code), amount});
 }
 
 void stepTotal(sqlite3_context* context, int, sqlite3_value** values) {
   auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, sizeof(TotalState)));
   if (!state) return sqlite3_result_error_nomem(context);
   if (!state->ownRead) keepOwnCurrency(*state, values[3]);
-  auto& totals = state->totals;
-  ++totals.rows;
+  ++state->rows;
   const int amountType = sqlite3_value_type(values[0]);
   if ((amountType != SQLITE_FLOAT && amountType != SQLITE_INTEGER) || sqlite3_value_type(values[1]) != SQLITE_INTEGER) {
-    ++totals.oddRows;
-    return;
-  }
-  if (!inOwnCurrency(*state, values[2], values[3])) {
-    ++totals.foreignRows;
+    ++state->oddRows;
     return;
   }
   const double amount = sqlite3_value_double(values[0]);
-  totals.own += sqlite3_value_int64(values[1]) != 0 ? amount : -amount;
+  const double signedAmount = sqlite3_value_int64(values[1]) != 0 ? amount : -amount;
+  if (inOwnCurrency(*state, values[2], values[3])) {
+    state->own += signedAmount;
+    return;
+  }
+  ++state->foreignRows;
+  try {
+    addForeign(*state, values[2], signedAmount);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(context);
+  }
 }
 
 void appendNumber(std::string& text, auto number) {
@@ -80,19 +107,38 @@ void appendNumber(std::string& text, auto number) {
   text.append(digits, written.ptr);
 }
 
-void finishTotal(sqlite3_context* context) {
-  const auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, 0));
-  const AccountTotals none;
-  const AccountTotals* totals = state ? &state->totals : &none;  // no state: no rows
+std::string totalsText(const TotalState& state) {
   std::string text;
-  appendNumber(text, totals->own);  // shortest text that reads back the same
-  text += ' ';
-  appendNumber(text, totals->foreignRows);
-  text += ' ';
-  appendNumber(text, totals->oddRows);
-  text += ' ';
-  appendNumber(text, totals->rows);
-  sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  appendNumber(text, state.own);  // shortest text that reads back the same
+  for (const auto count : {state.foreignRows, state.oddRows, state.rows}) {
+    text += ' ';
+    appendNumber(text, count);
+  }
+  if (!state.foreign) return text;
+  for (const auto& entry : *state.foreign) {
+    text += ' ';
+    appendNumber(text, entry.sum);
+    text += ' ';
+    appendNumber(text, entry.currency.size());
+    text += ' ';
+    text += entry.currency;
+  }
+  return text;
+}
+
+void finishTotal(sqlite3_context* context) {
+  auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, 0));
+  const TotalState none{};
+  try {
+    const std::string text = totalsText(state ? *state : none);  // no state: no rows
+    sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(context);
+  }
+  if (state) {
+    delete state->foreign;
+    state->foreign = nullptr;
+  }
 }
 
 template <class Number>
@@ -122,7 +168,18 @@ AccountTotals readAccountTotals(std::string_view text) {
   text = readNumber(afterSpace(text), totals.foreignRows);
   text = readNumber(afterSpace(text), totals.oddRows);
   text = readNumber(afterSpace(text), totals.rows);
-  if (!text.empty()) throw std::runtime_error("Not an account total");
+  while (!text.empty()) {
+    ForeignSum entry;
+    std::size_t bytes = 0;
+    text = readNumber(afterSpace(text), entry.sum);
+    text = afterSpace(readNumber(afterSpace(text), bytes));
+    if (bytes > text.size()) throw std::runtime_error("Not an account total");
+    entry.currency = std::string(text.substr(0, bytes));
+    text = text.substr(bytes);
+    totals.foreignSums.push_back(std::move(entry));
+  }
+  if (totals.foreignSums.size() > static_cast<std::size_t>(totals.foreignRows))
+    throw std::runtime_error("Not an account total");
   return totals;
 }
 

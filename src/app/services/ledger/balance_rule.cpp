@@ -17,9 +17,9 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
 }
 
 // The account's rows summed in one pass (account_total_function.h): those
-// in the account's own currency, income positive, and how many are in
-// another currency or are stored with a non-number amount or direction. No
-// sorting: most accounts hold one currency. The pass runs over the index on
+// in the account's own currency, income positive, those of each other
+// currency, and how many are stored with a non-number amount or direction.
+// No sorting or grouping. The pass runs over the index on
 // account_id, or over the whole table for an account that holds a large
 // share of the rows (account_scan_choice.h).
 constexpr const char* kOwnCurrencySum =
@@ -32,11 +32,6 @@ const char* ownCurrencySumFor(SqlSession& session, const std::string& accountId)
   return accountScanFor(session, accountId) == AccountScan::wholeTable ? kOwnCurrencySumOverTheTable
                                                                         : kOwnCurrencySum;
 }
-
-// One sum per other currency of the account, income positive.
-constexpr const char* kForeignSums =
-    "SELECT currency, TOTAL(CASE WHEN is_income THEN amount ELSE -amount END) AS total "
-    "FROM transactions WHERE account_id = ?1 AND currency != ?2 GROUP BY currency";
 
 // The account's sum row by row, each amount read by the store's reading rule;
 // rows whose rate is missing are recorded in `missing`.
@@ -56,7 +51,7 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
   return sum;
 }
 
-// The account's sum: one sum per currency, added up by SQLite, each
+// The account's sum: one sum per currency, added up in the pass, each
 // converted. Only the last bits may differ from converting row by row. Rows
 // stored with text in a number column are left to the row reading rule
 // instead, so that SQLite's own conversions never decide a balance.
@@ -67,15 +62,13 @@ double transactionSum(SqlSession& session, const std::string& accountId, const s
   rememberAccountRows(session, accountId, totals.rows);
   if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
   double sum = totals.own;
-  if (totals.foreignRows == 0) return sum;
-  session.forEach(kForeignSums, {accountId, currency}, [&](const SqlRow& row) {
-    const std::string rowCurrency = row.text("currency");
-    if (const auto value = rates.tryConvert(rowCurrency, currency, row.real("total"))) {
+  for (const auto& foreign : totals.foreignSums) {
+    if (const auto value = rates.tryConvert(foreign.currency, currency, foreign.sum)) {
       sum += *value;
     } else {
-      missing.insert({rowCurrency, currency});
+      missing.insert({foreign.currency, currency});
     }
-  });
+  }
   return sum;
 }
 

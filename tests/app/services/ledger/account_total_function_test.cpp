@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -35,6 +36,31 @@ class AccountTotalFunctionTest : public ::testing::Test {
                            static_cast<std::int64_t>(row->real("odd")), row->integer("rows")};
     }));
   }
+  // Each other currency's sum added up in rowid order, one row after the
+  // other, in order of first appearance.
+  std::vector<ForeignSum> foreignSumsInRowidOrder(const std::string& account, const std::string& own = "EUR") {
+    return testkit::pumpWait(connection_.run([account, own](SqlSession& session) {
+      std::vector<ForeignSum> sums;
+      session.forEach("SELECT amount, is_income, currency FROM t WHERE account_id = ? ORDER BY rowid", {account},
+                      [&](const SqlRow& row) {
+                        const auto currency = row.text("currency");
+                        if (currency == own) return;
+                        auto found = std::find_if(sums.begin(), sums.end(),
+                                                  [&](const ForeignSum& sum) { return sum.currency == currency; });
+                        if (found == sums.end()) found = sums.insert(sums.end(), ForeignSum{currency, 0});
+                        found->sum += row.integer("is_income") != 0 ? row.real("amount") : -row.real("amount");
+                      });
+      return sums;
+    }));
+  }
+  static void expectSameSums(const std::vector<ForeignSum>& expected, const std::vector<ForeignSum>& actual,
+                             const std::string& label) {
+    ASSERT_EQ(expected.size(), actual.size()) << label;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(expected[i].currency, actual[i].currency) << label;
+      EXPECT_EQ(expected[i].sum, actual[i].sum) << label << ", " << expected[i].currency;
+    }
+  }
   void insert(const std::string& account, SqlValue amount, SqlValue isIncome, const std::string& currency) {
     testkit::pumpWait(connection_.run([=](SqlSession& session) {
       session.execute("INSERT INTO t (account_id, amount, is_income, currency) VALUES (?, ?, ?, ?)",
@@ -61,7 +87,8 @@ TEST_F(AccountTotalFunctionTest, GivesTheFiguresOfPlainSqlToTheLastBit) {
         const int kind = static_cast<int>(random() % 10);
         session.execute("INSERT INTO t (account_id, amount, is_income, currency) VALUES (?, ?, ?, ?)",
                         {i % 3 == 0 ? "mixed" : "own", kind == 0 ? SqlValue(std::int64_t{12}) : amounts(random),
-                         std::int64_t{kind < 3 ? 1 : 0}, kind == 9 && i % 3 == 0 ? "USD" : "EUR"});
+                         std::int64_t{kind < 3 ? 1 : 0},
+                         i % 3 != 0 ? "EUR" : kind == 9 ? "USD" : kind == 8 ? "Pound sterling" : "EUR"});
       }
     });
   }));
@@ -72,8 +99,9 @@ TEST_F(AccountTotalFunctionTest, GivesTheFiguresOfPlainSqlToTheLastBit) {
     EXPECT_EQ(plain.foreignRows, totals.foreignRows) << account;
     EXPECT_EQ(0, totals.oddRows) << account;
     EXPECT_EQ(plain.rows, totals.rows) << account;
+    expectSameSums(foreignSumsInRowidOrder(account), totals.foreignSums, account);
   }
-  EXPECT_GT(totalsOf("mixed").foreignRows, 0);
+  EXPECT_EQ(2u, totalsOf("mixed").foreignSums.size());
 }
 
 TEST_F(AccountTotalFunctionTest, CountsRowsWhoseAmountOrDirectionIsNoNumberAsOdd) {
@@ -106,6 +134,7 @@ TEST_F(AccountTotalFunctionTest, OnlyRowsInExactlyTheOwnCurrencyCountAsOwn) {
     EXPECT_EQ(plain.own, totals.own) << own;
     EXPECT_EQ(plain.foreignRows, totals.foreignRows) << own;
     EXPECT_EQ(14, totals.foreignRows) << own;
+    expectSameSums(foreignSumsInRowidOrder("a", own), totals.foreignSums, own);
   }
 }
 
@@ -115,7 +144,15 @@ TEST(AccountTotals, ReadOnlyTheFunctionsOwnText) {
   EXPECT_EQ(3, totals.foreignRows);
   EXPECT_EQ(0, totals.oddRows);
   EXPECT_EQ(12, totals.rows);
-  for (const char* text : {"", "1 2 3", "1 2 3 4 5", "x 2 3 4", "1  2 3 4", "1 2 3 4 "})
+  EXPECT_TRUE(totals.foreignSums.empty());
+  const auto withForeign = readAccountTotals("10.5 3 0 7 -2.25 3 USD 4 14 Pound sterling");
+  ASSERT_EQ(2u, withForeign.foreignSums.size());
+  EXPECT_EQ("USD", withForeign.foreignSums[0].currency);
+  EXPECT_EQ(-2.25, withForeign.foreignSums[0].sum);
+  EXPECT_EQ("Pound sterling", withForeign.foreignSums[1].currency);
+  EXPECT_EQ(4, withForeign.foreignSums[1].sum);
+  for (const char* text : {"", "1 2 3", "1 2 3 4 5", "x 2 3 4", "1  2 3 4", "1 2 3 4 ", "1 2 0 4 5 4 USD",
+                           "1 2 0 4 5 3 USD ", "1 2 0 4 5 3", "1 1 0 4 5 3 USD 6 3 GBP", "1 2 0 4 5 x USD"})
     EXPECT_THROW(readAccountTotals(text), std::runtime_error) << text;
 }
 
