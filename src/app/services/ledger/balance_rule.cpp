@@ -18,19 +18,19 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
 
 // The account's rows summed in one pass (account_total_function.h): those
 // in the account's own currency, income positive, those of each other
-// currency, and how many are stored with a non-number amount or direction.
-// No sorting or grouping. The pass runs over the index on
-// account_id, or over the whole table for an account that holds a large
-// share of the rows (account_scan_choice.h).
-constexpr const char* kOwnCurrencySum =
+// currency, and how many are stored with a non-number amount or direction;
+// no sorting or grouping. The pass runs over the index on account_id, or
+// over the whole table for an account that holds a large share of the rows
+// (account_scan_choice.h).
+constexpr const char* kAccountSums =
     "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions WHERE account_id = ?1";
-constexpr const char* kOwnCurrencySumOverTheTable =
+constexpr const char* kAccountSumsOverTheTable =
     "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions NOT INDEXED "
     "WHERE account_id = ?1";
 
-const char* ownCurrencySumFor(SqlSession& session, const std::string& accountId) {
-  return accountScanFor(session, accountId) == AccountScan::wholeTable ? kOwnCurrencySumOverTheTable
-                                                                        : kOwnCurrencySum;
+const char* accountSumsFor(SqlSession& session, const std::string& accountId) {
+  return accountScanFor(session, accountId) == AccountScan::wholeTable ? kAccountSumsOverTheTable
+                                                                        : kAccountSums;
 }
 
 // The account's sum row by row, each amount read by the store's reading rule;
@@ -58,7 +58,7 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
 double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
                       const RateBook& rates, std::set<CurrencyPair>& missing) {
   const auto totals =
-      readAccountTotals(session.queryOne(ownCurrencySumFor(session, accountId), {accountId, currency})->text("totals"));
+      readAccountTotals(session.queryOne(accountSumsFor(session, accountId), {accountId, currency})->text("totals"));
   rememberAccountRows(session, accountId, totals.rows);
   if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
   double sum = totals.own;
