@@ -39,7 +39,7 @@ AccountRowCounts& accountRowCounts() {
   return *counts;
 }
 
-std::string fileOf(SqlSession& session) {
+std::string storeFileOf(SqlSession& session) {
   const char* file = sqlite3_db_filename(session.handle(), "main");
   return file ? file : "";
 }
@@ -47,7 +47,7 @@ std::string fileOf(SqlSession& session) {
 }  // namespace
 
 AccountScan accountScanFor(SqlSession& session, const std::string& accountId) {
-  const auto rows = accountRowCounts().rowsOf(fileOf(session), accountId);
+  const auto rows = accountRowCounts().rowsOf(storeFileOf(session), accountId);
   if (rows == 0) return AccountScan::throughIndex;
   const auto span = session.queryOne(kRowidSpan)->optionalInteger("span");
   // From a third of the rows on, one pass over the table is the faster read
@@ -56,7 +56,7 @@ AccountScan accountScanFor(SqlSession& session, const std::string& accountId) {
 }
 
 void rememberAccountRows(SqlSession& session, const std::string& accountId, std::int64_t rows) {
-  accountRowCounts().remember(fileOf(session), accountId, rows);
+  accountRowCounts().remember(storeFileOf(session), accountId, rows);
 }
 
 }  // namespace vandrelle

@@ -30,7 +30,7 @@ bool sameText(sqlite3_value* value, sqlite3_value* other) {
 // row as it comes. SQLite hands the state over zeroed, never constructed:
 // every member starts at zero, and SQLite calls finishTotal once for every
 // state it made, also when the statement stops early.
-struct TotalState {
+struct AccountTotalState {
   static constexpr int kKeptBytes = 16;
   double own;
   std::int64_t foreignRows;
@@ -43,18 +43,18 @@ struct TotalState {
   unsigned char ownText[kKeptBytes];
 };
 
-void keepOwnCurrency(TotalState& state, sqlite3_value* own) {
+void keepOwnCurrency(AccountTotalState& state, sqlite3_value* own) {
   state.ownRead = true;
   if (sqlite3_value_type(own) != SQLITE_TEXT) return;
   const auto* text = sqlite3_value_text(own);
   const int bytes = sqlite3_value_bytes(own);
-  if (!text || bytes > TotalState::kKeptBytes) return;
+  if (!text || bytes > AccountTotalState::kKeptBytes) return;
   std::memcpy(state.ownText, text, static_cast<std::size_t>(bytes));
   state.ownBytes = bytes;
   state.ownKept = true;
 }
 
-bool inOwnCurrency(const TotalState& state, sqlite3_value* currency, sqlite3_value* own) {
+bool inOwnCurrency(const AccountTotalState& state, sqlite3_value* currency, sqlite3_value* own) {
   if (!state.ownKept) return sameText(currency, own);
   if (sqlite3_value_type(currency) != SQLITE_TEXT) return false;
   const auto* text = sqlite3_value_text(currency);
@@ -64,7 +64,7 @@ bool inOwnCurrency(const TotalState& state, sqlite3_value* currency, sqlite3_val
 
 // Adds a row of another currency to its currency's sum; the few currencies
 // of an account are looked for one by one.
-void addForeign(TotalState& state, sqlite3_value* currency, double amount) {
+void addForeignRow(AccountTotalState& state, sqlite3_value* currency, double amount) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(currency));
   const std::string_view code(text ? text : "", text ? static_cast<std::size_t>(sqlite3_value_bytes(currency)) : 0);
   if (!state.foreign) state.foreign = new std::vector<ForeignSum>();
@@ -78,7 +78,7 @@ void addForeign(TotalState& state, sqlite3_value* currency, double amount) {
 }
 
 void stepTotal(sqlite3_context* context, int, sqlite3_value** values) {
-  auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, sizeof(TotalState)));
+  auto* state = static_cast<AccountTotalState*>(sqlite3_aggregate_context(context, sizeof(AccountTotalState)));
   if (!state) return sqlite3_result_error_nomem(context);
   if (!state->ownRead) keepOwnCurrency(*state, values[3]);
   ++state->rows;
@@ -95,7 +95,7 @@ void stepTotal(sqlite3_context* context, int, sqlite3_value** values) {
   }
   ++state->foreignRows;
   try {
-    addForeign(*state, values[2], signedAmount);
+    addForeignRow(*state, values[2], signedAmount);
   } catch (const std::bad_alloc&) {
     sqlite3_result_error_nomem(context);
   }
@@ -107,7 +107,7 @@ void appendNumber(std::string& text, auto number) {
   text.append(digits, written.ptr);
 }
 
-std::string totalsText(const TotalState& state) {
+std::string accountTotalsText(const AccountTotalState& state) {
   std::string text;
   appendNumber(text, state.own);  // shortest text that reads back the same
   for (const auto count : {state.foreignRows, state.oddRows, state.rows}) {
@@ -127,10 +127,10 @@ std::string totalsText(const TotalState& state) {
 }
 
 void finishTotal(sqlite3_context* context) {
-  auto* state = static_cast<TotalState*>(sqlite3_aggregate_context(context, 0));
-  const TotalState none{};
+  auto* state = static_cast<AccountTotalState*>(sqlite3_aggregate_context(context, 0));
+  const AccountTotalState none{};
   try {
-    const std::string text = totalsText(state ? *state : none);  // no state: no rows
+    const std::string text = accountTotalsText(state ? *state : none);  // no state: no rows
     sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   } catch (const std::bad_alloc&) {
     sqlite3_result_error_nomem(context);
