@@ -125,10 +125,11 @@ class Store {
       DatabaseService::insertAccount(Account({.id = "account-" + std::to_string(i), .name = "Account " + std::to_string(i),
                                               .type = "checking", .currency = "EUR"}))
           .wait();
-    // The same settings as the ledger's connection.
+    // The same settings as the ledger's connection: pages are read, not
+    // mapped (a mapped floor was no faster, and the ledger maps nothing).
     const auto file = applicationSupportDirectory() / kDatabaseFileName;
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + file.string());
-    exec("PRAGMA mmap_size = 268435456");
+    exec("PRAGMA mmap_size = 0");
   }
   ~Store() { sqlite3_close(db_); }
 

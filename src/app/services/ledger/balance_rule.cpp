@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/services/ledger/account_scan_choice.h"
 #include "app/services/ledger/account_total_function.h"
 
 namespace vandrelle {
@@ -20,17 +21,22 @@ std::string accountCurrency(SqlSession& session, const std::string& accountId) {
   return row->text("currency");
 }
 
-// The account's rows summed in one pass over the index on account_id
-// (account_total_function.h): those in the account's own currency, income
-// positive, and how many are in another currency or are stored with a
-// non-number amount or direction. No sorting: most accounts hold one
-// currency.
-constexpr const char* kOwnCurrencySum =
+// The account's rows summed in one pass (account_total_function.h): those
+// in the account's own currency, income positive, those of each other
+// currency, and how many are stored with a non-number amount or direction;
+// no sorting or grouping. The pass runs over the index on account_id, or
+// over the whole table for an account that holds a large share of the rows
+// (account_scan_choice.h).
+constexpr const char* kAccountSums =
     "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions WHERE account_id = ?1";
-// One sum per other currency of the account, income positive.
-constexpr const char* kForeignSums =
-    "SELECT currency, TOTAL(CASE WHEN is_income THEN amount ELSE -amount END) AS total "
-    "FROM transactions WHERE account_id = ?1 AND currency != ?2 GROUP BY currency";
+constexpr const char* kAccountSumsOverTheTable =
+    "SELECT account_total(amount, is_income, currency, ?2) AS totals FROM transactions NOT INDEXED "
+    "WHERE account_id = ?1";
+
+const char* accountSumsFor(SqlSession& session, const std::string& accountId) {
+  return accountScanFor(session, accountId) == AccountScan::wholeTable ? kAccountSumsOverTheTable
+                                                                        : kAccountSums;
+}
 
 // The account's sum row by row, each amount read by the store's reading rule;
 // rows whose rate is missing are recorded in `missing`.
@@ -50,7 +56,7 @@ double sumRowByRow(SqlSession& session, const std::string& accountId, const std:
   return sum;
 }
 
-// The account's sum: one sum per currency, added up by SQLite, each
+// The account's sum: one sum per currency, added up in the pass, each
 // converted. Only the last bits may differ from converting row by row. Rows
 // stored with text in a number column are left to the row reading rule
 // instead, so that SQLite's own conversions never decide a balance.
@@ -58,21 +64,21 @@ double sumOfTotals(SqlSession& session, const std::string& accountId, const std:
                    const AccountTotals& totals, const RateBook& rates, std::set<CurrencyPair>& missing) {
   if (totals.oddRows > 0) return sumRowByRow(session, accountId, currency, rates, missing);
   double sum = totals.own;
-  if (totals.foreignRows == 0) return sum;
-  session.forEach(kForeignSums, {accountId, currency}, [&](const SqlRow& row) {
-    const std::string rowCurrency = row.text("currency");
-    if (const auto value = rates.tryConvert(rowCurrency, currency, row.real("total"))) {
+  for (const auto& foreign : totals.foreignSums) {
+    if (const auto value = rates.tryConvert(foreign.currency, currency, foreign.sum)) {
       sum += *value;
     } else {
-      missing.insert({rowCurrency, currency});
+      missing.insert({foreign.currency, currency});
     }
-  });
+  }
   return sum;
 }
 
 double transactionSum(SqlSession& session, const std::string& accountId, const std::string& currency,
                       const RateBook& rates, std::set<CurrencyPair>& missing) {
-  const auto totals = readAccountTotals(session.queryOne(kOwnCurrencySum, {accountId, currency})->text("totals"));
+  const auto totals =
+      readAccountTotals(session.queryOne(accountSumsFor(session, accountId), {accountId, currency})->text("totals"));
+  rememberAccountRows(session, accountId, totals.rows);
   return sumOfTotals(session, accountId, currency, totals, rates, missing);
 }
 
@@ -120,18 +126,34 @@ struct TotalsPass {
     const auto found = indexOf.find(*row.storedText(0));
     if (found == indexOf.end()) return;
     AccountTotals& sums = totals[found->second];
+    ++sums.rows;
     const auto amount = row.storedNumber(1);
     const auto isIncome = row.storedInteger(2);
-    if (!amount || !isIncome) {
+    // A currency that is no text is left to the row reading rule as well.
+    if (!amount || !isIncome || !row.isStoredTextOnly(3)) {
       ++sums.oddRows;
       return;
     }
-    const std::string& own = currencies[found->second];
-    if (!row.isStoredTextOnly(3) || *row.storedText(3) != own) {
-      ++sums.foreignRows;
+    const double signedAmount = *isIncome != 0 ? *amount : -*amount;
+    const std::string_view currency = *row.storedText(3);
+    if (currency == currencies[found->second]) {
+      sums.own += signedAmount;
       return;
     }
-    sums.own += *isIncome != 0 ? *amount : -*amount;
+    ++sums.foreignRows;
+    addForeign(sums, currency, signedAmount);
+  }
+
+  // As account_total adds them: each other currency's rows in row order, the
+  // currencies in order of first appearance.
+  static void addForeign(AccountTotals& sums, std::string_view currency, double amount) {
+    for (auto& entry : sums.foreignSums) {
+      if (entry.currency == currency) {
+        entry.sum += amount;
+        return;
+      }
+    }
+    sums.foreignSums.push_back({std::string(currency), amount});
   }
 };
 
