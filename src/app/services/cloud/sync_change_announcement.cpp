@@ -1,0 +1,74 @@
+#include "app/services/cloud/sync_change_announcement.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/services/cloud/sync_remote_row.h"
+#include "app/services/cloud/sync_request_limit.h"
+#include "app/services/cloud/sync_service.h"
+#include "platform/backend/backend_client.h"
+#include "platform/backend/table_query.h"
+#include "platform/uuid/uuid.h"
+
+namespace vandrelle {
+namespace {
+
+std::string textOf(const nlohmann::json& row, const char* column) {
+  const auto found = row.find(column);
+  return found != row.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+void reannounce(SyncRowMarks& marks) {
+  marks.unannounced.insert(marks.unannounced.begin(), marks.ownWriteRows.begin(), marks.ownWriteRows.end());
+  marks.ownWrite.clear();
+  marks.ownWriteRows.clear();
+}
+
+}  // namespace
+
+std::optional<RemoteChangeJournal> readRemoteChangeJournal(const std::string& userId) {
+  TableQuery query(kSyncStateTable);
+  query.select({"payload", "payload_hash", "updated_at"}).eq("user_id", userId).limit(1);
+  const auto rows = BackendClient::rest().select(std::move(query)).wait();
+  if (rows.empty() || textOf(rows.front(), "payload_hash") != kTableByTableHash) return std::nullopt;
+  return RemoteChangeJournal{.updatedAt = textOf(rows.front(), "updated_at"),
+                             .journal = readSyncChangeJournal(textOf(rows.front(), "payload"))};
+}
+
+void settleOwnJournalWrite(const SyncChangeJournal& journal, SyncRowMarks& marks) {
+  if (marks.ownWrite.empty()) return;
+  if (builtOn(journal, marks.ownWrite)) {
+    marks.ownWrite.clear();
+    marks.ownWriteRows.clear();
+  } else if (!changesSince(journal, marks.ownWrite)) {
+    reannounce(marks);
+  }
+}
+
+void announceRowChanges(const std::string& userId, SyncRowMarks& marks) {
+  if (marks.unannounced.empty()) return;
+  const auto remote = readRemoteChangeJournal(userId);
+  if (!remote) {
+    // The document holds every row; nothing is left to name.
+    marks.unannounced.clear();
+    marks.ownWrite.clear();
+    marks.ownWriteRows.clear();
+    return;
+  }
+  // The new write follows the last one, or names its rows again when a
+  // write that did not see it took its place.
+  if (!marks.ownWrite.empty() && !changesSince(remote->journal, marks.ownWrite)) reannounce(marks);
+  const bool sawEveryWrite = marks.seenWrite == latestWriteOf(remote->journal);
+  const auto version = newUuid();
+  const auto journal = withWrite(remote->journal, version, marks.unannounced);
+  SyncService::upsertFullState(userId, std::make_shared<const std::string>(writeSyncChangeJournal(journal)),
+                               kTableByTableHash)
+      .wait();
+  marks.ownWrite = version;
+  marks.ownWriteRows = std::move(marks.unannounced);
+  marks.unannounced.clear();
+  if (sawEveryWrite) marks.seenWrite = version;
+}
+
+}  // namespace vandrelle

@@ -1,0 +1,114 @@
+#include "app/services/cloud/sync_row_marks.h"
+
+#include <charconv>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/files/application_support.h"
+#include "platform/files/atomic_file.h"
+
+namespace vandrelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr mode_t kRowMarksFileMode = 0600;
+constexpr char kRowMarksFirstLine[] = "vandrelle-sync-rows 1";
+
+// A user id is a UUID; anything else in it never reaches the file name.
+fs::path rowMarksFileOf(const std::string& userId) {
+  std::string name = "sync-rows-";
+  for (const char c : userId)
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-') name += c;
+  return applicationSupportDirectory() / (name + ".txt");
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const auto tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+void appendChange(std::string& text, char kind, const SyncRowChange& change) {
+  text.append(1, kind).append(1, '\t').append(change.table).append(1, '\t').append(change.id);
+  text.append(change.deleted ? "\t1\n" : "\t0\n");
+}
+
+std::optional<std::uint64_t> markOfText(std::string_view hex) {
+  std::uint64_t mark = 0;
+  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), mark, 16);
+  if (error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
+  return mark;
+}
+
+// One line of the file into `marks`; a line of no known kind is left out.
+void readLine(std::string_view line, SyncRowMarks& marks) {
+  const auto fields = fieldsOf(line);
+  const auto kind = fields.front();
+  if (kind == "head" && fields.size() == 2) marks.seenHead = fields[1];
+  else if (kind == "seen" && fields.size() == 2) marks.seenWrite = std::string(fields[1]);
+  else if (kind == "own" && fields.size() == 2) marks.ownWrite = fields[1];
+  else if ((kind == "p" || kind == "o") && fields.size() == 4)
+    (kind == "p" ? marks.unannounced : marks.ownWriteRows)
+        .push_back({std::string(fields[1]), std::string(fields[2]), fields[3] == "1"});
+  else if (kind == "r" && fields.size() == 4)
+    if (const auto mark = markOfText(fields[3])) marks.rows[std::string(fields[1])][std::string(fields[2])] = *mark;
+}
+
+}  // namespace
+
+std::uint64_t syncRowMarkOf(std::string_view remoteRowText) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char byte : remoteRowText) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  return hash == kDeletedRowMark ? 1 : hash;
+}
+
+bool markableRowId(std::string_view id) { return id.find_first_of("\t\n\r") == std::string_view::npos; }
+
+SyncRowMarks readSyncRowMarks(const std::string& userId) {
+  SyncRowMarks marks;
+  const auto file = rowMarksFileOf(userId);
+  if (!fs::exists(file)) return marks;
+  const auto text = readWholeFile(file);
+  std::string_view rest = text;
+  const auto firstEnd = rest.find('\n');
+  if (rest.substr(0, firstEnd) != kRowMarksFirstLine) return marks;
+  rest.remove_prefix(firstEnd == std::string_view::npos ? rest.size() : firstEnd + 1);
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    readLine(rest.substr(0, end), marks);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return marks;
+}
+
+void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
+  std::string text = std::string(kRowMarksFirstLine) + "\nhead\t" + marks.seenHead + '\n';
+  if (marks.seenWrite) text += "seen\t" + *marks.seenWrite + '\n';
+  if (!marks.ownWrite.empty()) text += "own\t" + marks.ownWrite + '\n';
+  for (const auto& change : marks.unannounced) appendChange(text, 'p', change);
+  for (const auto& change : marks.ownWriteRows) appendChange(text, 'o', change);
+  char hex[17];
+  for (const auto& [table, rows] : marks.rows)
+    for (const auto& [id, mark] : rows) {
+      const auto end = std::to_chars(hex, hex + sizeof hex, mark, 16).ptr;
+      text.append("r\t").append(table).append(1, '\t').append(id).append(1, '\t').append(hex, end).append(1, '\n');
+    }
+  writeFileAtomically(rowMarksFileOf(userId), text, kRowMarksFileMode);
+}
+
+void forgetSyncRowMarks(const std::string& userId) {
+  const auto file = rowMarksFileOf(userId);
+  std::error_code error;
+  fs::remove(file, error);
+  if (error) throw std::runtime_error("Cannot remove " + file.string() + ": " + error.message());
+}
+
+}  // namespace vandrelle
