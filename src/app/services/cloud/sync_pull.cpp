@@ -233,15 +233,9 @@ void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote, const Id
 // The remote rows as this device knows them, deleted ones left out: what a
 // pull that reads nothing, or only the announced rows, reports.
 SyncPullResult markedCounts(const SyncRowMarks& marks) {
-  const auto count = [&marks](const char* table) {
-    int rows = 0;
-    if (const auto found = marks.rows.find(table); found != marks.rows.end())
-      for (const auto& [id, mark] : found->second) rows += mark != kDeletedRowMark ? 1 : 0;
-    return rows;
-  };
-  return SyncPullResult{.remoteAccounts = count(kCloudAccounts),
-                        .remoteHoldings = count(kCloudHoldings),
-                        .remoteTransactions = count(kCloudTransactions)};
+  return SyncPullResult{.remoteAccounts = markedRowCount(marks, kCloudAccounts),
+                        .remoteHoldings = markedRowCount(marks, kCloudHoldings),
+                        .remoteTransactions = markedRowCount(marks, kCloudTransactions)};
 }
 
 void storePulledRows(RemoteLedger remote, const SyncPullPlan& plan, const KnownDeletedIds& agreed,
@@ -259,9 +253,19 @@ void storePulledRows(RemoteLedger remote, const SyncPullPlan& plan, const KnownD
 
 Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
   return syncExecutor().run([userId] {
+    // The rows' marks are read only once the pull has rows to take.
+    auto head = readSyncRowMarks(userId, false);
+    const auto plan = planSyncPull(userId, head);
+    if (plan.reads == SyncPullPlan::Reads::nothing) return markedCounts(head);
+    if (plan.reads == SyncPullPlan::Reads::announced && plan.changes.empty()) {
+      notePullSeen(plan, head);
+      keepSyncRowMarks(userId, head);
+      return markedCounts(head);
+    }
     auto marks = readSyncRowMarks(userId);
-    const auto plan = planSyncPull(userId, marks);
-    if (plan.reads == SyncPullPlan::Reads::nothing) return markedCounts(marks);
+    marks.ownWrite = std::move(head.ownWrite);
+    marks.ownWriteRows = std::move(head.ownWriteRows);
+    marks.unannounced = std::move(head.unannounced);
     const auto agreed = knownDeletedIdsOf(userId);
     const TransactionsToKeep keep(storedOrDeleted("SELECT id FROM transactions", agreed.transactions),
                                   plan.keptTableByTable ? &marks.rows[kCloudTransactions] : nullptr, userId);

@@ -1,9 +1,12 @@
 #include "app/services/cloud/sync_row_marks.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
+#include "app/services/cloud/sync_cloud_tables.h"
 #include "platform/files/application_support.h"
 #include "platform/files/atomic_file.h"
 
@@ -16,12 +19,16 @@ constexpr mode_t kRowMarksFileMode = 0600;
 constexpr char kRowMarksFirstLine[] = "vandrelle-sync-rows 1";
 
 // A user id is a UUID; anything else in it never reaches the file name.
-fs::path rowMarksFileOf(const std::string& userId) {
-  std::string name = "sync-rows-";
+fs::path userFileOf(const char* prefix, const std::string& userId) {
+  std::string name = prefix;
   for (const char c : userId)
     if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-') name += c;
   return applicationSupportDirectory() / (name + ".txt");
 }
+
+fs::path rowMarksFileOf(const std::string& userId) { return userFileOf("sync-rows-", userId); }
+fs::path journalStateFileOf(const std::string& userId) { return userFileOf("sync-journal-", userId); }
+
 
 std::vector<std::string_view> fieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -55,8 +62,18 @@ void readLine(std::string_view line, SyncRowMarks& marks) {
   else if ((kind == "p" || kind == "o") && fields.size() == 4)
     (kind == "p" ? marks.unannounced : marks.ownWriteRows)
         .push_back({std::string(fields[1]), std::string(fields[2]), fields[3] == "1"});
+  else if (kind == "f" && fields.size() == 3) marks.fingerprints[std::string(fields[1])] = fields[2];
+  else if (kind == "n" && fields.size() == 3) marks.rowCounts[std::string(fields[1])] = std::atoi(std::string(fields[2]).c_str());
   else if (kind == "r" && fields.size() == 4)
     if (const auto mark = markOfText(fields[3])) marks.rows[std::string(fields[1])][std::string(fields[2])] = *mark;
+}
+
+// Every line of a file of the current version into `marks`.
+void readFileInto(const fs::path& file, SyncRowMarks& marks) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line != kRowMarksFirstLine) return;
+  while (std::getline(in, line)) readLine(line, marks);
 }
 
 }  // namespace
@@ -72,21 +89,24 @@ std::uint64_t syncRowMarkOf(std::string_view remoteRowText) {
 
 bool markableRowId(std::string_view id) { return id.find_first_of("\t\n\r") == std::string_view::npos; }
 
-SyncRowMarks readSyncRowMarks(const std::string& userId) {
+SyncRowMarks readSyncRowMarks(const std::string& userId, bool withRows) {
   SyncRowMarks marks;
-  const auto file = rowMarksFileOf(userId);
-  if (!fs::exists(file)) return marks;
-  const auto text = readWholeFile(file);
-  std::string_view rest = text;
-  const auto firstEnd = rest.find('\n');
-  if (rest.substr(0, firstEnd) != kRowMarksFirstLine) return marks;
-  rest.remove_prefix(firstEnd == std::string_view::npos ? rest.size() : firstEnd + 1);
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    readLine(rest.substr(0, end), marks);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
+  marks.holdsRows = withRows;
+  readFileInto(journalStateFileOf(userId), marks);
+  if (withRows) readFileInto(rowMarksFileOf(userId), marks);
   return marks;
+}
+
+int markedRowCount(const SyncRowMarks& marks, const std::string& table) {
+  if (marks.holdsRows) {
+    const auto rows = marks.rows.find(table);
+    if (rows == marks.rows.end()) return 0;
+    int count = 0;
+    for (const auto& [id, mark] : rows->second) count += mark != kDeletedRowMark ? 1 : 0;
+    return count;
+  }
+  const auto count = marks.rowCounts.find(table);
+  return count == marks.rowCounts.end() ? 0 : count->second;
 }
 
 void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
@@ -95,6 +115,12 @@ void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
   if (!marks.ownWrite.empty()) text += "own\t" + marks.ownWrite + '\n';
   for (const auto& change : marks.unannounced) appendChange(text, 'p', change);
   for (const auto& change : marks.ownWriteRows) appendChange(text, 'o', change);
+  for (const auto& [table, fingerprint] : marks.fingerprints) text += "f\t" + table + '\t' + fingerprint + '\n';
+  for (const auto* table : {kCloudAccounts, kCloudHoldings, kCloudTransactions})
+    text += std::string("n\t") + table + '\t' + std::to_string(markedRowCount(marks, table)) + '\n';
+  writeFileAtomically(journalStateFileOf(userId), text, kRowMarksFileMode);
+  if (!marks.holdsRows) return;
+  text = std::string(kRowMarksFirstLine) + '\n';
   char hex[17];
   for (const auto& [table, rows] : marks.rows)
     for (const auto& [id, mark] : rows) {
@@ -105,10 +131,11 @@ void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
 }
 
 void forgetSyncRowMarks(const std::string& userId) {
-  const auto file = rowMarksFileOf(userId);
-  std::error_code error;
-  fs::remove(file, error);
-  if (error) throw std::runtime_error("Cannot remove " + file.string() + ": " + error.message());
+  for (const auto& file : {journalStateFileOf(userId), rowMarksFileOf(userId)}) {
+    std::error_code error;
+    fs::remove(file, error);
+    if (error) throw std::runtime_error("Cannot remove " + file.string() + ": " + error.message());
+  }
 }
 
 }  // namespace vandrelle

@@ -24,8 +24,10 @@ struct SyncRowChange {
 // What this device knows of the backend's per-table copies for one user,
 // so that a run sends only the rows that changed since the backend
 // acknowledged them and reads only the rows another device announced.
-// Kept beside the store ("sync-rows-<user id>.txt" in the
-// application-support folder, mode 0600).
+// Kept beside the store in the application-support folder, mode 0600: the
+// rows' marks in "sync-rows-<user id>.txt", the rest in
+// "sync-journal-<user id>.txt", which is written first, so that a write cut
+// short leaves marks older than the rest, which only sends rows again.
 struct SyncRowMarks {
   // Per remote table, each row's mark (syncRowMarkOf its remote form) as
   // the backend last acknowledged or gave it; kDeletedRowMark for a row
@@ -42,6 +44,13 @@ struct SyncRowMarks {
   // seen built on it; a journal that lost it names them again.
   std::string ownWrite;
   std::vector<SyncRowChange> ownWriteRows;
+  // Per remote table, the local table's fingerprints (sync_table_fingerprints.h)
+  // when a push last found every row of it acknowledged; none or "": read it.
+  std::map<std::string, std::string, std::less<>> fingerprints;
+  // Whether `rows` was read: a run that finds nothing to do reads only the
+  // rest, which holds the rows' numbers too.
+  bool holdsRows = true;
+  std::map<std::string, int, std::less<>> rowCounts;
 };
 
 // The mark of a row deleted here or announced deleted; never a row's.
@@ -55,11 +64,15 @@ std::uint64_t syncRowMarkOf(std::string_view remoteRowText);
 bool markableRowId(std::string_view id);
 
 // The user's marks; empty ones when the file is missing or of another
-// version, which sends every row once and reads every row once.
+// version, which sends every row once and reads every row once. Without
+// `withRows`, everything but the rows (`holdsRows` false).
 // Threads: background code only (blocks on the file system).
-SyncRowMarks readSyncRowMarks(const std::string& userId);
-// Written atomically; throws what the write throws.
+SyncRowMarks readSyncRowMarks(const std::string& userId, bool withRows = true);
+// Written atomically, the rows only when they were read; throws what the
+// write throws.
 void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks);
+// The rows of `table` not deleted, as the file last kept counted them.
+int markedRowCount(const SyncRowMarks& marks, const std::string& table);
 // Removes the user's file (the account is gone); throws when it cannot.
 void forgetSyncRowMarks(const std::string& userId);
 
