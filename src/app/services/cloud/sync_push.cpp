@@ -73,6 +73,7 @@ template <class Record>
 void noteDeletedRows(const char* table, const std::vector<Record>& records, const std::vector<bool>& bucketsRead,
                      SyncRowMarks& marks) {
   auto& known = marks.rows[table];
+  if (known.empty()) return;
   std::unordered_set<std::string> held;
   held.reserve(records.size());
   for (const auto& record : records) held.insert(idOf(record));

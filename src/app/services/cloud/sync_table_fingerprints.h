@@ -9,7 +9,8 @@ namespace vandrelle {
 
 // The local tables of the per-table copy as they stand, as fingerprints
 // that the store computes without handing out a row
-// (platform/sql/sql_row_fingerprint.h): per remote table name, the text of
+// (platform/sql/sql_row_fingerprint.h), again only once something was
+// committed to the store since the last time: per remote table name, the text of
 // kSyncRowBuckets sums, one per bucket of row ids. A push compares them
 // with those of its last complete push, and reads only the tables, and of
 // the transactions only the buckets, that changed since: a store of a
