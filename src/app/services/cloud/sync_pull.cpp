@@ -35,8 +35,13 @@ struct KnownDeletedIds {
   IdSet transactions;
 };
 
-KnownDeletedIds knownDeletedIdsOf(const std::string& userId) {
-  auto ids = agreedOrDeletedRowIds(userId, readSyncAgreement(userId).baseHash);
+// A pull of the rows the journal names needs no agreed document: the rows
+// deleted here since are marked, and reading a document of a hundred
+// megabytes for a few rows cost more than the rows.
+KnownDeletedIds knownDeletedIdsOf(const std::string& userId, const SyncPullPlan& plan) {
+  auto ids = plan.reads == SyncPullPlan::Reads::announced
+                 ? readSyncDeletedRowIds(userId)
+                 : agreedOrDeletedRowIds(userId, readSyncAgreement(userId).baseHash);
   namespace lists = full_state_lists;
   return KnownDeletedIds{.accounts = std::move(ids[lists::kAccounts]),
                          .holdings = std::move(ids[lists::kInvestmentHoldings]),
@@ -230,6 +235,18 @@ void addHoldingSnapshots(std::vector<HoldingSnapshotsCompanion> remote, const Id
   }
 }
 
+// The transaction ids stored or deleted here: of the rows the journal
+// names only, when only those are read.
+IdSet knownTransactionIds(const SyncPullPlan& plan, const IdSet& deletedHere) {
+  if (plan.reads != SyncPullPlan::Reads::announced) return storedOrDeleted("SELECT id FROM transactions", deletedHere);
+  std::vector<std::string> named;
+  for (const auto& change : plan.changes)
+    if (change.table == kCloudTransactions && !change.deleted) named.push_back(change.id);
+  auto known = storedTransactionIdsAmong(named);
+  known.insert(deletedHere.begin(), deletedHere.end());
+  return known;
+}
+
 // The remote rows as this device knows them, deleted ones left out: what a
 // pull that reads nothing, or only the announced rows, reports.
 SyncPullResult markedCounts(const SyncRowMarks& marks) {
@@ -266,8 +283,8 @@ Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
     marks.ownWrite = std::move(head.ownWrite);
     marks.ownWriteRows = std::move(head.ownWriteRows);
     marks.unannounced = std::move(head.unannounced);
-    const auto agreed = knownDeletedIdsOf(userId);
-    const TransactionsToKeep keep(storedOrDeleted("SELECT id FROM transactions", agreed.transactions),
+    const auto agreed = knownDeletedIdsOf(userId, plan);
+    const TransactionsToKeep keep(knownTransactionIds(plan, agreed.transactions),
                                   plan.keptTableByTable ? &marks.rows[kCloudTransactions] : nullptr, userId);
     auto remote = readRemoteLedger(userId, plan, keep);
     const SyncPullResult read{.remoteAccounts = static_cast<int>(remote.accounts.size()),

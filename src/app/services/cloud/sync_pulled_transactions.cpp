@@ -96,6 +96,12 @@ void deleteAnnounced(const std::vector<SyncRowChange>& deletions, const std::str
 
 }  // namespace
 
+std::set<std::string> storedTransactionIdsAmong(const std::vector<std::string>& ids) {
+  std::set<std::string> stored;
+  for (const auto& [id, transaction] : storedTransactionsOf(ids)) stored.insert(id);
+  return stored;
+}
+
 std::uint64_t transactionMarkOf(const Transaction& transaction, const std::string& userId) {
   return syncRowMarkOf(writeJsonText(SyncService::transactionToCloudRow(transaction, userId)));
 }

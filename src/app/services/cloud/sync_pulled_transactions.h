@@ -39,6 +39,10 @@ class TransactionsToKeep {
   std::string userId_;
 };
 
+// The ids among `ids` that the store holds.
+// Threads: background code only (waits for the store).
+std::set<std::string> storedTransactionIdsAmong(const std::vector<std::string>& ids);
+
 // The remote form's mark of a transaction.
 std::uint64_t transactionMarkOf(const Transaction& transaction, const std::string& userId);
 
