@@ -19,10 +19,16 @@ std::string textOf(const nlohmann::json& row, const char* column) {
   return found != row.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
-void reannounce(SyncRowMarks& marks) {
-  marks.unannounced.insert(marks.unannounced.begin(), marks.ownWriteRows.begin(), marks.ownWriteRows.end());
+void forgetOwnWrite(SyncRowMarks& marks) {
   marks.ownWrite.clear();
   marks.ownWriteRows.clear();
+  marks.ownWriteRestarted = false;
+}
+
+void reannounce(SyncRowMarks& marks) {
+  if (marks.ownWriteRestarted) marks.restartPending = true;
+  for (auto& change : marks.ownWriteRows) noteUnannounced(marks, std::move(change));
+  forgetOwnWrite(marks);
 }
 
 }  // namespace
@@ -36,24 +42,28 @@ std::optional<RemoteChangeJournal> readRemoteChangeJournal(const std::string& us
                              .journal = readSyncChangeJournal(textOf(rows.front(), "payload"))};
 }
 
+void noteUnannounced(SyncRowMarks& marks, SyncRowChange change) {
+  if (marks.restartPending) return;
+  marks.unannounced.push_back(std::move(change));
+  if (marks.unannounced.size() <= kJournalWriteRows) return;
+  marks.restartPending = true;
+  marks.unannounced.clear();
+}
+
 void settleOwnJournalWrite(const SyncChangeJournal& journal, SyncRowMarks& marks) {
   if (marks.ownWrite.empty()) return;
-  if (builtOn(journal, marks.ownWrite)) {
-    marks.ownWrite.clear();
-    marks.ownWriteRows.clear();
-  } else if (!changesSince(journal, marks.ownWrite)) {
-    reannounce(marks);
-  }
+  if (builtOn(journal, marks.ownWrite)) forgetOwnWrite(marks);
+  else if (!changesSince(journal, marks.ownWrite)) reannounce(marks);
 }
 
 void announceRowChanges(const std::string& userId, SyncRowMarks& marks) {
-  if (marks.unannounced.empty()) return;
+  if (marks.unannounced.empty() && !marks.restartPending) return;
   const auto remote = readRemoteChangeJournal(userId);
   if (!remote) {
     // The document holds every row; nothing is left to name.
     marks.unannounced.clear();
-    marks.ownWrite.clear();
-    marks.ownWriteRows.clear();
+    marks.restartPending = false;
+    forgetOwnWrite(marks);
     return;
   }
   // The new write follows the last one, or names its rows again when a
@@ -61,13 +71,16 @@ void announceRowChanges(const std::string& userId, SyncRowMarks& marks) {
   if (!marks.ownWrite.empty() && !changesSince(remote->journal, marks.ownWrite)) reannounce(marks);
   const bool sawEveryWrite = marks.seenWrite == latestWriteOf(remote->journal);
   const auto version = newUuid();
-  const auto journal = withWrite(remote->journal, version, marks.unannounced);
+  const bool restart = marks.restartPending;
+  const auto journal = withWrite(remote->journal, version, marks.unannounced, restart);
   SyncService::upsertFullState(userId, std::make_shared<const std::string>(writeSyncChangeJournal(journal)),
                                kTableByTableHash)
       .wait();
   marks.ownWrite = version;
-  marks.ownWriteRows = std::move(marks.unannounced);
+  marks.ownWriteRows = restart ? std::vector<SyncRowChange>{} : std::move(marks.unannounced);
+  marks.ownWriteRestarted = restart;
   marks.unannounced.clear();
+  marks.restartPending = false;
   if (sawEveryWrite) marks.seenWrite = version;
 }
 

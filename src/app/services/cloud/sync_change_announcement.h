@@ -24,6 +24,10 @@ std::optional<RemoteChangeJournal> readRemoteChangeJournal(const std::string& us
 // next push.
 void settleOwnJournalWrite(const SyncChangeJournal& journal, SyncRowMarks& marks);
 
+// Rows beyond what one journal write names are not kept one by one: the
+// next write starts a new chain instead.
+void noteUnannounced(SyncRowMarks& marks, SyncRowChange change);
+
 // Adds one write naming the unannounced rows to the user's journal, and
 // takes it as seen when this device had seen every write before it. While
 // the row holds a document rather than a journal, the document carries the

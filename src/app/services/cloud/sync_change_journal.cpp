@@ -74,8 +74,9 @@ bool builtOn(const SyncChangeJournal& journal, const std::string& version) {
   return place && *place + 1 < static_cast<std::ptrdiff_t>(journal.writes.size());
 }
 
-SyncChangeJournal withWrite(SyncChangeJournal journal, const std::string& version, std::vector<SyncRowChange> rows) {
-  if (rows.size() > kJournalWriteRows) {
+SyncChangeJournal withWrite(SyncChangeJournal journal, const std::string& version, std::vector<SyncRowChange> rows,
+                            bool restart) {
+  if (restart || rows.size() > kJournalWriteRows) {
     journal.start = "restart-" + version;
     journal.writes.clear();
     rows.clear();

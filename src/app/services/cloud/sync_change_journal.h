@@ -50,7 +50,10 @@ std::string latestWriteOf(const SyncChangeJournal& journal);
 std::optional<std::vector<SyncRowChange>> changesSince(const SyncChangeJournal& journal, const std::string& seen);
 // Whether `version` is in the chain and another write follows it.
 bool builtOn(const SyncChangeJournal& journal, const std::string& version);
-// `journal` with a write of `rows` under `version` added.
-SyncChangeJournal withWrite(SyncChangeJournal journal, const std::string& version, std::vector<SyncRowChange> rows);
+// `journal` with a write of `rows` under `version` added; with `restart`,
+// or more rows than kJournalWriteRows, the write names none and starts a
+// new chain.
+SyncChangeJournal withWrite(SyncChangeJournal journal, const std::string& version, std::vector<SyncRowChange> rows,
+                            bool restart = false);
 
 }  // namespace vandrelle

@@ -283,6 +283,8 @@ Task<SyncPullResult> SyncService::pullFromCloud(const std::string& userId) {
     marks.ownWrite = std::move(head.ownWrite);
     marks.ownWriteRows = std::move(head.ownWriteRows);
     marks.unannounced = std::move(head.unannounced);
+    marks.restartPending = head.restartPending;
+    marks.ownWriteRestarted = head.ownWriteRestarted;
     const auto agreed = knownDeletedIdsOf(userId, plan);
     const TransactionsToKeep keep(knownTransactionIds(plan, agreed.transactions),
                                   plan.keptTableByTable ? &marks.rows[kCloudTransactions] : nullptr, userId);

@@ -80,7 +80,7 @@ void noteDeletedRows(const char* table, const std::vector<Record>& records, cons
   for (auto& [id, mark] : known) {
     if (mark == kDeletedRowMark || held.contains(id) || !bucketsRead[rowBucketOf(id, kSyncRowBuckets)]) continue;
     mark = kDeletedRowMark;
-    marks.unannounced.push_back(SyncRowChange{table, id, true});
+    noteUnannounced(marks, SyncRowChange{table, id, true});
   }
 }
 
@@ -109,7 +109,7 @@ void sendRows(const char* table, const std::vector<Record>& records, const std::
       const auto& id = idOf(records[rows[i].index]);
       if (!markableRowId(id)) continue;
       known[id] = rows[i].mark;
-      marks.unannounced.push_back(SyncRowChange{table, id, false});
+      noteUnannounced(marks, SyncRowChange{table, id, false});
     }
     if (++requests % kRequestsBetweenKeptMarks == 0) keepSyncRowMarks(userId, marks);
   }
@@ -282,7 +282,7 @@ Task<SyncPushResult> SyncService::pushToCloud(const std::string& userId) {
     // A store unchanged since the last complete push, with nothing left to
     // announce, needs neither the rows' marks nor a request.
     const auto head = readSyncRowMarks(userId, false);
-    if (!head.unannounced.empty() || !unchangedSincePushed(stored, head)) {
+    if (!head.unannounced.empty() || head.restartPending || !unchangedSincePushed(stored, head)) {
       auto marks = readSyncRowMarks(userId);
       sendChanges(userId, stored, marks);
     }

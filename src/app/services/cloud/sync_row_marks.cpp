@@ -59,6 +59,8 @@ void readLine(std::string_view line, SyncRowMarks& marks) {
   if (kind == "head" && fields.size() == 2) marks.seenHead = fields[1];
   else if (kind == "seen" && fields.size() == 2) marks.seenWrite = std::string(fields[1]);
   else if (kind == "own" && fields.size() == 2) marks.ownWrite = fields[1];
+  else if (kind == "restart" && fields.size() == 1) marks.restartPending = true;
+  else if (kind == "ownrestart" && fields.size() == 1) marks.ownWriteRestarted = true;
   else if ((kind == "p" || kind == "o") && fields.size() == 4)
     (kind == "p" ? marks.unannounced : marks.ownWriteRows)
         .push_back({std::string(fields[1]), std::string(fields[2]), fields[3] == "1"});
@@ -113,6 +115,8 @@ void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
   std::string text = std::string(kRowMarksFirstLine) + "\nhead\t" + marks.seenHead + '\n';
   if (marks.seenWrite) text += "seen\t" + *marks.seenWrite + '\n';
   if (!marks.ownWrite.empty()) text += "own\t" + marks.ownWrite + '\n';
+  if (marks.restartPending) text += "restart\n";
+  if (marks.ownWriteRestarted) text += "ownrestart\n";
   for (const auto& change : marks.unannounced) appendChange(text, 'p', change);
   for (const auto& change : marks.ownWriteRows) appendChange(text, 'o', change);
   for (const auto& [table, fingerprint] : marks.fingerprints) text += "f\t" + table + '\t' + fingerprint + '\n';

@@ -44,6 +44,11 @@ struct SyncRowMarks {
   // seen built on it; a journal that lost it names them again.
   std::string ownWrite;
   std::vector<SyncRowChange> ownWriteRows;
+  // Too many rows to name (more than the journal names in one write): the
+  // next write, or the last one, starts a new chain instead, so that every
+  // other device reads every row once.
+  bool restartPending = false;
+  bool ownWriteRestarted = false;
   // Per remote table, the local table's fingerprints (sync_table_fingerprints.h)
   // when a push last found every row of it acknowledged; none or "": read it.
   std::map<std::string, std::string, std::less<>> fingerprints;
