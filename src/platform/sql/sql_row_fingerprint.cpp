@@ -42,7 +42,7 @@ std::uint64_t fnvOverValue(std::uint64_t hash, sqlite3_value* value) {
   return fnvOver(hash, bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)));
 }
 
-std::string_view textOf(sqlite3_value* value) {
+std::string_view idTextOf(sqlite3_value* value) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
   return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
 }
@@ -61,7 +61,7 @@ bool readBuckets(sqlite3_context* context, sqlite3_value* value, unsigned& bucke
 void rowBucketFunction(sqlite3_context* context, int, sqlite3_value** arguments) {
   unsigned buckets = 0;
   if (!readBuckets(context, arguments[1], buckets)) return;
-  sqlite3_result_int64(context, rowBucketOf(textOf(arguments[0]), buckets));
+  sqlite3_result_int64(context, rowBucketOf(idTextOf(arguments[0]), buckets));
 }
 
 struct FingerprintState {
@@ -81,7 +81,7 @@ void fingerprintStep(sqlite3_context* context, int count, sqlite3_value** argume
   }
   std::uint64_t hash = kFnvOffset;
   for (int i = 1; i < count; ++i) hash = fnvOverValue(hash, arguments[i]);
-  state->sums[rowBucketOf(textOf(arguments[1]), state->buckets)] += hash;
+  state->sums[rowBucketOf(idTextOf(arguments[1]), state->buckets)] += hash;
 }
 
 void fingerprintFinal(sqlite3_context* context) {
@@ -97,7 +97,7 @@ void fingerprintFinal(sqlite3_context* context) {
   sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-void check(SqlSession& session, int code) {
+void requireInstalled(SqlSession& session, int code) {
   if (code != SQLITE_OK) throw SqlError(code, sqlite3_errmsg(session.handle()));
 }
 
@@ -110,9 +110,9 @@ unsigned rowBucketOf(std::string_view id, unsigned buckets) {
 
 void installRowFingerprints(SqlSession& session) {
   constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  check(session, sqlite3_create_function_v2(session.handle(), "row_bucket", 2, kFlags, nullptr, rowBucketFunction,
+  requireInstalled(session, sqlite3_create_function_v2(session.handle(), "row_bucket", 2, kFlags, nullptr, rowBucketFunction,
                                             nullptr, nullptr, nullptr));
-  check(session, sqlite3_create_function_v2(session.handle(), "row_fingerprints", -1, kFlags, nullptr, nullptr,
+  requireInstalled(session, sqlite3_create_function_v2(session.handle(), "row_fingerprints", -1, kFlags, nullptr, nullptr,
                                             fingerprintStep, fingerprintFinal, nullptr));
 }
 

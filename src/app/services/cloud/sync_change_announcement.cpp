@@ -14,7 +14,7 @@
 namespace vandrelle {
 namespace {
 
-std::string textOf(const nlohmann::json& row, const char* column) {
+std::string journalColumnText(const nlohmann::json& row, const char* column) {
   const auto found = row.find(column);
   return found != row.end() && found->is_string() ? found->get<std::string>() : "";
 }
@@ -37,9 +37,9 @@ std::optional<RemoteChangeJournal> readRemoteChangeJournal(const std::string& us
   TableQuery query(kSyncStateTable);
   query.select({"payload", "payload_hash", "updated_at"}).eq("user_id", userId).limit(1);
   const auto rows = BackendClient::rest().select(std::move(query)).wait();
-  if (rows.empty() || textOf(rows.front(), "payload_hash") != kTableByTableHash) return std::nullopt;
-  return RemoteChangeJournal{.updatedAt = textOf(rows.front(), "updated_at"),
-                             .journal = readSyncChangeJournal(textOf(rows.front(), "payload"))};
+  if (rows.empty() || journalColumnText(rows.front(), "payload_hash") != kTableByTableHash) return std::nullopt;
+  return RemoteChangeJournal{.updatedAt = journalColumnText(rows.front(), "updated_at"),
+                             .journal = readSyncChangeJournal(journalColumnText(rows.front(), "payload"))};
 }
 
 void noteUnannounced(SyncRowMarks& marks, SyncRowChange change) {

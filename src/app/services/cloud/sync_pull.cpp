@@ -185,7 +185,7 @@ std::vector<std::vector<Companion>> newSnapshotsByOwner(std::vector<Companion> r
 }
 
 // A pulled snapshot holds every column.
-DriftAccountSnapshot storedFormOf(const AccountSnapshotsCompanion& row) {
+DriftAccountSnapshot snapshotRowOf(const AccountSnapshotsCompanion& row) {
   return DriftAccountSnapshot{.id = row.id.value(),
                               .accountId = row.accountId.value(),
                               .month = row.month.value(),
@@ -194,7 +194,7 @@ DriftAccountSnapshot storedFormOf(const AccountSnapshotsCompanion& row) {
                               .source = row.source.optional().value_or("")};
 }
 
-DriftHoldingSnapshot storedFormOf(const HoldingSnapshotsCompanion& row) {
+DriftHoldingSnapshot snapshotRowOf(const HoldingSnapshotsCompanion& row) {
   return DriftHoldingSnapshot{.id = row.id.value(),
                               .holdingId = row.holdingId.value(),
                               .month = row.month.value(),
@@ -208,7 +208,7 @@ template <class Companion, class Builder>
 void markAddedSnapshots(const char* table, const std::vector<Companion>& rows, const std::string& userId,
                         SyncRowMarks& marks, Builder build) {
   for (const auto& row : rows) {
-    const auto stored = storedFormOf(row);
+    const auto stored = snapshotRowOf(row);
     if (markableRowId(stored.id)) marks.rows[table][stored.id] = syncRowMarkOf(writeJsonText(build(stored, userId)));
   }
 }

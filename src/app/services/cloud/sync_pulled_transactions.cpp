@@ -12,7 +12,7 @@
 namespace vandrelle {
 namespace {
 
-using Marks = std::unordered_map<std::string, std::uint64_t>;
+using TransactionMarks = std::unordered_map<std::string, std::uint64_t>;
 
 constexpr std::size_t kIdsPerLocalRead = 500;
 
@@ -39,13 +39,13 @@ std::map<std::string, Transaction> storedTransactionsOf(const std::vector<std::s
 
 // Whether the stored copy of the row is still as the backend last
 // acknowledged or gave it.
-bool unchangedHere(const Transaction& stored, const Marks& marks, const std::string& userId) {
+bool unchangedHere(const Transaction& stored, const TransactionMarks& marks, const std::string& userId) {
   const auto mark = marks.find(stored.id());
   return mark != marks.end() && mark->second == transactionMarkOf(stored, userId);
 }
 
 void addUnknown(std::vector<Transaction> unknown, const std::set<std::string>& deletedHere,
-                const std::string& userId, Marks& marks) {
+                const std::string& userId, TransactionMarks& marks) {
   // The ids are read again: rows may have been stored since the read.
   const auto stored = storedTransactionsOf([&] {
     std::vector<std::string> ids;
@@ -63,7 +63,7 @@ void addUnknown(std::vector<Transaction> unknown, const std::set<std::string>& d
     if (markableRowId(transaction.id())) marks[transaction.id()] = transactionMarkOf(transaction, userId);
 }
 
-void replaceChanged(std::vector<Transaction> changed, const std::string& userId, Marks& marks) {
+void replaceChanged(std::vector<Transaction> changed, const std::string& userId, TransactionMarks& marks) {
   std::vector<std::string> ids;
   for (const auto& transaction : changed) ids.push_back(transaction.id());
   const auto stored = storedTransactionsOf(ids);
@@ -77,7 +77,7 @@ void replaceChanged(std::vector<Transaction> changed, const std::string& userId,
   for (const auto& transaction : replaced) marks[transaction.id()] = transactionMarkOf(transaction, userId);
 }
 
-void deleteAnnounced(const std::vector<SyncRowChange>& deletions, const std::string& userId, Marks& marks) {
+void deleteAnnounced(const std::vector<SyncRowChange>& deletions, const std::string& userId, TransactionMarks& marks) {
   std::vector<std::string> ids;
   for (const auto& change : deletions)
     if (change.table == kCloudTransactions && change.deleted) ids.push_back(change.id);
@@ -106,7 +106,7 @@ std::uint64_t transactionMarkOf(const Transaction& transaction, const std::strin
   return syncRowMarkOf(writeJsonText(SyncService::transactionToCloudRow(transaction, userId)));
 }
 
-TransactionsToKeep::TransactionsToKeep(std::set<std::string> known, const Marks* marks, std::string userId)
+TransactionsToKeep::TransactionsToKeep(std::set<std::string> known, const TransactionMarks* marks, std::string userId)
     : known_(std::move(known)), marks_(marks), userId_(std::move(userId)) {}
 
 void TransactionsToKeep::take(Transaction transaction, RemoteTransactions& kept) const {

@@ -34,7 +34,7 @@ struct LocalRows {
 // A record's id: a member function of the domain records, a field of the
 // snapshot tables' rows.
 template <class Record>
-const std::string& idOf(const Record& record) {
+const std::string& pushedRecordIdOf(const Record& record) {
   if constexpr (requires { record.id(); }) return record.id();
   else return record.id;
 }
@@ -60,7 +60,7 @@ std::vector<RowToSend> changedRows(const std::vector<Record>& records, const std
   std::vector<RowToSend> changed;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const auto mark = syncRowMarkOf(writeJsonText(build(records[i], userId)));
-    const auto known = marks.find(idOf(records[i]));
+    const auto known = marks.find(pushedRecordIdOf(records[i]));
     if (known == marks.end() || known->second != mark) changed.push_back({i, mark});
   }
   return changed;
@@ -76,7 +76,7 @@ void noteDeletedRows(const char* table, const std::vector<Record>& records, cons
   if (known.empty()) return;
   std::unordered_set<std::string> held;
   held.reserve(records.size());
-  for (const auto& record : records) held.insert(idOf(record));
+  for (const auto& record : records) held.insert(pushedRecordIdOf(record));
   for (auto& [id, mark] : known) {
     if (mark == kDeletedRowMark || held.contains(id) || !bucketsRead[rowBucketOf(id, kSyncRowBuckets)]) continue;
     mark = kDeletedRowMark;
@@ -106,7 +106,7 @@ void sendRows(const char* table, const std::vector<Record>& records, const std::
     }
     BackendClient::rest().upsertText(table, std::move(body), kCloudRowKey).wait();
     for (auto i = start; i < end; ++i) {
-      const auto& id = idOf(records[rows[i].index]);
+      const auto& id = pushedRecordIdOf(records[rows[i].index]);
       if (!markableRowId(id)) continue;
       known[id] = rows[i].mark;
       noteUnannounced(marks, SyncRowChange{table, id, false});

@@ -30,7 +30,7 @@ fs::path rowMarksFileOf(const std::string& userId) { return userFileOf("sync-row
 fs::path journalStateFileOf(const std::string& userId) { return userFileOf("sync-journal-", userId); }
 
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
+std::vector<std::string_view> rowMarksFieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
   for (;;) {
     const auto tab = line.find('\t');
@@ -40,7 +40,7 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
   }
 }
 
-void appendChange(std::string& text, char kind, const SyncRowChange& change) {
+void appendRowChange(std::string& text, char kind, const SyncRowChange& change) {
   text.append(1, kind).append(1, '\t').append(change.table).append(1, '\t').append(change.id);
   text.append(change.deleted ? "\t1\n" : "\t0\n");
 }
@@ -53,8 +53,8 @@ std::optional<std::uint64_t> markOfText(std::string_view hex) {
 }
 
 // One line of the file into `marks`; a line of no known kind is left out.
-void readLine(std::string_view line, SyncRowMarks& marks) {
-  const auto fields = fieldsOf(line);
+void readRowMarksLine(std::string_view line, SyncRowMarks& marks) {
+  const auto fields = rowMarksFieldsOf(line);
   const auto kind = fields.front();
   if (kind == "head" && fields.size() == 2) marks.seenHead = fields[1];
   else if (kind == "seen" && fields.size() == 2) marks.seenWrite = std::string(fields[1]);
@@ -71,11 +71,11 @@ void readLine(std::string_view line, SyncRowMarks& marks) {
 }
 
 // Every line of a file of the current version into `marks`.
-void readFileInto(const fs::path& file, SyncRowMarks& marks) {
+void readRowMarksFileInto(const fs::path& file, SyncRowMarks& marks) {
   std::ifstream in(file, std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line) || line != kRowMarksFirstLine) return;
-  while (std::getline(in, line)) readLine(line, marks);
+  while (std::getline(in, line)) readRowMarksLine(line, marks);
 }
 
 }  // namespace
@@ -94,8 +94,8 @@ bool markableRowId(std::string_view id) { return id.find_first_of("\t\n\r") == s
 SyncRowMarks readSyncRowMarks(const std::string& userId, bool withRows) {
   SyncRowMarks marks;
   marks.holdsRows = withRows;
-  readFileInto(journalStateFileOf(userId), marks);
-  if (withRows) readFileInto(rowMarksFileOf(userId), marks);
+  readRowMarksFileInto(journalStateFileOf(userId), marks);
+  if (withRows) readRowMarksFileInto(rowMarksFileOf(userId), marks);
   return marks;
 }
 
@@ -117,8 +117,8 @@ void keepSyncRowMarks(const std::string& userId, const SyncRowMarks& marks) {
   if (!marks.ownWrite.empty()) text += "own\t" + marks.ownWrite + '\n';
   if (marks.restartPending) text += "restart\n";
   if (marks.ownWriteRestarted) text += "ownrestart\n";
-  for (const auto& change : marks.unannounced) appendChange(text, 'p', change);
-  for (const auto& change : marks.ownWriteRows) appendChange(text, 'o', change);
+  for (const auto& change : marks.unannounced) appendRowChange(text, 'p', change);
+  for (const auto& change : marks.ownWriteRows) appendRowChange(text, 'o', change);
   for (const auto& [table, fingerprint] : marks.fingerprints) text += "f\t" + table + '\t' + fingerprint + '\n';
   for (const auto* table : {kCloudAccounts, kCloudHoldings, kCloudTransactions})
     text += std::string("n\t") + table + '\t' + std::to_string(markedRowCount(marks, table)) + '\n';
