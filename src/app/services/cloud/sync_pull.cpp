@@ -42,6 +42,15 @@ KnownDeletedIds knownDeletedIdsOf(const std::string& userId, const SyncPullPlan&
   auto ids = plan.reads == SyncPullPlan::Reads::announced
                  ? readSyncDeletedRowIds(userId)
                  : agreedOrDeletedRowIds(userId, readSyncAgreement(userId).baseHash);
+  const std::map<std::string_view, const char*> listOfTable{
+      {kCloudAccounts, full_state_lists::kAccounts},
+      {kCloudHoldings, full_state_lists::kInvestmentHoldings},
+      {kCloudAccountSnapshots, full_state_lists::kAccountSnapshots},
+      {kCloudHoldingSnapshots, full_state_lists::kHoldingSnapshots},
+      {kCloudTransactions, full_state_lists::kTransactions}};
+  for (const auto& deleted : plan.deletedInJournal)
+    if (const auto list = listOfTable.find(deleted.table); list != listOfTable.end())
+      ids[list->second].insert(deleted.id);
   namespace lists = full_state_lists;
   return KnownDeletedIds{.accounts = std::move(ids[lists::kAccounts]),
                          .holdings = std::move(ids[lists::kInvestmentHoldings]),
@@ -263,7 +272,8 @@ void storePulledRows(RemoteLedger remote, const SyncPullPlan& plan, const KnownD
                       withMarked(agreed.accountSnapshots, marks, kCloudAccountSnapshots), userId, marks);
   addHoldingSnapshots(std::move(remote.holdingSnapshots),
                       withMarked(agreed.holdingSnapshots, marks, kCloudHoldingSnapshots), userId, marks);
-  storePulledTransactions(std::move(remote.transactions), plan.changes, agreed.transactions, userId, marks);
+  const auto& deletions = plan.reads == SyncPullPlan::Reads::everyRow ? plan.deletedInJournal : plan.changes;
+  storePulledTransactions(std::move(remote.transactions), deletions, agreed.transactions, userId, marks);
 }
 
 }  // namespace

@@ -56,7 +56,11 @@ SyncPullPlan planSyncPull(const std::string& userId, SyncRowMarks& marks) {
   plan.head = remote->updatedAt;
   plan.latestWrite = latestWriteOf(remote->journal);
   const auto changes = marks.seenWrite ? changesSince(remote->journal, *marks.seenWrite) : std::nullopt;
-  if (!changes) return plan;
+  if (!changes) {
+    for (const auto& change : latestPerRow(changesSince(remote->journal, remote->journal.start).value()))
+      if (change.deleted) plan.deletedInJournal.push_back(change);
+    return plan;
+  }
   plan.changes = latestPerRow(*changes);
   if (plan.changes.size() <= kAnnouncedRowsReadAlone) plan.reads = SyncPullPlan::Reads::announced;
   else plan.changes.clear();

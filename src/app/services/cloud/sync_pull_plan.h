@@ -26,6 +26,10 @@ struct SyncPullPlan {
   bool keptTableByTable = false;
   // For `announced`: the latest change of each named row, in journal order.
   std::vector<SyncRowChange> changes;
+  // For `everyRow` over a journal: the rows it names deleted, which the
+  // remote tables still hold and a device that reads every row would
+  // otherwise add.
+  std::vector<SyncRowChange> deletedInJournal;
   // What to note as seen once the rows are in (none for a document).
   std::string head;
   std::optional<std::string> latestWrite;

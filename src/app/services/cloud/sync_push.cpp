@@ -46,8 +46,9 @@ struct RowToSend {
 };
 
 // The marks are written now and then while a table of many requests goes,
-// so that a run cut short sends again only what was not acknowledged.
-constexpr std::size_t kRequestsBetweenKeptMarks = 50;
+// so that a run cut short sends again only what was not acknowledged: at
+// most this many requests' rows (a million rows' marks are 60 MB of text).
+constexpr std::size_t kRequestsBetweenKeptMarks = 400;
 
 // The rows whose remote form differs from what the backend last
 // acknowledged. Every row is built here, so that a number JSON cannot carry

@@ -119,6 +119,12 @@ TEST_F(SyncTableChanges, ADeleteReachesTheOtherDeviceAndStaysDeleted) {
   b_.sync();
   a_.sync();
   EXPECT_FALSE(amountsOf(a_).contains("t7")) << "the row the backend still holds came back";
+
+  // A device that starts later reads every row, the deleted one too.
+  SyncDevice c(server_);
+  c.command("signin owner@example.com secret-words");
+  c.sync();
+  EXPECT_EQ(amountsOf(a_), amountsOf(c));
 }
 
 // A push cut short is sent again at the next run, and then reaches the
