@@ -1,14 +1,20 @@
-// The memory of sync runs on a store whose full-state document is too large
-// for one request: 1,000,000 transactions in 20 accounts against the local
-// backend server in the same process (its default limit of 128 MB). Two
-// runs as the loop starts them: the first finds the store too large and
-// copies it table by table, the second finds the copy kept table by table.
-// Prints, per run, the wall time and the rise of the process's peak resident
-// memory (VmHWM, reset before each run) beside the size of one list, the
-// transactions, as the document would hold them, and the whole document's
-// estimated size. Goal: each run's peak rise within a small multiple (3x)
-// of that one list, not of the document. Price and rate hosts point at a
-// closed local port.
+// The memory, bytes and time of sync runs on a store whose full-state
+// document is too large for one request: 1,000,000 transactions in 20
+// accounts against the local backend server in the same process (its
+// default limit of 128 MB). Runs as the loop starts them: the first finds
+// the store too large and copies it table by table, the second finds the
+// copy kept table by table with nothing changed since, the third follows
+// one changed transaction. Prints, per run, the wall and processor time
+// (the server's share included), the request and answer body bytes, and
+// the rise of the process's peak resident memory (VmHWM, reset before each
+// run) beside the size of one list, the transactions, as the document would
+// hold them, and the whole document's estimated size. Goals: each run's
+// peak rise within a small multiple (3x) of that one list, not of the
+// document; the run after nothing changed and the run after one change
+// within a few times the bytes of their floor: the requests they cannot do
+// without, sent alone in the same run (a read of the sync row's head; that
+// and the changed row's upsert). Price and rate hosts point at a closed
+// local port.
 // A timed program; ctest runs it once, small, as a check (the server then
 // reads at most 400 KB, so the small store is too large for it too).
 //
@@ -19,6 +25,7 @@
 
 #include <glibmm/init.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +45,10 @@
 #include "app/services/ledger/full_state_lists.h"
 #include "bench/bench_size.h"
 #include "platform/async/main_loop.h"
+#include "platform/backend/backend_client.h"
+#include "platform/backend/json_writer.h"
+#include "platform/backend/table_query.h"
+#include "platform/http/http_client.h"
 #include "platform/clock/iso_date_time.h"
 #include "platform/uuid/uuid.h"
 #include "tests/support/main_loop_pump.h"
@@ -54,6 +65,7 @@ constexpr int kAccounts = 20;
 constexpr char kAnonKey[] = "bench.anon.key";
 constexpr auto kDeadline = std::chrono::minutes(30);
 constexpr double kGoalMultiple = 3.0;
+constexpr double kGoalBytesOverFloor = 8.0;
 
 long statusKilobytes(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -71,7 +83,8 @@ void resetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void storeLedger(int count) {
+// Gives one of the transactions stored, to change later.
+Transaction storeLedger(int count) {
   testkit::pumpWait(DatabaseService::database().run([](SqlSession& session) {
     session.transaction([&] {
       for (int a = 0; a < kAccounts; ++a) {
@@ -94,7 +107,9 @@ void storeLedger(int count) {
                                                   .isIncome = i % 5 == 0,
                                                   .currency = "EUR",
                                                   .tags = {"bench"}});
+  auto kept = transactions.front();
   testkit::pumpWait(DatabaseService::insertTransactions(std::move(transactions)), kDeadline);
+  return kept;
 }
 
 struct StoreSizes {
@@ -110,18 +125,80 @@ StoreSizes estimatedSizes() {
   }), kDeadline);
 }
 
-void measuredRun(const char* name, const StoreSizes& sizes) {
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The local server's count of request and answer body bytes, read and
+// cleared through its hooks.
+class ServerBytes {
+ public:
+  explicit ServerBytes(std::string url) : url_(std::move(url)) {}
+  void clear() const { HttpClient::send(HttpRequest{.method = "DELETE", .url = url_ + "/_dev/requests"}); }
+  double read() const {
+    const auto bytes = nlohmann::json::parse(HttpClient::get(url_ + "/_dev/bytes").body);
+    return bytes["received"].get<double>() + bytes["answered"].get<double>();
+  }
+
+ private:
+  std::string url_;
+};
+
+struct Measured {
+  double wall;
+  double processor;
+  double bytes;
+};
+
+template <class Work>
+Measured measured(const ServerBytes& server, Work work) {
+  server.clear();
+  const double processorBefore = processorSeconds();
+  const auto start = Stopwatch::now();
+  work();
+  return Measured{std::chrono::duration<double>(Stopwatch::now() - start).count(),
+                  processorSeconds() - processorBefore, server.read()};
+}
+
+Measured measuredRun(const char* name, const StoreSizes& sizes, const ServerBytes& server) {
   resetPeak();
   const long before = statusKilobytes("VmRSS:");
-  const auto start = Stopwatch::now();
-  testkit::pumpWait(SyncService::performSync(), kDeadline);
-  const double wall = std::chrono::duration<double>(Stopwatch::now() - start).count();
+  const auto run = measured(server, [] { testkit::pumpWait(SyncService::performSync(), kDeadline); });
   const double rise = (statusKilobytes("VmHWM:") - before) * 1024.0;
   const double multiple = rise / static_cast<double>(sizes.transactionsList);
   const auto& status = SyncService::status();
-  std::printf("  %-28s %7.2f s, peak rise %7.1f MB = %4.2fx the transactions list (goal %.0fx: %s)%s\n", name,
-              wall, rise / 1e6, multiple, kGoalMultiple, multiple <= kGoalMultiple ? "met" : "NOT met",
+  std::printf("  %-22s %7.2f s (processor %6.2f s), %10.0f bytes moved, peak rise %7.1f MB = %4.2fx the "
+              "transactions list (goal %.0fx: %s)%s\n",
+              name, run.wall, run.processor, run.bytes, rise / 1e6, multiple, kGoalMultiple,
+              multiple <= kGoalMultiple ? "met" : "NOT met",
               status.lastError ? (", error: " + *status.lastError).c_str() : "");
+  return run;
+}
+
+// The requests a run cannot do without, sent alone: the sync row's head,
+// and with a change that row's upsert.
+Measured floorOf(const ServerBytes& server, const std::string& userId, const Transaction* changed) {
+  return measured(server, [&] {
+    TableQuery head("user_sync_state");
+    head.select({"payload_hash", "updated_at"}).eq("user_id", userId).limit(1);
+    testkit::pumpWait(BackendClient::rest().select(std::move(head)), kDeadline);
+    if (changed)
+      testkit::pumpWait(BackendClient::rest().upsertText(
+                            "transactions", "[" + writeJsonText(SyncService::transactionToCloudRow(*changed, userId)) + "]",
+                            {"user_id", "id"}),
+                        kDeadline);
+  });
+}
+
+void printBesideFloor(const char* name, const Measured& run, const Measured& floor) {
+  const double over = run.bytes / floor.bytes;
+  std::printf("  %-22s floor %7.3f s, %6.0f bytes: the run moved %.1fx the floor's bytes (goal %.0fx: %s), "
+              "took %.1fx its time\n",
+              name, floor.wall, floor.bytes, over, kGoalBytesOverFloor, over <= kGoalBytesOverFloor ? "met" : "NOT met",
+              run.wall / floor.wall);
 }
 
 // The value after `name` on the command line, or `otherwise`.
@@ -151,21 +228,30 @@ int main(int argc, char** argv) {
       .dataFile = serverFolder.path() / "server.db",
       .anonKey = kAnonKey,
       .jwtSecret = "bench-secret",
+      .devHooks = true,
       .maxBodyBytes = serverLimit});
   server.start();
+  const auto url = "http://127.0.0.1:" + std::to_string(server.port());
+  const ServerBytes bytes(url);
   testkit::TempDataHome home;
   testkit::pumpWait(AppStorage::init());
-  initializeBackendClient("http://127.0.0.1:" + std::to_string(server.port()), kAnonKey);
+  initializeBackendClient(url, kAnonKey);
   testkit::pumpWait(AuthService::ensureInitialized());
+  const auto userId = AuthService::currentUser().value().id;
 
-  storeLedger(count);
+  const auto kept = storeLedger(count);
   const auto sizes = estimatedSizes();
   std::printf("sync runs of a store too large for one request: %d transactions, %d accounts, server limit %.1f MB\n",
               count, kAccounts, serverLimit / 1e6);
   std::printf("  transactions list %.1f MB, whole document %.1f MB (estimated), resident before %.1f MB\n",
               sizes.transactionsList / 1e6, sizes.document / 1e6, statusKilobytes("VmRSS:") / 1e3);
-  measuredRun("first run:", sizes);
-  measuredRun("second run:", sizes);
+  measuredRun("first run:", sizes, bytes);
+  const auto idle = measuredRun("nothing changed:", sizes, bytes);
+  const auto changed = kept.copyWith({.amount = kept.amount() + 1});
+  testkit::pumpWait(DatabaseService::updateTransaction(changed), kDeadline);
+  const auto oneChange = measuredRun("one change:", sizes, bytes);
+  printBesideFloor("nothing changed:", idle, floorOf(bytes, userId, nullptr));
+  printBesideFloor("one change:", oneChange, floorOf(bytes, userId, &changed));
   DatabaseService::close();
   return 0;
 }

@@ -73,6 +73,7 @@ void DevBackendServer::stop() { server_.stop(); }
 // After every route but the hooks': the API version, then an armed cut.
 void DevBackendServer::finish(const httplib::Request& request, httplib::Response& response) {
   if (isDevHook(request)) return;
+  hooks_.noteAnswer(response);
   markApiVersion(request, response);
   if (const auto cut = hooks_.takeCut(request)) cutShort(response, cut->bytes);
 }

@@ -101,9 +101,33 @@ void cutShort(httplib::Response& response, std::size_t bytes) {
                                 });
 }
 
+namespace {
+
+// Routing has not read the body yet: its declared length.
+std::uint64_t bodyBytesOf(const httplib::Request& request) {
+  const auto length = request.get_header_value("Content-Length");
+  return length.empty() ? request.body.size() : std::stoull(length);
+}
+
+}  // namespace
+
 void DevHooks::record(const httplib::Request& request) {
   std::lock_guard lock(mutex_);
-  log_.push_back({{"method", request.method}, {"path", request.path}, {"query", queryOf(request)}});
+  log_.push_back({{"method", request.method},
+                  {"path", request.path},
+                  {"query", queryOf(request)},
+                  {"bytes", bodyBytesOf(request)}});
+  received_ += bodyBytesOf(request);
+}
+
+void DevHooks::noteAnswer(const httplib::Response& response) {
+  std::lock_guard lock(mutex_);
+  answered_ += response.body.size();
+}
+
+nlohmann::json DevHooks::bodyBytes() const {
+  std::lock_guard lock(mutex_);
+  return {{"received", received_}, {"answered", answered_}};
 }
 
 nlohmann::json DevHooks::log() const {
@@ -130,11 +154,13 @@ std::optional<DevHooks::Fault> DevHooks::takeFault(const httplib::Request& reque
 void DevHooks::clearLog() {
   std::lock_guard lock(mutex_);
   log_.clear();
+  received_ = answered_ = 0;
 }
 
 void DevHooks::reset() {
   std::lock_guard lock(mutex_);
   log_.clear();
+  received_ = answered_ = 0;
   faults_.clear();
   holds_.clear();
   cuts_.clear();
@@ -192,6 +218,9 @@ void addDevHookRoutes(httplib::Server& server, DevContext& context, DevHooks& ho
   }));
   server.Get("/_dev/requests", guarded([&](const httplib::Request&, httplib::Response& response) {
     answerJson(response, 200, hooks.log());
+  }));
+  server.Get("/_dev/bytes", guarded([&](const httplib::Request&, httplib::Response& response) {
+    answerJson(response, 200, hooks.bodyBytes());
   }));
   server.Delete("/_dev/requests", guarded([&](const httplib::Request&, httplib::Response& response) {
     hooks.clearLog();

@@ -18,8 +18,9 @@ namespace vandrelle::devbackend {
 
 // What tests arrange and inspect through /_dev/: failures armed for the next
 // requests of a method and path, holds and cuts of the next request of a
-// method and path, and the log of requests (method, path and query; never
-// bodies or headers, so never a token).
+// method and path, and the log of requests (method, path, query and the
+// size of the body; never bodies or headers, so never a token) with the
+// bytes of every request and answer body since the log was last cleared.
 //
 // Threads: any; guarded by its mutex.
 class DevHooks {
@@ -50,6 +51,11 @@ class DevHooks {
   };
 
   void record(const httplib::Request& request);
+  // Counts the bytes of an answer's body.
+  void noteAnswer(const httplib::Response& response);
+  // {"received","answered"}: the body bytes of the requests and answers
+  // since the log was last cleared.
+  nlohmann::json bodyBytes() const;
   nlohmann::json log() const;
   void arm(Fault fault);
   // The armed failure that answers this request, counted down; nullopt when none.
@@ -73,12 +79,15 @@ class DevHooks {
   std::vector<Hold> holds_;          // guarded by mutex_
   std::vector<Cut> cuts_;            // guarded by mutex_
   std::uint64_t releases_ = 0;       // guarded by mutex_
+  std::uint64_t received_ = 0;       // guarded by mutex_
+  std::uint64_t answered_ = 0;       // guarded by mutex_
   std::condition_variable released_;
 };
 
 // The /_dev/ routes: GET /_dev/mailbox (optional ?email=), POST /_dev/confirm
 // {"email"}, POST /_dev/missing-table {"table","missing"}, POST /_dev/fail
 // {"method","path","status","count","body"}, GET and DELETE /_dev/requests,
+// GET /_dev/bytes (the body bytes since the log was last cleared),
 // POST /_dev/hold {"method","path","milliseconds","query"} ("query"
 // optional), POST /_dev/release (every hold in progress ends), POST /_dev/cut
 // {"method","path","bytes"}, POST /_dev/attempt-clock {"advance_seconds"}

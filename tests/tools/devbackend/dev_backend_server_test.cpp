@@ -117,7 +117,8 @@ TEST(DevBackendServer, ArmedFailuresAnswerTheNextRequestsOfTheirPath) {
   EXPECT_EQ(200, server.send("POST", "/auth/v1/signup", nlohmann::json::object()).status);
   const auto log = server.call("GET", "/_dev/requests");
   ASSERT_EQ(3u, log.size());
-  EXPECT_EQ((nlohmann::json{{"method", "POST"}, {"path", "/auth/v1/signup"}, {"query", ""}}), log[0]);
+  EXPECT_EQ((nlohmann::json{{"method", "POST"}, {"path", "/auth/v1/signup"}, {"query", ""}, {"bytes", 2}}), log[0]);
+  EXPECT_EQ(6, server.call("GET", "/_dev/bytes")["received"].get<int>()) << "three bodies of \"{}\"";
 }
 
 TEST(DevBackendServer, ConfirmationWaitsForTheMailedLink) {

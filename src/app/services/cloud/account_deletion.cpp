@@ -10,6 +10,7 @@
 #include "app/services/application_preference_key.h"
 #include "app/services/cloud/auth_service.h"
 #include "app/services/cloud/sync_ancestor.h"
+#include "app/services/cloud/sync_row_marks.h"
 #include "app/services/cloud/sync_safety_copies.h"
 #include "app/services/ledger/database_service.h"
 #include "app/services/preference_keys.h"
@@ -38,7 +39,10 @@ void deleteLocalData(const std::string& userId) {
     if (AccountDeletion::removesPreference(key)) removals.push_back(AppStorage::remove(key));
   for (const auto& removal : removals) removal.wait();
   removeSyncSafetyCopies();
-  if (!userId.empty()) forgetSyncAncestor(userId);
+  if (!userId.empty()) {
+    forgetSyncAncestor(userId);
+    forgetSyncRowMarks(userId);
+  }
 }
 
 // The backend function, called as the current session with no body.

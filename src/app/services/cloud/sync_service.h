@@ -26,13 +26,13 @@ namespace vandrelle {
 // Cloud sync of the ledger with the backend, as the signed-in user
 // (BackendClient::rest()).
 //
-// The per-table fallback copies five tables (accounts, holdings, account
+// The per-table copy moves five tables (accounts, holdings, account
 // snapshots, holding snapshots, transactions) row by row when the exchange of
-// the full-state document fails: first the pull, then the push. Only the sync
-// engine calls it. Neither direction deletes a row; the pull adds the rows
-// whose id the store lacks and never rewrites a local row, the push sends
-// every local row, replacing the remote row of the same user and id. Budgets,
-// series, goals, links, prices and preferences travel only in the document.
+// the full-state document fails, and for a ledger too large for one document:
+// first the pull, then the push. Only the sync engine calls it. The remote
+// tables never lose a row; a deletion reaches the other devices through the
+// change journal of a ledger kept table by table. Budgets, series, goals,
+// links, prices and preferences travel only in the document.
 //
 // Remote rows carry `user_id` and one column per local column under its SQL
 // name; the row builders and readers below are that form.
@@ -44,28 +44,48 @@ class SyncService {
  public:
   SyncService() = delete;
 
-  // Per-table fallback.
-  // Every remote row of the five tables is read and mapped first: a value of
-  // the wrong type fails the pull naming table, row id and column, and
-  // nothing is written. Then, each step finished before the next, through
-  // the ledger operations: the accounts whose id the store lacks (each with
-  // its "manual" snapshot of the current month); the holdings whose id the
-  // store lacks and whose account is stored or was pulled (each with its
-  // "manual" snapshot); the new account snapshots; the new holding snapshots,
-  // one write per holding; the new transactions in one write. A row that the
-  // document last agreed for the user holds and the store lacks was deleted
-  // here since, and is not added back (sync_ancestor.h). A row with an
+  // Per-table fallback, and the whole copy of a ledger kept table by table.
+  // What this device knows of the remote rows is kept beside the store
+  // (sync_row_marks.h): each row's mark as the backend last acknowledged or
+  // gave it.
+  //
+  // The pull reads which rows the sync row's change journal names since
+  // this device last read it (sync_pull_plan.h): nothing when the row has
+  // not moved, only the named rows while this device still holds the last
+  // write it saw, every row otherwise, and every row when the sync row holds
+  // a document. The rows read are mapped first: a value of the wrong type
+  // fails the pull naming table, row id and column, and nothing is written.
+  // Then, each step finished before the next, through the ledger
+  // operations: the accounts whose id the store lacks (each with its
+  // "manual" snapshot of the current month); the holdings whose id the store
+  // lacks and whose account is stored or was pulled (each with its "manual"
+  // snapshot); the new account snapshots, one write per account; the new
+  // holding snapshots, one write per holding; the new transactions in one
+  // write. While the ledger is kept table by table, a remote transaction
+  // changed since it was marked replaces the local one when that one is
+  // still as marked (a row changed on both sides keeps this device's, which
+  // the push then sends), and an announced deletion deletes the local row
+  // when it is still as marked. A row deleted here (marked, or held by the
+  // document last agreed, sync_ancestor.h) is not added back. A row with an
   // empty id (or empty owner or month for snapshots, empty account for
   // holdings) is skipped. A failed request or write ends the pull at once;
-  // what was written before stays. Gives the numbers of remote rows read.
+  // what was written before stays. Gives the numbers of remote rows read, or
+  // of those marked when it read only the named rows or none.
   static Task<SyncPullResult> pullFromCloud(const std::string& userId);
-  // Reads every local row of the five tables and builds its remote row (a
-  // number that is not finite fails the push before any request), then
-  // upserts them: each account alone (name order); holdings (name order),
+  // Sends the local rows whose remote form differs from its mark: the store
+  // computes per-bucket fingerprints of the five tables first
+  // (sync_table_fingerprints.h), and only the tables, and of the
+  // transactions only the buckets, that changed since the last complete push
+  // are read and their rows built (a number that is not finite fails the
+  // push before any request). A marked row the store lacks becomes a
+  // deletion. Each account alone (name order); holdings (name order),
   // account snapshots, holding snapshots (store order) and transactions
-  // (newest first) in chunks of kUpsertChunkRows. A failed request ends the
-  // push with its error; the requests before it stay stored. Gives the
-  // numbers of local rows sent.
+  // (newest first) in chunks of kUpsertChunkRows, each chunk marked once the
+  // backend acknowledged it. While the ledger is kept table by table the
+  // rows sent and deleted are then named in the change journal
+  // (sync_change_announcement.h). A failed request ends the push with its
+  // error; what was acknowledged before it is not sent again, and what was
+  // not is. Gives the numbers of local rows.
   static Task<SyncPushResult> pushToCloud(const std::string& userId);
   // Every row of the remote `table` that belongs to `userId`, in pages of
   // kPageRows ordered by id: a page shorter than a full one (an empty one

@@ -339,7 +339,8 @@ TEST_F(AccountDeletionFlowTest, NeitherTheSecondFactorNorTheSyncCopiesOutliveThe
   const auto folder = applicationSupportDirectory();
   const std::vector<std::filesystem::path> removed = {
       folder / "backups" / "pre-sync-20250301-140500.json", folder / "backups" / "pre-sync-cloud-20250301-140500.json",
-      folder / ("sync-ancestor-" + userId + ".json"), folder / ("sync-deleted-" + userId + ".txt")};
+      folder / ("sync-ancestor-" + userId + ".json"), folder / ("sync-deleted-" + userId + ".txt"),
+      folder / ("sync-rows-" + userId + ".txt"), folder / ("sync-journal-" + userId + ".txt")};
   const std::vector<std::filesystem::path> kept = {folder / "backups" / "pre-restore-20250301-140500.json",
                                                    folder / "sync-ancestor-another-user.json"};
   for (const auto& file : removed) writeSmallFile(file);

@@ -25,13 +25,17 @@ std::vector<std::string> transactionIdsOf(const json& document) {
 }
 
 // Requests that carried or fetched a whole document: upserts of the sync
-// row with a payload, and reads of its payload.
+// row with a payload of a document's size (the table copy's change journal
+// is a few kilobytes), and reads of its payload alone.
 int documentRequests(const testkit::TestDevBackend& server) {
+  constexpr std::uint64_t kDocumentBytes = 64 * 1024;
   int count = 0;
   for (const auto& entry : server.call("GET", "/_dev/requests")) {
     if (entry["path"] != "/rest/v1/user_sync_state") continue;
     const std::string query = entry["query"];
-    if (entry["method"] == "POST" || query.starts_with("select=payload&")) ++count;
+    if ((entry["method"] == "POST" && entry["bytes"].get<std::uint64_t>() > kDocumentBytes) ||
+        query.starts_with("select=payload&"))
+      ++count;
   }
   return count;
 }
@@ -92,7 +96,8 @@ TEST(SyncTooLargeForOneRequest, AFailedTableCopyIsWhatTheStatusReports) {
   SyncDevice a(server);
   fillBeyondOneRequest(a);
   a.sync();
-  server.call("POST", "/_dev/fail", {{"method", "GET"}, {"path", "/rest/v1/accounts"}, {"status", 503}});
+  a.command("add late acc-1 2");
+  server.call("POST", "/_dev/fail", {{"method", "POST"}, {"path", "/rest/v1/transactions"}, {"status", 503}});
 
   const auto answer = a.command("sync");
 

@@ -60,10 +60,12 @@ TEST_F(SyncPush, SendsAccountsOneByOneAndTheOtherTablesInChunks) {
 // stored, after two 1,000, and the third brings the last one.
 TEST_F(SyncPush, FailedTransactionsChunkEndsThePushAndKeepsTheChunksBeforeIt) {
   storeLedger();
+  // The second push starts where the first one stopped: the rows the
+  // backend acknowledged are not sent again.
   const struct {
     int passes;
     std::size_t stored;
-  } cases[] = {{1, 500}, {2, 1000}};
+  } cases[] = {{1, 500}, {1, 1000}};
   for (const auto& c : cases) {
     failLaterUpsert("transactions", c.passes);
     EXPECT_EQ("RestError(message: Injected failure, status: 503, code: )", failureOf(SyncService::pushToCloud(userId_)))
