@@ -7,8 +7,9 @@
 //   window is in place, beside the bare query of its first rows;
 // - the left arrow from Recent to the whole year before in place
 //   (bar 400 ms);
-// - one keystroke in the search (a new text each run) to the new list's
-//   first rows drawn (bar 200 ms), beside the bare query of a search's first
+// - one keystroke in the search (a new text each run, typed while the last
+//   key's whole list is read) to the new list's first rows drawn (bar
+//   100 ms), each key's time too, beside the bare query of a search's first
 //   rows;
 // - the page scrolled through that year's 10,000 rows, 400 pixels a frame:
 //   each frame's own work (the scroll, then layout and paint), its median,
@@ -238,7 +239,10 @@ int main(int argc, char** argv) {
           waitForPaintedFrame(window);
         },
         [] { settleFrameClock(); });
-    printTimings("a keystroke in the search to the new list", keystroke, 200);
+    printTimings("a keystroke in the search to the new list", keystroke, 100);
+    std::printf("    each key, in typing order:");
+    for (const double wall : keystroke.walls) std::printf(" %.0f", wall);
+    std::printf(" ms\n");
     printFirstRowsFloor("floor: the bare query of a search's first rows",
                         recentWindowCondition() + " AND lower(description) LIKE '%7%'");
   }
