@@ -39,6 +39,10 @@ const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> first
       return DatabaseService::watchTransactions({.accountId = accountId, .limit = kFirstListedRows});
     });
 
+const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransactionKeysProvider(
+    kUnwatchedListRelease,
+    [](Ref&, const std::string& accountId) { return DatabaseService::watchTransactionKeys({.accountId = accountId}); });
+
 const StreamProvider<std::vector<Transaction>> recentTransactionsProvider(
     [](Ref&) { return DatabaseService::watchTransactions({.limit = 5}); });
 
@@ -112,6 +116,7 @@ void invalidateAll(ProviderContainer& container) {
   container.invalidate(accountTransactionsProvider);
   container.invalidate(firstTransactionsProvider);
   container.invalidate(firstAccountTransactionsProvider);
+  container.invalidate(accountTransactionKeysProvider);
   container.invalidate(netWorthProvider);
   container.invalidate(spendingByCategoryProvider);
   container.invalidate(incomeByCategoryProvider);

@@ -25,6 +25,8 @@ Gtk::Widget* row() {
 AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& context, const std::string& accountId)
     : AccountListSection("Transactions"),
       context_(context),
+      accountId_(accountId),
+      windows_([this](bool resized) { windowsChanged(resized); }),
       rows_({VirtualList::Kind{.make = [] { return row(); },
                                .bind = [this](Gtk::Widget& row, std::size_t index) { bindRow(row, index); }}}) {
   set_name("transactions_section");
@@ -33,31 +35,72 @@ AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& cont
   pack_start(rows_, Gtk::PACK_SHRINK);
   show_all();
 
-  transactionsFollow_ = std::make_unique<FirstRowsThenAll<AccountTransactionsMember>>(
-      context.container(), firstAccountTransactionsProvider(accountId), accountTransactionsProvider(accountId),
-      [this] { show(transactionsFollow_->value()); });
-  show(transactionsFollow_->value());
+  // In this order: the store reads the newest rows before the keys.
+  ProviderContainer& container = context.container();
+  firstWatch_ = container.watch(firstAccountTransactionsProvider(accountId_), [this] { show(false); });
+  keysWatch_ = container.watch(accountTransactionKeysProvider(accountId_), [this] { keysChanged(); });
+  keysChanged();
 }
 
-AccountTransactionsSection::~AccountTransactionsSection() { transactionsFollow_.reset(); }
+AccountTransactionsSection::~AccountTransactionsSection() = default;
 
-void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
-  const bool listed = showFace(transactions);
+void AccountTransactionsSection::keysChanged() {
+  const auto& keys = context_.container().read(accountTransactionKeysProvider(accountId_));
+  if (keys.hasValue() && !keys.isLoading()) {
+    const auto listed = keys.sharedValue();
+    windows_.setKeys(std::shared_ptr<const TransactionWindows::Keys>(listed, &listed->keys), inView());
+  }
+  show(false);
+}
+
+void AccountTransactionsSection::windowsChanged(bool resized) {
+  if (!resized) return rows_.rebindBuilt();
+  firstWatch_ = {};  // the keys are in place: the newest rows are not shown again
+  show(true);
+  returnFreedMemorySoon();  // the rows it replaced leave no room behind
+}
+
+// The keys once they are in place; until then the newest rows, or the
+// keys' own error.
+void AccountTransactionsSection::show(bool newRows) {
+  ProviderContainer& container = context_.container();
+  const auto& keys = container.read(accountTransactionKeysProvider(accountId_));
+  std::size_t count = 0;
+  bool listed = false;
+  if (windows_.hasKeys()) {
+    listed = showFace(keys);
+    count = windows_.size();
+  } else {
+    const auto& newest = container.read(firstAccountTransactionsProvider(accountId_));
+    listed = keys.hasError() ? showFace(keys) : showFace(newest);
+    count = listed && newest.hasValue() ? newest.value().size() : 0;
+    newRows = true;  // the newest rows, borrowed from their provider, may have changed
+  }
+  if (!listed) count = 0;
   rows_.set_visible(listed);
-  // The value borrowed last goes with this change: no row may show it again.
-  transactions_ = listed ? &transactions.value() : nullptr;
-  rows_.setRows(std::vector<int>(listed ? transactions_->size() : 0, 0));
-  returnFreedMemorySoon();  // the list it replaced leaves no room behind
+  if (newRows || rows_.rowCount() != count) rows_.setRows(std::vector<int>(count, 0));
+}
+
+const Transaction* AccountTransactionsSection::transactionAt(std::size_t index) {
+  if (windows_.hasKeys()) return windows_.at(index);
+  const auto* newest = context_.container().read(firstAccountTransactionsProvider(accountId_)).valueOrNull();
+  return newest && index < newest->size() ? &(*newest)[index] : nullptr;
 }
 
 void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {
   auto& entrance = static_cast<Entrance&>(row);
   entrance.setDelay(account_detail::rowFadeDelay(index));
-  const Transaction& transaction = transactions_->at(index);
-  static_cast<TransactionTile&>(*entrance.get_child()).setTransaction(transaction, [this, transaction] {
+  auto& tile = static_cast<TransactionTile&>(*entrance.get_child());
+  const Transaction* shown = transactionAt(index);
+  if (!shown) return tile.setTransaction(Transaction({}), [] {});  // blank until its window is read
+  tile.setTransaction(*shown, [this, transaction = *shown] {
     const auto* accounts = context_.container().read(accountsProvider).valueOrNull();
     showEditTransactionSheet(context_, accounts ? *accounts : std::vector<Account>{}, transaction);
   });
+}
+
+TransactionWindows::View AccountTransactionsSection::inView() const {
+  return {rows_.firstBuilt(), rows_.endBuilt()};
 }
 
 }  // namespace vandrelle

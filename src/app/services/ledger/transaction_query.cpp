@@ -1,6 +1,7 @@
 #include "app/services/ledger/transaction_query.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "app/database/transactions_table.h"
 #include "app/services/ledger/record_mappers.h"
@@ -42,7 +43,8 @@ bool walksDatesForAccount(SqlSession& session, const TransactionQuery& query) {
   return held->integer("n") * kWalkDatesFromShare >= stored->integer("n");
 }
 
-BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates) {
+BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates,
+                                  const char* columns = "*") {
   WhereClause where;
   // "+" keeps SQLite from the account's index, so that the date index gives
   // the rows in their order and the walk stops at the limit.
@@ -60,7 +62,8 @@ BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates)
   if (query.searchQuery && !query.searchQuery->empty())
     where.add("lower(description) LIKE '%' || ? || '%'", {toLowerCase(*query.searchQuery)});
 
-  BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC, rowid DESC",
+  BoundStatement statement{std::string("SELECT ") + columns + " FROM transactions" + where.text() +
+                               " ORDER BY date DESC, rowid DESC",
                            std::move(where.params())};
   if (query.limit) {
     statement.sql += " LIMIT ?";
@@ -75,6 +78,31 @@ BoundStatement selectTransactions(const TransactionQuery& query) { return select
 
 BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query) {
   return selectTransactions(query, walksDatesForAccount(session, query));
+}
+
+BoundStatement selectTransactionKeys(const TransactionQuery& query) {
+  return selectTransactions(query, false, "rowid AS row_key");
+}
+
+TransactionKeys readTransactionKeys(SqlSession& session, const BoundStatement& statement) {
+  TransactionKeys listed;
+  session.forEach(statement.sql, statement.params,
+                  [&](const SqlRow& row) { listed.keys.push_back(row.integer("row_key")); });
+  return listed;
+}
+
+std::vector<std::optional<Transaction>> readTransactionsByKeys(SqlSession& session,
+                                                               const std::vector<std::int64_t>& keys) {
+  std::vector<std::optional<Transaction>> rows(keys.size());
+  if (keys.empty()) return rows;
+  std::unordered_map<std::int64_t, std::size_t> places;
+  for (std::size_t place = 0; place < keys.size(); ++place) places.emplace(keys[place], place);
+  const auto& table = TransactionsTable::instance();
+  session.forEach("SELECT rowid AS row_key, * FROM transactions WHERE rowid IN (" + placeholders(keys.size()) + ")",
+                  std::vector<SqlValue>(keys.begin(), keys.end()), [&](const SqlRow& row) {
+                    rows[places.at(row.integer("row_key"))] = mapTransaction(table.map(row));
+                  });
+  return rows;
 }
 
 std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {
