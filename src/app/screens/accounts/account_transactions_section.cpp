@@ -35,11 +35,19 @@ AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& cont
   pack_start(rows_, Gtk::PACK_SHRINK);
   show_all();
 
-  // In this order: the store reads the newest rows before the keys.
-  ProviderContainer& container = context.container();
-  firstWatch_ = container.watch(firstAccountTransactionsProvider(accountId_), [this] { show(false); });
-  keysWatch_ = container.watch(accountTransactionKeysProvider(accountId_), [this] { keysChanged(); });
-  keysChanged();
+  firstWatch_ = context.container().watch(firstAccountTransactionsProvider(accountId_), [this] { firstRowsChanged(); });
+  firstRowsChanged();
+}
+
+// The keys are asked for once the newest rows have come: a read of the keys
+// queued beside them would otherwise hold them back whenever they give way.
+void AccountTransactionsSection::firstRowsChanged() {
+  const auto& newest = context_.container().read(firstAccountTransactionsProvider(accountId_));
+  if (!keysWatch_.connected() && !newest.isLoading() && (newest.hasValue() || newest.hasError())) {
+    keysWatch_ = context_.container().watch(accountTransactionKeysProvider(accountId_), [this] { keysChanged(); });
+    return keysChanged();
+  }
+  show(false);
 }
 
 AccountTransactionsSection::~AccountTransactionsSection() = default;

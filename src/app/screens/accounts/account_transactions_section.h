@@ -22,8 +22,9 @@ class ScreenContext;
 // scroll: only those in view are built. The section holds the keys of the
 // account's whole list (accountTransactionKeysProvider) and reads the rows
 // it shows in windows (TransactionWindows), so an account of hundreds of
-// thousands of transactions holds a few hundred rows; until the keys have
-// come it shows the newest rows (firstAccountTransactionsProvider). Keys
+// thousands of transactions holds a few hundred rows; it asks for the keys
+// once the newest rows (firstAccountTransactionsProvider) have come, and
+// shows those until the keys are in place. Keys
 // run again after a change of the rows read the windows in view again. The first
 // twenty rows fade in one after the other (row_fade.h). A tap opens the
 // edit sheet on the row's transaction.
@@ -45,6 +46,7 @@ class AccountTransactionsSection : public AccountListSection {
 
  private:
   // Signal handlers
+  void firstRowsChanged();
   void keysChanged();
   void windowsChanged(bool resized);
 
