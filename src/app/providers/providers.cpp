@@ -43,6 +43,10 @@ const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransac
     kUnwatchedListRelease,
     [](Ref&, const std::string& accountId) { return DatabaseService::watchTransactionKeys({.accountId = accountId}); });
 
+const ReleasingStreamProviderFamily<TransactionKeys, TransactionFilters> transactionKeysProvider(
+    kUnwatchedListRelease,
+    [](Ref&, const TransactionFilters& filters) { return DatabaseService::watchTransactionKeys(filters.toQuery()); });
+
 const StreamProvider<std::vector<Transaction>> recentTransactionsProvider(
     [](Ref&) { return DatabaseService::watchTransactions({.limit = 5}); });
 
@@ -117,6 +121,7 @@ void invalidateAll(ProviderContainer& container) {
   container.invalidate(firstTransactionsProvider);
   container.invalidate(firstAccountTransactionsProvider);
   container.invalidate(accountTransactionKeysProvider);
+  container.invalidate(transactionKeysProvider);
   container.invalidate(netWorthProvider);
   container.invalidate(spendingByCategoryProvider);
   container.invalidate(incomeByCategoryProvider);

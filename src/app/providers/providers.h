@@ -62,6 +62,8 @@ extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string
 // change of the transactions: what the account page holds, reading the rows
 // it shows in windows (transaction_windows.h).
 extern const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransactionKeysProvider;
+// The same for a filtered list: what the Transactions tab holds.
+extern const ReleasingStreamProviderFamily<TransactionKeys, TransactionFilters> transactionKeysProvider;
 // Members of those families.
 using FilteredTransactionsMember = decltype(transactionsProvider(TransactionFilters()));
 using AccountTransactionsMember = decltype(accountTransactionsProvider(std::string()));

@@ -1,6 +1,9 @@
 #include "app/services/ledger/transaction_query.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/database/transactions_table.h"
@@ -29,6 +32,15 @@ std::string placeholders(std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += i == 0 ? "?" : ", ?";
   return text;
+}
+
+// "2026-03" as 2026 * 12 + 2.
+std::int32_t keyedRowMonth(std::string_view text) {
+  int year = 0;
+  unsigned month = 1;
+  std::from_chars(text.data(), text.data() + std::min<std::size_t>(4, text.size()), year);
+  if (text.size() >= 7) std::from_chars(text.data() + 5, text.data() + 7, month);
+  return year * 12 + static_cast<std::int32_t>(month) - 1;
 }
 
 // A walk over the dates meets one of the account's rows in every
@@ -81,13 +93,15 @@ BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery&
 }
 
 BoundStatement selectTransactionKeys(const TransactionQuery& query) {
-  return selectTransactions(query, false, "rowid AS row_key");
+  return selectTransactions(query, false, "rowid AS row_key, substr(date, 1, 7) AS row_month");
 }
 
 TransactionKeys readTransactionKeys(SqlSession& session, const BoundStatement& statement) {
   TransactionKeys listed;
-  session.forEach(statement.sql, statement.params,
-                  [&](const SqlRow& row) { listed.keys.push_back(row.integer("row_key")); });
+  session.forEach(statement.sql, statement.params, [&](const SqlRow& row) {
+    listed.keys.push_back(row.integer("row_key"));
+    listed.months.push_back(keyedRowMonth(row.text("row_month")));
+  });
   return listed;
 }
 

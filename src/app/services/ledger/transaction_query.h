@@ -54,12 +54,15 @@ BoundStatement selectTransactions(const TransactionQuery& query);
 // Threads: SQL worker only (inside a job).
 BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query);
 
-// The keys (rowids) of the rows `query` selects, in the same order: a list
-// that long lists hold instead of the rows, which they read in windows.
+// The keys (rowids) of the rows `query` selects, in the same order, with the
+// month of each (year * 12 + month - 1, from its stored date): what long
+// lists hold instead of the rows, which they read in windows; the months
+// place a list's month headers.
 // It has no equality: every run of a stream of it counts as a change, since
 // an edit changes rows without moving a key.
 struct TransactionKeys {
   std::vector<std::int64_t> keys;
+  std::vector<std::int32_t> months;  // one per key
 };
 BoundStatement selectTransactionKeys(const TransactionQuery& query);
 TransactionKeys readTransactionKeys(SqlSession& session, const BoundStatement& statement);
