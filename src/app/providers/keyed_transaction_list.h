@@ -56,6 +56,8 @@ class KeyedTransactionList {
     return newest.hasError() && !newest.isLoading() ? newest.error() : nullptr;
   }
   bool keyed() const { return windows_.hasKeys(); }
+  // The newest rows as their member holds them (before the keys are in place).
+  const auto& newest() { return container_.read(first_); }
   std::size_t size() {
     if (keyed()) return windows_.size();
     const auto* newest = container_.read(first_).valueOrNull();

@@ -54,7 +54,7 @@ extern const ReleasingStreamProviderFamily<std::vector<Transaction>, Transaction
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accountTransactionsProvider;
 // The newest kFirstListedRows of those two lists, which a large ledger
 // reads in a fraction of the time the whole lists take: what a list shows
-// until its whole list has come (first_rows_then_all.h).
+// until the keys of its whole list have come (keyed_transaction_list.h).
 inline constexpr int kFirstListedRows = 100;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> firstAccountTransactionsProvider;

@@ -180,8 +180,7 @@ TEST_F(TransactionsTabTest, KeysTypedOverEachOtherEndOnTheNewestTextsWholeList) 
   auto& field = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(tab, "transaction_search"));
   ProviderContainer& container = world_.container();
   const auto firstRowsCame = [&] {
-    return !container.read(firstTransactionsProvider(tab.filters())).isLoading() ||
-           !container.read(transactionsProvider(tab.filters())).isLoading();
+    return !container.read(firstTransactionsProvider(tab.filters())).isLoading() || tab.showsWholeList();
   };
   const struct {
     std::vector<const char*> typed;
@@ -271,12 +270,12 @@ TEST_F(TransactionsTabTest, MembersLeftBehindAreNoLongerWatched) {
   tapControl(tab, "year_back");
   typeSearch(tab, "x");
   ProviderContainer& container = world_.container();
-  EXPECT_EQ(0, transactionsProvider(recent).elementIn(container).watcherCount());
-  EXPECT_EQ(1, transactionsProvider(tab.filters()).elementIn(container).watcherCount());
+  EXPECT_EQ(0, transactionKeysProvider(recent).elementIn(container).watcherCount());
+  EXPECT_EQ(1, transactionKeysProvider(tab.filters()).elementIn(container).watcherCount());
   const auto searched = tab.filters();
   world_.show(*Gtk::manage(new Gtk::Box()));  // the page is left
   ASSERT_TRUE(pumpPending());
-  EXPECT_EQ(0, transactionsProvider(searched).elementIn(container).watcherCount());
+  EXPECT_EQ(0, transactionKeysProvider(searched).elementIn(container).watcherCount());
 }
 
 }  // namespace

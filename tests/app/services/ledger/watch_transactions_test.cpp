@@ -74,9 +74,16 @@ TEST_F(WatchTransactionsTest, KeysReadBackAreTheListInItsOrder) {
     StreamRecorder<TransactionKeys> keys(DatabaseService::watchTransactionKeys(c.query));
     ASSERT_TRUE(keys.waitFor(1)) << c.label;
     std::vector<std::string> ids;
-    for (const auto& row : await(DatabaseService::getTransactionsByKeys(keys.last().keys))) {
-      ASSERT_TRUE(row.has_value()) << c.label;
-      ids.push_back(row->id());
+    const auto& listed = keys.last();
+    ASSERT_EQ(listed.keys.size(), listed.months.size()) << c.label;
+    const auto rows = await(DatabaseService::getTransactionsByKeys(listed.keys));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      ASSERT_TRUE(rows[index].has_value()) << c.label;
+      ids.push_back(rows[index]->id());
+      const auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(rows[index]->date()));
+      EXPECT_EQ(static_cast<int>(day.year()) * 12 + static_cast<int>(static_cast<unsigned>(day.month())) - 1,
+                listed.months[index])
+          << c.label << ", the month of " << ids.back();
     }
     EXPECT_EQ(c.expected, ids) << c.label;
   }
