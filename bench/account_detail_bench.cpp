@@ -132,12 +132,12 @@ int main(int argc, char** argv) {
   window.show_all();
   waitForPaintedFrame(window);
   selectedAccountIdProvider.notifierIn(container).setState(std::string("main"));
-  // The lists load once; the page is what is timed.
+  // The list's keys load once; the page is what is timed.
   const auto loaded = [&] {
-    const auto& rows = container.read(accountTransactionsProvider("main"));
-    return rows.hasValue() && rows.value().size() == kTransactions;
+    const auto& keys = container.read(accountTransactionKeysProvider("main"));
+    return keys.hasValue() && keys.value().keys.size() == static_cast<std::size_t>(kTransactions);
   };
-  auto keepRows = container.watch(accountTransactionsProvider("main"), [] {});
+  auto keepRows = container.watch(accountTransactionKeysProvider("main"), [] {});
   auto keepAccounts = container.watch(accountsProvider, [] {});
   iterateUntil(loaded);
 

@@ -7,15 +7,16 @@
 //   window is in place, beside the bare query of its first rows;
 // - the left arrow from Recent to the whole year before in place
 //   (bar 400 ms);
-// - one keystroke in the search (a new text each run) to the new list's
-//   first rows drawn (bar 200 ms), beside the bare query of a search's first
+// - one keystroke in the search (a new text each run, typed while the last
+//   key's whole list is read) to the new list's first rows drawn (bar
+//   100 ms), each key's time too, beside the bare query of a search's first
 //   rows;
 // - the page scrolled through that year's 10,000 rows, 400 pixels a frame:
 //   each frame's own work (the scroll, then layout and paint), its median,
 //   99th percentile and slowest in wall and processor time (bar: every
 //   frame under 16 ms), beside a floor (the same page painted again unmoved);
 // - memory: every month of ten years chosen, then 30 letters typed, then
-//   35 s without input: how many members of the list family still hold rows
+//   35 s without input: how many members of the keys family still hold keys
 //   (the watched one only) and how far the resident memory rose from before
 //   the first choice (bar under 20 MB).
 // Beside each wall time it prints the processor time of the run, and at the
@@ -116,7 +117,9 @@ class TabPage {
   }
 
  private:
-  bool wholeListed() { return !container_.read(transactionsProvider(tab_->filters())).isLoading(); }
+  bool wholeListed() {
+    return !container_.read(transactionKeysProvider(tab_->filters())).isLoading() && tab_->showsWholeList();
+  }
   void waitUntilBuilt(const std::function<bool()>& listed) {
     const auto shown = [&] {
       auto& section = tab_->listSection();
@@ -187,8 +190,8 @@ int main(int argc, char** argv) {
 
   std::printf("transactions tab, %d transactions, median of %d runs\n", kBenchmarkTransactions, kScreenRuns);
   const auto rowsShown = [&] {
-    const auto& value = page->container().read(transactionsProvider(page->tab().filters()));
-    return value.hasValue() ? value.value().size() : 0;
+    const auto& value = page->container().read(transactionKeysProvider(page->tab().filters()));
+    return value.hasValue() ? value.value().keys.size() : 0;
   };
   if (partWanted(argc, argv, "open")) {
     printTimings("tab shown to the first rows of the Recent window", timeRuns(shownPage, dropPage), 300);
@@ -238,7 +241,10 @@ int main(int argc, char** argv) {
           waitForPaintedFrame(window);
         },
         [] { settleFrameClock(); });
-    printTimings("a keystroke in the search to the new list", keystroke, 200);
+    printTimings("a keystroke in the search to the new list", keystroke, 100);
+    std::printf("    each key, in typing order:");
+    for (const double wall : keystroke.walls) std::printf(" %.0f", wall);
+    std::printf(" ms\n");
     printFirstRowsFloor("floor: the bare query of a search's first rows",
                         recentWindowCondition() + " AND lower(description) LIKE '%7%'");
   }
@@ -297,12 +303,12 @@ int main(int argc, char** argv) {
     }
     std::size_t holding = 0;
     for (const auto& member : members)
-      if (transactionsProvider(member).elementIn(page->container()).value().hasValue()) ++holding;
+      if (transactionKeysProvider(member).elementIn(page->container()).value().hasValue()) ++holding;
     const double after = residentMegabytes();
     std::printf("  memory: %zu choices; after them %.1f MB resident, after 35 s idle %.1f MB; up %.1f MB from %.1f MB"
                 " before the first choice   (bar under 20 MB)%s\n",
                 members.size() - 1, busy, after, after - before, before, after - before >= 20 ? "  OVER" : "");
-    std::printf("    members still holding rows after the idle time: %zu of %zu (the watched one only: %s)\n", holding,
+    std::printf("    members still holding keys after the idle time: %zu of %zu (the watched one only: %s)\n", holding,
                 members.size(), holding == 1 ? "yes" : "NO");
   }
   dropPage();

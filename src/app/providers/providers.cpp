@@ -39,6 +39,14 @@ const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> first
       return DatabaseService::watchTransactions({.accountId = accountId, .limit = kFirstListedRows});
     });
 
+const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransactionKeysProvider(
+    kUnwatchedListRelease,
+    [](Ref&, const std::string& accountId) { return DatabaseService::watchTransactionKeys({.accountId = accountId}); });
+
+const ReleasingStreamProviderFamily<TransactionKeys, TransactionFilters> transactionKeysProvider(
+    kUnwatchedListRelease,
+    [](Ref&, const TransactionFilters& filters) { return DatabaseService::watchTransactionKeys(filters.toQuery()); });
+
 const StreamProvider<std::vector<Transaction>> recentTransactionsProvider(
     [](Ref&) { return DatabaseService::watchTransactions({.limit = 5}); });
 
@@ -112,6 +120,8 @@ void invalidateAll(ProviderContainer& container) {
   container.invalidate(accountTransactionsProvider);
   container.invalidate(firstTransactionsProvider);
   container.invalidate(firstAccountTransactionsProvider);
+  container.invalidate(accountTransactionKeysProvider);
+  container.invalidate(transactionKeysProvider);
   container.invalidate(netWorthProvider);
   container.invalidate(spendingByCategoryProvider);
   container.invalidate(incomeByCategoryProvider);

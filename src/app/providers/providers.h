@@ -19,6 +19,7 @@
 #include "app/providers/theme_mode_notifier.h"
 #include "app/providers/transaction_filters.h"
 #include "app/services/ledger/report_rows.h"
+#include "app/services/ledger/transaction_query.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/stream_provider.h"
@@ -53,10 +54,16 @@ extern const ReleasingStreamProviderFamily<std::vector<Transaction>, Transaction
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accountTransactionsProvider;
 // The newest kFirstListedRows of those two lists, which a large ledger
 // reads in a fraction of the time the whole lists take: what a list shows
-// until its whole list has come (first_rows_then_all.h).
+// until the keys of its whole list have come (keyed_transaction_list.h).
 inline constexpr int kFirstListedRows = 100;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> firstAccountTransactionsProvider;
+// The keys of an account's whole list, in its order, again after every
+// change of the transactions: what the account page holds, reading the rows
+// it shows in windows (transaction_windows.h).
+extern const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransactionKeysProvider;
+// The same for a filtered list: what the Transactions tab holds.
+extern const ReleasingStreamProviderFamily<TransactionKeys, TransactionFilters> transactionKeysProvider;
 // Members of those families.
 using FilteredTransactionsMember = decltype(transactionsProvider(TransactionFilters()));
 using AccountTransactionsMember = decltype(accountTransactionsProvider(std::string()));

@@ -48,6 +48,10 @@ void VirtualList::setRows(std::vector<int> kinds) {
   resizeInPage();
 }
 
+void VirtualList::rebindBuilt() {
+  for (std::size_t place = 0; place < shown_.size(); ++place) bind(*shown_[place], first_ + place);
+}
+
 void VirtualList::resizeInPage() {
   queue_resize();
   if (Gtk::Widget* parent = get_parent()) parent->queue_resize();

@@ -68,6 +68,8 @@ class VirtualList : public Gtk::Container {
 
   // New data: the kind of each row. Every row built is bound again.
   void setRows(std::vector<int> kinds);
+  // The same rows with new contents: every row built is bound again where it is.
+  void rebindBuilt();
 
   std::size_t rowCount() const { return layout_.rowCount(); }
   // Where row `index` lies in the list, and how high it is, at the width of

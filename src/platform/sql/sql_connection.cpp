@@ -37,11 +37,12 @@ bool SqlConnection::enqueue(SqlWorkerJob job) {
   return true;
 }
 
-bool SqlConnection::enqueueRefresh(SqlWorkerJob run, bool mayGiveWay) {
+bool SqlConnection::enqueueRefresh(SqlWorkerJob run, bool mayGiveWay,
+                                   std::shared_ptr<const std::atomic<bool>> abandoned) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    refreshes_.push_back({std::move(run), mayGiveWay});
+    refreshes_.push_back({std::move(run), mayGiveWay, std::move(abandoned)});
   }
   wake_.notify_one();
   return true;
@@ -54,6 +55,7 @@ std::exception_ptr SqlConnection::closedError() {
 bool SqlConnection::nextJob(SqlWorkerJob& job, bool& isRefresh) {
   std::unique_lock lock(mutex_);
   refreshRunning_ = false;
+  runAbandoned_.reset();
   wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || !refreshes_.empty(); });
   isRefresh = jobs_.empty() && !stopping_;
   if (!jobs_.empty()) {
@@ -68,17 +70,21 @@ bool SqlConnection::nextJob(SqlWorkerJob& job, bool& isRefresh) {
   }
   job = std::move(refreshes_.front().run);
   refreshRunning_ = refreshes_.front().mayGiveWay;
+  runAbandoned_ = std::move(refreshes_.front().abandoned);
   refreshes_.pop_front();
   refreshGivesWay_ = false;
   return true;
 }
 
 // How many SQLite steps a stream's statement takes between two looks at
-// whether a job is waiting: a few microseconds.
+// whether a job is waiting or the stream was left: a few microseconds.
 constexpr int kStepsBetweenLooks = 1000;
 
 int SqlConnection::onProgress(void* self) {
-  return static_cast<SqlConnection*>(self)->refreshGivesWay_.load(std::memory_order_relaxed) ? 1 : 0;
+  const auto* connection = static_cast<SqlConnection*>(self);
+  if (connection->refreshGivesWay_.load(std::memory_order_relaxed)) return 1;
+  const auto& abandoned = connection->runAbandoned_;
+  return abandoned && abandoned->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 void SqlConnection::runRefresh(SqlWorkerJob& run, std::exception_ptr openError) {

@@ -54,7 +54,9 @@ namespace vandrelle {
 // whose commit would make its result old anyway. So a write issued while the
 // full list of 100,000 transactions is read waits a fraction of a
 // millisecond, not the whole read. A stream held back that way for long
-// queues a run that does not give way (SqlQueryStream).
+// queues a run that does not give way (SqlQueryStream). A run whose stream
+// nobody listens to any more stops the same way, given way or not: a list
+// left for a newer search's is not read to its end before the newer one.
 //
 // A job must not wait on another job of the same connection (it would wait
 // for itself); it calls its helpers with the session it was given.
@@ -119,7 +121,7 @@ class SqlConnection {
   friend class SqlStreamLink;
 
   bool enqueue(SqlWorkerJob job);
-  bool enqueueRefresh(SqlWorkerJob run, bool mayGiveWay);
+  bool enqueueRefresh(SqlWorkerJob run, bool mayGiveWay, std::shared_ptr<const std::atomic<bool>> abandoned);
   static std::exception_ptr closedError();
   void workLoop();
   // Worker; false once closed and drained. `isRefresh`: a stream's run.
@@ -147,6 +149,7 @@ class SqlConnection {
   std::exception_ptr failure_;            // remembered opening failure
   std::set<std::string> pendingChanges_;  // changed in the open transaction
   std::set<std::string> committedChanges_;
+  std::shared_ptr<const std::atomic<bool>> runAbandoned_;  // the stream run under way: nobody listens any more
 
   std::mutex watchersMutex_;
   std::vector<std::weak_ptr<SqlStreamWatcher>> watchers_;  // guarded by watchersMutex_
@@ -157,6 +160,7 @@ class SqlConnection {
   struct Refresh {
     SqlWorkerJob run;
     bool mayGiveWay = true;
+    std::shared_ptr<const std::atomic<bool>> abandoned;  // may be null
   };
   std::deque<Refresh> refreshes_;       // guarded by mutex_: stream runs, after every issued job
   bool stopping_ = false;               // guarded by mutex_

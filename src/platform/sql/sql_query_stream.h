@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -38,6 +39,9 @@ namespace vandrelle {
 // again behind the job: the listeners keep the result they have until then.
 // Jobs issued again and again, each before the run can end, hold its result
 // back for kLongestHold at most: the next run then reads to its end.
+// A run under way or queued when the last listener goes stops (its
+// statement within a thousand SQLite steps, SqlConnection) and delivers
+// nothing: a list left for a newer search's does not hold the worker.
 //
 // Threads: `listen` and the listeners on the main loop; runs on the worker.
 // It may outlive its connection: once the connection closed it stays silent.
@@ -79,6 +83,10 @@ class SqlQueryStream : public StreamSource<T>,
     const bool first = members_.empty();
     members_.push_back(member);
     if (first) {
+      {
+        std::lock_guard lock(mutex_);
+        abandoned_->store(false);
+      }
       link_->addWatcher(this->shared_from_this());
       requestRun();
     } else {
@@ -107,7 +115,8 @@ class SqlQueryStream : public StreamSource<T>,
       mayGiveWay = !heldSince_ || std::chrono::steady_clock::now() - *heldSince_ < kLongestHold;
     }
     const bool queued = link_->queueRefresh(
-        [self](SqlSession* session, std::exception_ptr openError) { self->run(session, openError); }, mayGiveWay);
+        [self](SqlSession* session, std::exception_ptr openError) { self->run(session, openError); }, mayGiveWay,
+        abandoned_);
     if (!queued) {
       std::lock_guard lock(mutex_);
       busy_ = false;  // the connection is closed: nothing will run
@@ -118,6 +127,7 @@ class SqlQueryStream : public StreamSource<T>,
   void run(SqlSession* session, std::exception_ptr openError) {
     {
       std::lock_guard lock(mutex_);
+      if (endedUnwatched()) return;
       changed_ = false;
       latest_.reset();  // a new result is on its way; never hold two
     }
@@ -135,6 +145,7 @@ class SqlQueryStream : public StreamSource<T>,
     } catch (...) {
       auto error = std::current_exception();
       if (isGivingWay(error)) {
+        if (std::lock_guard lock(mutex_); endedUnwatched()) return;
         heldBack(true);
         return queueRun();  // still busy: behind the job that came
       }
@@ -196,6 +207,15 @@ class SqlQueryStream : public StreamSource<T>,
     }
   }
 
+  // Worker, under mutex_. A run nobody waits for ends here; listening again
+  // queues a fresh one.
+  bool endedUnwatched() {
+    if (!abandoned_->load()) return false;
+    busy_ = false;
+    heldSince_.reset();
+    return true;
+  }
+
   std::shared_ptr<const T> latestResult() {
     std::lock_guard lock(mutex_);
     return latest_;
@@ -208,6 +228,7 @@ class SqlQueryStream : public StreamSource<T>,
     link_->removeWatcher(this);
     std::lock_guard lock(mutex_);
     latest_.reset();
+    abandoned_->store(true);
   }
 
   const std::shared_ptr<SqlStreamLink> link_;
@@ -220,6 +241,8 @@ class SqlQueryStream : public StreamSource<T>,
   bool busy_ = false;                // guarded by mutex_: a run queued, under way or undelivered
   std::shared_ptr<const T> latest_;  // guarded by mutex_
   std::optional<std::chrono::steady_clock::time_point> heldSince_;  // guarded by mutex_: first gave way
+  // Set under mutex_, read by the worker's progress handler too: nobody listens.
+  const std::shared_ptr<std::atomic<bool>> abandoned_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace vandrelle

@@ -14,9 +14,10 @@ void SqlStreamLink::removeWatcher(const SqlStreamWatcher* watcher) {
   if (connection_) connection_->removeWatcher(watcher);
 }
 
-bool SqlStreamLink::queueRefresh(SqlWorkerJob run, bool mayGiveWay) {
+bool SqlStreamLink::queueRefresh(SqlWorkerJob run, bool mayGiveWay,
+                                 std::shared_ptr<const std::atomic<bool>> abandoned) {
   std::lock_guard lock(mutex_);
-  return connection_ && connection_->enqueueRefresh(std::move(run), mayGiveWay);
+  return connection_ && connection_->enqueueRefresh(std::move(run), mayGiveWay, std::move(abandoned));
 }
 
 void SqlStreamLink::cut() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -26,8 +27,10 @@ class SqlStreamLink {
   void removeWatcher(const SqlStreamWatcher* watcher);
   // Queues a stream run behind every issued job; false when the link is cut
   // or the connection no longer takes work. `mayGiveWay`: the run stops for
-  // a job issued while it reads (SqlConnection).
-  bool queueRefresh(SqlWorkerJob run, bool mayGiveWay = true);
+  // a job issued while it reads (SqlConnection). `abandoned`, when set,
+  // says that nobody waits for the run any more: its statement then stops.
+  bool queueRefresh(SqlWorkerJob run, bool mayGiveWay = true,
+                    std::shared_ptr<const std::atomic<bool>> abandoned = nullptr);
   void cut();
 
  private:

@@ -33,6 +33,8 @@ class AsyncValue {
   bool hasError() const { return error_ != nullptr; }
   std::exception_ptr error() const { return error_; }
   const T* valueOrNull() const { return value_.get(); }
+  // The value itself, for a holder that keeps it past the next change.
+  std::shared_ptr<const T> sharedValue() const { return value_; }
   const T& value() const {
     if (!value_) throw std::logic_error("AsyncValue has no value yet");
     return *value_;

@@ -325,6 +325,23 @@ TEST_F(VirtualListTest, NewDataRebindsTheBuiltRowsAndChangesTheHeight) {
   EXPECT_EQ(list.firstBuilt(), list.endBuilt());
 }
 
+// Rows whose data came late show it where they are, the page not laid out again.
+TEST_F(VirtualListTest, RebindingShowsNewContentsInPlaceWithoutALayout) {
+  auto& list = showList(headersAndTiles(10'000));
+  scrollTo(20'000);
+  const auto first = list.firstBuilt();
+  const auto end = list.endBuilt();
+  const int layouts = column_->layouts();
+
+  prefix_ = "read ";
+  list.rebindBuilt();
+  ASSERT_TRUE(pumpPending());
+  EXPECT_EQ(first, list.firstBuilt());
+  EXPECT_EQ(end, list.endBuilt());
+  expectBuiltRowsInPlace();  // every built row shows its new contents
+  EXPECT_EQ(layouts, column_->layouts());
+}
+
 TEST_F(VirtualListTest, WithoutAScrollEveryRowIsInTheWindow) {
   auto& list = showList(headersAndTiles(20), Holder::window);
   EXPECT_EQ(0u, list.firstBuilt());

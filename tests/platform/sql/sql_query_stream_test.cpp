@@ -345,6 +345,85 @@ TEST(SqlQueryStream, ARunUnderWayGivesWayToAJobIssuedMeanwhileAndRunsAgainAfterI
   EXPECT_EQ((std::vector<std::int64_t>{2, 4}), values) << "the run that gave way delivered nothing";
 }
 
+// A stream whose every run is a read of many seconds unless it stops, and
+// which notes how each run ended.
+struct LongReadStream {
+  explicit LongReadStream(SqlTestConnection& connection, int steps = 200'000'000)
+      : stream(connection->watch<std::int64_t>({"t"}, [this, steps](SqlSession& s) {
+          ++began;
+          try {
+            longRead(s, steps);
+          } catch (const SqlError&) {
+            ++stopped;
+            throw;
+          }
+          return countRows(s, "t");
+        })) {}
+
+  std::atomic<int> began{0};
+  std::atomic<int> stopped{0};
+  Stream<std::int64_t> stream;
+};
+
+TEST(SqlQueryStream, ARunWhoseLastListenerLeftStopsAndDeliversNothing) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  LongReadStream left(connection);
+  std::vector<std::int64_t> values;
+  auto listening = left.stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  spinUntil([&] { return left.began.load() == 1; });
+
+  listening.reset();
+  spinUntil([&] { return left.stopped.load() == 1; });
+  EXPECT_EQ(1, left.stopped.load()) << "the read stopped, without any job issued";
+
+  // The connection goes on serving jobs and streams.
+  auto count = connection->run([](SqlSession& s) { return countRows(s, "t"); });
+  EXPECT_EQ(2, pumpWait(count));
+  std::vector<std::int64_t> fresh;
+  auto other = connection->watch<std::int64_t>({"t"}, [](SqlSession& s) { return countRows(s, "t"); });
+  auto listeningOther = other.listen([&](const std::int64_t& n) { fresh.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !fresh.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{2}, fresh);
+  EXPECT_TRUE(values.empty()) << "the left run delivered nothing";
+  EXPECT_EQ(1, left.began.load()) << "and did not run again";
+}
+
+TEST(SqlQueryStream, AQueuedRunLeftBeforeItStartsNeverRunsAndListeningAgainRunsAfresh) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  LongReadStream holder(connection);
+  std::atomic<int> queuedRuns{0};
+  auto queued = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {
+    ++queuedRuns;
+    return countRows(s, "t");
+  });
+  auto holding = holder.stream.listen([](const std::int64_t&) {});
+  spinUntil([&] { return holder.began.load() == 1; });
+  std::vector<std::int64_t> values;
+  auto listening = queued.listen([&](const std::int64_t& n) { values.push_back(n); });
+  listening.reset();  // a search typed over before its list was read
+  holding.reset();
+  pumpWait(connection->run([](SqlSession& s) { insertIntoT(s); }));
+  EXPECT_EQ(0, queuedRuns.load());
+
+  auto again = queued.listen([&](const std::int64_t& n) { values.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !values.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{3}, values);
+  EXPECT_EQ(1, queuedRuns.load());
+}
+
+TEST(SqlQueryStream, AListenerThatLeavesAndComesBackAtOnceStillGetsTheResult) {
+  SqlTestConnection connection(kQueryStreamSchema);
+  LongReadStream back(connection, 3'000'000);
+  std::vector<std::int64_t> values;
+  auto listening = back.stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  spinUntil([&] { return back.began.load() == 1; });
+  // A search typed, then typed back, in one turn of the main loop.
+  listening.reset();
+  listening = back.stream.listen([&](const std::int64_t& n) { values.push_back(n); });
+  ASSERT_TRUE(pumpUntil([&] { return !values.empty(); }));
+  EXPECT_EQ(std::vector<std::int64_t>{2}, values);
+}
+
 TEST(SqlQueryStream, AStreamHeldBackForLongReadsToItsEndWhileJobsKeepComing) {
   SqlTestConnection connection(kQueryStreamSchema);
   auto stream = connection->watch<std::int64_t>({"t"}, [&](SqlSession& s) {

@@ -28,9 +28,10 @@ class AccountListSection : public Gtk::Box {
     const bool failed = value.hasError() && !value.isLoading();
     return showFace(!value.hasValue() && !failed, failed ? value.error() : nullptr);
   }
+  // The spinner while `waiting`, else the error when there is one.
+  bool showFace(bool waiting, std::exception_ptr error);
 
  private:
-  bool showFace(bool waiting, std::exception_ptr error);
 
   // Widgets
   Gtk::Label caption_;

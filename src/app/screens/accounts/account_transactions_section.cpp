@@ -33,28 +33,30 @@ AccountTransactionsSection::AccountTransactionsSection(const ScreenContext& cont
   pack_start(rows_, Gtk::PACK_SHRINK);
   show_all();
 
-  transactionsFollow_ = std::make_unique<FirstRowsThenAll<AccountTransactionsMember>>(
-      context.container(), firstAccountTransactionsProvider(accountId), accountTransactionsProvider(accountId),
-      [this] { show(transactionsFollow_->value()); });
-  show(transactionsFollow_->value());
+  list_ = std::make_unique<Listed>(
+      context.container(), firstAccountTransactionsProvider(accountId), accountTransactionKeysProvider(accountId),
+      [this] { return TransactionWindows::View{rows_.firstBuilt(), rows_.endBuilt()}; },
+      [this](bool newRows) { show(newRows); });
+  show(true);
 }
 
-AccountTransactionsSection::~AccountTransactionsSection() { transactionsFollow_.reset(); }
+AccountTransactionsSection::~AccountTransactionsSection() { list_.reset(); }
 
-void AccountTransactionsSection::show(const AsyncValue<std::vector<Transaction>>& transactions) {
-  const bool listed = showFace(transactions);
+void AccountTransactionsSection::show(bool newRows) {
+  if (!newRows) return rows_.rebindBuilt();
+  const bool listed = showFace(list_->waiting(), list_->error());
   rows_.set_visible(listed);
-  // The value borrowed last goes with this change: no row may show it again.
-  transactions_ = listed ? &transactions.value() : nullptr;
-  rows_.setRows(std::vector<int>(listed ? transactions_->size() : 0, 0));
-  returnFreedMemorySoon();  // the list it replaced leaves no room behind
+  rows_.setRows(std::vector<int>(listed ? list_->size() : 0, 0));
+  returnFreedMemorySoon();  // the rows it replaced leave no room behind
 }
 
 void AccountTransactionsSection::bindRow(Gtk::Widget& row, std::size_t index) {
   auto& entrance = static_cast<Entrance&>(row);
   entrance.setDelay(account_detail::rowFadeDelay(index));
-  const Transaction& transaction = transactions_->at(index);
-  static_cast<TransactionTile&>(*entrance.get_child()).setTransaction(transaction, [this, transaction] {
+  auto& tile = static_cast<TransactionTile&>(*entrance.get_child());
+  const Transaction* shown = list_->at(index);
+  if (!shown) return tile.setTransaction(Transaction({}), [] {});  // blank until its window is read
+  tile.setTransaction(*shown, [this, transaction = *shown] {
     const auto* accounts = context_.container().read(accountsProvider).valueOrNull();
     showEditTransactionSheet(context_, accounts ? *accounts : std::vector<Account>{}, transaction);
   });

@@ -36,6 +36,17 @@ std::vector<TransactionListRow> transactionListRows(const std::vector<Transactio
   return rows;
 }
 
+std::vector<TransactionListRow> transactionListRows(const std::vector<std::int32_t>& months) {
+  std::vector<TransactionListRow> rows;
+  rows.reserve(months.size() + months.size() / 8 + 1);
+  for (std::size_t index = 0; index < months.size(); ++index) {
+    if (index == 0 || months[index] != months[index - 1])
+      rows.push_back({.header = CalendarMonth(months[index] / 12, static_cast<unsigned>(months[index] % 12) + 1)});
+    rows.push_back({.transaction = index});
+  }
+  return rows;
+}
+
 std::string monthHeaderText(const CalendarMonth& month) { return formatDateSkeleton(month.firstDay(), "yMMMM"); }
 
 }  // namespace vandrelle

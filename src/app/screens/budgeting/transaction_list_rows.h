@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct TransactionListRow {
 // given; a month header before the first day and before every day whose
 // month or year differs from the day before it.
 std::vector<TransactionListRow> transactionListRows(const std::vector<Transaction>& transactions);
+
+// The rows of a list already in that order (newest first), whose row
+// `index` falls in `months[index]` (year * 12 + month - 1): a month header
+// before the first row and before every row whose month differs from the
+// row before it.
+std::vector<TransactionListRow> transactionListRows(const std::vector<std::int32_t>& months);
 
 // "March 2026".
 std::string monthHeaderText(const CalendarMonth& month);

@@ -42,13 +42,15 @@ TransactionListSection::TransactionListSection(std::function<void(const Transact
                                                 row.setMonth(*rows_[index].header);
                                               }),
           VirtualList::kindOf<TransactionTile>(
-              [this] {
-                auto* tile = new TransactionTile(transactions_->front());  // bound before it shows
+              [] {
+                auto* tile = new TransactionTile(Transaction({}));  // bound before it shows
                 showHandCursor(*tile);
                 return tile;
               },
               [this](TransactionTile& tile, std::size_t index) {
-                tile.setTransaction(transactionAt(index), [this, index] { onOpen_(transactionAt(index)); });
+                const Transaction& shown = transactionAt(index);
+                if (shown.id().empty()) return tile.setTransaction(shown, [] {});  // blank until it is read
+                tile.setTransaction(shown, [this, transaction = shown] { onOpen_(transaction); });
               }),
       }) {
   set_name("transaction_list_section");
@@ -65,25 +67,50 @@ TransactionListSection::TransactionListSection(std::function<void(const Transact
   showLoading();
 }
 
-const Transaction& TransactionListSection::transactionAt(std::size_t row) const {
-  return (*transactions_)[rows_[row].transaction];
+const Transaction& TransactionListSection::transactionAt(std::size_t row) {
+  static const Transaction kNotReadYet({});
+  const std::size_t index = rows_[row].transaction;
+  if (!rowAt_) return (*transactions_)[index];
+  const Transaction* read = rowAt_(index);
+  return read ? *read : kNotReadYet;
+}
+
+std::pair<std::size_t, std::size_t> TransactionListSection::transactionsBuilt() const {
+  std::pair<std::size_t, std::size_t> built{0, 0};
+  bool any = false;
+  for (std::size_t row = list_.firstBuilt(); row < list_.endBuilt() && row < rows_.size(); ++row) {
+    if (rows_[row].header) continue;
+    if (!any) built.first = rows_[row].transaction;
+    built.second = rows_[row].transaction + 1;
+    any = true;
+  }
+  return built;
 }
 
 void TransactionListSection::set(const AsyncValue<std::vector<Transaction>>& value) {
   if (value.hasError()) return showError(value.error());
   if (!value.hasValue()) return showLoading();
-  showRows(value.value());
+  transactions_ = &value.value();
+  rowAt_ = nullptr;
+  rows_ = transactionListRows(*transactions_);
+  showRows(transactions_->size());
 }
 
-void TransactionListSection::showRows(const std::vector<Transaction>& transactions) {
-  transactions_ = &transactions;
-  rows_ = transactionListRows(transactions);
+void TransactionListSection::setKeyed(const std::vector<std::int32_t>& months,
+                                      std::function<const Transaction*(std::size_t)> rowAt) {
+  transactions_ = nullptr;
+  rowAt_ = std::move(rowAt);
+  rows_ = transactionListRows(months);
+  showRows(months.size());
+}
+
+void TransactionListSection::showRows(std::size_t count) {
   std::vector<int> kinds;
   kinds.reserve(rows_.size());
   for (const auto& row : rows_) kinds.push_back(row.header ? kMonthHeader : kTransaction);
   list_.setRows(std::move(kinds));
-  empty_.set_visible(transactions.empty());
-  list_.set_visible(!transactions.empty());
+  empty_.set_visible(count == 0);
+  list_.set_visible(count != 0);
   showKeptContent();
 }
 

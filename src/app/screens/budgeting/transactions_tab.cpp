@@ -150,18 +150,27 @@ void TransactionsTab::setFilters(TransactionFilters filters) {
   if (listFollow_ && filters == filters_) return;
   filters_ = std::move(filters);
   // The new members are watched before the old ones are let go.
-  auto follow = std::make_unique<FirstRowsThenAll<FilteredTransactionsMember>>(
-      context_.container(), firstTransactionsProvider(filters_), transactionsProvider(filters_),
-      [this] { showList(); });
+  auto follow = std::make_unique<Listed>(
+      context_.container(), firstTransactionsProvider(filters_), transactionKeysProvider(filters_),
+      [this] { return list_.transactionsBuilt(); },
+      [this](bool newRows) { showList(newRows); });
   listFollow_ = std::move(follow);
-  showList();
+  showList(true);
   showChipRows();
 }
 
-// A list run again after a write replaced the one it had: the heap gives
-// back the pages of the old one rather than keeping room for both.
-void TransactionsTab::showList() {
-  list_.set(listFollow_->value());
+// A list replaced by another: the heap gives back the pages of the old one
+// rather than keeping room for both.
+void TransactionsTab::showList(bool newRows) {
+  if (!newRows) return list_.rebindRows();
+  Listed& follow = *listFollow_;
+  if (auto error = follow.error()) {
+    list_.set(AsyncValue<std::vector<Transaction>>::failure(error));
+  } else if (follow.keyed()) {
+    list_.setKeyed(*follow.months(), [this](std::size_t index) { return listFollow_->at(index); });
+  } else {
+    list_.set(follow.newest());
+  }
   returnFreedMemorySoon();
 }
 

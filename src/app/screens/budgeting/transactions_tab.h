@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/providers/first_rows_then_all.h"
+#include "app/providers/keyed_transaction_list.h"
 #include "app/providers/providers.h"
 #include "app/screens/budgeting/filter_chip_button.h"
 #include "app/screens/budgeting/scrollable_chip_row.h"
@@ -27,9 +27,11 @@ class ScreenContext;
 // newest first under month headers, narrowed by a search, a date window and
 // three rows of chips; a tap on a row opens the edit sheet. Every change of
 // search, window or chip makes a new TransactionFilters record, and the list
-// shows what `transactionsProvider` delivers for it (so it follows later
-// writes too); until the whole list first comes, its newest rows from
-// `firstTransactionsProvider`. The tab writes nothing.
+// shows its newest rows (`firstTransactionsProvider`), then holds the keys
+// of its whole list (`transactionKeysProvider`, which follows later writes
+// too) and reads the rows it shows in windows (KeyedTransactionList), so
+// what the tab holds follows what it shows, not the store's size. The tab
+// writes nothing.
 //
 // From top to bottom:
 // - the search field "Search transactions..." (each keystroke, untrimmed,
@@ -57,6 +59,9 @@ class TransactionsTab : public Gtk::Box {
   const TransactionFilters& filters() const { return filters_; }
   const TransactionDateChoice& dateChoice() const { return date_; }
   TransactionListSection& listSection() { return list_; }
+  // Whether the list shows the whole list of the record (its keys in place,
+  // or their error), not only its newest rows.
+  bool showsWholeList() { return listFollow_->keyed() || listFollow_->error(); }
 
  private:
   enum ChipRow { kMainRow = 0, kExpenseRow = 1, kIncomeRow = 2 };
@@ -69,7 +74,7 @@ class TransactionsTab : public Gtk::Box {
 
   // Rebuild from state
   void setFilters(TransactionFilters filters);
-  void showList();
+  void showList(bool newRows);
   void showDateRow();
   void showChipRows();
   std::vector<FilterChip> chipsOf(ChipRow row) const;
@@ -103,7 +108,8 @@ class TransactionsTab : public Gtk::Box {
   std::array<std::vector<std::string>, 3> chipLabels_;  // what each row's chips show
   TransactionListSection list_;
 
-  std::unique_ptr<FirstRowsThenAll<FilteredTransactionsMember>> listFollow_;
+  using Listed = KeyedTransactionList<FilteredTransactionsMember, decltype(transactionKeysProvider(TransactionFilters()))>;
+  std::unique_ptr<Listed> listFollow_;
   ScopedConnection accountCountsWatch_;
   ScopedConnection categoryCountsWatch_;
   ScopedConnection accountsWatch_;

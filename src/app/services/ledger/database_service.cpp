@@ -197,6 +197,16 @@ Stream<std::vector<Transaction>> DatabaseService::watchTransactions(const Transa
       [query](SqlSession& session) { return readTransactions(session, selectTransactionsIn(session, query)); });
 }
 
+Stream<TransactionKeys> DatabaseService::watchTransactionKeys(const TransactionQuery& query) {
+  return database().watch<TransactionKeys>(
+      {"transactions"},
+      [statement = selectTransactionKeys(query)](SqlSession& session) { return readTransactionKeys(session, statement); });
+}
+
+Task<std::vector<std::optional<Transaction>>> DatabaseService::getTransactionsByKeys(std::vector<std::int64_t> keys) {
+  return jobs().run([keys = std::move(keys)](SqlSession& session) { return readTransactionsByKeys(session, keys); });
+}
+
 Task<void> DatabaseService::insertTransaction(const Transaction& transaction) {
   return jobs().runRated([transaction](SqlSession& session, const RateBook& rates) {
     writeTransactions(session, {transaction}, rates);

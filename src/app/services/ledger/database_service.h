@@ -80,6 +80,10 @@ class DatabaseService {
   // All transactions, newest first.
   static Task<std::vector<Transaction>> getTransactions();
   static Stream<std::vector<Transaction>> watchTransactions(const TransactionQuery& query = {});
+  // The keys of the same list, in its order, and the rows of some of them:
+  // a long list holds its keys and reads the rows it shows.
+  static Stream<TransactionKeys> watchTransactionKeys(const TransactionQuery& query);
+  static Task<std::vector<std::optional<Transaction>>> getTransactionsByKeys(std::vector<std::int64_t> keys);
 
   static Task<void> insertTransaction(const Transaction& transaction);
   // Taken by value: an import hands its rows over instead of copying them.

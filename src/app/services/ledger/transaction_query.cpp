@@ -1,6 +1,10 @@
 #include "app/services/ledger/transaction_query.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/database/transactions_table.h"
 #include "app/services/ledger/record_mappers.h"
@@ -30,6 +34,15 @@ std::string placeholders(std::size_t count) {
   return text;
 }
 
+// "2026-03" as 2026 * 12 + 2.
+std::int32_t keyedRowMonth(std::string_view text) {
+  int year = 0;
+  unsigned month = 1;
+  std::from_chars(text.data(), text.data() + std::min<std::size_t>(4, text.size()), year);
+  if (text.size() >= 7) std::from_chars(text.data() + 5, text.data() + 7, month);
+  return year * 12 + static_cast<std::int32_t>(month) - 1;
+}
+
 // A walk over the dates meets one of the account's rows in every
 // 1 / share rows it reads; below this share sorting the account's own rows
 // costs less.
@@ -42,7 +55,8 @@ bool walksDatesForAccount(SqlSession& session, const TransactionQuery& query) {
   return held->integer("n") * kWalkDatesFromShare >= stored->integer("n");
 }
 
-BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates) {
+BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates,
+                                  const char* columns = "*") {
   WhereClause where;
   // "+" keeps SQLite from the account's index, so that the date index gives
   // the rows in their order and the walk stops at the limit.
@@ -60,7 +74,8 @@ BoundStatement selectTransactions(const TransactionQuery& query, bool walkDates)
   if (query.searchQuery && !query.searchQuery->empty())
     where.add("lower(description) LIKE '%' || ? || '%'", {toLowerCase(*query.searchQuery)});
 
-  BoundStatement statement{"SELECT * FROM transactions" + where.text() + " ORDER BY date DESC, rowid DESC",
+  BoundStatement statement{std::string("SELECT ") + columns + " FROM transactions" + where.text() +
+                               " ORDER BY date DESC, rowid DESC",
                            std::move(where.params())};
   if (query.limit) {
     statement.sql += " LIMIT ?";
@@ -75,6 +90,33 @@ BoundStatement selectTransactions(const TransactionQuery& query) { return select
 
 BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query) {
   return selectTransactions(query, walksDatesForAccount(session, query));
+}
+
+BoundStatement selectTransactionKeys(const TransactionQuery& query) {
+  return selectTransactions(query, false, "rowid AS row_key, substr(date, 1, 7) AS row_month");
+}
+
+TransactionKeys readTransactionKeys(SqlSession& session, const BoundStatement& statement) {
+  TransactionKeys listed;
+  session.forEach(statement.sql, statement.params, [&](const SqlRow& row) {
+    listed.keys.push_back(row.integer("row_key"));
+    listed.months.push_back(keyedRowMonth(row.text("row_month")));
+  });
+  return listed;
+}
+
+std::vector<std::optional<Transaction>> readTransactionsByKeys(SqlSession& session,
+                                                               const std::vector<std::int64_t>& keys) {
+  std::vector<std::optional<Transaction>> rows(keys.size());
+  if (keys.empty()) return rows;
+  std::unordered_map<std::int64_t, std::size_t> places;
+  for (std::size_t place = 0; place < keys.size(); ++place) places.emplace(keys[place], place);
+  const auto& table = TransactionsTable::instance();
+  session.forEach("SELECT rowid AS row_key, * FROM transactions WHERE rowid IN (" + placeholders(keys.size()) + ")",
+                  std::vector<SqlValue>(keys.begin(), keys.end()), [&](const SqlRow& row) {
+                    rows[places.at(row.integer("row_key"))] = mapTransaction(table.map(row));
+                  });
+  return rows;
 }
 
 std::vector<Transaction> readTransactions(SqlSession& session, const BoundStatement& statement) {

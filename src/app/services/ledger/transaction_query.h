@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,26 @@ BoundStatement selectTransactions(const TransactionQuery& query);
 //
 // Threads: SQL worker only (inside a job).
 BoundStatement selectTransactionsIn(SqlSession& session, const TransactionQuery& query);
+
+// The keys (rowids) of the rows `query` selects, in the same order, with the
+// month of each (year * 12 + month - 1, from its stored date): what long
+// lists hold instead of the rows, which they read in windows; the months
+// place a list's month headers.
+// It has no equality: every run of a stream of it counts as a change, since
+// an edit changes rows without moving a key.
+struct TransactionKeys {
+  std::vector<std::int64_t> keys;
+  std::vector<std::int32_t> months;  // one per key
+};
+BoundStatement selectTransactionKeys(const TransactionQuery& query);
+TransactionKeys readTransactionKeys(SqlSession& session, const BoundStatement& statement);
+
+// The transactions of `keys`, in their order; a key whose row is gone gives
+// an empty place.
+//
+// Threads: SQL worker only (inside a job).
+std::vector<std::optional<Transaction>> readTransactionsByKeys(SqlSession& session,
+                                                               const std::vector<std::int64_t>& keys);
 
 // The transactions `statement` selects from the transactions table, in its
 // order, each row mapped as it is read (no table of rows is held first).

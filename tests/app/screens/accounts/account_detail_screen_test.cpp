@@ -1,8 +1,10 @@
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
 #include "app/shell/page_index.h"
 #include "app/providers/providers.h"
 #include "app/screens/accounts/account_holdings_section.h"
+#include "app/screens/accounts/account_transactions_section.h"
 #include "app/screens/accounts/update_balance_sheet.h"
 #include "app/screens/holdings/add_holding_sheet.h"
 #include "app/screens/snapshots/snapshot_manager_sheet.h"
@@ -306,6 +308,54 @@ TEST_F(AccountPageTest, TheFirstTwentyRowsFadeInOneAfterTheOther) {
   EXPECT_EQ(std::chrono::milliseconds(570), motionOf(19).delay);
   EXPECT_EQ(std::chrono::milliseconds(0), motionOf(20).delay);
   EXPECT_EQ(std::chrono::milliseconds(250), motionOf(20).duration);
+}
+
+// An account longer than the windows it may hold: the page reads the rows
+// it shows as it scrolls, in the list's order, keeps a few windows only, and
+// shows an edit of a row in view.
+TEST_F(AccountPageTest, ALongListReadsTheRowsItShowsAsThePageScrolls) {
+  world_.seedAccount(account("c", "checking"));
+  constexpr std::size_t kRows = 850;
+  std::vector<Transaction> many;
+  for (std::size_t i = 0; i < kRows; ++i)
+    many.push_back(ScreenWorld::transaction("t" + std::to_string(i), "c", 1, true, "Salary", "EUR",
+                                            localDate(2026, 12, 1) - std::chrono::hours(i)));
+  world_.seedTransactions(many);
+  showPage(std::string("c"));
+  ASSERT_TRUE(waitForAccount("c"));
+  AccountTransactionsSection& section = *transactionsSection();
+  ASSERT_TRUE(pumpUntil([&] { return section.windows().hasKeys() && transactionRows() == kRows; }));
+  auto* scroll = Glib::wrap(GTK_SCROLLED_WINDOW(gtk_widget_get_ancestor(GTK_WIDGET(section.gobj()),
+                                                                        GTK_TYPE_SCROLLED_WINDOW)));
+  ASSERT_NE(nullptr, scroll);
+  auto adjustment = scroll->get_vadjustment();
+  // Every built tile shows its own row, once its window has come.
+  const auto tilesShowTheirRows = [&] {
+    const auto tiles = builtTiles();
+    if (tiles.empty()) return false;
+    for (std::size_t place = 0; place < tiles.size(); ++place)
+      if (tiles[place]->description() != "Entry t" + std::to_string(section.rows().firstBuilt() + place)) return false;
+    return true;
+  };
+  std::size_t mostHeld = 0;
+  for (double top = 0; top < adjustment->get_upper(); top += adjustment->get_page_size()) {
+    adjustment->set_value(top);
+    ASSERT_TRUE(pumpUntil(tilesShowTheirRows)) << "scrolled to " << top;
+    mostHeld = std::max(mostHeld, section.windows().heldRows());
+  }
+  adjustment->set_value(adjustment->get_upper());
+  ASSERT_TRUE(pumpUntil([&] { return section.rows().endBuilt() == kRows && tilesShowTheirRows(); }));
+  EXPECT_LE(mostHeld, TransactionWindows::kKeptWindows * TransactionWindows::kWindowRows);
+
+  const auto last = "t" + std::to_string(kRows - 1);
+  pumpWait(DatabaseService::updateTransaction(ScreenWorld::transaction(last, "c", 1, true, "Salary", "EUR",
+                                                                       localDate(2026, 12, 1) - std::chrono::hours(kRows - 1))
+                                                  .copyWith({.description = "Edited in place"})));
+  ASSERT_TRUE(pumpUntil([&] {
+    const auto tiles = builtTiles();
+    return !tiles.empty() && tiles.back()->description() == "Edited in place";
+  }));
+  EXPECT_EQ(kRows, transactionRows());
 }
 
 TEST_F(AccountPageTest, TheBackArrowLeadsToTheNetWorthPage) {

@@ -46,6 +46,28 @@ TEST(TransactionListRows, GroupsByDayNewestFirstUnderMonthHeaders) {
   for (const auto& c : cases) EXPECT_EQ(c.rows, shown(c.transactions)) << c.label;
 }
 
+// A list held as keys gives the month of each row, the rows in their order.
+TEST(TransactionListRows, KeyedRowsTakeAHeaderAtEachChangeOfMonth) {
+  const auto month = [](int year, int number) { return year * 12 + number - 1; };
+  const struct {
+    const char* label;
+    std::vector<std::int32_t> months;
+    std::vector<std::string> rows;  // a header as its month key, a row as its index
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one month", {month(2026, 3), month(2026, 3)}, {"2026-03", "0", "1"}},
+      {"December after January of the next year",
+       {month(2026, 1), month(2025, 12), month(2025, 12)}, {"2026-01", "0", "2025-12", "1", "2"}},
+      {"the same month of another year", {month(2026, 2), month(2025, 2)}, {"2026-02", "0", "2025-02", "1"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> texts;
+    for (const auto& row : transactionListRows(c.months))
+      texts.push_back(row.header ? row.header->key() : std::to_string(row.transaction));
+    EXPECT_EQ(c.rows, texts) << c.label;
+  }
+}
+
 TEST(TransactionListRows, HeaderIsTheLongMonthAndYear) {
   EXPECT_EQ("March 2026", monthHeaderText(CalendarMonth(2026, 3)));
   EXPECT_EQ("February 2026", monthHeaderText(CalendarMonth(2026, 2)));

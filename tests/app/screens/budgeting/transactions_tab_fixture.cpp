@@ -39,16 +39,20 @@ Transaction TransactionsTabTest::dated(const std::string& id, const char* isoDat
 
 bool TransactionsTabTest::waitForList(TransactionsTab& tab) {
   return pumpUntil([&] {
-    const auto& value = world_.container().read(transactionsProvider(tab.filters()));
-    return !value.isLoading() && tab.listSection().face() != AsyncSectionFrame::Face::loading;
+    const auto& keys = world_.container().read(transactionKeysProvider(tab.filters()));
+    return !keys.isLoading() && tab.showsWholeList() && tab.listSection().face() != AsyncSectionFrame::Face::loading;
   }) && pumpPending();
 }
 
+// A row outside the windows the tab holds is read as it is asked for.
 std::vector<std::string> TransactionsTabTest::listedIds(TransactionsTab& tab) {
   std::vector<std::string> ids;
   auto& section = tab.listSection();
-  for (std::size_t row = 0; row < section.rows().size(); ++row)
-    if (!section.rows()[row].header) ids.push_back(section.transactionAt(row).id());
+  for (std::size_t row = 0; row < section.rows().size(); ++row) {
+    if (section.rows()[row].header) continue;
+    EXPECT_TRUE(pumpUntil([&] { return !section.transactionAt(row).id().empty(); })) << "row " << row << " is never read";
+    ids.push_back(section.transactionAt(row).id());
+  }
   return ids;
 }
 

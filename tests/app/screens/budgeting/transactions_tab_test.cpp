@@ -1,5 +1,6 @@
 #include "app/screens/budgeting/transactions_tab.h"
 
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include "app/providers/providers.h"
@@ -164,6 +165,45 @@ TEST_F(TransactionsTabTest, SearchIsEveryKeystrokeAsTyped) {
   EXPECT_FALSE(WidgetFinder::isShowing(WidgetFinder::requireByName(tab, "transactions_empty")));
 }
 
+// Keys come faster than the lists: each text is typed as soon as the last
+// one shows its first rows, while its whole list may still be read.
+TEST_F(TransactionsTabTest, KeysTypedOverEachOtherEndOnTheNewestTextsWholeList) {
+  std::vector<Transaction> seeded;
+  for (int day = 0; day < 3000; ++day) {
+    const std::string date = "2026-03-" + std::string(day % 14 < 9 ? "0" : "") + std::to_string(day % 14 + 1) + "T10:00";
+    const bool coffee = day % 2 == 0;
+    seeded.push_back(dated((coffee ? "c" : "t") + std::to_string(day), date.c_str(), 4,
+                           (coffee ? "Coffee " : "Tea ") + std::to_string(day)));
+  }
+  world_.seedTransactions(std::move(seeded));
+  auto& tab = showTab();
+  auto& field = dynamic_cast<Gtk::Entry&>(WidgetFinder::requireByName(tab, "transaction_search"));
+  ProviderContainer& container = world_.container();
+  const auto firstRowsCame = [&] {
+    return !container.read(firstTransactionsProvider(tab.filters())).isLoading() || tab.showsWholeList();
+  };
+  const struct {
+    std::vector<const char*> typed;
+    char prefix;  // of every listed id; 0 for any
+    std::size_t listed;
+  } cases[] = {{{"c", "co", "c"}, 'c', 1500}, {{"co", "t"}, 't', 1500}, {{"t", "te", ""}, 0, 3000},
+               {{"tea", "zzz", "coffee"}, 'c', 1500}};
+  for (const auto& c : cases) {
+    for (const char* text : c.typed) {
+      field.set_text(text);
+      ASSERT_TRUE(pumpUntil(firstRowsCame)) << text;
+    }
+    ASSERT_TRUE(waitForList(tab));
+    const auto ids = listedIds(tab);
+    const std::string last = c.typed.back();
+    EXPECT_EQ(last, tab.filters().searchQuery());
+    EXPECT_EQ(c.listed, ids.size()) << last;
+    for (const auto& id : ids) {
+      if (c.prefix && id[0] != c.prefix) ADD_FAILURE() << last << " lists " << id;
+    }
+  }
+}
+
 TEST_F(TransactionsTabTest, MonthHeadersAndTilesInThePagesScroll) {
   world_.seedTransactions({dated("m1", "2026-03-14T10:00", 12.5, "Coffee"), dated("m2", "2026-03-01T10:00"),
                            dated("f1", "2026-02-27T10:00")});
@@ -230,12 +270,12 @@ TEST_F(TransactionsTabTest, MembersLeftBehindAreNoLongerWatched) {
   tapControl(tab, "year_back");
   typeSearch(tab, "x");
   ProviderContainer& container = world_.container();
-  EXPECT_EQ(0, transactionsProvider(recent).elementIn(container).watcherCount());
-  EXPECT_EQ(1, transactionsProvider(tab.filters()).elementIn(container).watcherCount());
+  EXPECT_EQ(0, transactionKeysProvider(recent).elementIn(container).watcherCount());
+  EXPECT_EQ(1, transactionKeysProvider(tab.filters()).elementIn(container).watcherCount());
   const auto searched = tab.filters();
   world_.show(*Gtk::manage(new Gtk::Box()));  // the page is left
   ASSERT_TRUE(pumpPending());
-  EXPECT_EQ(0, transactionsProvider(searched).elementIn(container).watcherCount());
+  EXPECT_EQ(0, transactionKeysProvider(searched).elementIn(container).watcherCount());
 }
 
 }  // namespace

@@ -29,15 +29,16 @@ class WatchTransactionsTest : public LedgerTest {
   }
 };
 
-TEST_F(WatchTransactionsTest, EachFilterKeepsWhatItSays) {
-  struct Case {
-    const char* label;
-    TransactionQuery query;
-    std::vector<std::string> expected;  // newest first
-  };
+struct FilterCase {
+  const char* label;
+  TransactionQuery query;
+  std::vector<std::string> expected;  // newest first
+};
+
+std::vector<FilterCase> filterCases() {
   const std::string recurring = "rt-s1-2024-02-15T00:00:00.000";
   const std::vector<std::string> all = {"fee", recurring, "coffee", "rent", "juice"};
-  const Case cases[] = {
+  return {
       {"no filter", {}, all},
       {"account", {.accountId = "a"}, {"fee", "coffee", "rent"}},
       {"empty category list", {.categories = std::vector<std::string>{}}, all},
@@ -57,11 +58,53 @@ TEST_F(WatchTransactionsTest, EachFilterKeepsWhatItSays) {
       {"limit keeps the newest", {.limit = 2}, {"fee", recurring}},
       {"conditions combine", {.accountId = "a", .minAmount = 20.0, .limit = 2}, {"fee", "coffee"}},
   };
-  for (const auto& c : cases) {
+}
+
+TEST_F(WatchTransactionsTest, EachFilterKeepsWhatItSays) {
+  for (const auto& c : filterCases()) {
     StreamRecorder<std::vector<Transaction>> watched(DatabaseService::watchTransactions(c.query));
     ASSERT_TRUE(watched.waitFor(1)) << c.label;
     EXPECT_EQ(c.expected, idsOf(watched.last())) << c.label;
   }
+}
+
+// The keys of a list, read back, are the list: same rows, same order.
+TEST_F(WatchTransactionsTest, KeysReadBackAreTheListInItsOrder) {
+  for (const auto& c : filterCases()) {
+    StreamRecorder<TransactionKeys> keys(DatabaseService::watchTransactionKeys(c.query));
+    ASSERT_TRUE(keys.waitFor(1)) << c.label;
+    std::vector<std::string> ids;
+    const auto& listed = keys.last();
+    ASSERT_EQ(listed.keys.size(), listed.months.size()) << c.label;
+    const auto rows = await(DatabaseService::getTransactionsByKeys(listed.keys));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+      ASSERT_TRUE(rows[index].has_value()) << c.label;
+      ids.push_back(rows[index]->id());
+      const auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(rows[index]->date()));
+      EXPECT_EQ(static_cast<int>(day.year()) * 12 + static_cast<int>(static_cast<unsigned>(day.month())) - 1,
+                listed.months[index])
+          << c.label << ", the month of " << ids.back();
+    }
+    EXPECT_EQ(c.expected, ids) << c.label;
+  }
+}
+
+TEST_F(WatchTransactionsTest, KeysComeAgainAfterAnEditThatMovesNoRowAndAGoneKeyReadsEmpty) {
+  StreamRecorder<TransactionKeys> keys(DatabaseService::watchTransactionKeys({.accountId = "a"}));
+  ASSERT_TRUE(keys.waitFor(1));
+  const auto before = keys.last().keys;
+  const auto rows = await(DatabaseService::getTransactionsByKeys(before));
+  ASSERT_TRUE(rows[1].has_value());
+  await(DatabaseService::updateTransaction(rows[1]->copyWith({.description = "Flat white"})));
+  ASSERT_TRUE(keys.waitFor(2)) << "an edit that keeps the order is a change all the same";
+  EXPECT_EQ(before, keys.last().keys);
+  EXPECT_EQ("Flat white", await(DatabaseService::getTransactionsByKeys({before[1]}))[0]->description());
+
+  await(DatabaseService::deleteTransaction("rent", "a"));
+  const auto afterDelete = await(DatabaseService::getTransactionsByKeys(before));
+  ASSERT_EQ(3u, afterDelete.size());
+  EXPECT_EQ("fee", afterDelete[0]->id());
+  EXPECT_FALSE(afterDelete[2].has_value()) << "the deleted row's place is empty";
 }
 
 // The database folds only ASCII letters; the query is lower-cased in full, so
