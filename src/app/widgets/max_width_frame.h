@@ -23,6 +23,9 @@ class MaxWidthFrame : public Gtk::Bin {
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
+  // The width the frame has, or else its nearest placed ancestor's.
+  int likelyWidth() const;
+
   int maxWidth_;
 };
 
