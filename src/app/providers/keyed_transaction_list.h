@@ -49,8 +49,11 @@ class KeyedTransactionList {
   // Nothing to list yet (the spinner), or the error to show instead.
   bool waiting() { return !keyed() && !error() && !container_.read(first_).hasValue(); }
   std::exception_ptr error() {
-    const auto& keys = container_.read(keys_);
-    if (keys.hasError() && !keys.isLoading()) return keys.error();
+    // Only once asked for: a read of the keys member starts its read.
+    if (keysWatch_.connected()) {
+      const auto& keys = container_.read(keys_);
+      if (keys.hasError() && !keys.isLoading()) return keys.error();
+    }
     if (keyed()) return nullptr;
     const auto& newest = container_.read(first_);
     return newest.hasError() && !newest.isLoading() ? newest.error() : nullptr;

@@ -19,14 +19,6 @@ const NotifierProvider<ThemeModeNotifier> themeModeProvider;
 
 const StreamProvider<std::vector<Account>> accountsProvider([](Ref&) { return DatabaseService::watchAccounts(); });
 
-const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> transactionsProvider(
-    kUnwatchedListRelease,
-    [](Ref&, const TransactionFilters& filters) { return DatabaseService::watchTransactions(filters.toQuery()); });
-
-const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accountTransactionsProvider(
-    kUnwatchedListRelease,
-    [](Ref&, const std::string& accountId) { return DatabaseService::watchTransactions({.accountId = accountId}); });
-
 const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider(
     kUnwatchedListRelease, [](Ref&, const TransactionFilters& filters) {
       auto query = filters.toQuery();
@@ -115,9 +107,7 @@ const CoalescedFutureProvider<ReportRows> monthlyReportProvider(
 
 void invalidateAll(ProviderContainer& container) {
   container.invalidate(accountsProvider);
-  container.invalidate(transactionsProvider);
   container.invalidate(recentTransactionsProvider);
-  container.invalidate(accountTransactionsProvider);
   container.invalidate(firstTransactionsProvider);
   container.invalidate(firstAccountTransactionsProvider);
   container.invalidate(accountTransactionKeysProvider);

@@ -34,9 +34,10 @@ namespace vandrelle {
 // category_provider.h, asset_class_provider.h).
 //
 // Every provider is made on first use and lives as long as the container,
-// except the rows of the filtered transaction lists (`transactionsProvider`,
-// `accountTransactionsProvider`): a member nobody has watched for
-// kUnwatchedListRelease lets them go and runs afresh when watched again.
+// except the members of the transaction list families (the newest rows and
+// the keys of a filtered or an account's list): a member nobody has watched
+// for kUnwatchedListRelease lets its value go and runs afresh when watched
+// again.
 //
 // Threads: main loop only.
 
@@ -50,11 +51,10 @@ extern const NotifierProvider<ThemeModeNotifier> themeModeProvider;
 // Mirrors of the ledger's streams.
 inline constexpr std::chrono::seconds kUnwatchedListRelease{30};
 extern const StreamProvider<std::vector<Account>> accountsProvider;
-extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> transactionsProvider;
-extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> accountTransactionsProvider;
-// The newest kFirstListedRows of those two lists, which a large ledger
-// reads in a fraction of the time the whole lists take: what a list shows
-// until the keys of its whole list have come (keyed_transaction_list.h).
+// The newest kFirstListedRows of a filtered list and of an account's list,
+// which a large ledger reads in a fraction of the time the whole lists
+// take: what a list shows until the keys of its whole list have come
+// (keyed_transaction_list.h).
 inline constexpr int kFirstListedRows = 100;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, TransactionFilters> firstTransactionsProvider;
 extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string> firstAccountTransactionsProvider;
@@ -64,9 +64,6 @@ extern const ReleasingStreamProviderFamily<std::vector<Transaction>, std::string
 extern const ReleasingStreamProviderFamily<TransactionKeys, std::string> accountTransactionKeysProvider;
 // The same for a filtered list: what the Transactions tab holds.
 extern const ReleasingStreamProviderFamily<TransactionKeys, TransactionFilters> transactionKeysProvider;
-// Members of those families.
-using FilteredTransactionsMember = decltype(transactionsProvider(TransactionFilters()));
-using AccountTransactionsMember = decltype(accountTransactionsProvider(std::string()));
 // The five newest transactions of all accounts.
 extern const StreamProvider<std::vector<Transaction>> recentTransactionsProvider;
 // The plain sum of the balances, each in its own currency.

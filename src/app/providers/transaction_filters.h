@@ -12,9 +12,9 @@
 
 namespace vandrelle {
 
-// The filter of a transaction list, the key of `transactionsProvider`. Every
-// field is optional and absent by default; the condition each one becomes is
-// the engine's (TransactionQuery).
+// The filter of a transaction list, the key of `firstTransactionsProvider`
+// and `transactionKeysProvider`. Every field is optional and absent by
+// default; the condition each one becomes is the engine's (TransactionQuery).
 //
 // Equal filters key the same provider member, so equality covers every field:
 // the category lists compare element by element in order, and an absent list

@@ -192,10 +192,12 @@ TEST_F(ComputedProvidersTest, InvalidateAllRecomputesTheDataProvidersAndNothingE
   const TransactionFilters searchFilter({.searchQuery = "Entry"});
   const int* recomputed[] = {
       &follow(accountsProvider),
-      &follow(transactionsProvider(emptyFilter)),
-      &follow(transactionsProvider(searchFilter)),
+      &follow(firstTransactionsProvider(emptyFilter)),
+      &follow(firstTransactionsProvider(searchFilter)),
+      &follow(transactionKeysProvider(searchFilter)),
       &follow(recentTransactionsProvider),
-      &follow(accountTransactionsProvider("a")),
+      &follow(firstAccountTransactionsProvider("a")),
+      &follow(accountTransactionKeysProvider("a")),
       &follow(netWorthProvider),
       &follow(budgetsProvider),
       &follow(recurringTransactionsProvider),

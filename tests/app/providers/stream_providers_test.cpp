@@ -42,7 +42,8 @@ TEST_F(StreamProvidersTest, MirrorTheLedgerStreams) {
   ProviderContainer container;
   EXPECT_EQ(2u, settledValue(container, accountsProvider).size());
   EXPECT_EQ((Names{"t6", "t5", "t4", "t3", "t2"}), idsOf(settledValue(container, recentTransactionsProvider)));
-  EXPECT_EQ((Names{"t5", "t3", "t1"}), idsOf(settledValue(container, accountTransactionsProvider("a"))));
+  EXPECT_EQ((Names{"t5", "t3", "t1"}), idsOf(settledValue(container, firstAccountTransactionsProvider("a"))));
+  EXPECT_EQ(3u, settledValue(container, accountTransactionKeysProvider("a")).keys.size());
   EXPECT_EQ(210.0, settledValue(container, netWorthProvider));
   EXPECT_EQ((std::map<std::string, int>{{"a", 3}, {"b", 3}}), settledValue(container, accountCountsProvider));
   EXPECT_EQ((std::map<std::string, int>{{"Others", 6}}), settledValue(container, categoryCountsProvider));
@@ -59,13 +60,18 @@ TEST_F(StreamProvidersTest, MirrorTheLedgerStreams) {
 
 TEST_F(StreamProvidersTest, FilteredListFollowsItsTable) {
   ProviderContainer container;
-  const auto member = transactionsProvider(TransactionFilters({.accountId = "b", .minAmount = 30.0}));
+  const TransactionFilters filters({.accountId = "b", .minAmount = 30.0});
+  const auto member = firstTransactionsProvider(filters);
+  const auto keys = transactionKeysProvider(filters);
   EXPECT_EQ((Names{"t6", "t4"}), idsOf(settledValue(container, member)));
+  EXPECT_EQ(2u, settledValue(container, keys).keys.size());
   ScopedConnection watch = container.watch(member, [] {});
+  ScopedConnection watchKeys = container.watch(keys, [] {});
   await(DatabaseService::insertTransaction(transaction("t7", "b", 70.0, true, "EUR", localDate(2024, 4, 7))));
   ASSERT_TRUE(pumpUntil([&] {
     const auto* rows = container.read(member).valueOrNull();
-    return rows && rows->size() == 3;
+    const auto* listed = container.read(keys).valueOrNull();
+    return rows && rows->size() == 3 && listed && listed->keys.size() == 3;
   }));
   EXPECT_EQ((Names{"t7", "t6", "t4"}), idsOf(container.read(member).value()));
 }
@@ -73,17 +79,17 @@ TEST_F(StreamProvidersTest, FilteredListFollowsItsTable) {
 TEST_F(StreamProvidersTest, EqualFiltersShareOneMember) {
   ProviderContainer container;
   const auto april = localDate(2024, 4, 1);
-  container.read(transactionsProvider(TransactionFilters({.categories = Names{"A", "B"}, .from = april})));
-  container.read(transactionsProvider(TransactionFilters({.categories = Names{"A", "B"}, .from = april})));
-  EXPECT_EQ(1u, transactionsProvider.memberCount(container));
-  container.read(transactionsProvider(TransactionFilters({.categories = Names{"B", "A"}, .from = april})));
-  EXPECT_EQ(2u, transactionsProvider.memberCount(container));
-  container.read(transactionsProvider(
+  container.read(firstTransactionsProvider(TransactionFilters({.categories = Names{"A", "B"}, .from = april})));
+  container.read(firstTransactionsProvider(TransactionFilters({.categories = Names{"A", "B"}, .from = april})));
+  EXPECT_EQ(1u, firstTransactionsProvider.memberCount(container));
+  container.read(firstTransactionsProvider(TransactionFilters({.categories = Names{"B", "A"}, .from = april})));
+  EXPECT_EQ(2u, firstTransactionsProvider.memberCount(container));
+  container.read(firstTransactionsProvider(
       TransactionFilters({.categories = Names{"A", "B"}, .from = april, .searchQuery = "x"})));
-  EXPECT_EQ(3u, transactionsProvider.memberCount(container));
-  container.read(transactionsProvider(TransactionFilters({.categories = Names{}, .from = april})));
-  container.read(transactionsProvider(TransactionFilters({.from = april})));
-  EXPECT_EQ(5u, transactionsProvider.memberCount(container));
+  EXPECT_EQ(3u, firstTransactionsProvider.memberCount(container));
+  container.read(firstTransactionsProvider(TransactionFilters({.categories = Names{}, .from = april})));
+  container.read(firstTransactionsProvider(TransactionFilters({.from = april})));
+  EXPECT_EQ(5u, firstTransactionsProvider.memberCount(container));
 }
 
 TEST_F(StreamProvidersTest, FilteredListsLetTheirRowsGoAfterThirtyUnwatchedSeconds) {

@@ -108,7 +108,8 @@ class TransactionsTab : public Gtk::Box {
   std::array<std::vector<std::string>, 3> chipLabels_;  // what each row's chips show
   TransactionListSection list_;
 
-  using Listed = KeyedTransactionList<FilteredTransactionsMember, decltype(transactionKeysProvider(TransactionFilters()))>;
+  using Listed = KeyedTransactionList<decltype(firstTransactionsProvider(TransactionFilters())),
+                                      decltype(transactionKeysProvider(TransactionFilters()))>;
   std::unique_ptr<Listed> listFollow_;
   ScopedConnection accountCountsWatch_;
   ScopedConnection categoryCountsWatch_;
